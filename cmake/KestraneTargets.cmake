@@ -39,25 +39,40 @@ function(kestrane_library name)
 endfunction()
 
 # kestrane_tests(<name> [DEPS ...])
-# One GoogleTest executable of every .cpp in ./tests, registered with CTest.
+# GoogleTest executables registered with CTest: every .cpp directly in
+# ./tests makes <name>, and every subfolder ./tests/<sub> with .cpp files
+# makes <name>_<sub>, so that groups of tests build and fail apart.
 function(kestrane_tests name)
   if(NOT KESTRANE_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(NOT srcs)
-    return()
-  endif()
-  add_executable(${name} ${srcs})
-  target_compile_options(${name} PRIVATE ${KESTRANE_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    KESTRANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KESTRANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
-    KESTRANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;KESTRANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(groups "${name}|${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  file(GLOB subdirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*)
+  foreach(sub ${subdirs})
+    if(IS_DIRECTORY ${sub})
+      get_filename_component(subname ${sub} NAME)
+      list(APPEND groups "${name}_${subname}|${sub}")
+    endif()
+  endforeach()
+  foreach(group ${groups})
+    string(REPLACE "|" ";" parts "${group}")
+    list(GET parts 0 exe)
+    list(GET parts 1 dir)
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT srcs)
+      continue()
+    endif()
+    add_executable(${exe} ${srcs})
+    target_compile_options(${exe} PRIVATE ${KESTRANE_WARNINGS})
+    target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${exe} PRIVATE
+      KESTRANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      KESTRANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
+      KESTRANE_TEST_DATA="${dir}/data")
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120
+      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;KESTRANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endforeach()
 endfunction()
 
 # kestrane_fuzzers([DEPS ...])
