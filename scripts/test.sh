@@ -27,9 +27,14 @@ if [ "${KESTRANE_QUICK:-0}" != 1 ]; then
     work=$(mktemp -d)
     seeds=$(find . -path ./build\* -prune -o -type d -path "*/fuzz/corpus/$stem" -print | head -n 1)
     echo "-- $stem"
-    "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \
-      "$work" ${seeds:+"$seeds"} 2>&1 | tail -n 2
-    rm -rf "$work"
+    if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+        "$work" ${seeds:+"$seeds"} > "$work.log" 2>&1; then
+      tail -n 60 "$work.log"
+      echo "fuzz target $stem failed"
+      exit 1
+    fi
+    grep -E '^Done [0-9]+ runs' "$work.log" || tail -n 1 "$work.log"
+    rm -rf "$work" "$work.log"
   done < <(find build-fuzz -type f -executable -name 'fuzz_*' | sort)
 
   echo "== tests under ASan+UBSan"
