@@ -1,0 +1,199 @@
+// TString against std::string on the same work: copies, appends, formatting
+// and UTF-8 decoding. Each benchmark times both sides inside one loop and
+// reports the ratio (TString time / std::string time; below 1 means TString
+// is faster) beside the two times per operation.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/tstring.h"
+#include "engine/foundation/utf8.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Accumulates the two sides' times and publishes them as counters.
+struct PairTimer {
+  double tstring_ns = 0;
+  double std_ns = 0;
+  long ops = 0;
+
+  template <typename F>
+  static double Time(F&& f) {
+    auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+  }
+
+  void Report(benchmark::State& state) const {
+    const double n = ops > 0 ? static_cast<double>(ops) : 1.0;
+    state.counters["tstring_ns_per_op"] = tstring_ns / n;
+    state.counters["std_ns_per_op"] = std_ns / n;
+    state.counters["ratio"] = std_ns > 0 ? tstring_ns / std_ns : 0.0;
+  }
+};
+
+const char kMedium[] = "assets/windows/dialogs/confirm_dialog_background_layer.png";
+
+void BM_Copy(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const TString t(kMedium);
+  const std::string s(kMedium);
+  PairTimer timer;
+  for (auto _ : state) {
+    std::vector<TString> tv;
+    std::vector<std::string> sv;
+    tv.reserve(count);
+    sv.reserve(count);
+    timer.tstring_ns += PairTimer::Time([&] {
+      for (int i = 0; i < count; ++i) tv.push_back(t);
+    });
+    timer.std_ns += PairTimer::Time([&] {
+      for (int i = 0; i < count; ++i) sv.push_back(s);
+    });
+    benchmark::DoNotOptimize(tv.data());
+    benchmark::DoNotOptimize(sv.data());
+    timer.ops += count;
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_Copy)->Arg(1000);
+
+void BM_Append(benchmark::State& state) {
+  const int pieces = static_cast<int>(state.range(0));
+  PairTimer timer;
+  for (auto _ : state) {
+    TString t;
+    std::string s;
+    timer.tstring_ns += PairTimer::Time([&] {
+      for (int i = 0; i < pieces; ++i) t += "piece ";
+    });
+    timer.std_ns += PairTimer::Time([&] {
+      for (int i = 0; i < pieces; ++i) s += "piece ";
+    });
+    benchmark::DoNotOptimize(t.CStr());
+    benchmark::DoNotOptimize(s.data());
+    timer.ops += pieces;
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_Append)->Arg(100)->Arg(2000);
+
+// The append cursor that long builders (XML writer, string table) use.
+void BM_WriteAtAppend(benchmark::State& state) {
+  const int pieces = static_cast<int>(state.range(0));
+  PairTimer timer;
+  for (auto _ : state) {
+    TString t;
+    std::string s;
+    timer.tstring_ns += PairTimer::Time([&] {
+      int pos = 0;
+      for (int i = 0; i < pieces; ++i) pos = t.WriteAt(pos, "piece ", 6, true);
+    });
+    timer.std_ns += PairTimer::Time([&] {
+      for (int i = 0; i < pieces; ++i) s.append("piece ", 6);
+    });
+    benchmark::DoNotOptimize(t.CStr());
+    benchmark::DoNotOptimize(s.data());
+    timer.ops += pieces;
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_WriteAtAppend)->Arg(2000);
+
+std::string StdFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string StdFormat(const char* fmt, ...) {
+  char small[4096];
+  va_list args;
+  va_start(args, fmt);
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(small, sizeof small, fmt, args);
+  va_end(args);
+  std::string out;
+  if (n >= 0 && n < static_cast<int>(sizeof small)) {
+    out.assign(small, static_cast<size_t>(n));
+  } else if (n >= 0) {
+    out.resize(static_cast<size_t>(n));
+    std::vsnprintf(out.data(), static_cast<size_t>(n) + 1, fmt, again);
+  }
+  va_end(again);
+  return out;
+}
+
+void BM_Format(benchmark::State& state) {
+  const int count = 200;
+  PairTimer timer;
+  for (auto _ : state) {
+    timer.tstring_ns += PairTimer::Time([&] {
+      for (int i = 0; i < count; ++i) {
+        TString t = TString::Format("%s(%d): %s %.2f", "file.cpp", i, "message text", i * 0.5);
+        benchmark::DoNotOptimize(t.CStr());
+      }
+    });
+    timer.std_ns += PairTimer::Time([&] {
+      for (int i = 0; i < count; ++i) {
+        std::string s = StdFormat("%s(%d): %s %.2f", "file.cpp", i, "message text", i * 0.5);
+        benchmark::DoNotOptimize(s.data());
+      }
+    });
+    timer.ops += count;
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_Format);
+
+std::string MixedText(int repeats) {
+  std::string s;
+  for (int i = 0; i < repeats; ++i) s += "Plain ASCII, caf\xC3\xA9, \xE2\x82\xAC 5, \xF0\x9F\x98\x80! ";
+  return s;
+}
+
+// Walks the text code point by code point; returns their sum so the work
+// cannot be dropped.
+void BM_Utf8Decode(benchmark::State& state) {
+  const std::string source = MixedText(200);
+  const TString t(source.c_str());
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  PairTimer timer;
+  for (auto _ : state) {
+    uint64_t sum_t = 0;
+    uint64_t sum_s = 0;
+    long points = 0;
+    timer.tstring_ns += PairTimer::Time([&] {
+      const char* p = t.CStr();
+      while (*p) {
+        sum_t += DecodeUtf8(p);
+        p += Utf8SequenceLength(p);
+        ++points;
+      }
+    });
+    timer.std_ns += PairTimer::Time([&] {
+      std::mbstate_t st{};
+      const char* p = source.data();
+      const char* end = p + source.size();
+      while (p < end) {
+        wchar_t wc = 0;
+        size_t n = std::mbrtowc(&wc, p, static_cast<size_t>(end - p), &st);
+        if (n == 0 || n > 4) n = 1;
+        sum_s += static_cast<uint32_t>(wc);
+        p += n;
+      }
+    });
+    benchmark::DoNotOptimize(sum_t);
+    benchmark::DoNotOptimize(sum_s);
+    timer.ops += points;
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_Utf8Decode);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+#include "engine/foundation/config.h"
+
+#include <map>
+
+#include "engine/foundation/cipher.h"
+
+namespace {
+
+std::map<TString, TString>& Settings() {
+  static std::map<TString, TString> settings;
+  return settings;
+}
+
+TSettingChangedHandler& ChangedHandler() {
+  static TSettingChangedHandler handler;
+  return handler;
+}
+
+bool g_legacy_line_wrap = false;
+
+}  // namespace
+
+TString GetConfig(const TString& key, const TString& default_value) {
+  const auto& settings = Settings();
+  auto it = settings.find(key);
+  return it == settings.end() ? default_value : it->second;
+}
+
+void SetConfig(const TString& key, const TString& value) {
+  Settings()[key] = value;
+  if (key == TString("encryptionkey") || key == TString("cheatcode")) UpdateCheatMode();
+  if (key == TString("legacylinewrap")) g_legacy_line_wrap = true;
+  // Copied so that a handler that replaces itself does not run destroyed.
+  TSettingChangedHandler handler = ChangedHandler();
+  if (handler) handler(key, value);
+}
+
+void UpdateCheatMode() {
+  auto& settings = Settings();
+  // Reading through operator[] leaves empty entries for absent keys, as the
+  // scripts that list the settings have always seen.
+  const TString code = settings["cheatcode"];
+  const TString key = settings["encryptionkey"];
+  const TString computer_id = settings["computerid"];
+  if (code.IsEmpty() || key.IsEmpty()) return;
+  TCipher cipher(key);
+  TString plain;
+  const bool ok = cipher.DecryptString(code, plain);
+  settings["cheatmode"] = (ok && plain == computer_id) ? "1" : "0";
+}
+
+void SetSettingChangedHandler(TSettingChangedHandler handler) { ChangedHandler() = std::move(handler); }
+
+bool IsLegacyLineWrapOn() { return g_legacy_line_wrap; }
+
+void ClearConfig() { Settings().clear(); }

@@ -1,0 +1,41 @@
+#pragma once
+// The process-wide configuration settings: one map of text keys to text
+// values, ordered by TString comparison (so keys are case-sensitive).
+// Booleans are written "1" and "0". Main thread only: the map has no lock.
+//
+// Writes come, the last one winning, from the game's engine set-up, the
+// platform's defaults and "settings.xml", the values the start-up derives,
+// the command line's "options=" pairs, and anything written while the game
+// runs.
+#include <functional>
+
+#include "engine/foundation/tstring.h"
+
+// The stored value, or default_value when the key is absent. Never fails.
+TString GetConfig(const TString& key, const TString& default_value = TString());
+
+// Stores the value (replacing any earlier one), then: for "encryptionkey" and
+// "cheatcode" recomputes the developer mode; for "legacylinewrap" switches the
+// text layout's legacy line wrapping on, whatever the value; and hands the
+// write to the setting-changed handler when one is installed.
+void SetConfig(const TString& key, const TString& value);
+
+// The developer mode: when "cheatcode" and "encryptionkey" are both set, the
+// code is deciphered with the key and compared with "computerid"; "cheatmode"
+// becomes "1" on equality and "0" otherwise (written directly, not through
+// SetConfig). When either is empty, "cheatmode" stays as it was.
+void UpdateCheatMode();
+
+// The platform's reaction to every write ("vsync", "viewportscale"). The
+// platform installs it when it is constructed and removes it (an empty
+// function) when it is destroyed; writes made without one reach no platform.
+using TSettingChangedHandler = std::function<void(const TString& key, const TString& value)>;
+void SetSettingChangedHandler(TSettingChangedHandler handler);
+
+// Whether "legacylinewrap" has been written in this run; read by the text
+// layout.
+bool IsLegacyLineWrapOn();
+
+// Empties the map (the platform's destructor; tests). The legacy line wrap
+// stays on once switched on, as it does for the rest of a run.
+void ClearConfig();

@@ -1,0 +1,58 @@
+#pragma once
+// 3x3 and 4x4 float matrices, row-major, for row vectors: a point is
+// multiplied from the left, so a product a x b transforms by a first, then b.
+// TMat3 places 2D sprites (rows 0 and 1 the linear part, row 2 the
+// translation); TMat4 is the renderer's projection (row 3 the translation).
+// Default construction gives the identity.
+#include "engine/foundation/vector.h"
+
+struct TMat3 {
+  TVec3 row[3];
+
+  TMat3();
+  TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22);
+
+  float& At(int r, int c) { return (&row[r].x)[c]; }
+  float At(int r, int c) const { return (&row[r].x)[c]; }
+
+  // x' = m00 x + m10 y + m20, y' = m01 x + m11 y + m21.
+  static TVec2 Transform(const TVec2& point, const TMat3& m);
+  TVec2 Transform(const TVec2& point) const { return Transform(point, *this); }
+
+  // out = a x b; out may be a or b.
+  static void Multiply(TMat3& out, const TMat3& a, const TMat3& b);
+  // out's 2x2 part = a's x b's; out's column 2 above row 2 is 0; out's row 2
+  // is a's row 2.
+  static void MultiplyLinear(TMat3& out, const TMat3& a, const TMat3& b);
+  // Rows (cos, sin, 0), (-sin, cos, 0), (0, 0, 1): a positive angle turns x
+  // toward y (clockwise on a screen whose y grows downward).
+  static void MakeRotation(TMat3& out, float angle);
+
+  // Post-multiply the linear part; the translation row stays.
+  void Rotate(float angle);
+  void Scale(float sx, float sy);
+  void Scale(float s) { Scale(s, s); }
+};
+
+struct TMat4 {
+  TVec4 row[4];
+
+  TMat4();
+  TMat4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20,
+        float m21, float m22, float m23, float m30, float m31, float m32, float m33);
+
+  float& At(int r, int c) { return (&row[r].x)[c]; }
+  float At(int r, int c) const { return (&row[r].x)[c]; }
+
+  // out = a x b; out may be a or b.
+  static void Multiply(TMat4& out, const TMat4& a, const TMat4& b);
+  // this = this x diagonal(sx, sy, sz, 1).
+  void Scale(float sx, float sy, float sz);
+  // A left-handed perspective projection. fov: vertical field of view in
+  // radians; aspect: the viewport's height over its width; offset: a lens
+  // shift in half viewports (a component of magnitude exactly 1 gives -10000).
+  void Perspective(float near_plane, float far_plane, float fov, float aspect, const TVec2& offset);
+  // A left-handed off-centre orthographic projection mapping the box to
+  // x, y in -1..1 and z in 0..1.
+  void OrthoOffCenter(float left, float right, float bottom, float top, float near_plane, float far_plane);
+};

@@ -1,0 +1,103 @@
+#include "engine/foundation/trace_log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "engine/foundation/failure.h"
+#include "temp_folder.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TraceLogTest : ::testing::Test {
+  void SetUp() override { SetLogFile(folder.Path().c_str()); }
+  void TearDown() override { SetLogFile(nullptr); }
+  std::string LogPath() const { return folder.Path() + "/logfile.txt"; }
+  TempFolder folder;
+};
+
+TEST_F(TraceLogTest, LineFormat) {
+  EXPECT_EQ(TString(LogPath().c_str()), GetLogFilePath());
+  TraceLog("hello %d", 42);
+  TraceLog("%s", "100% sure");
+  std::string text = ReadAll(LogPath());
+  std::regex line("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}: hello 42\n"
+                  "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}: 100% sure\n");
+  EXPECT_TRUE(std::regex_match(text, line)) << text;
+}
+
+TEST_F(TraceLogTest, FailureReportsGoToTheLog) {
+  TFailure::Instance().Report("bad thing", 12, "file.cpp");
+  TFailure::Instance().ReportMessage("50% done");
+  std::string text = ReadAll(LogPath());
+  EXPECT_NE(std::string::npos, text.find(": file.cpp(12): bad thing\n"));
+  EXPECT_NE(std::string::npos, text.find(": 50% done\n"));
+}
+
+TEST_F(TraceLogTest, WrapsAroundBehindTheBanner) {
+  const std::string filler(200, 'x');
+  long size = 0;
+  int lines = 0;
+  // Write until the position has passed the threshold; the file grows by
+  // one line each time until then.
+  while (size <= kLogWrapThreshold) {
+    TraceLog("%05d %s", lines++, filler.c_str());
+    size = static_cast<long>(std::filesystem::file_size(LogPath()));
+  }
+  const long size_before_wrap = size;
+  TraceLog("after the wrap");
+  std::string text = ReadAll(LogPath());
+  EXPECT_EQ(static_cast<size_t>(size_before_wrap), text.size()) << "the file is never truncated";
+  const std::string banner = kLogWrapBanner;
+  ASSERT_EQ(62u, banner.size());
+  EXPECT_EQ(banner, text.substr(kLogWrapTarget, banner.size()));
+  const size_t line_at = kLogWrapTarget + banner.size();
+  std::string wrapped_line = text.substr(line_at, text.find('\n', line_at) + 1 - line_at);
+  EXPECT_TRUE(std::regex_match(wrapped_line, std::regex(".{24}: after the wrap\n"))) << wrapped_line;
+
+  // The next line follows it; the banner is not written again.
+  TraceLog("next");
+  text = ReadAll(LogPath());
+  EXPECT_EQ(line_at + wrapped_line.size(), text.find(": next\n") - 24);
+}
+
+TEST_F(TraceLogTest, SettingTheSameFolderAgainStartsOver) {
+  TraceLog("first run");
+  SetLogFile(folder.Path().c_str());
+  EXPECT_FALSE(std::filesystem::exists(LogPath()));
+  TraceLog("second run");
+  std::string text = ReadAll(LogPath());
+  EXPECT_EQ(std::string::npos, text.find("first run"));
+  EXPECT_NE(std::string::npos, text.find("second run"));
+}
+
+TEST_F(TraceLogTest, CreatesAMissingFolderAndTurnsOff) {
+  std::string sub = folder.Path() + "/logs";
+  SetLogFile(sub.c_str());
+  TraceLog("in sub");
+  EXPECT_TRUE(std::filesystem::exists(sub + "/logfile.txt"));
+  SetLogFile(nullptr);
+  EXPECT_TRUE(GetLogFilePath().IsEmpty());
+  TraceLog("dropped");  // no file, no fault
+  SetLogFile("");
+  EXPECT_TRUE(GetLogFilePath().IsEmpty());
+}
+
+TEST_F(TraceLogTest, UnwritableFolderLosesTheLineSilently) {
+  SetLogFile((folder.Path() + "/missing/deeper").c_str());  // one level only is created
+  TraceLog("lost");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/missing/deeper/logfile.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,417 @@
+// TString: shared, copy-on-write byte strings.
+//
+// [SECTION] Buffers          allocation, release, unsharing
+// [SECTION] Construction     constructors, assignment, access
+// [SECTION] Search           FindChar, Find
+// [SECTION] New strings      Substr, concatenation, Format, FromCodePoint
+// [SECTION] In place         Printf, ToLower, appends, WriteAt, Reserve, Erase, Replace
+// [SECTION] Comparison       Compare
+#include "engine/foundation/tstring.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/foundation/collation.h"
+#include "engine/foundation/utf8.h"
+
+namespace {
+
+// The smallest block the class allocates on its own account.
+constexpr int kMinCapacity = 16;
+// Texts up to this size (terminator included) are formatted without a heap
+// buffer beyond the result.
+constexpr int kFormatStackBytes = 4096;
+
+char g_empty_text[1] = {0};
+
+int Upper(char c) { return std::toupper(static_cast<unsigned char>(c)); }
+
+bool SameByte(char a, char b, bool no_case) {
+  return no_case ? Upper(a) == Upper(b) : a == b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Buffers
+
+TStringBuffer* TString::NewBuffer(int capacity) {
+  if (capacity < 1) capacity = 1;
+  auto* rec = new (std::nothrow) TStringBuffer;
+  if (!rec) return nullptr;
+  rec->data = new (std::nothrow) char[capacity];
+  if (!rec->data) {
+    delete rec;
+    return nullptr;
+  }
+  rec->refcount = 1;
+  rec->capacity = capacity;
+  rec->data[0] = 0;
+  // The last byte of a block is never written by any operation, so Length
+  // stops inside the block even after WriteAt wrote over the terminator.
+  rec->data[capacity - 1] = 0;
+  return rec;
+}
+
+void TString::ReleaseBuffer(TStringBuffer* buf) {
+  if (!buf) return;
+  if (--buf->refcount > 0) return;
+  delete[] buf->data;
+  delete buf;
+}
+
+void TString::Unshare() {
+  if (!buf_ || buf_->refcount <= 1) return;
+  int len = Length();
+  TStringBuffer* own = NewBuffer(len + 1);
+  if (own) std::memcpy(own->data, buf_->data, len + 1);
+  ReleaseBuffer(buf_);
+  buf_ = own;
+}
+
+bool TString::Regrow(int capacity) {
+  int len = Length();
+  TStringBuffer* grown = NewBuffer(capacity);
+  if (!grown) return false;
+  int keep = std::min(len, capacity - 1);
+  std::memcpy(grown->data, CStr(), keep);
+  grown->data[keep] = 0;
+  ReleaseBuffer(buf_);
+  buf_ = grown;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Construction
+
+TString::TString(const char* text) : buf_(nullptr) {
+  if (!text) {
+    buf_ = NewBuffer(kMinCapacity);
+    return;
+  }
+  size_t len = std::strlen(text);
+  buf_ = NewBuffer(static_cast<int>(len + 1));
+  if (buf_) std::memcpy(buf_->data, text, len + 1);
+}
+
+TString::TString(const char* bytes, int length) : buf_(nullptr) {
+  if (!bytes || length < 0) length = 0;
+  buf_ = NewBuffer(std::max(length + 1, kMinCapacity));
+  if (!buf_) return;
+  if (length > 0) std::memcpy(buf_->data, bytes, length);
+  buf_->data[length] = 0;
+}
+
+TString::TString(const TString& other) noexcept : buf_(other.buf_) {
+  if (buf_) ++buf_->refcount;
+}
+
+TString::~TString() { ReleaseBuffer(buf_); }
+
+TString& TString::operator=(const TString& other) noexcept {
+  if (buf_ == other.buf_) return *this;
+  TStringBuffer* incoming = other.buf_;
+  if (incoming) ++incoming->refcount;
+  ReleaseBuffer(buf_);
+  buf_ = incoming;
+  return *this;
+}
+
+TString& TString::operator=(TString&& other) noexcept {
+  if (this == &other) return *this;
+  ReleaseBuffer(buf_);
+  buf_ = other.buf_;
+  other.buf_ = nullptr;
+  return *this;
+}
+
+TString& TString::operator=(const char* text) {
+  // Copy first: the text may point into this string's own buffer.
+  TString copy(text);
+  *this = std::move(copy);
+  return *this;
+}
+
+int TString::Length() const {
+  return buf_ ? static_cast<int>(std::strlen(buf_->data)) : 0;
+}
+
+const char* TString::CStr() const { return buf_ ? buf_->data : g_empty_text; }
+
+char TString::CharAt(int index) const {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(Length())) return 0;
+  return buf_->data[index];
+}
+
+int TString::ToInt() const { return buf_ ? std::atoi(buf_->data) : 0; }
+
+float TString::ToFloat() const {
+  return buf_ ? static_cast<float>(std::atof(buf_->data)) : 0.0f;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Search
+
+int TString::FindChar(char ch, int flags, int start) const {
+  int len = Length();
+  if (len == 0 || static_cast<unsigned>(start) >= static_cast<unsigned>(len)) return -1;
+  if (ch == 0) return -1;
+  const bool no_case = (flags & kStringNoCase) != 0;
+  const char* d = buf_->data;
+  if (flags & kStringBackward) {
+    for (int i = len - 1 - start; i >= 0; --i)
+      if (SameByte(d[i], ch, no_case)) return i;
+  } else {
+    for (int i = start; i < len; ++i)
+      if (SameByte(d[i], ch, no_case)) return i;
+  }
+  return -1;
+}
+
+int TString::Find(const TString& needle, int flags, int start) const {
+  int len = Length();
+  if (len == 0 || static_cast<unsigned>(start) >= static_cast<unsigned>(len)) return -1;
+  const int nlen = needle.Length();
+  const bool no_case = (flags & kStringNoCase) != 0;
+  const char* d = buf_->data;
+  const char* n = needle.CStr();
+  auto matches_at = [&](int p) {
+    for (int k = 0; k < nlen; ++k)
+      if (!SameByte(d[p + k], n[k], no_case)) return false;
+    return true;
+  };
+  if (flags & kStringBackward) {
+    for (int p = len - nlen - start; p >= 0; --p) {
+      if (d[p] == 0) return -1;
+      if (matches_at(p)) return p;
+    }
+  } else {
+    for (int p = start; p <= len - nlen; ++p) {
+      if (d[p] == 0) return -1;
+      if (matches_at(p)) return p;
+    }
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] New strings
+
+TString TString::Substr(int start, int count) const {
+  int len = Length();
+  if (static_cast<unsigned>(start) >= static_cast<unsigned>(len) || count == 0) return TString();
+  if (count < 0 || count > len - start) count = len - start;
+  return TString(buf_->data + start, count);
+}
+
+TString TString::operator+(const TString& other) const {
+  int la = Length();
+  int lb = other.Length();
+  TString out(NewBuffer(std::max(la + lb + 1, kMinCapacity)));
+  if (!out.buf_) return out;
+  std::memcpy(out.buf_->data, CStr(), la);
+  std::memcpy(out.buf_->data + la, other.CStr(), lb);
+  out.buf_->data[la + lb] = 0;
+  return out;
+}
+
+TString TString::operator+(char ch) const {
+  int la = Length();
+  TString out(NewBuffer(std::max(la + 2, kMinCapacity)));
+  if (!out.buf_) return out;
+  std::memcpy(out.buf_->data, CStr(), la);
+  out.buf_->data[la] = ch;
+  out.buf_->data[la + 1] = 0;
+  return out;
+}
+
+TString TString::Format(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  TString out = FormatV(fmt, args);
+  va_end(args);
+  return out;
+}
+
+TString TString::FormatV(const char* fmt, va_list args) {
+  if (!fmt) return TString();
+  char small[kFormatStackBytes];
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(small, sizeof small, fmt, args);
+  if (n < 0) {
+    va_end(again);
+    return TString();
+  }
+  if (n < kFormatStackBytes) {
+    va_end(again);
+    return TString(small);
+  }
+  TString out(NewBuffer(n + 1));
+  if (out.buf_) std::vsnprintf(out.buf_->data, n + 1, fmt, again);
+  va_end(again);
+  return out;
+}
+
+TString TString::FromCodePoint(uint32_t code_point) {
+  char bytes[4];
+  int n = EncodeUtf8(code_point, bytes);
+  return n == 0 ? TString() : TString(bytes, n);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] In place
+
+void TString::Printf(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  *this = FormatV(fmt, args);
+  va_end(args);
+}
+
+void TString::ToLower() {
+  if (!buf_) return;
+  Unshare();
+  if (!buf_) return;
+  for (char* p = buf_->data; *p; ++p)
+    *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+}
+
+TString& TString::operator+=(const TString& other) {
+  const int lb = other.Length();
+  if (lb == 0) return *this;
+  Unshare();
+  const int la = Length();
+  // Read after unsharing: when other is this string, src is our own text and
+  // must outlive the growth below, so the old block is freed only at the end.
+  const char* src = other.CStr();
+  const int need = la + lb + 1;
+  if (!buf_ || need > buf_->capacity) {
+    TStringBuffer* grown = NewBuffer(std::max(need, kMinCapacity));
+    if (!grown) return *this;
+    std::memcpy(grown->data, CStr(), la);
+    std::memcpy(grown->data + la, src, lb);
+    grown->data[la + lb] = 0;
+    ReleaseBuffer(buf_);
+    buf_ = grown;
+  } else {
+    std::memmove(buf_->data + la, src, lb);
+    buf_->data[la + lb] = 0;
+  }
+  return *this;
+}
+
+TString& TString::operator+=(char ch) {
+  Append(&ch, 1);
+  return *this;
+}
+
+void TString::Append(const char* bytes, int length) { *this += TString(bytes, length); }
+
+int TString::WriteAt(int pos, const char* bytes, int count, bool terminate) {
+  if (!bytes || count < 0) count = 0;
+  Unshare();
+  if (pos < 0) pos = Length();
+  const long long need = static_cast<long long>(pos) + count + 1;
+  if (need > 0x7fffffff) return pos;  // past what a 32-bit capacity can hold
+  const int cap = buf_ ? buf_->capacity : 0;
+  if (need > cap) {
+    long long grown_cap = cap;
+    if (!buf_) {
+      grown_cap = std::max<long long>(need, kMinCapacity);
+    } else {
+      while (grown_cap < need) grown_cap *= 2;
+      grown_cap = std::min<long long>(grown_cap, 0x7fffffff);
+    }
+    TStringBuffer* grown = NewBuffer(static_cast<int>(grown_cap));
+    if (!grown) return pos;
+    // Keep the whole old block: a writer that did not terminate still owns
+    // the bytes past the last NUL. The rest starts zeroed so that a gap
+    // before pos never exposes stale memory.
+    std::memset(grown->data, 0, grown->capacity);
+    if (buf_) std::memcpy(grown->data, buf_->data, cap);
+    ReleaseBuffer(buf_);
+    buf_ = grown;
+  }
+  if (count > 0) std::memmove(buf_->data + pos, bytes, count);
+  if (terminate) buf_->data[pos + count] = 0;
+  return pos + count;
+}
+
+void TString::Reserve(int n) {
+  const int cap = std::max(n, kMinCapacity);
+  const int len = Length();
+  TStringBuffer* fresh = NewBuffer(cap);
+  if (!fresh) return;
+  std::memset(fresh->data, 0, cap);
+  const int keep = std::min(len, cap - 1);
+  std::memcpy(fresh->data, CStr(), keep);
+  ReleaseBuffer(buf_);
+  buf_ = fresh;
+}
+
+void TString::Erase(int start, int count) {
+  int len = Length();
+  if (static_cast<unsigned>(start) >= static_cast<unsigned>(len) || count == 0) return;
+  Unshare();
+  if (!buf_) return;
+  char* d = buf_->data;
+  if (count < 0 || count >= len - start) {
+    d[start] = 0;
+    return;
+  }
+  std::memmove(d + start, d + start + count, len - start - count + 1);
+}
+
+void TString::Replace(const TString& find, const TString& with, int flags, int start) {
+  // Hold our own references: either argument may be this string, whose text
+  // changes below.
+  const TString needle = find;
+  const TString insert = with;
+  const int fl = needle.Length();
+  const int wl = insert.Length();
+  // An empty needle would be found again at the same place forever.
+  if (fl == 0) return;
+  Unshare();
+  if (Length() == 0) return;
+  const int growth = wl - fl;
+  const bool backward = (flags & kStringBackward) != 0;
+  int from = start;
+  for (;;) {
+    int pos = Find(needle, flags, from);
+    if (pos < 0) break;
+    int len = Length();
+    if (growth > 0 && len + growth + 1 > buf_->capacity) {
+      if (!Regrow(len + growth + 1)) return;
+    }
+    char* d = buf_->data;
+    if (growth != 0) std::memmove(d + pos + wl, d + pos + fl, len - pos - fl + 1);
+    std::memcpy(d + pos, insert.CStr(), wl);
+    if (!(flags & kStringAll)) break;
+    if (backward) {
+      // Start counts from the end: continue strictly before the replaced
+      // text, so that what was inserted is never searched again.
+      from = Length() - pos;
+      if (pos < fl) break;
+    } else {
+      from = pos + wl;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Comparison
+
+int TString::Compare(const TString& a, const TString& b) {
+  if (a.buf_ == b.buf_) return 0;
+  const bool a_empty = a.Length() == 0;
+  const bool b_empty = b.Length() == 0;
+  if (a_empty) return b_empty ? 0 : -1;
+  if (b_empty) return 1;
+  int r = CompareText(a.buf_->data, b.buf_->data);
+  return (r > 0) - (r < 0);
+}

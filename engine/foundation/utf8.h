@@ -1,0 +1,25 @@
+#pragma once
+// UTF-8 helpers shared by the string table, the text layout and the script
+// bindings. They decode without validation beyond what keeps them inside the
+// text: every read stops at the first byte that cannot continue a sequence,
+// so a NUL terminator is never passed.
+#include <cstdint>
+
+// Byte count of the sequence that this byte starts: 0 for NUL, 4 for 0xF0
+// and above, 3 for 0xE0-0xEF, 2 for 0xC0-0xDF, 1 otherwise (ASCII and stray
+// continuation bytes).
+int Utf8SequenceLength(const char* lead);
+
+// Writes the encoding of one code point and returns its byte count (1 to 4).
+// U+FEFF, U+FFFE, U+FFFF and anything above U+10FFFF write nothing and give 0.
+// Surrogates are encoded like any other code point.
+int EncodeUtf8(uint32_t code_point, char* out);
+
+// The code point of the sequence at text; 0 for NUL, a stray continuation
+// byte or a sequence cut short. Overlong forms and surrogates are not
+// rejected.
+uint32_t DecodeUtf8(const char* text);
+
+// The same over a buffer that need not be terminated: no byte at or past
+// text + available is read, and a sequence that does not fit gives 0.
+uint32_t DecodeUtf8(const char* text, int available);

@@ -1,0 +1,63 @@
+#include "engine/platform/module_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace {
+
+bool IsPlainModuleName(const std::string& name) {
+  static const std::string kSuffix = ".so";
+  if (name.size() <= kSuffix.size()) return false;
+  if (name.find('/') != std::string::npos) return false;
+  if (name == "." || name == "..") return false;
+  return name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<TPlatformModule> TPlatformModule::LoadFromProgramFolder(const std::string& file_name) {
+  std::string folder = ProgramFolder();
+  if (folder.empty()) return nullptr;
+  return LoadFromFolder(folder, file_name);
+}
+
+std::unique_ptr<TPlatformModule> TPlatformModule::LoadFromFolder(const std::string& folder,
+                                                                 const std::string& file_name) {
+  if (folder.empty() || !IsPlainModuleName(file_name)) return nullptr;
+  std::string path = folder;
+  if (path.back() != '/') path += '/';
+  path += file_name;
+  // An absolute or relative path with a "/" makes dlopen skip the search
+  // path; resolve a relative folder so that the current folder cannot leak in
+  // through a later chdir.
+  if (path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return nullptr;
+    path = std::string(cwd) + "/" + path;
+  }
+  if (access(path.c_str(), R_OK) != 0) return nullptr;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return nullptr;
+  return std::unique_ptr<TPlatformModule>(new TPlatformModule(handle));
+}
+
+TPlatformModule::~TPlatformModule() {
+  if (handle_) dlclose(handle_);
+}
+
+void* TPlatformModule::FindSymbol(const char* name) const {
+  if (!handle_ || !name) return nullptr;
+  return dlsym(handle_, name);
+}
+
+std::string ProgramFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return std::string();
+  std::string path(buf, static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return path.substr(0, slash + 1);
+}

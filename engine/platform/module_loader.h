@@ -1,0 +1,33 @@
+#pragma once
+// Optional modules (the collation module, game-state plug-ins) are shared
+// objects loaded from the program's own folder only: never from the user or
+// common folders, never through the library search path, and only with the
+// exact ".so" suffix, so that nothing a user can drop elsewhere is run.
+#include <memory>
+#include <string>
+
+class TPlatformModule {
+ public:
+  // Loads <ProgramFolder()>/<file_name>. Null when the name is not a plain
+  // file name ending in ".so", when the file is absent or fails to load.
+  static std::unique_ptr<TPlatformModule> LoadFromProgramFolder(const std::string& file_name);
+  // The same from an explicit folder; the engine itself passes the program
+  // folder, tests a temporary one.
+  static std::unique_ptr<TPlatformModule> LoadFromFolder(const std::string& folder,
+                                                         const std::string& file_name);
+
+  ~TPlatformModule();
+  TPlatformModule(const TPlatformModule&) = delete;
+  TPlatformModule& operator=(const TPlatformModule&) = delete;
+
+  // The address of an exported symbol, or null.
+  void* FindSymbol(const char* name) const;
+
+ private:
+  explicit TPlatformModule(void* handle) : handle_(handle) {}
+  void* handle_;
+};
+
+// The folder of the running executable, ending in "/"; empty when the system
+// cannot tell.
+std::string ProgramFolder();
