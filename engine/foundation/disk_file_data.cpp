@@ -1,0 +1,110 @@
+#include "engine/foundation/disk_file_data.h"
+
+#include <atomic>
+
+#include "engine/foundation/trace_log.h"
+#include "engine/platform/file_system.h"
+
+namespace {
+
+const char* ModeString(int mode) {
+  // Linux streams make no difference between text and binary.
+  switch (mode) {
+    case kFileReadBinary: return "rb";
+    case kFileWriteBinary: return "wb";
+    case kFileWriteText: return "w";
+    case kFileAppendBinary: return "ab";
+    case kFileAppendText: return "a";
+    default: return "r";
+  }
+}
+
+int SystemOrigin(int origin) {
+  switch (origin) {
+    case kSeekStart: return SEEK_SET;
+    case kSeekEnd: return SEEK_END;
+    default: return SEEK_CUR;
+  }
+}
+
+std::string TempPathFor(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".tmp~" + std::to_string(counter++);
+}
+
+}  // namespace
+
+TDiskFileData::~TDiskFileData() { Close(); }
+
+bool TDiskFileData::Open(const char* name, int mode) {
+  Close();
+  if (!name || !name[0]) return false;
+  last_byte_ = -1;
+  write_failed_ = false;
+  if (mode == kFileWriteBinary || mode == kFileWriteText) {
+    std::string temp = TempPathFor(name);
+    stream_ = fopen(temp.c_str(), ModeString(mode));
+    if (stream_) {
+      final_path_ = name;
+      temp_path_ = temp;
+      return true;
+    }
+    // A folder that takes no new files may still hold a writable file.
+  }
+  stream_ = fopen(name, ModeString(mode));
+  return stream_ != nullptr;
+}
+
+void TDiskFileData::Close() {
+  if (!stream_) return;
+  bool ok = fflush(stream_) == 0 && !ferror(stream_);
+  ok = (fclose(stream_) == 0) && ok;
+  stream_ = nullptr;
+  if (!temp_path_.empty()) {
+    if (ok && !write_failed_ && platform::RenameFile(temp_path_, final_path_)) {
+      // In place.
+    } else {
+      write_failed_ = true;
+      TraceLog("Failed to write %s; the previous file is kept", final_path_.c_str());
+      platform::RemoveFile(temp_path_);
+    }
+    temp_path_.clear();
+    final_path_.clear();
+  }
+}
+
+void TDiskFileData::Unget() {
+  if (stream_ && last_byte_ >= 0) ungetc(last_byte_, stream_);
+  last_byte_ = -1;
+}
+
+void TDiskFileData::Seek(long offset, int origin) {
+  if (stream_) fseek(stream_, offset, SystemOrigin(origin));
+}
+
+long TDiskFileData::Size() {
+  if (!stream_) return 0;
+  long here = ftell(stream_);
+  fseek(stream_, 0, SEEK_END);
+  long size = ftell(stream_);
+  fseek(stream_, here, SEEK_SET);
+  return size;
+}
+
+long TDiskFileData::Tell() { return stream_ ? ftell(stream_) : -1; }
+
+size_t TDiskFileData::Read(void* buffer, size_t count) {
+  if (!stream_ || !buffer || count == 0) return 0;
+  size_t got = fread(buffer, 1, count, stream_);
+  if (got > 0) last_byte_ = static_cast<unsigned char*>(buffer)[got - 1];
+  return got;
+}
+
+size_t TDiskFileData::Write(const void* buffer, size_t count) {
+  if (!stream_ || !buffer || count == 0) return 0;
+  size_t put = fwrite(buffer, 1, count, stream_);
+  if (put != count) write_failed_ = true;
+  return put;
+}
+
+bool TDiskFileData::Eof() { return !stream_ || feof(stream_) != 0; }

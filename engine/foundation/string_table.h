@@ -1,0 +1,56 @@
+#pragma once
+// TStringTable: every text the player sees, looked up by label.
+//
+// Loaded from "strings.xml" of the assets and further string files: any
+// text, usually a SpreadsheetML workbook, possibly in the "ZXML" form. Only
+// the rows ("<Row") and, in each, the first two "<Data" cells matter: label
+// and text.
+//
+// A text may refer to, between two "%" signs:
+//   nothing        one "%"
+//   a number 1-5   that argument of the lookup
+//   another label  that label's text, inserted as it stands
+// A missing label or a failed reference gives kMissingString and a trace
+// line. With the setting stringtest on, every non-blank byte of a result
+// becomes "x", so untranslated or clipped texts stand out.
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "engine/foundation/tstring.h"
+
+inline constexpr const char* kMissingString = "#####";
+// Larger string files are not read.
+inline constexpr size_t kMaxStringFileSize = 64u << 20;
+
+class TStringTable {
+ public:
+  TStringTable() = default;
+
+  // Empties the table, then adds the file.
+  bool Load(const TString& name);
+  // Adds (or replaces) the file's rows; false only when the file cannot be
+  // opened (or is a ZXML block that does not inflate).
+  bool AddFile(const TString& name);
+  // Adds the rows of a text already in memory (plain or ZXML).
+  bool AddText(const char* data, size_t size);
+
+  TString GetString(const TString& label, const TString& arg1 = TString(),
+                    const TString& arg2 = TString(), const TString& arg3 = TString(),
+                    const TString& arg4 = TString(), const TString& arg5 = TString()) const;
+
+  // The labels whose texts the movie host passes into movies: those
+  // beginning with "FLASH_", or when there are none, those of the form
+  // "flash<number>...", in table order.
+  void GetFlashLabels(std::vector<TString>& labels) const;
+
+  bool HasLabel(const TString& label) const { return texts_.count(label) != 0; }
+  size_t Size() const { return texts_.size(); }
+  void Clear() { texts_.clear(); }
+
+ private:
+  // False when the lookup fails.
+  bool Expand(const TString& label, const TString* args, TString& out) const;
+
+  std::map<TString, TString> texts_;
+};

@@ -1,0 +1,71 @@
+#include "engine/platform/file_system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+
+bool CanAccess(const std::string& path, int mode) {
+  if (path.empty()) return false;
+  int flags = F_OK;
+  if (mode & kAccessRead) flags |= R_OK;
+  if (mode & kAccessWrite) flags |= W_OK;
+  return access(path.c_str(), flags) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool MakeDirectory(const std::string& path) {
+  if (path.empty()) return false;
+  if (mkdir(path.c_str(), 0755) == 0) return true;
+  return errno == EEXIST && IsDirectory(path);
+}
+
+bool MakeDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  if (IsDirectory(path)) return true;
+  // Walk every separator so that each missing level is made in order.
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (path[i - 1] == '/') continue;
+      std::string level = path.substr(0, i);
+      if (!IsDirectory(level) && !MakeDirectory(level)) return false;
+    }
+  }
+  return IsDirectory(path);
+}
+
+bool RemoveFile(const std::string& path) {
+  return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buf(4096);
+  while (getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE || buf.size() > (1u << 20)) return std::string();
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
+}
+
+bool ChangeDirectory(const std::string& path) {
+  return !path.empty() && chdir(path.c_str()) == 0;
+}
+
+}  // namespace platform
