@@ -1,0 +1,27 @@
+// The string table: interned strings and wide strings, and userdata blocks.
+#ifndef KESTRANE_ENGINE_SCRIPT_LUA_LSTRING_H
+#define KESTRANE_ENGINE_SCRIPT_LUA_LSTRING_H
+
+#include "engine/script/lua/lobject.h"
+#include "engine/script/lua/lstate.h"
+
+#define sizestring(l) (cast(lu_mem, sizeof(union TString)) + (cast(lu_mem, l) + 1) * sizeof(char))
+#define sizewstring(l) (cast(lu_mem, sizeof(union TString)) + (cast(lu_mem, l) + 1) * sizeof(lua_WChar))
+#define sizeudata(l) (cast(lu_mem, sizeof(union Udata)) + (l))
+
+#define luaS_new(L, s) (luaS_newlstr(L, s, strlen(s)))
+#define luaS_newliteral(L, s) (luaS_newlstr(L, "" s, (sizeof(s) / sizeof(char)) - 1))
+
+// Fixed strings are never collected.
+#define FIXEDBIT 4
+#define luaS_fix(s) ((s)->tsv.marked |= (1 << FIXEDBIT))
+
+void luaS_resize(lua_State *L, int newsize);
+Udata *luaS_newudata(lua_State *L, size_t s);
+Udata *luaS_newudataref(lua_State *L, void *p);
+void luaS_freeall(lua_State *L);
+TString *luaS_newlstr(lua_State *L, const char *str, size_t l);
+TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l);
+void luaS_freestr(lua_State *L, TString *ts);
+
+#endif

@@ -1,0 +1,888 @@
+// The register virtual machine.
+//
+// [SECTION] Conversions
+// [SECTION] Indexing through type tables and metamethods
+// [SECTION] Comparison
+// [SECTION] Concatenation
+// [SECTION] Arithmetic and bitwise operators
+// [SECTION] Hooks
+// [SECTION] The instruction loop
+#include "engine/script/lua/lvm.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/script/lua/ldebug.h"
+#include "engine/script/lua/ldo.h"
+#include "engine/script/lua/lfunc.h"
+#include "engine/script/lua/lgc.h"
+#include "engine/script/lua/lmem.h"
+#include "engine/script/lua/lopcodes.h"
+#include "engine/script/lua/lstate.h"
+#include "engine/script/lua/lstring.h"
+#include "engine/script/lua/ltable.h"
+#include "engine/script/lua/ltm.h"
+
+// ---------------------------------------------------------------------------
+// [SECTION] Conversions
+// ---------------------------------------------------------------------------
+
+// Integers below 1e14 print the same under "%.14g" as plain decimals, which
+// are far cheaper to make; everything else goes through the C library.
+void luaV_number2str(lua_Number n, char *buff) {
+  if (n > -1e14 && n < 1e14) {
+    long long i = cast(long long, n);
+    if (cast(lua_Number, i) == n && !(i == 0 && signbit(n))) {
+      char tmp[24];
+      int len = 0;
+      unsigned long long u = i < 0 ? cast(unsigned long long, -i) : cast(unsigned long long, i);
+      do {
+        tmp[len++] = cast(char, '0' + u % 10);
+        u /= 10;
+      } while (u);
+      int p = 0;
+      if (i < 0) buff[p++] = '-';
+      while (len) buff[p++] = tmp[--len];
+      buff[p] = '\0';
+      return;
+    }
+  }
+  snprintf(buff, 32, LUA_NUMBER_FMT, n);
+}
+
+const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
+  lua_Number num;
+  if (ttisnumber(obj)) return obj;
+  if (ttisstring(obj) && luaO_str2d(svalue(obj), &num)) {
+    setnvalue(n, num);
+    return n;
+  }
+  if (ttiswstring(obj) && luaO_wstr2d(wsvalue(obj), tsvalue(obj)->tsv.len, &num)) {
+    setnvalue(n, num);
+    return n;
+  }
+  return NULL;
+}
+
+int luaV_tostring(lua_State *L, StkId obj) {
+  if (!ttisnumber(obj)) return 0;
+  char s[32];
+  luaV_number2str(nvalue(obj), s);
+  setsvalue2s(obj, luaS_new(L, s));
+  return 1;
+}
+
+int luaV_towstring(lua_State *L, StkId obj) {
+  if (!ttisnumber(obj)) return ttiswstring(obj);
+  char s[32];
+  lua_WChar w[32];
+  luaV_number2str(nvalue(obj), s);
+  size_t n = strlen(s);
+  for (size_t i = 0; i < n; i++) w[i] = cast(unsigned char, s[i]);
+  setwsvalue(obj, luaS_newlwstr(L, w, n));
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Indexing through type tables and metamethods
+// ---------------------------------------------------------------------------
+
+// Calls f(p1, p2) and stores its first result in `res' (a stack slot, kept
+// by offset since the call may move the stack).
+static void callTMres(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2, StkId res) {
+  ptrdiff_t result = savestack(L, res);
+  setobj2s(L->top, f);
+  setobj2s(L->top + 1, p1);
+  setobj2s(L->top + 2, p2);
+  luaD_checkstack(L, 3);
+  L->top += 3;
+  luaD_call(L, L->top - 3, 1);
+  res = restorestack(L, result);
+  L->top--;
+  setobjs2s(res, L->top);
+}
+
+static void callTM(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2, const TObject *p3) {
+  setobj2s(L->top, f);
+  setobj2s(L->top + 1, p1);
+  setobj2s(L->top + 2, p2);
+  setobj2s(L->top + 3, p3);
+  luaD_checkstack(L, 4);
+  L->top += 4;
+  luaD_call(L, L->top - 4, 0);
+}
+
+static const TObject *typetable(lua_State *L, const TObject *t) {
+  return &G(L)->typetables[ttype(t)];
+}
+
+void luaV_gettable(lua_State *L, const TObject *t, const TObject *key, StkId res) {
+  TObject mtobj;
+  for (int loop = 0; loop < MAXTAGLOOP; loop++) {
+    const TObject *tm;
+    switch (ttype(t)) {
+      case LUA_TTABLE: {
+        Table *h = hvalue(t);
+        const TObject *v = luaH_get(h, key);
+        if (!ttisnil(v) || (tm = fasttm(L, h->metatable, TM_INDEX)) == NULL) {
+          setobj2s(res, v);
+          return;
+        }
+        if (ttisfunction(tm)) {
+          callTMres(L, tm, t, key, res);
+          return;
+        }
+        t = tm;
+        break;
+      }
+      case LUA_TUSERDATA: {
+        Table *mt = uvalue(t)->uv.metatable;
+        tm = fasttm(L, mt, TM_INDEX);
+        if (tm != NULL && ttisfunction(tm)) {
+          callTMres(L, tm, t, key, res);
+          return;
+        }
+        if (tm != NULL) {
+          t = tm;
+        } else {
+          // No __index: the metatable itself is searched.
+          sethvalue(&mtobj, mt);
+          t = &mtobj;
+        }
+        break;
+      }
+      case LUA_TNIL:
+        luaG_typeerror(L, t, "index");
+      default:
+        t = typetable(L, t);
+        if (ttisnil(t)) luaG_typeerror(L, t, "index");
+        break;
+    }
+  }
+  luaG_runerror(L, "loop in gettable");
+}
+
+void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TObject *val) {
+  for (int loop = 0; loop < MAXTAGLOOP; loop++) {
+    const TObject *tm;
+    switch (ttype(t)) {
+      case LUA_TTABLE: {
+        Table *h = hvalue(t);
+        TObject *oldval = cast(TObject *, luaH_get(h, key));
+        if (!ttisnil(oldval) || (tm = fasttm(L, h->metatable, TM_NEWINDEX)) == NULL) {
+          if (oldval != &luaO_nilobject) {
+            setobj2t(oldval, val);
+          } else {
+            TObject *slot = luaH_set(L, h, key);
+            setobj2t(slot, val);
+          }
+          return;
+        }
+        if (ttisfunction(tm)) {
+          callTM(L, tm, t, key, val);
+          return;
+        }
+        t = tm;
+        break;
+      }
+      case LUA_TUSERDATA: {
+        tm = fasttm(L, uvalue(t)->uv.metatable, TM_NEWINDEX);
+        if (tm == NULL) luaG_typeerror(L, t, "index");
+        if (ttisfunction(tm)) {
+          callTM(L, tm, t, key, val);
+          return;
+        }
+        t = tm;
+        break;
+      }
+      case LUA_TNIL:
+        luaG_typeerror(L, t, "index");
+      default:
+        t = typetable(L, t);
+        if (ttisnil(t)) luaG_typeerror(L, t, "index");
+        break;
+    }
+  }
+  luaG_runerror(L, "loop in settable");
+}
+
+static int call_binTM(lua_State *L, const TObject *p1, const TObject *p2, StkId res, TMS event) {
+  const TObject *tm = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm)) tm = luaT_gettmbyobj(L, p2, event);
+  if (!ttisfunction(tm)) return 0;
+  callTMres(L, tm, p1, p2, res);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Comparison
+// ---------------------------------------------------------------------------
+
+static const TObject *get_compTM(lua_State *L, Table *mt1, Table *mt2, TMS event) {
+  const TObject *tm1 = fasttm(L, mt1, event);
+  if (tm1 == NULL) return NULL;
+  if (mt1 == mt2) return tm1;
+  const TObject *tm2 = fasttm(L, mt2, event);
+  if (tm2 == NULL) return NULL;
+  if (luaO_rawequalObj(tm1, tm2)) return tm1;
+  return NULL;
+}
+
+static int call_orderTM(lua_State *L, const TObject *p1, const TObject *p2, TMS event) {
+  const TObject *tm1 = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm1)) return -1;
+  const TObject *tm2 = luaT_gettmbyobj(L, p2, event);
+  if (!luaO_rawequalObj(tm1, tm2)) return -1;
+  luaD_checkstack(L, 1);
+  L->top++;
+  callTMres(L, tm1, p1, p2, L->top - 1);
+  L->top--;
+  return !l_isfalse(L->top);
+}
+
+// Compares segment by segment across embedded zeros with the C collation.
+static int l_strcmp(const TString *ls, const TString *rs) {
+  const char *l = getstr(ls);
+  size_t ll = ls->tsv.len;
+  const char *r = getstr(rs);
+  size_t lr = rs->tsv.len;
+  for (;;) {
+    int temp = strcoll(l, r);
+    if (temp != 0) return temp;
+    size_t len = strlen(l);
+    if (len == lr) return (len == ll) ? 0 : 1;
+    if (len == ll) return -1;
+    len++;
+    l += len;
+    ll -= len;
+    r += len;
+    lr -= len;
+  }
+}
+
+int luaV_lessthan(lua_State *L, const TObject *l, const TObject *r) {
+  int res;
+  if (ttype(l) != ttype(r)) luaG_ordererror(L, l, r);
+  if (ttisnumber(l)) return nvalue(l) < nvalue(r);
+  if (ttisstring(l)) return l_strcmp(tsvalue(l), tsvalue(r)) < 0;
+  if ((res = call_orderTM(L, l, r, TM_LT)) != -1) return res;
+  luaG_ordererror(L, l, r);
+}
+
+int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
+  int res;
+  if (ttype(l) != ttype(r)) luaG_ordererror(L, l, r);
+  if (ttisnumber(l)) return nvalue(l) <= nvalue(r);
+  if (ttisstring(l)) return l_strcmp(tsvalue(l), tsvalue(r)) <= 0;
+  if ((res = call_orderTM(L, l, r, TM_LE)) != -1) return res;
+  if ((res = call_orderTM(L, r, l, TM_LT)) != -1) return !res;
+  luaG_ordererror(L, l, r);
+}
+
+int luaV_equalval(lua_State *L, const TObject *t1, const TObject *t2) {
+  const TObject *tm;
+  switch (ttype(t1)) {
+    case LUA_TNIL:
+      return 1;
+    case LUA_TNUMBER:
+      return nvalue(t1) == nvalue(t2);
+    case LUA_TBOOLEAN:
+      return bvalue(t1) == bvalue(t2);
+    case LUA_TLIGHTUSERDATA:
+      return pvalue(t1) == pvalue(t2);
+    case LUA_TUSERDATA:
+      if (uvalue(t1) == uvalue(t2)) return 1;
+      tm = get_compTM(L, uvalue(t1)->uv.metatable, uvalue(t2)->uv.metatable, TM_EQ);
+      break;
+    case LUA_TTABLE:
+      if (hvalue(t1) == hvalue(t2)) return 1;
+      tm = get_compTM(L, hvalue(t1)->metatable, hvalue(t2)->metatable, TM_EQ);
+      break;
+    default:
+      return gcvalue(t1) == gcvalue(t2);
+  }
+  if (tm == NULL) return 0;
+  luaD_checkstack(L, 1);
+  L->top++;
+  callTMres(L, tm, t1, t2, L->top - 1);
+  L->top--;
+  return !l_isfalse(L->top);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Concatenation
+// ---------------------------------------------------------------------------
+
+static char *openbuffer(lua_State *L, size_t n) {
+  global_State *g = G(L);
+  if (n > g->buffsize) {
+    if (n < LUA_MINBUFFER) n = LUA_MINBUFFER;
+    L->allockind = 1;
+    luaM_reallocvector(L, g->buff, g->buffsize, n, char);
+    L->allockind = 0;
+    g->buffsize = n;
+  }
+  return g->buff;
+}
+
+#define MAX_CONCAT_LEN 4294967294u
+
+void luaV_concat(lua_State *L, int total, int last) {
+  // The last string of either kind decides between narrow and wide joining.
+  int wide = 0;
+  {
+    StkId top = L->base + last + 1;
+    for (int k = 1; k <= total; k++) {
+      int tt = ttype(top - k);
+      if (tt == LUA_TSTRING) break;
+      if (tt == LUA_TWSTRING) {
+        wide = 1;
+        break;
+      }
+    }
+  }
+  do {
+    StkId top = L->base + last + 1;
+    int n = 2;
+    if (!wide && (ttisstring(top - 2) || ttisnumber(top - 2)) && (ttisstring(top - 1) || ttisnumber(top - 1))) {
+      // Numbers are written straight into the result instead of becoming
+      // strings of their own first.
+      char num[32];
+      lu_mem tl = 0;
+      for (n = 0; n < total && (ttisstring(top - n - 1) || ttisnumber(top - n - 1)); n++) {
+        StkId o = top - n - 1;
+        if (ttisstring(o)) {
+          tl += tsvalue(o)->tsv.len;
+        } else {
+          luaV_number2str(nvalue(o), num);
+          tl += strlen(num);
+        }
+      }
+      if (tl >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
+      char *buffer = openbuffer(L, tl);
+      tl = 0;
+      for (int i = n; i > 0; i--) {
+        StkId o = top - i;
+        if (ttisstring(o)) {
+          size_t l = tsvalue(o)->tsv.len;
+          memcpy(buffer + tl, svalue(o), l);
+          tl += l;
+        } else {
+          luaV_number2str(nvalue(o), num);
+          size_t l = strlen(num);
+          memcpy(buffer + tl, num, l);
+          tl += l;
+        }
+      }
+      setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
+      total -= n - 1;
+      last -= n - 1;
+      continue;
+    }
+    bool ok1 = wide ? luaV_towstring(L, top - 2) : tostring(L, top - 2);
+    bool ok2 = ok1 && (wide ? luaV_towstring(L, top - 1) : tostring(L, top - 1));
+    if (!ok1 || !ok2) {
+      if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
+    } else if (tsvalue(top - 1)->tsv.len > 0) {
+      lu_mem tl = cast(lu_mem, tsvalue(top - 1)->tsv.len) + cast(lu_mem, tsvalue(top - 2)->tsv.len);
+      while (n < total && (wide ? luaV_towstring(L, top - n - 1) : tostring(L, top - n - 1))) {
+        tl += tsvalue(top - n - 1)->tsv.len;
+        n++;
+      }
+      if (tl >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
+      if (!wide) {
+        char *buffer = openbuffer(L, tl);
+        tl = 0;
+        for (int i = n; i > 0; i--) {
+          size_t l = tsvalue(top - i)->tsv.len;
+          memcpy(buffer + tl, svalue(top - i), l);
+          tl += l;
+        }
+        setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
+      } else {
+        if (tl > MAX_SIZET / 2) luaG_runerror(L, "string size overflow");
+        lua_WChar *buffer = cast(lua_WChar *, openbuffer(L, tl * 2));
+        tl = 0;
+        for (int i = n; i > 0; i--) {
+          size_t l = tsvalue(top - i)->tsv.len;
+          memcpy(buffer + tl, wsvalue(top - i), l * sizeof(lua_WChar));
+          tl += l;
+        }
+        setwsvalue(top - n, luaS_newlwstr(L, buffer, tl));
+      }
+    }
+    total -= n - 1;
+    last -= n - 1;
+  } while (total > 1);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Arithmetic and bitwise operators
+// ---------------------------------------------------------------------------
+
+static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op) {
+  TObject tempb, tempc;
+  const TObject *b, *c;
+  if ((b = luaV_tonumber(rb, &tempb)) != NULL && (c = luaV_tonumber(rc, &tempc)) != NULL) {
+    switch (op) {
+      case TM_ADD:
+        setnvalue(ra, nvalue(b) + nvalue(c));
+        break;
+      case TM_SUB:
+        setnvalue(ra, nvalue(b) - nvalue(c));
+        break;
+      case TM_MUL:
+        setnvalue(ra, nvalue(b) * nvalue(c));
+        break;
+      case TM_DIV:
+        setnvalue(ra, nvalue(b) / nvalue(c));
+        break;
+      case TM_UNM:
+        setnvalue(ra, -nvalue(b));
+        break;
+      case TM_POW: {
+        // Converted operands go to the "__pow" global function.
+        const TObject *f = luaH_getstr(hvalue(&clvalue(L->base - 1)->l.g), luaS_newliteral(L, "__pow"));
+        if (!ttisfunction(f)) luaG_runerror(L, "`__pow' (`^' operator) is not a function");
+        ptrdiff_t res = savestack(L, ra);
+        TObject nb = *b, nc = *c;
+        callTMres(L, f, &nb, &nc, restorestack(L, res));
+        break;
+      }
+      default:
+        break;
+    }
+  } else if (!call_binTM(L, rb, rc, ra, op)) {
+    luaG_aritherror(L, rb, rc);
+  }
+}
+
+static inline lua_Number bitop(OpCode op, lua_Number nb, lua_Number nc) {
+  unsigned int x = LuaNumberToUInt32(nb);
+  unsigned int y = LuaNumberToUInt32(nc);
+  switch (op) {
+    case OP_BAND:
+      return x & y;
+    case OP_BOR:
+      return x | y;
+    case OP_SHL:
+      return cast(unsigned int, x << (y & 31));
+    case OP_SHR:
+      return x >> (y & 31);
+    default:  // OP_POW on numbers is exclusive or
+      return x ^ y;
+  }
+}
+
+[[noreturn]] static void biterror(lua_State *L, const TObject *rb, const TObject *rc) {
+  luaG_typeerror(L, ttisnumber(rb) ? rc : rb, "perform arithmetic on");
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Hooks
+// ---------------------------------------------------------------------------
+
+static void traceexec(lua_State *L, const Instruction *pc, const Instruction *oldpc) {
+  lu_byte mask = L->hookmask;
+  if (mask & LUA_MASKCOUNT) {
+    if (--L->hookcount == 0) {
+      resethookcount(L);
+      luaD_callhook(L, LUA_HOOKCOUNT, -1);
+    }
+  }
+  if (mask & LUA_MASKLINE) {
+    CallInfo *ci = L->ci;
+    Proto *p = ci_func(ci)->l.p;
+    int npc = pcRel(pc + 1, p);
+    int newline = getline(p, npc);
+    if (oldpc == NULL || pc <= oldpc || getline(p, pcRel(oldpc + 1, p)) != newline || npc == 0)
+      luaD_callhook(L, LUA_HOOKLINE, newline);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] The instruction loop
+// ---------------------------------------------------------------------------
+
+#define CI_CALLING (1 << 2)
+
+#define RA(i) (base + GETARG_A(i))
+#define RB(i) (base + GETARG_B(i))
+#define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
+#define RKC(i) ((GETARG_C(i) < MAXSTACK) ? base + GETARG_C(i) : k + GETARG_C(i) - MAXSTACK)
+#define KBx(i) (k + GETARG_Bx(i))
+
+#define dojump(pc, i) ((pc) += (i))
+
+#define Protect(x) \
+  {                \
+    x;             \
+    base = L->base; \
+  }
+
+[[noreturn]] static void badcode(lua_State *L) { luaG_runerror(L, "bad code in running function"); }
+
+// Runs script frames until the frame this call entered returns (its first
+// result is returned) or the thread yields (NULL).
+StkId luaV_execute(lua_State *L) {
+  LClosure *cl;
+  TObject *k;
+  StkId base;
+  const Instruction *pc;
+callentry:
+  if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
+retentry:
+  L->ci->state |= CI_HASFRAME;
+  pc = L->ci->savedpc;
+  cl = &clvalue(L->base - 1)->l;
+  base = L->base;
+  k = cl->p->k;
+  for (;;) {
+    const Instruction i = *pc++;
+    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
+      const Instruction *old = L->ci->savedpc;
+      L->ci->savedpc = pc;
+      traceexec(L, pc - 1, old - 1);
+      base = L->base;
+    }
+    L->ci->savedpc = pc;
+    StkId ra = RA(i);
+    switch (GET_OPCODE(i)) {
+      case OP_MOVE:
+        setobjs2s(ra, RB(i));
+        break;
+      case OP_LOADK:
+        setobj2s(ra, KBx(i));
+        break;
+      case OP_LOADBOOL:
+        setbvalue(ra, GETARG_B(i));
+        if (GETARG_C(i)) pc++;
+        break;
+      case OP_LOADNIL: {
+        TObject *rb = RB(i);
+        do {
+          setnilvalue(rb--);
+        } while (rb >= ra);
+        break;
+      }
+      case OP_GETUPVAL:
+        setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+        break;
+      case OP_GETGLOBAL: {
+        TObject *rb = KBx(i);
+        const TObject *v;
+        if (ttistable(&cl->g) && !ttisnil(v = luaH_getstr(hvalue(&cl->g), tsvalue(rb)))) {
+          setobj2s(ra, v);
+        } else {
+          Protect(luaV_gettable(L, &cl->g, rb, ra));
+        }
+        break;
+      }
+      case OP_GETTABLE: {
+        StkId rb = RB(i);
+        TObject *rc = RKC(i);
+        if (ttistable(rb)) {
+          const TObject *v = luaH_get(hvalue(rb), rc);
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+        }
+        Protect(luaV_gettable(L, rb, rc, ra));
+        break;
+      }
+      case OP_SETGLOBAL:
+        Protect(luaV_settable(L, &cl->g, KBx(i), ra));
+        break;
+      case OP_SETUPVAL: {
+        UpVal *uv = cl->upvals[GETARG_B(i)];
+        setobj(uv->v, ra);
+        break;
+      }
+      case OP_SETTABLE:
+        Protect(luaV_settable(L, ra, RKB(i), RKC(i)));
+        break;
+      case OP_NEWTABLE: {
+        int b = GETARG_B(i);
+        b = fb2int(b);
+        sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
+        Protect(luaC_checkGC(L));
+        break;
+      }
+      case OP_SELF: {
+        StkId rb = RB(i);
+        TObject *rc = RKC(i);
+        setobjs2s(ra + 1, rb);
+        if (ttistable(ra + 1) && ttisstring(rc)) {
+          const TObject *v = luaH_getstr(hvalue(ra + 1), tsvalue(rc));
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+        }
+        Protect(luaV_gettable(L, ra + 1, rc, ra));
+        break;
+      }
+      case OP_ADD: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) + nvalue(rc));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_ADD));
+        }
+        break;
+      }
+      case OP_SUB: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) - nvalue(rc));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_SUB));
+        }
+        break;
+      }
+      case OP_MUL: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) * nvalue(rc));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_MUL));
+        }
+        break;
+      }
+      case OP_DIV: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) / nvalue(rc));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_DIV));
+        }
+        break;
+      }
+      case OP_BAND:
+      case OP_BOR:
+      case OP_SHL:
+      case OP_SHR: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (!ttisnumber(rb) || !ttisnumber(rc)) biterror(L, rb, rc);
+        setnvalue(ra, bitop(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
+        break;
+      }
+      case OP_POW: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, bitop(OP_POW, nvalue(rb), nvalue(rc)));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_POW));
+        }
+        break;
+      }
+      case OP_UNM: {
+        const TObject *rb = RB(i);
+        TObject temp;
+        if (tonumber(rb, &temp)) {
+          setnvalue(ra, -nvalue(rb));
+        } else {
+          setnilvalue(&temp);
+          if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
+          base = L->base;
+        }
+        break;
+      }
+      case OP_NOT: {
+        int res = l_isfalse(RB(i));
+        setbvalue(ra, res);
+        break;
+      }
+      case OP_CONCAT: {
+        int b = GETARG_B(i);
+        int c = GETARG_C(i);
+        Protect(luaV_concat(L, c - b + 1, c));
+        setobjs2s(RA(i), base + b);
+        Protect(luaC_checkGC(L));
+        break;
+      }
+      case OP_JMP:
+        dojump(pc, GETARG_sBx(i));
+        break;
+      case OP_EQ: {
+        int res;
+        Protect(res = equalobj(L, RKB(i), RKC(i)));
+        if (res != GETARG_A(i))
+          pc++;
+        else
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_LT: {
+        int res;
+        Protect(res = luaV_lessthan(L, RKB(i), RKC(i)));
+        if (res != GETARG_A(i))
+          pc++;
+        else
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_LE: {
+        int res;
+        Protect(res = luaV_lessequal(L, RKB(i), RKC(i)));
+        if (res != GETARG_A(i))
+          pc++;
+        else
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_TEST: {
+        TObject *rb = RB(i);
+        if (l_isfalse(rb) == GETARG_C(i)) {
+          pc++;
+        } else {
+          setobjs2s(ra, rb);
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        }
+        break;
+      }
+      case OP_CALL:
+      case OP_TAILCALL: {
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b;
+        int nresults = GETARG_C(i) - 1;
+        StkId firstResult = luaD_precall(L, ra);
+        if (firstResult) {
+          if (firstResult > L->top) {  // yielded
+            return NULL;
+          }
+          luaD_poscall(L, nresults, firstResult);
+          if (nresults >= 0) L->top = L->ci->top;
+          base = L->base;
+        } else {
+          if (GET_OPCODE(i) == OP_CALL) {
+            (L->ci - 1)->state |= CI_CALLING;
+          } else {
+            // Tail call: the new frame replaces the caller's.
+            CallInfo *caller = L->ci - 1;
+            StkId func = L->ci->base - 1;
+            base = caller->base;
+            if (L->openupval) luaF_close(L, base);
+            int aux;
+            for (aux = 0; func + aux < L->top; aux++) setobjs2s(base + aux - 1, func + aux);
+            caller->top = base + clvalue(base - 1)->l.p->maxstacksize;
+            L->top = caller->top;
+            caller->savedpc = L->ci->savedpc;
+            caller->tailcalls++;
+            caller->state = CI_HASFRAME;
+            L->ci--;
+            L->base = base;
+          }
+          goto callentry;
+        }
+        break;
+      }
+      case OP_RETURN: {
+        CallInfo *ci = L->ci - 1;
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b - 1;
+        if (L->openupval) luaF_close(L, base);
+        L->ci->state &= ~CI_HASFRAME;
+        if (!(ci->state & CI_CALLING)) return ra;
+        ci->state &= ~CI_CALLING;
+        int nresults = GETARG_C(*(ci->savedpc - 1)) - 1;
+        luaD_poscall(L, nresults, ra);
+        if (nresults >= 0) L->top = L->ci->top;
+        goto retentry;
+      }
+      case OP_FORLOOP: {
+        if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+        const TObject *plimit = ra + 1;
+        const TObject *pstep = ra + 2;
+        if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
+        if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+        lua_Number step = nvalue(pstep);
+        lua_Number idx = nvalue(ra) + step;
+        lua_Number limit = nvalue(plimit);
+        if (step > 0 ? idx <= limit : idx >= limit) {
+          dojump(pc, GETARG_sBx(i));
+          chgnvalue(ra, idx);
+        }
+        break;
+      }
+      case OP_TFORLOOP: {
+        int nvar = GETARG_C(i) + 1;
+        StkId cb = ra + nvar + 2;
+        setobjs2s(cb, ra);
+        setobjs2s(cb + 1, ra + 1);
+        setobjs2s(cb + 2, ra + 2);
+        L->top = cb + 3;
+        Protect(luaD_call(L, cb, nvar));
+        L->top = L->ci->top;
+        ra = RA(i) + 2;
+        cb = ra + nvar;
+        do {
+          nvar--;
+          setobjs2s(ra + nvar, cb + nvar);
+        } while (nvar > 0);
+        if (ttisnil(ra))
+          pc++;
+        else
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_TFORPREP: {
+        if (ttistable(ra)) {
+          setobjs2s(ra + 1, ra);
+          const TObject *nx = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
+          setobj2s(RA(i), nx);
+        }
+        dojump(pc, GETARG_sBx(i));
+        break;
+      }
+      case OP_SETLIST:
+      case OP_SETLISTO: {
+        if (!ttistable(ra)) badcode(L);
+        Table *h = hvalue(ra);
+        int bc = GETARG_Bx(i);
+        int n;
+        if (GET_OPCODE(i) == OP_SETLIST) {
+          n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
+        } else {
+          n = cast(int, L->top - ra) - 1;
+          L->top = L->ci->top;
+        }
+        bc &= ~(LFIELDS_PER_FLUSH - 1);
+        for (; n > 0; n--) {
+          TObject *slot = luaH_setnum(L, h, bc + n);
+          setobj2t(slot, ra + n);
+        }
+        break;
+      }
+      case OP_CLOSE:
+        luaF_close(L, ra);
+        break;
+      case OP_CLOSURE: {
+        Proto *p = cl->p->p[GETARG_Bx(i)];
+        int nup = p->nups;
+        Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
+        ncl->l.p = p;
+        setclvalue(ra, ncl);
+        for (int j = 0; j < nup; j++, pc++) {
+          if (GET_OPCODE(*pc) == OP_GETUPVAL) {
+            ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
+          } else {
+            ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
+          }
+        }
+        L->ci->savedpc = pc;
+        Protect(luaC_checkGC(L));
+        break;
+      }
+    }
+  }
+}

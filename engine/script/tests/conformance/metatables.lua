@@ -1,0 +1,129 @@
+-- Metatables and metamethods.
+local T = dofile("support/harness.lua")
+
+local Vector = {}
+Vector.__index = Vector
+function Vector.new(x, y) return setmetatable({x = x, y = y}, Vector) end
+function Vector.__add(a, b) return Vector.new(a.x + b.x, a.y + b.y) end
+function Vector.__eq(a, b) return a.x == b.x and a.y == b.y end
+function Vector.__lt(a, b) return a.x < b.x end
+function Vector.__concat(a, b)
+  local function text(v) if type(v) == "table" then return "(" .. v.x .. "," .. v.y .. ")" end return v end
+  return text(a) .. text(b)
+end
+function Vector.__unm(a) return Vector.new(-a.x, -a.y) end
+function Vector.__call(self, k) return self[k] end
+function Vector.__tostring(v) return "V" end
+function Vector:length2() return self.x * self.x + self.y * self.y end
+
+T.run("metamethods", {
+  {function() return Vector.new(3, 4):length2() end, 25, "__index table for methods"},
+  {function() local v = Vector.new(1, 2) + Vector.new(3, 4); return v.x, v.y end, T.values(4, 6), "__add"},
+  {function() return Vector.new(1, 2) == Vector.new(1, 2) end, true, "__eq"},
+  {function() return Vector.new(1, 2) ~= Vector.new(1, 3) end, true, "__eq negated"},
+  {function() return Vector.new(1, 2) < Vector.new(2, 0) end, true, "__lt"},
+  {function() return Vector.new(1, 2) <= Vector.new(0, 0) end, false, "__le falls back to not __lt(b, a)"},
+  {function() return Vector.new(1, 2) .. "!" end, "(1,2)!", "__concat"},
+  {function() return "v=" .. Vector.new(1, 2) end, "v=(1,2)", "__concat of the right operand"},
+  {function() return (-Vector.new(1, 2)).y end, -2, "__unm"},
+  {function() return Vector.new(7, 8)("y") end, 8, "__call"},
+  {function() return tostring(Vector.new(0, 0)) end, "V", "__tostring"},
+  {function()
+     local add = setmetatable({}, {__add = function(a, b) return "added" end})
+     return 1 + add
+   end, "added", "a number on the left uses the table's __add"},
+  {function()
+     local t = setmetatable({}, {__index = function(t, k) return k .. "!" end})
+     return t.hello
+   end, "hello!", "__index function"},
+  {function()
+     local log = {}
+     local t = setmetatable({}, {__newindex = function(t, k, v) rawset(t, k, v * 2) end})
+     t.a = 5
+     return t.a
+   end, 10, "__newindex function"},
+  {function()
+     local store = {}
+     local t = setmetatable({}, {__newindex = store})
+     t.a = 1
+     return rawget(t, "a"), store.a
+   end, T.values(nil, 1), "__newindex table"},
+  {function()
+     local t = setmetatable({a = 1}, {__newindex = function() error("not called") end})
+     t.a = 2
+     return t.a
+   end, 2, "existing keys are set raw"},
+  {function()
+     local t = setmetatable({}, {__index = function() return "meta" end})
+     return rawget(t, "x")
+   end, nil, "rawget skips __index"},
+  {function()
+     local a = {}
+     setmetatable(a, {__index = a})
+     return a.missing
+   end, T.err("loop in gettable"), "an __index cycle"},
+  {function()
+     local a = {}
+     setmetatable(a, {__newindex = a})
+     local mt = getmetatable(a)
+     a.b = 1
+   end, T.err("loop in settable"), "__newindex pointing back to the table loops"},
+  {function()
+     local t1 = setmetatable({}, {__eq = function() return true end})
+     local t2 = setmetatable({}, {__eq = function() return true end})
+     return t1 == t2
+   end, false, "__eq needs the same metamethod"},
+  {function() return {} < {} end, T.err("attempt to compare two table values"), "no __lt"},
+  {function() return "a" < print end, T.err("attempt to compare string with function"), "different types"},
+  {function() return "a" < coroutine.create(function() end) end, T.err("attempt to compare string with thread"), "string and thread"},
+  {function() return true < false end, T.err("attempt to compare two boolean values"), "booleans"},
+})
+
+T.run("protected metatables", {
+  {function()
+     local t = setmetatable({}, {__metatable = "locked"})
+     return getmetatable(t)
+   end, "locked", "__metatable is returned"},
+  {function()
+     local t = setmetatable({}, {__metatable = "locked"})
+     setmetatable(t, {})
+   end, T.err("cannot change a protected metatable"), "and protects"},
+  {function() return setmetatable({}, 5) end, T.err("nil or table expected"), "bad metatable"},
+  {function() return setmetatable(5, {}) end, T.err("bad argument #1 to `setmetatable' (table expected, got number)"), "only tables"},
+  {function()
+     local mt = {}
+     local t = setmetatable({}, mt)
+     return getmetatable(t) == mt
+   end, true, "getmetatable returns it"},
+  {function()
+     getmetatable({}).__metatable = "all tables"
+     local ok, msg = pcall(setmetatable, {}, {})
+     getmetatable({}).__metatable = nil
+     return ok
+   end, false, "__metatable in the table type's table protects every table"},
+})
+
+T.run("userdata", {
+  {function()
+     local u = newproxy(true)
+     getmetatable(u).__index = {get = 5}
+     return u.get
+   end, 5, "__index table of a userdata"},
+  {function()
+     local u = newproxy(true)
+     getmetatable(u).get = 7
+     return u.get
+   end, 7, "without __index the metatable itself is read"},
+  {function()
+     local u = newproxy(true)
+     u.x = 1
+   end, T.err("attempt to index local `u' (a userdata value)"), "no __newindex"},
+  {function()
+     local u = newproxy(true)
+     getmetatable(u).__len = 1
+     local v = newproxy(u)
+     return getmetatable(v) == getmetatable(u)
+   end, true, "newproxy shares a proxy's metatable"},
+  {function() return newproxy({}) end, T.err("boolean or proxy expected"), "a table is no proxy"},
+  {function() return newproxy(false) == nil end, false, "a plain proxy"},
+})

@@ -1,0 +1,2 @@
+-- A chunk for dofile: returns its arguments' count and two values.
+return "from file", 2

@@ -1,0 +1,87 @@
+// The collector: weak tables, finalisers, the mark hook, and a workload run
+// with a full collection at every collection point.
+#include <string>
+
+#include "engine/script/tests/core/core_fixture.h"
+
+namespace kestrane_core_test {
+namespace {
+
+using GcTest = CoreTest;
+
+const char kWorkload[] =
+    "local log = {}\n"
+    "local function finalised(n) for i = 1, n do local u = newproxy(true) "
+    "getmetatable(u).__gc = function(x) table.insert(log, type(x)) end end end\n"
+    "local weak = setmetatable({}, {__mode = 'k'})\n"
+    "local values = setmetatable({}, {__mode = 'v'})\n"
+    "local keep = {}\n"
+    "for i = 1, 50 do weak[{}] = i values[i] = {i} keep[i] = 'k' .. i end\n"
+    "weak[keep] = 'kept'\n"
+    "finalised(5)\n"
+    "local co = coroutine.wrap(function(a) local s = L\"w\" .. a local b = coroutine.yield(s) return s .. b end)\n"
+    "local w1 = co(1) local w2 = co(2)\n"
+    "local parts = {} for i = 1, 20 do parts[i] = string.rep('x', i) .. i end\n"
+    "collectgarbage() collectgarbage()\n"
+    "local n = 0 for k in pairs(weak) do n = n + 1 end\n"
+    "local v = 0 for k in pairs(values) do v = v + 1 end\n"
+    "emit(n, weak[keep], v, table.getn(log), keep[50], w1, w2, parts[20])\n";
+
+TEST_F(GcTest, WeakTablesAndFinalisers) {
+  EXPECT_EQ(Out(kWorkload), "1,kept,0,5,k50,w:w1,w:w12,xxxxxxxxxxxxxxxxxxxx20\n");
+}
+
+TEST_F(GcTest, CollectionAtEveryPointKeepsLiveObjects) {
+  lua_setgcstress(L, 1);
+  EXPECT_EQ(Out(kWorkload), "1,kept,0,5,k50,w:w1,w:w12,xxxxxxxxxxxxxxxxxxxx20\n");
+  EXPECT_EQ(Out("local t = {} for i = 1, 200 do t[i] = {tostring(i)} end emit(t[200][1])"), "200\n");
+  lua_setgcstress(L, 0);
+}
+
+TEST_F(GcTest, ClosuresOutliveTheirSuspendedThread) {
+  // The coroutine stays suspended with its local captured; once the thread
+  // is unreachable the closure must still see the value.
+  EXPECT_EQ(Out("local get\n"
+                "do local co = coroutine.create(function() local secret = {v = 'kept'} "
+                "get = function() return secret.v end coroutine.yield() end) coroutine.resume(co) end\n"
+                "for i = 1, 3 do collectgarbage() end\n"
+                "local junk = {} for i = 1, 1000 do junk[i] = {i} end junk = nil collectgarbage()\n"
+                "emit(get())"),
+            "kept\n");
+}
+
+int g_hookCalls = 0;
+bool g_sawOtherThread = false;
+lua_State *g_main = nullptr;
+void CountMarks(lua_GCMarkState *mark) {
+  g_hookCalls++;
+  if (lua_gcmarkthread(mark) != g_main) g_sawOtherThread = true;
+}
+
+TEST_F(GcTest, MarkHookSeesRootsAndThreads) {
+  g_hookCalls = 0;
+  g_sawOtherThread = false;
+  g_main = L;
+  lua_setmarkhook(L, CountMarks);
+  EXPECT_EQ(lua_getmarkhook(L), CountMarks);
+  ASSERT_EQ(Run("co = coroutine.create(function() coroutine.yield() end) coroutine.resume(co) collectgarbage()"), "");
+  // Once after the roots, once per traversed thread (main thread and co).
+  EXPECT_GE(g_hookCalls, 3);
+  EXPECT_TRUE(g_sawOtherThread);
+  lua_setmarkhook(L, nullptr);
+}
+
+TEST_F(GcTest, FinaliserErrorsAndClose) {
+  // Finalisers left at closing run then; an error in one does not stop
+  // the others.
+  ASSERT_EQ(Run("for i = 1, 3 do local u = newproxy(true) getmetatable(u).__gc = function() emit('gc') "
+                "if i == 2 then error('x') end end g = g or {} g[i] = u end"),
+            "");
+  output.clear();
+  lua_close(L);
+  L = nullptr;
+  EXPECT_EQ(output, "gc\ngc\ngc\n");
+}
+
+}  // namespace
+}  // namespace kestrane_core_test

@@ -1,0 +1,61 @@
+#pragma once
+// One deal negotiation without a screen, as the deal presenter runs it: the
+// partner follows from what the initiator wants (or a human picks one), the
+// offering side sends an offer, the answering side accepts, refuses or
+// counters (the sides then swap), until an acceptance, a refusal or a
+// cancellation. Computer sides act through their DealDecision with its
+// think time; other seats through a HumanSeat. An accepted deal fills the
+// transaction cart, giver first, and is concluded; anything else cancels.
+#include <cstdint>
+
+#include "game/rules/deal_offer.h"
+
+class DealCommand;
+class DealDecision;
+class HumanSeat;
+class Player;
+
+class DealRunner {
+ public:
+  // Offers and counter-offers that may pass before the deal is given up,
+  // so that two sides who keep countering cannot hold the game.
+  static constexpr int kMaxExchanges = 8;
+
+  // humans answers for the seats without a computer player (a passive seat
+  // when null). Neither is owned; the command must outlive the runner.
+  DealRunner(DealCommand& command, HumanSeat* humans);
+
+  // One frame; true once the deal was concluded or cancelled.
+  bool Step(uint32_t elapsed_ms);
+
+  // The offer on the table: first side what the initiator gives, second
+  // side what the partner gives.
+  const DealOfferPair& table() const { return table_; }
+
+ private:
+  enum class Stage { kSetUp, kOffering, kAnswering, kDone };
+
+  void SetUp();
+  Player* FindPartner();
+  DealDecision* DecisionOf(const Player* side) const;
+  // Copies a decision's pair onto the table, sides matched by player.
+  void LoadTable(const DealOfferPair& pair);
+  void SendOffer();
+  void Counter();
+  void Accept();
+  void Cancel();
+  // Every item of the table is still the giver's to give.
+  bool TableIsValid() const;
+
+  DealCommand& command_;
+  HumanSeat* humans_;
+  Player* initiator_ = nullptr;
+  Player* partner_ = nullptr;
+  DealDecision* initiator_decision_ = nullptr;  // owned by the players' AIs
+  DealDecision* partner_decision_ = nullptr;
+  Player* offering_ = nullptr;   // side A
+  Player* answering_ = nullptr;  // side B
+  DealOfferPair table_;
+  Stage stage_ = Stage::kSetUp;
+  int exchanges_ = 0;
+};

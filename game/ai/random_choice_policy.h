@@ -1,0 +1,70 @@
+#pragma once
+// A player that picks a random legal answer to every question: the
+// simulator's and the benchmarks' yardstick for the computer players. It
+// stands in for a human seat (the model has no computer player for it), so
+// it answers both the questions of its own turn and its part in auctions
+// and deals. Its draws come from a generator of its own, seeded once, so it
+// never disturbs the game's random stream beyond what the rules draw for
+// the choices it makes.
+//
+// Two restraints keep its games meaningful: it never resigns while another
+// action is offered and its money is not negative, and it spends only what
+// it has (no bid, build or offer beyond its cash).
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "game/ai/computer_choice_policy.h"
+#include "game/ai/human_seat.h"
+#include "game/rules/board_tables.h"
+
+class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
+ public:
+  explicit RandomChoicePolicy(uint32_t seed);
+  ~RandomChoicePolicy() override;
+
+  bool Answer(BuyChoiceCommand& command, ChoicePoll& poll) override;
+  bool Answer(RentChoiceCommand& command, ChoicePoll& poll) override;
+  bool Answer(JailChoiceCommand& command, ChoicePoll& poll) override;
+  bool Answer(IndustryTaxCommand& command, ChoicePoll& poll) override;
+  bool Answer(DefaultChoiceCommand& command, ChoicePoll& poll) override;
+  bool Answer(TaxiCommand& command, ChoicePoll& poll) override;
+  bool Answer(JailCommand& command, ChoicePoll& poll) override;
+  bool Answer(DistrictChoiceCommand& command, ChoicePoll& poll) override;
+  bool Answer(SpaceChoiceCommand& command, ChoicePoll& poll) override;
+  bool Answer(BuildingChoiceCommand& command, ChoicePoll& poll) override;
+  bool Answer(AuctionCommand& command, ChoicePoll& poll) override;
+  bool Answer(DealCommand& command, ChoicePoll& poll) override;
+  bool Answer(ChooseActionCommand& command, ChoicePoll& poll) override;
+
+  void OnAuctionOpened(const AuctionCommand& auction) override;
+  int OpeningBid(const AuctionCommand& auction, Player& opener) override;
+  bool WantsToBid(const AuctionCommand& auction, Player& bidder, int next_bid,
+                  int limit) override;
+  Player* ChooseDealPartner(const DealCommand& deal, Player& initiator,
+                            const std::vector<Player*>& candidates) override;
+  bool ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
+                    DealOfferPair& pair) override;
+  bool AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) override;
+
+ private:
+  // A uniform draw in 0..n-1 (0 when n is not positive).
+  int Draw(int n);
+  bool OneIn(int n) { return Draw(n) == 0; }
+  // One of the set bits of mask, uniformly.
+  int PickBit(uint32_t mask);
+
+  // What a human bidder means to do at the current price: decided once per
+  // new next bid, so that the bidding of random players dies out.
+  struct BidIntent {
+    int price_seen = -1;
+    bool bids = false;
+    int frames_to_wait = 0;
+  };
+
+  std::mt19937 generator_;
+  BidIntent intents_[kMaxPlayers];
+  // Runs the auctions and deals this policy answers alone, with itself as
+  // the seat of every human.
+  ComputerChoicePolicy runners_;
+};

@@ -1,0 +1,152 @@
+#include "game/ai/simulated_game.h"
+
+#include <memory>
+
+#include "game/ai/ai.h"
+#include "game/ai/ai_parameters.h"
+#include "game/ai/computer_choice_policy.h"
+#include "game/ai/game_invariants.h"
+#include "game/ai/random_choice_policy.h"
+#include "game/rules/game_model.h"
+#include "game/rules/headless_controller.h"
+#include "game/rules/player.h"
+#include "gen_src/AIData.pb.h"
+#include "gen_src/GameModelData.pb.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+constexpr uint32_t kTimedStepMs = 1800000;
+constexpr std::size_t kMaxFailureLines = 20;
+
+// The headless controller, watching the end of every turn: the rules ask
+// for the switch to the next player only once a turn is over, so that is
+// where the game must be whole again (later in the same frame the next turn
+// may already have moved money).
+class SimulationController : public HeadlessController {
+ public:
+  SimulationController(ChoicePolicy* policy, SimulationResult& result)
+      : HeadlessController(policy), result_(result) {}
+
+  SwitchNextPlayerCommand* PostSwitchNextPlayerCommand() override {
+    ++result_.turns;
+    if (GameModel* model = GetModel()) {
+      for (const std::string& line : CheckGameInvariants(*model)) {
+        ++result_.invariant_failures;
+        if (result_.failure_lines.size() < kMaxFailureLines) {
+          result_.failure_lines.push_back("turn " + std::to_string(result_.turns) + ": " + line);
+        }
+      }
+    }
+    return HeadlessController::PostSwitchNextPlayerCommand();
+  }
+
+ private:
+  SimulationResult& result_;
+};
+
+std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
+  auto model = std::make_unique<GameModel>(setup.seed);
+  for (std::size_t i = 0; i < setup.seats.size(); ++i) {
+    Player* player = model->AddPlayer();
+    if (player == nullptr) break;
+    player->GetData()->set_name("P" + std::to_string(i));
+    if (setup.seats[i] != SeatKind::kComputer) continue;
+    AI* ai = player->CreateAI();
+    const SeatCharacter character =
+        i < setup.characters.size() ? setup.characters[i] : SeatCharacter{};
+    ai->data()->mutable_characterism()->set_personality_flags(character.traits);
+    ai->SetStrategies(character.risk, character.planning_permission, character.bargainer,
+                      character.expansion);
+  }
+  if (setup.timer_ms > 0 || setup.game_length > 0) {
+    model->SetGameMode(GameModelData::GAMEMODE_TIMED);
+    model->SetTimedModeTimer(setup.timer_ms > 0
+                                 ? setup.timer_ms
+                                 : static_cast<uint32_t>(setup.game_length) * kTimedStepMs);
+  }
+  model->SetAIParameters(setup.parameters != nullptr ? setup.parameters : &ShippedAIParameters());
+  return model;
+}
+
+int Leader(const GameModel& model) {
+  int leader = -1;
+  for (int i = 0; i < model.GetPlayerCount(); ++i) {
+    const Player* player = model.GetPlayer(i);
+    if (!player->IsActive()) continue;
+    if (leader < 0 || player->GetWorth() > model.GetPlayer(leader)->GetWorth()) leader = i;
+  }
+  return leader;
+}
+
+}  // namespace
+
+const char* EndName(SimulationResult::End end) {
+  switch (end) {
+    case SimulationResult::End::kEnded:
+      return "ended";
+    case SimulationResult::End::kTimeout:
+      return "timeout";
+    case SimulationResult::End::kTurnCap:
+      return "turncap";
+    case SimulationResult::End::kHung:
+      return "hung";
+  }
+  return "hung";
+}
+
+SimulationResult RunSimulatedGame(const SimulationSetup& setup) {
+  SimulationResult result;
+  // The random seats draw from their own generator, seeded from the game's
+  // seed so that the same seed plays the same game.
+  RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
+  ComputerChoicePolicy policy(&random, &random);
+  SimulationController controller(&policy, result);
+  controller.SetModel(MakeGame(setup), false);
+  controller.Start();
+  GameModel* model = controller.GetModel();
+  if (model == nullptr || controller.GetRunState() != kRunRunning) return result;
+
+  std::size_t seen = 0;
+  int idle_frames = 0;
+  bool capped = false;
+  bool hung = false;
+  while (true) {
+    const int state = controller.StepFrame();
+    ++result.frames;
+    const std::vector<std::string>& history = controller.GetHistory();
+    if (history.size() == seen) {
+      if (++idle_frames >= setup.max_idle_frames) {
+        hung = true;
+        break;
+      }
+    } else {
+      idle_frames = 0;
+    }
+    if (setup.keep_history) {
+      result.history.insert(result.history.end(), history.begin() + seen, history.end());
+    }
+    seen = history.size();
+    if (setup.max_turns > 0 && result.turns >= setup.max_turns) capped = true;
+    if (state == kRunStopped || capped) break;
+  }
+
+  int active = 0;
+  for (int i = 0; i < model->GetPlayerCount(); ++i) {
+    result.worth.push_back(model->GetPlayer(i)->GetWorth());
+    if (model->GetPlayer(i)->IsActive()) ++active;
+  }
+  result.winner = Leader(*model);
+  result.game_time_ms = model->GetData()->game_timer();
+  if (hung) {
+    result.end = SimulationResult::End::kHung;
+  } else if (capped) {
+    result.end = SimulationResult::End::kTurnCap;
+  } else if (model->GetGameMode() == GameModelData::GAMEMODE_TIMED && active > 1 &&
+             model->GetTimedModeTimer() == 0) {
+    result.end = SimulationResult::End::kTimeout;
+  } else {
+    result.end = SimulationResult::End::kEnded;
+  }
+  return result;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// One whole game played without a screen by computer players and random
+// players, for the simulator, the whole-game tests and the benchmarks. The
+// game runs in the headless controller's 16 ms frames with the computer
+// players' waits, is checked for consistency after every turn and stops at
+// its end, at a turn cap, or when nothing has happened for too long.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AIParameters;
+
+enum class SeatKind { kComputer, kRandom };
+
+// A computer player's character: trait bits and the four strategies.
+struct SeatCharacter {
+  uint32_t traits = 0;
+  int risk = 0;
+  int planning_permission = 0;
+  int bargainer = 0;
+  int expansion = 0;
+};
+
+struct SimulationSetup {
+  uint32_t seed = 1;
+  // 0: elimination; L > 0: a timed game of L x 1,800,000 game milliseconds.
+  int game_length = 0;
+  // When not 0, a timed game of exactly this many game milliseconds instead
+  // (tests, which cannot wait for half an hour of game time).
+  uint32_t timer_ms = 0;
+  // Turns after which the game is stopped; 0 for none.
+  int max_turns = 0;
+  // One entry per player (1 to 4).
+  std::vector<SeatKind> seats = {SeatKind::kComputer, SeatKind::kComputer};
+  // Characters of the computer seats by seat; missing entries are defaults.
+  std::vector<SeatCharacter> characters;
+  // The tuning values; the shipped ones when null.
+  const AIParameters* parameters = nullptr;
+  // Frames in which nothing is recorded before the game counts as hung.
+  int max_idle_frames = 30000;
+  // Keep the recorded commands of the game (the game log).
+  bool keep_history = false;
+};
+
+struct SimulationResult {
+  enum class End { kEnded, kTimeout, kTurnCap, kHung };
+
+  End end = End::kHung;
+  int turns = 0;
+  // The last player left; when several are left, the richest of them (the
+  // lowest seat among equals).
+  int winner = -1;
+  std::vector<int> worth;
+  int invariant_failures = 0;
+  // The first broken rules found, with the turn after which they were seen.
+  std::vector<std::string> failure_lines;
+  uint64_t game_time_ms = 0;
+  uint64_t frames = 0;
+  std::vector<std::string> history;
+};
+
+const char* EndName(SimulationResult::End end);
+
+SimulationResult RunSimulatedGame(const SimulationSetup& setup);

@@ -1,0 +1,3 @@
+#include "game/rules/choice_policy.h"
+
+ChoicePolicy::~ChoicePolicy() = default;
