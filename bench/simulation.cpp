@@ -19,7 +19,7 @@ namespace {
 
 // [Helpers]
 
-constexpr int kStrengthGames = 40;
+constexpr int kStrengthGames = 200;
 constexpr int kMaxTurns = 1000;
 
 struct Interval {

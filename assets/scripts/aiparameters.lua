@@ -35,7 +35,7 @@ AIParameters =
 
   -- Deals, by bargainer (Generous, Average, Hard): the share of a wanted
   -- district's value given in return...
-  ParOffer01 = 1.2,
+  ParOffer01 = 1.05,
   ParOffer02 = 1,
   ParOffer03 = 0.85,
   -- ...of a rent cleared...

@@ -33,8 +33,11 @@ constexpr AIParameters kShipped = {
     // the price.
     /*ParBid01=*/2.0f,
     // Offering for a wanted district: the share of its value given in
-    // return (Generous, Average, Hard).
-    /*ParOffer01=*/1.2f,
+    // return (Generous, Average, Hard). Self-play against the other
+    // profiles: at 1.2 a Generous player gave so much away that it won
+    // clearly less than its share; 1.05 keeps it above Average and wins
+    // about as often as the others.
+    /*ParOffer01=*/1.05f,
     /*ParOffer02=*/1.0f,
     /*ParOffer03=*/0.85f,
     // Clearing a rent: the share of the rent given in return.

@@ -18,6 +18,7 @@
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
 #include "gen_src/DistrictData.pb.h"
+#include "gen_src/PlayerData.pb.h"
 
 namespace {
 
@@ -302,6 +303,9 @@ int MortgageDistrictChoiceDecision::ChooseToMortgage() {
 int MortgageDistrictChoiceDecision::ChooseToUnmortgage() {
   Trace("LOOP For all mortgaged districts, from highest to lowest mortgage value?");
   DistrictList mortgaged = GetMortgagedDistrictsInMask(model_, candidates());
+  // A player who still owes a creditor may not repay a mortgage: the rules
+  // refuse it, and asking again would never end the turn.
+  if (player_->GetData()->creditor_claim() > 0) mortgaged.clear();
   if (Answer(!mortgaged.empty())) {
     std::stable_sort(mortgaged.begin(), mortgaged.end(), [](const District* a, const District* b) {
       return a->GetMortgageValue() > b->GetMortgageValue();

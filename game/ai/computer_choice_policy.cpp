@@ -294,6 +294,25 @@ bool ComputerChoicePolicy::Answer(ChooseActionCommand& command, ChoicePoll& poll
   return true;
 }
 
+bool ComputerChoicePolicy::Answer(DrawChanceCommand& command, ChoicePoll& poll) {
+  AI* ai = CurrentComputer(command);
+  if (!poll.computer || ai == nullptr) {
+    return human_policy_ == nullptr || human_policy_->Answer(command, poll);
+  }
+  if (poll.first) ai->StartThinkDelay();
+  return ai->ElapseThinkDelay(Elapsed(poll));
+}
+
+bool ComputerChoicePolicy::Answer(SwitchNextPlayerCommand& command, ChoicePoll& poll) {
+  // The incoming player is already current: its variant decides the wait.
+  if (!poll.computer || CurrentComputer(command) == nullptr) {
+    return human_policy_ == nullptr || human_policy_->Answer(command, poll);
+  }
+  if (poll.first) poll.step = kTurnSwitchWaitMs;
+  poll.step -= Elapsed(poll);
+  return poll.step <= 0;
+}
+
 // [Building]
 
 bool ComputerChoicePolicy::Answer(BuildingChoiceCommand& command, ChoicePoll& poll) {

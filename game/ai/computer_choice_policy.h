@@ -48,6 +48,12 @@ class ComputerChoicePolicy : public ChoicePolicy {
   bool Answer(AuctionCommand& command, ChoicePoll& poll) override;
   bool Answer(DealCommand& command, ChoicePoll& poll) override;
   bool Answer(ChooseActionCommand& command, ChoicePoll& poll) override;
+  // A computer player's drawn card stays shown for its think time; the turn
+  // switch to a computer player holds the game for 1500 ms.
+  bool Answer(DrawChanceCommand& command, ChoicePoll& poll) override;
+  bool Answer(SwitchNextPlayerCommand& command, ChoicePoll& poll) override;
+
+  static constexpr int kTurnSwitchWaitMs = 1500;
 
   // The best candidate of a district choice by the chooser's own valuation
   // (highest AI::DistrictValue, the lowest id among equals); -1 for none.

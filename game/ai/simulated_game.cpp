@@ -50,7 +50,9 @@ std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
   for (std::size_t i = 0; i < setup.seats.size(); ++i) {
     Player* player = model->AddPlayer();
     if (player == nullptr) break;
-    player->GetData()->set_name("P" + std::to_string(i));
+    std::string name = "P";  // appended, not "P" + ...: GCC 12 warns falsely on that
+    name += std::to_string(i);
+    player->GetData()->set_name(name);
     if (setup.seats[i] != SeatKind::kComputer) continue;
     AI* ai = player->CreateAI();
     const SeatCharacter character =
@@ -66,6 +68,12 @@ std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
                                  : static_cast<uint32_t>(setup.game_length) * kTimedStepMs);
   }
   model->SetAIParameters(setup.parameters != nullptr ? setup.parameters : &ShippedAIParameters());
+  for (std::size_t i = 0; i < setup.seat_parameters.size(); ++i) {
+    Player* player = model->GetPlayer(static_cast<int>(i));
+    if (player != nullptr && player->GetAI() != nullptr && setup.seat_parameters[i] != nullptr) {
+      player->GetAI()->SetParameters(setup.seat_parameters[i]);
+    }
+  }
   return model;
 }
 
@@ -109,6 +117,8 @@ SimulationResult RunSimulatedGame(const SimulationSetup& setup) {
 
   std::size_t seen = 0;
   int idle_frames = 0;
+  int turn_frames = 0;
+  int turns_seen = 0;
   bool capped = false;
   bool hung = false;
   while (true) {
@@ -122,6 +132,13 @@ SimulationResult RunSimulatedGame(const SimulationSetup& setup) {
       }
     } else {
       idle_frames = 0;
+    }
+    if (result.turns != turns_seen) {
+      turns_seen = result.turns;
+      turn_frames = 0;
+    } else if (++turn_frames >= setup.max_turn_frames) {
+      hung = true;
+      break;
     }
     if (setup.keep_history) {
       result.history.insert(result.history.end(), history.begin() + seen, history.end());

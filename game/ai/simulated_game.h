@@ -36,8 +36,14 @@ struct SimulationSetup {
   std::vector<SeatCharacter> characters;
   // The tuning values; the shipped ones when null.
   const AIParameters* parameters = nullptr;
+  // Other tuning values for some computer seats (by seat; null entries and
+  // missing ones use the values above), to play one tuning against another.
+  std::vector<const AIParameters*> seat_parameters;
   // Frames in which nothing is recorded before the game counts as hung.
   int max_idle_frames = 30000;
+  // Frames one turn may take before the game counts as hung: a turn that
+  // keeps recording commands without ever ending is as stuck as a silent one.
+  int max_turn_frames = 100000;
   // Keep the recorded commands of the game (the game log).
   bool keep_history = false;
 };

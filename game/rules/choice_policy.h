@@ -19,11 +19,13 @@ class DealCommand;
 class Decision;
 class DefaultChoiceCommand;
 class DistrictChoiceCommand;
+class DrawChanceCommand;
 class IndustryTaxCommand;
 class JailChoiceCommand;
 class JailCommand;
 class RentChoiceCommand;
 class SpaceChoiceCommand;
+class SwitchNextPlayerCommand;
 class TaxiCommand;
 
 // The state of one question between polls. It lives in the command.
@@ -61,4 +63,9 @@ class ChoicePolicy {
   // sides' items, giver first) ConcludeDeal.
   virtual bool Answer(DealCommand& command, ChoicePoll& poll) = 0;
   virtual bool Answer(ChooseActionCommand& command, ChoicePoll& poll) = 0;
+
+  // Not questions but the waits of a computer player's turn (the drawn card
+  // stays shown, the turn switch holds the game); by default nobody waits.
+  virtual bool Answer(DrawChanceCommand& command, ChoicePoll& poll);
+  virtual bool Answer(SwitchNextPlayerCommand& command, ChoicePoll& poll);
 };

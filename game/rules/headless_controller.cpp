@@ -42,6 +42,32 @@ class PolicyAnswered : public Base {
   ChoicePoll poll_;
 };
 
+// A command that only shows something: the policy may hold it for a
+// computer player's wait; without a policy it ends at once, as before.
+template <class Base>
+class PolicyPaced : public Base {
+ public:
+  explicit PolicyPaced(HeadlessController* controller) : Base(controller), headless_(controller) {}
+
+  bool HasAIPhases() const override { return true; }
+  bool UpdateHuman() override { return Ask(false); }
+  bool UpdateAI() override { return Ask(true); }
+
+ private:
+  bool Ask(bool computer) {
+    ChoicePolicy* policy = headless_->GetPolicy();
+    if (policy == nullptr) return true;
+    poll_.computer = computer;
+    poll_.elapsed_ms = headless_->GetLastDelta();
+    const bool done = policy->Answer(static_cast<Base&>(*this), poll_);
+    poll_.first = false;
+    return done;
+  }
+
+  HeadlessController* headless_;
+  ChoicePoll poll_;
+};
+
 // The building choice has no panel to redraw.
 class HeadlessBuildingChoiceCommand : public PolicyAnswered<BuildingChoiceCommand> {
  public:
@@ -107,11 +133,11 @@ DiceRollCommand* HeadlessController::PostPlainDiceRollCommand(int die1, int die2
 }
 
 DrawChanceCommand* HeadlessController::PostDrawChanceCommand() {
-  return Post(new DrawChanceCommand(this));
+  return Post(new PolicyPaced<DrawChanceCommand>(this));
 }
 
 SwitchNextPlayerCommand* HeadlessController::PostSwitchNextPlayerCommand() {
-  return Post(new SwitchNextPlayerCommand(this));
+  return Post(new PolicyPaced<SwitchNextPlayerCommand>(this));
 }
 
 DesactivatePlayersCommand* HeadlessController::PostDesactivatePlayersCommand(

@@ -49,4 +49,23 @@ typedef uint32_t Instruction;
 #define BASIC_CI_SIZE 8
 #define EXTRA_STACK 5
 
+// The number-to-int rule of LuaNumberToInt, inline for the hot paths:
+// truncation toward zero, INT_MIN outside the int range, 0 for NaN.
+inline int luai_numbertoint(lua_Number n) {
+  if (n != n) return 0;
+  if (n > -2147483649.0 && n < 2147483648.0) return static_cast<int>(n);
+  return INT_MIN;
+}
+
+// The rule of LuaNumberToUInt32: truncation toward zero into 64 bits, then
+// the low 32 bits; outside the 64-bit range and NaN give 0.
+inline unsigned int luai_numbertouint32(lua_Number n) {
+  if (n != n) return 0;
+  if (n > -9223372036854775808.0 - 1.0 && n < 9223372036854775808.0) {
+    int64_t v = static_cast<int64_t>(n);
+    return static_cast<unsigned int>(static_cast<uint64_t>(v) & 0xFFFFFFFFu);
+  }
+  return 0;
+}
+
 #endif

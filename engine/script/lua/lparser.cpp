@@ -813,7 +813,7 @@ static void breakcontstat(LexState *ls, int isbreak) {
     lua_Number r = ls->t.seminfo.r;
     if (r != floor(r)) luaX_syntaxerror(ls, "loop block number must be integer");
     if (r < 1 || r > MAXLOOPBLOCK) luaX_syntaxerror(ls, "loop block number out of range");
-    n = cast(int, r);
+    n = LuaNumberToInt(r);
     next(ls);
   }
   BlockCnt *bl = fs->bl;

@@ -54,7 +54,7 @@ static int arrayindex(const TObject *key) {
   if (ttisnumber(key)) {
     lua_Number n = nvalue(key);
     if (n >= 1 && n <= MAXASIZE) {
-      int k = cast(int, n);
+      int k = luai_numbertoint(n);
       if (cast(lua_Number, k) == n) return k;
     }
   }
@@ -308,7 +308,7 @@ const TObject *luaH_get(Table *t, const TObject *key) {
     case LUA_TNUMBER: {
       lua_Number n = nvalue(key);
       if (n >= INT_MIN && n <= INT_MAX) {
-        int k = cast(int, n);
+        int k = luai_numbertoint(n);
         if (cast(lua_Number, k) == n) return luaH_getnum(t, k);
       }
       return luaH_getany(t, key);

@@ -460,8 +460,8 @@ static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, 
 }
 
 static inline lua_Number bitop(OpCode op, lua_Number nb, lua_Number nc) {
-  unsigned int x = LuaNumberToUInt32(nb);
-  unsigned int y = LuaNumberToUInt32(nc);
+  unsigned int x = luai_numbertouint32(nb);
+  unsigned int y = luai_numbertouint32(nc);
   switch (op) {
     case OP_BAND:
       return x & y;
@@ -484,7 +484,9 @@ static inline lua_Number bitop(OpCode op, lua_Number nb, lua_Number nc) {
 // [SECTION] Hooks
 // ---------------------------------------------------------------------------
 
-static void traceexec(lua_State *L, const Instruction *pc, const Instruction *oldpc) {
+// `pc' is the instruction about to run; `oldsaved' the frame's saved pc
+// before it (one past the previous instruction).
+static void traceexec(lua_State *L, const Instruction *pc, const Instruction *oldsaved) {
   lu_byte mask = L->hookmask;
   if (mask & LUA_MASKCOUNT) {
     if (--L->hookcount == 0) {
@@ -495,9 +497,11 @@ static void traceexec(lua_State *L, const Instruction *pc, const Instruction *ol
   if (mask & LUA_MASKLINE) {
     CallInfo *ci = L->ci;
     Proto *p = ci_func(ci)->l.p;
-    int npc = pcRel(pc + 1, p);
+    int npc = cast(int, pc - p->code);
+    int oldidx = oldsaved ? cast(int, oldsaved - p->code) - 1 : -1;
     int newline = getline(p, npc);
-    if (oldpc == NULL || pc <= oldpc || getline(p, pcRel(oldpc + 1, p)) != newline || npc == 0)
+    // A new line, a jump backwards, or the start of the function.
+    if (npc == 0 || oldidx < 0 || oldidx >= p->sizecode || npc <= oldidx || getline(p, oldidx) != newline)
       luaD_callhook(L, LUA_HOOKLINE, newline);
   }
 }
@@ -544,7 +548,7 @@ retentry:
     if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
       const Instruction *old = L->ci->savedpc;
       L->ci->savedpc = pc;
-      traceexec(L, pc - 1, old - 1);
+      traceexec(L, pc - 1, old);
       base = L->base;
     }
     L->ci->savedpc = pc;
@@ -584,7 +588,7 @@ retentry:
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         if (ttistable(rb)) {
-          const TObject *v = luaH_get(hvalue(rb), rc);
+          const TObject *v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj2s(ra, v);
             break;
@@ -601,9 +605,20 @@ retentry:
         setobj(uv->v, ra);
         break;
       }
-      case OP_SETTABLE:
-        Protect(luaV_settable(L, ra, RKB(i), RKC(i)));
+      case OP_SETTABLE: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttistable(ra)) {
+          // Replacing a present value is a raw store whatever the metatable.
+          TObject *slot = cast(TObject *, ttisstring(rb) ? luaH_getstr(hvalue(ra), tsvalue(rb)) : luaH_get(hvalue(ra), rb));
+          if (!ttisnil(slot)) {
+            setobj2t(slot, rc);
+            break;
+          }
+        }
+        Protect(luaV_settable(L, ra, rb, rc));
         break;
+      }
       case OP_NEWTABLE: {
         int b = GETARG_B(i);
         b = fb2int(b);

@@ -163,4 +163,15 @@ TEST_F(ComputerPolicyTest, TurnActionWaitsItsSecond) {
   EXPECT_EQ(action.GetResult(), static_cast<int>(kActionDone));
 }
 
+TEST_F(ComputerPolicyTest, DrawnCardAndTurnSwitchHoldTheGameForAComputerPlayer) {
+  Attach();
+  DrawChanceCommand card(controller_.get());
+  EXPECT_EQ(Poll(card), 63) << "1000 ms in 16 ms frames";
+  SwitchNextPlayerCommand turn(controller_.get());
+  EXPECT_EQ(Poll(turn), 94) << "1500 ms in 16 ms frames";
+  ChoicePoll human;
+  human.computer = false;
+  EXPECT_TRUE(policy_.Answer(card, human)) << "without a human policy nobody waits";
+}
+
 }  // namespace
