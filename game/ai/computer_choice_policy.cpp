@@ -218,7 +218,12 @@ bool ComputerChoicePolicy::Answer(DefaultChoiceCommand& command, ChoicePoll& pol
   if (!poll.computer || ai == nullptr) return AskHuman(command, poll);
   const uint32_t mask = static_cast<uint32_t>(command.GetOffered());
   if (poll.first) {
-    const bool intervention = (mask & kActionIntervention) == 0 && current->GetMoney() >= 0;
+    // An intervention is the question without the request bit whose mask
+    // offers the end of an intervention; a debt that is still owed while
+    // the money is back above 0 asks without either and is no intervention
+    // (its answer would not be in the mask, and the question would repeat).
+    const bool intervention = (mask & kActionIntervention) == 0 && current->GetMoney() >= 0 &&
+                              (mask & kActionEndIntervention) != 0;
     poll.decision = ai->BeginDefaultDecision(intervention, mask);
   }
   int answer = poll.decision->Decide(Elapsed(poll));

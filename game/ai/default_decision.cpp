@@ -26,7 +26,12 @@ int DefaultDecision::Decide(int elapsed_ms) {
   think_delay_ms_ -= elapsed_ms;
   if (think_delay_ms_ > 0) return 0;
 
-  if (player_->GetMoney() < 0) return DecideNegativeBalance();
+  // A debt still owed to a creditor is settled like a negative balance even
+  // when the money is back at 0 or above: the debt state asks until the
+  // claim is raised.
+  const bool owes = player_->GetData()->creditor_claim() > 0 && !Allowed(kActionIntervention) &&
+                    !Allowed(kActionEndIntervention);
+  if (player_->GetMoney() < 0 || owes) return DecideNegativeBalance();
 
   const TurnMemory& turn = ai_->data()->turn_memory();
   if (ai_->HasPendingDeal() && Allowed(kActionDeal)) return kActionDeal;

@@ -163,6 +163,16 @@ TEST_F(ComputerPolicyTest, TurnActionWaitsItsSecond) {
   EXPECT_EQ(action.GetResult(), static_cast<int>(kActionDone));
 }
 
+TEST_F(ComputerPolicyTest, DebtQuestionWithMoneyAboveZeroIsNoIntervention) {
+  Give(0, {0});
+  SetMoney(0, 100);
+  Attach();
+  game_->GetPlayer(0)->GetData()->set_creditor_claim(400);
+  DefaultChoiceCommand debt(controller_.get(), kActionBankrupt | kActionDeal | kActionMortgage);
+  EXPECT_EQ(Poll(debt), 63) << "thinks like any turn action, never answers at once";
+  EXPECT_EQ(debt.GetResult(), static_cast<int>(kActionMortgage));
+}
+
 TEST_F(ComputerPolicyTest, DrawnCardAndTurnSwitchHoldTheGameForAComputerPlayer) {
   Attach();
   DrawChanceCommand card(controller_.get());

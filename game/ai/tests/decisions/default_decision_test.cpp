@@ -81,6 +81,19 @@ TEST_F(DefaultDecisionTest, NoOpponentLeftMeansBankruptcyNotADealWithNobody) {
   EXPECT_EQ(Turn().deal_mode(), TurnMemory::DEALMODE_NONE);
 }
 
+TEST_F(DefaultDecisionTest, DebtStillOwedIsSettledLikeANegativeBalance) {
+  // The money is back above 0 but the creditor's claim is open: the debt
+  // question (no request bit, no end of intervention) raises money.
+  Give(0, {0});
+  SetMoney(0, 100);
+  P(0)->GetData()->set_creditor_claim(400);
+  EXPECT_EQ(Action(42), 8);
+  EXPECT_EQ(Ai(0)->mortgage_direction(), 0) << "mortgage, not release";
+  P(0)->GetData()->set_creditor_claim(0);
+  EXPECT_EQ(Action(42), 8);
+  EXPECT_EQ(Ai(0)->mortgage_direction(), 1) << "without a debt the same mask releases";
+}
+
 TEST_F(DefaultDecisionTest, TurnActionOrder) {
   // Player 0 owns district 0 with money to build there; every stop flag
   // and request is set by the case.
