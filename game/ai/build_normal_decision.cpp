@@ -185,6 +185,15 @@ void BuildNormalDecision::BuildSmallestFirst() {
   }
   const int b = plan.base;
   const int power = plan.buying_power;
+  // Asks the build price; out of reach, building stops for the turn.
+  const auto out_of_reach = [&](int cost) {
+    Log(kLogAI, "Is BuyingPower(%d) > BuildPrice(%d)", power, cost);
+    if (power > cost) return false;
+    Trace("No");
+    Trace("Stop Building");
+    Stop();
+    return true;
+  };
   bool entered = false;
   if (IsAllowed(b) || plan.complete_two != nullptr) {
     Trace("Room to build or merge 1 block of BuildingType?");
@@ -205,13 +214,7 @@ void BuildNormalDecision::BuildSmallestFirst() {
   } else if (IsAllowed(b + 1) || plan.complete_one != nullptr) {
     Trace("Room to build or merge 2 blocks of BuildingType?");
     Trace("Yes");
-    Log(kLogAI, "Is BuyingPower(%d) > BuildPrice(%d)", power, plan.cost[1]);
-    if (power <= plan.cost[1]) {
-      Trace("No");
-      Trace("Stop Building");
-      Stop();
-      return;
-    }
+    if (out_of_reach(plan.cost[1])) return;
     if (IsAllowed(b + 1)) {
       Trace("Build Position at random");
       entered = BuildNew(plan, b + 1, plan.cost[1]);
@@ -222,13 +225,7 @@ void BuildNormalDecision::BuildSmallestFirst() {
   } else if (IsAllowed(b + 2)) {
     Trace("Room to build 3 blocks of BuildingType?");
     Trace("Yes");
-    Log(kLogAI, "Is BuyingPower(%d) > BuildPrice(%d)", power, plan.cost[2]);
-    if (power <= plan.cost[2]) {
-      Trace("No");
-      Trace("Stop Building");
-      Stop();
-      return;
-    }
+    if (out_of_reach(plan.cost[2])) return;
     Trace("Build Position at random");
     entered = BuildNew(plan, b + 2, plan.cost[2]);
   } else {
@@ -250,6 +247,13 @@ void BuildNormalDecision::BuildLargestFirst() {
   // A price is within reach when it costs nothing or the buying power
   // exceeds it.
   const auto affordable = [power](int cost) { return cost <= 0 || power > cost; };
+  // Completes `piece` when its price is within reach.
+  const auto merge_if_affordable = [&](Building* piece, int cost) {
+    Log(kLogAI, "Is BuyingPower(%d) > BuildPrice(%d)", power, cost);
+    if (!Answer(affordable(cost))) return false;
+    Trace("Build Merge");
+    return Merge(plan, piece, cost);
+  };
 
   if (IsAllowed(b + 2) || plan.complete_one != nullptr) {
     Trace("Room to build 3 blocks of BuildingType?");
@@ -263,11 +267,7 @@ void BuildNormalDecision::BuildLargestFirst() {
     } else {
       // A one-block piece takes two blocks to complete: it costs what two
       // blocks cost, and only within the buying power.
-      Log(kLogAI, "Is BuyingPower(%d) > BuildPrice(%d)", power, plan.cost[1]);
-      if (Answer(affordable(plan.cost[1]))) {
-        Trace("Build Merge");
-        if (Merge(plan, plan.complete_one, plan.cost[1])) return;
-      }
+      if (merge_if_affordable(plan.complete_one, plan.cost[1])) return;
     }
   }
   if (IsAllowed(b + 1) || plan.complete_two != nullptr) {
@@ -281,11 +281,7 @@ void BuildNormalDecision::BuildLargestFirst() {
       }
     } else {
       // A two-block piece takes one block: the price of one block.
-      Log(kLogAI, "Is BuyingPower(%d) > BuildPrice(%d)", power, plan.cost[0]);
-      if (Answer(affordable(plan.cost[0]))) {
-        Trace("Build Merge");
-        if (Merge(plan, plan.complete_two, plan.cost[0])) return;
-      }
+      if (merge_if_affordable(plan.complete_two, plan.cost[0])) return;
     }
   }
   if (IsAllowed(b)) {

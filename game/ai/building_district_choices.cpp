@@ -30,6 +30,22 @@ uint32_t MaskOf(const DistrictList& districts) {
   return mask;
 }
 
+// The ranked districts at the level of the first pick, in ranking order.
+DistrictList AtLevelOf(const DistrictList& ranked, const District* pick) {
+  DistrictList tied;
+  for (District* district : ranked) {
+    if (Level(district) == Level(pick)) tied.push_back(district);
+  }
+  return tied;
+}
+
+// The unmortgaged candidates; with none, normal building stops for the turn.
+uint32_t UnmortgagedOrStop(const GameModel* model, AI* ai, uint32_t candidates) {
+  const uint32_t unmortgaged = UnmortgagedMask(model, candidates);
+  if (unmortgaged == 0) ai->SetBuildNormalStopped();
+  return unmortgaged;
+}
+
 int Selected(const District* district) {
   Trace("To Building Type Selection");
   Log(kLogAI, "District %d selected", district->GetId());
@@ -81,11 +97,8 @@ District* BuildNormalDistrictChoiceDecision::GroupPick(const DistrictList& tied,
 
 int BuildNormalDistrictChoiceDecision::ChooseHorizontal() {
   Trace("BuildDistrict = Less developed unmortaged district");
-  const uint32_t unmortgaged = UnmortgagedMask(model_, candidates());
-  if (unmortgaged == 0) {
-    ai_->SetBuildNormalStopped();
-    return -1;
-  }
+  const uint32_t unmortgaged = UnmortgagedOrStop(model_, ai_, candidates());
+  if (unmortgaged == 0) return -1;
   const DistrictList by_level = GetDistrictsByRentLevel(model_, unmortgaged);
   District* pick = by_level.back();
   Trace("More than 1 district?");
@@ -96,22 +109,16 @@ int BuildNormalDistrictChoiceDecision::ChooseHorizontal() {
   }
   Trace("Yes");
   Trace("BuildDistrict = District from most developed color-group");
-  DistrictList tied;
-  for (District* district : by_level) {
-    if (Level(district) == Level(pick)) tied.push_back(district);
-  }
-  pick = GroupPick(tied, true, "BuildingDistrict = District with highest district price",
+  pick = GroupPick(AtLevelOf(by_level, pick), true,
+                   "BuildingDistrict = District with highest district price",
                    "BuildingDistrict = District with lowest district price");
   return Selected(pick);
 }
 
 int BuildNormalDistrictChoiceDecision::ChooseBalanced() {
   Trace("BuildDistrict = Unmortaged district developed less than 3 buildings");
-  const uint32_t unmortgaged = UnmortgagedMask(model_, candidates());
-  if (unmortgaged == 0) {
-    ai_->SetBuildNormalStopped();
-    return -1;
-  }
+  const uint32_t unmortgaged = UnmortgagedOrStop(model_, ai_, candidates());
+  if (unmortgaged == 0) return -1;
   const DistrictList low = GetLowLevelDistricts(model_, unmortgaged);
   Trace("At least 1 district selected?");
   if (!Answer(!low.empty())) return ChooseVertical();
@@ -123,22 +130,16 @@ int BuildNormalDistrictChoiceDecision::ChooseBalanced() {
   }
   Trace("Yes");
   Trace("BuildDistrict = Most developed district");
-  DistrictList tied;
-  for (District* district : low) {
-    if (Level(district) == Level(pick)) tied.push_back(district);
-  }
-  pick = GroupPick(tied, false, "BuildDistrict = District with highest district price",
+  pick = GroupPick(AtLevelOf(low, pick), false,
+                   "BuildDistrict = District with highest district price",
                    "BuildDistrict = District with lowest district price");
   return Selected(pick);
 }
 
 int BuildNormalDistrictChoiceDecision::ChooseVertical() {
   Trace("BuildingDistrict = Most developed unmortgaged district(s) (not maxed out)");
-  const uint32_t unmortgaged = UnmortgagedMask(model_, candidates());
-  if (unmortgaged == 0) {
-    ai_->SetBuildNormalStopped();
-    return -1;
-  }
+  const uint32_t unmortgaged = UnmortgagedOrStop(model_, ai_, candidates());
+  if (unmortgaged == 0) return -1;
   const DistrictList by_level = GetDistrictsByRentLevel(model_, unmortgaged);
   District* pick = by_level.front();
   Trace("More than 1 district?");
@@ -148,11 +149,8 @@ int BuildNormalDistrictChoiceDecision::ChooseVertical() {
   }
   Trace("Yes");
   Trace("BuildDistrict = District from most developed color-group");
-  DistrictList tied;
-  for (District* district : by_level) {
-    if (Level(district) == Level(pick)) tied.push_back(district);
-  }
-  pick = GroupPick(tied, false, "BuildingDistrict = District with highest district price",
+  pick = GroupPick(AtLevelOf(by_level, pick), false,
+                   "BuildingDistrict = District with highest district price",
                    "BuildingDistrict = District with lowest district price");
   return Selected(pick);
 }

@@ -44,6 +44,17 @@ bool InGreenOrDarkBlue(const District* district) {
   return district->GetColorGroup() == kGreenGroup || district->GetColorGroup() == kDarkBlueGroup;
 }
 
+// Asks whether a same-colour pair is still worth seeking: while a tower or
+// a skyscraper remains and the player lacks two complete colour groups.
+bool SeeksSameColorPair(const GameModel* model, const Player* player) {
+  Trace("Kestrane Tower OR SkyScrapers remaining?");
+  const bool remaining =
+      model->CountAvailableBuildings(9) >= 1 || model->CountAvailableBuildings(6) >= 1;
+  if (!Answer(remaining)) return false;
+  Trace("Do I have 2 completed color-groups");
+  return !Answer(player->CountCompleteColorGroups() >= 2);
+}
+
 DistrictList ByValue(DistrictList districts, const AI& ai) {
   SortByDistrictValue(districts, ai);
   return districts;
@@ -146,23 +157,15 @@ int InheritanceDistrictChoiceDecision::Decide(int /*elapsed_ms*/) {
     Trace("No");
   }
 
-  if (ask_pair) {
-    Trace("Kestrane Tower OR SkyScrapers remaining?");
-    const bool remaining =
-        model_->CountAvailableBuildings(9) >= 1 || model_->CountAvailableBuildings(6) >= 1;
-    if (Answer(remaining)) {
-      Trace("Do I have 2 completed color-groups");
-      if (!Answer(player_->CountCompleteColorGroups() >= 2)) {
-        Trace("District that gives me two of the same color?");
-        for (District* district : by_value) {
-          if (WouldPairGroup(player_, district)) {
-            Trace("Yes");
-            return district->GetId();
-          }
-        }
-        Trace("No");
+  if (ask_pair && SeeksSameColorPair(model_, player_)) {
+    Trace("District that gives me two of the same color?");
+    for (District* district : by_value) {
+      if (WouldPairGroup(player_, district)) {
+        Trace("Yes");
+        return district->GetId();
       }
     }
+    Trace("No");
   }
 
   DistrictList last_list = by_value;
@@ -359,21 +362,13 @@ int AuctionDistrictChoiceDecision::Decide(int /*elapsed_ms*/) {
     Trace("No");
   }
 
-  if (ask_pair) {
-    Trace("Kestrane Tower OR SkyScrapers remaining?");
-    const bool remaining =
-        model_->CountAvailableBuildings(9) >= 1 || model_->CountAvailableBuildings(6) >= 1;
-    if (Answer(remaining)) {
-      Trace("Do I have 2 completed color-groups");
-      if (!Answer(player_->CountCompleteColorGroups() >= 2)) {
-        Trace("District that gives me two of the same color?");
-        if ((pick = bid_pass([this](District* d) { return WouldPairGroup(player_, d); },
-                             par.ParAucSp04)) >= 0) {
-          return pick;
-        }
-        Trace("No");
-      }
+  if (ask_pair && SeeksSameColorPair(model_, player_)) {
+    Trace("District that gives me two of the same color?");
+    if ((pick = bid_pass([this](District* d) { return WouldPairGroup(player_, d); },
+                         par.ParAucSp04)) >= 0) {
+      return pick;
     }
+    Trace("No");
   }
 
   Trace("Schemer?");

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/game_random.h"
 #include "game/ai/ai.h"
+#include "game/ai/ai_trace.h"
 #include "game/ai/district_queries.h"
 #include "game/ai/value_conversion.h"
 #include "game/rules/board_tables.h"
@@ -22,6 +23,16 @@ int AnswerWith(int answer, const char* text) {
 }
 
 int DrawThinkDelay() { return GameRand() % 500 + 1000; }
+
+// Logs the question and the branch taken, and hands the test back.
+bool Ask(const char* question, bool yes) {
+  Trace(question);
+  return Answer(yes);
+}
+
+bool IsStingy(const AI& ai) {
+  return Ask("Stingy?", ai.HasTrait(AIData::PERSONALITYTRAIT_STINGY));
+}
 
 }  // namespace
 
@@ -103,12 +114,7 @@ int DealDecision::OfferDeal() {
   const float wanted_value = PartnerSide().GetValueFor(player_, nullptr);
 
   Log(kLogAI, "%s: Offering deal decision", player_->GetName().c_str());
-  Log(kLogAI, "Stingy?");
-  if (ai_->HasTrait(AIData::PERSONALITYTRAIT_STINGY)) {
-    Log(kLogAI, "Yes");
-    return AnswerWith(kNoOffer, "do not offer deal");
-  }
-  Log(kLogAI, "No");
+  if (IsStingy(*ai_)) return AnswerWith(kNoOffer, "do not offer deal");
   const AIParameters& par = ai_->params();
   const float i_give_value = ApplyBargainer(
       wanted_value, "IGiveValue = WantedDistrictValue * ParOffer01",
@@ -116,16 +122,11 @@ int DealDecision::OfferDeal() {
       "IGiveValue = WantedDistrictValue * ParOffer03", par.ParOffer01, par.ParOffer02,
       par.ParOffer03);
 
-  Log(kLogAI, "Eager?");
-  if (ai_->HasTrait(AIData::PERSONALITYTRAIT_EAGER)) {
-    Log(kLogAI, "Yes");
-    Log(kLogAI, "Is BuyingPower > IGiveValue?");
-    if (static_cast<float>(ai_->BuyingPower()) > i_give_value) {
-      Log(kLogAI, "Yes");
-      return OfferMoney(i_give_value);
-    }
+  if (Ask("Eager?", ai_->HasTrait(AIData::PERSONALITYTRAIT_EAGER)) &&
+      Ask("Is BuyingPower > IGiveValue?",
+          static_cast<float>(ai_->BuyingPower()) > i_give_value)) {
+    return OfferMoney(i_give_value);
   }
-  Log(kLogAI, "No");
 
   Log(kLogAI, "Do I have districts not from complete color-group or not from wanted color?");
   std::vector<District*> tradeable =
@@ -133,12 +134,10 @@ int DealDecision::OfferDeal() {
   RemoveUntradeableDistricts(tradeable, target_);
   if (tradeable.empty()) {
     Log(kLogAI, "No");
-    Log(kLogAI, "Is BuyingPower > IGiveValue?");
-    if (static_cast<float>(ai_->BuyingPower()) > i_give_value) {
-      Log(kLogAI, "Yes");
+    if (Ask("Is BuyingPower > IGiveValue?",
+            static_cast<float>(ai_->BuyingPower()) > i_give_value)) {
       return OfferMoney(i_give_value);
     }
-    Log(kLogAI, "No");
     return AnswerWith(kNoOffer, "do not offer deal");
   }
   Log(kLogAI, "Yes");
@@ -155,12 +154,7 @@ int DealDecision::OfferClearRentDeal() {
   }
   const int due_rent = CurrentRent(target_);
   Log(kLogAI, "%s: Offering Clear rent deal decision", player_->GetName().c_str());
-  Log(kLogAI, "Stingy?");
-  if (ai_->HasTrait(AIData::PERSONALITYTRAIT_STINGY)) {
-    Log(kLogAI, "Yes");
-    return AnswerWith(kNoOffer, "do not offer deal");
-  }
-  Log(kLogAI, "No");
+  if (IsStingy(*ai_)) return AnswerWith(kNoOffer, "do not offer deal");
   const AIParameters& par = ai_->params();
   const float i_give_value =
       ApplyBargainer(static_cast<float>(due_rent), "IGiveValue = DueRent * ParClear01",
@@ -180,12 +174,7 @@ int DealDecision::OfferEmergencyDeal() {
     return kNoOffer;
   }
   Log(kLogAI, "%s: Offering Emergency deal decision", player_->GetName().c_str());
-  Log(kLogAI, "Stingy?");
-  if (ai_->HasTrait(AIData::PERSONALITYTRAIT_STINGY)) {
-    Log(kLogAI, "Yes");
-    return AnswerWith(kNoOffer, "do not offer deal");
-  }
-  Log(kLogAI, "No");
+  if (IsStingy(*ai_)) return AnswerWith(kNoOffer, "do not offer deal");
   // Negative while the emergency lasts; the parameters turn it into the
   // value the AI hands over.
   const int due = player_->GetMoney();
@@ -236,19 +225,14 @@ int DealDecision::RunDistrictLoop(const std::vector<std::pair<District*, float>>
     Log(kLogAI, "IGiveValue = IGiveValue - DistrictValueYou");
     i_give_value -= value_for_partner;
     if (kind == LoopKind::kNormal) {
-      Log(kLogAI, "Is MyMoney > IGiveValue?");
-      if (static_cast<float>(player_->GetMoney()) > i_give_value) {
-        Log(kLogAI, "Yes");
+      if (Ask("Is MyMoney > IGiveValue?", static_cast<float>(player_->GetMoney()) > i_give_value)) {
         return OfferMoney(i_give_value);
       }
-      Log(kLogAI, "No");
     } else if (kind == LoopKind::kClearRent) {
-      Log(kLogAI, "Is BuyingPower > IGiveValue?");
-      if (static_cast<float>(ai_->BuyingPower()) > i_give_value) {
-        Log(kLogAI, "Yes");
+      if (Ask("Is BuyingPower > IGiveValue?",
+              static_cast<float>(ai_->BuyingPower()) > i_give_value)) {
         return OfferMoney(i_give_value);
       }
-      Log(kLogAI, "No");
     }
   }
   return AnswerWith(kNoOffer, "do not offer deal");
@@ -266,18 +250,10 @@ int DealDecision::OfferMoney(float i_give_value) {
 
 int DealDecision::DealReceived() {
   Log(kLogAI, "%s: Deal received decision", player_->GetName().c_str());
-  Log(kLogAI, "Stingy?");
-  if (ai_->HasTrait(AIData::PERSONALITYTRAIT_STINGY)) {
-    Log(kLogAI, "Yes");
+  if (IsStingy(*ai_)) return AnswerWith(kRefuse, "Refuse deal");
+  if (Ask("Is IGiveMoney > BuyingPower?", MySide().GetMoney() > ai_->BuyingPower())) {
     return AnswerWith(kRefuse, "Refuse deal");
   }
-  Log(kLogAI, "No");
-  Log(kLogAI, "Is IGiveMoney > BuyingPower?");
-  if (MySide().GetMoney() > ai_->BuyingPower()) {
-    Log(kLogAI, "Yes");
-    return AnswerWith(kRefuse, "Refuse deal");
-  }
-  Log(kLogAI, "No");
   if (partner_ == nullptr) {
     Log(kLogWarning, "Deal offer without a partner");
     return AnswerWith(kRefuse, "Refuse deal");
@@ -301,21 +277,15 @@ int DealDecision::DealReceived() {
     Log(kLogAI, "YouGiveMoney = YouGiveMoney + (YouGetValue - IGetValue)");
     SetSideMoney(PartnerSide(),
                  static_cast<float>(PartnerSide().GetMoney()) + (you_get_value - i_get_value));
-    Log(kLogAI, "Is YouGiveMoney > YourMoney?");
-    if (PartnerSide().GetMoney() > partner_->GetMoney()) {
-      Log(kLogAI, "Yes");
+    if (Ask("Is YouGiveMoney > YourMoney?", PartnerSide().GetMoney() > partner_->GetMoney())) {
       return AnswerWith(kRefuse, "Refuse deal");
     }
-    Log(kLogAI, "No");
     i_get_value = PartnerSide().GetValueFor(player_, nullptr);
   }
 
-  Log(kLogAI, "Is IGiveValue < IGetValue ?");
-  if (i_give_value < i_get_value) {
-    Log(kLogAI, "Yes");
+  if (Ask("Is IGiveValue < IGetValue ?", i_give_value < i_get_value)) {
     return AnswerWith(kAccept, "Accept deal");
   }
-  Log(kLogAI, "No");
   Log(kLogAI, "YouGiveMoney = YouGiveMoney + (IGiveValue - IGetValue)");
   SetSideMoney(PartnerSide(),
                static_cast<float>(PartnerSide().GetMoney()) + (i_give_value - i_get_value));
@@ -340,12 +310,9 @@ int DealDecision::CounterOfferReceived() {
   const float i_get_value = PartnerSide().GetValueFor(player_, nullptr);
   const float i_give_value = MySide().GetValueFor(player_, nullptr);
 
-  Log(kLogAI, "Is IGiveMoney > BuyingPower?");
-  if (MySide().GetMoney() > ai_->BuyingPower()) {
-    Log(kLogAI, "Yes");
+  if (Ask("Is IGiveMoney > BuyingPower?", MySide().GetMoney() > ai_->BuyingPower())) {
     return AnswerWith(kRefuse, "Refuse deal");
   }
-  Log(kLogAI, "No");
   const AIParameters& par = ai_->params();
   you_get_value = ApplyBargainer(
       you_get_value, "YouGetValue = YouGetValue * ParCounter01",

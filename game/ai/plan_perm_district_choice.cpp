@@ -41,6 +41,20 @@ int ResidentialValue(const District* district) {
 int HighestId(uint32_t mask) { return 31 - std::countl_zero(mask); }
 int LowestId(uint32_t mask) { return std::countr_zero(mask); }
 
+// Asks whether the last attacker can be paid back; when that player is in
+// the game, says so and asks after their districts. Null when not.
+const Player* FindVengeanceTarget(const AI* ai, const GameModel* model) {
+  Trace("Can I put a hazard on a district from the last player who put a hazard on my "
+        "district ?");
+  const int attacker_index = ai->data()->static_memory().last_player_who_attacked_me();
+  const Player* attacker = model->GetPlayer(attacker_index);
+  if (attacker != nullptr) {
+    Log(kLogAI, "Yes. Taking hazard vengeance on player %d", attacker_index);
+    Trace("Available district = this player's districts?");
+  }
+  return attacker;
+}
+
 }  // namespace
 
 // [Entry]
@@ -82,16 +96,11 @@ int BuildPlanPermDistrictChoiceDecision::ChoosePlanningPermissionTarget() {
   Trace("Is AI Vengeful?");
   if (ai_->HasTrait(AIData::PERSONALITYTRAIT_VENGEFUL) && hazard_type_ >= 0) {
     Trace("Yes");
-    Trace("Can I put a hazard on a district from the last player who put a hazard on my "
-          "district ?");
-    const int attacker_index = ai_->data()->static_memory().last_player_who_attacked_me();
-    const Player* attacker = model_->GetPlayer(attacker_index);
+    const Player* attacker = FindVengeanceTarget(ai_, model_);
     if (attacker == nullptr) {
       Trace("No");
     } else {
-      Log(kLogAI, "Yes. Taking hazard vengeance on player %d", attacker_index);
       const uint32_t theirs = OwnedMask(attacker, candidates());
-      Trace("Available district = this player's districts?");
       int r = -1;
       if (theirs != 0) {
         Trace("Yes");
@@ -127,60 +136,37 @@ int BuildPlanPermDistrictChoiceDecision::ChoosePlanningPermissionTarget() {
 // [Strategy trees]
 
 int BuildPlanPermDistrictChoiceDecision::RunTry(Try attempt) {
-  const uint32_t mask = candidates();
-  const uint32_t mine = OwnedMask(player_, mask);
-  const uint32_t free = UnownedMask(model_, mask);
-  const uint32_t opp = OpponentOwnedMask(player_, mask);
-  const auto fits = [this](int type, uint32_t set) {
-    return type >= 0 && set != 0 ? BuildableDistrictMaskInMask(model_, type, set) : 0u;
+  // One row per Try, in enum order: the question asked, whether the piece is
+  // the hazard (else the bonus), and whose districts receive it.
+  struct TryRow {
+    const char* question;
+    bool hazard;
+    int whose;
   };
-  const char* question = "";
-  uint32_t fit = 0;
-  bool hazard = false;
-  int whose = kOwnWhose;
-  switch (attempt) {
-    case kHazardOpp:
-      question = "Can I put a hazard on an opponent district ?";
-      fit = fits(hazard_type_, opp);
-      hazard = true;
-      whose = kOpponentWhose;
-      break;
-    case kBonusMine:
-      question = "Can I put a bonus on my district?";
-      fit = fits(bonus_type_, mine);
-      whose = kOwnWhose;
-      break;
-    case kHazardFree:
-      question = "Can I put a hazard on an unowned district?";
-      fit = fits(hazard_type_, free);
-      hazard = true;
-      whose = kUnownedWhose;
-      break;
-    case kBonusFree:
-      question = "Can I put a bonus on an unowned district?";
-      fit = fits(bonus_type_, free);
-      whose = kUnownedWhose;
-      break;
-    case kHazardMine:
-      question = "Can I put a hazard on my district?";
-      fit = fits(hazard_type_, mine);
-      hazard = true;
-      whose = kOwnWhose;
-      break;
-    case kBonusOpp:
-      question = "Can I put a bonus on opponent district?";
-      fit = fits(bonus_type_, opp);
-      whose = kOpponentWhose;
-      break;
-  }
-  Trace(question);
+  static constexpr TryRow kRows[] = {
+      {"Can I put a hazard on an opponent district ?", true, kOpponentWhose},
+      {"Can I put a bonus on my district?", false, kOwnWhose},
+      {"Can I put a hazard on an unowned district?", true, kUnownedWhose},
+      {"Can I put a bonus on an unowned district?", false, kUnownedWhose},
+      {"Can I put a hazard on my district?", true, kOwnWhose},
+      {"Can I put a bonus on opponent district?", false, kOpponentWhose},
+  };
+  static_assert(sizeof(kRows) / sizeof(kRows[0]) == kBonusOpp + 1);
+  const TryRow& row = kRows[attempt];
+  const uint32_t mask = candidates();
+  const uint32_t set = row.whose == kOwnWhose       ? OwnedMask(player_, mask)
+                       : row.whose == kUnownedWhose ? UnownedMask(model_, mask)
+                                                    : OpponentOwnedMask(player_, mask);
+  const int type = row.hazard ? hazard_type_ : bonus_type_;
+  const uint32_t fit = type >= 0 && set != 0 ? BuildableDistrictMaskInMask(model_, type, set) : 0u;
+  Trace(row.question);
   if (fit == 0) {
     Trace("No");
     return -1;
   }
   Trace("Yes");
-  const int r = hazard ? ChooseHazardDistrict(fit, whose, false)
-                       : ChooseBonusDistrict(fit, whose, false);
+  const int r = row.hazard ? ChooseHazardDistrict(fit, row.whose, false)
+                           : ChooseBonusDistrict(fit, row.whose, false);
   if (r < 0) Trace("No");
   return r;
 }
@@ -385,13 +371,8 @@ int BuildPlanPermDistrictChoiceDecision::ChooseEarthquakeDestroyTarget() {
   Trace("Is AI Vengeful?");
   if (ai_->HasTrait(AIData::PERSONALITYTRAIT_VENGEFUL)) {
     Trace("Yes");
-    Trace("Can I put a hazard on a district from the last player who put a hazard on my "
-          "district ?");
-    const int attacker_index = ai_->data()->static_memory().last_player_who_attacked_me();
-    if (const Player* attacker = model_->GetPlayer(attacker_index)) {
-      Log(kLogAI, "Yes. Taking hazard vengeance on player %d", attacker_index);
+    if (const Player* attacker = FindVengeanceTarget(ai_, model_)) {
       const uint32_t theirs = OwnedMask(attacker, candidates());
-      Trace("Available district = this player's districts?");
       if (theirs != 0) {
         const int r = ChooseBonusDistrict(theirs, kOwnWhose, true);
         if (r >= 0) {
@@ -420,13 +401,8 @@ int BuildPlanPermDistrictChoiceDecision::ChooseEarthquakeHazardTarget() {
   Trace("Is AI Vengeful?");
   if (ai_->HasTrait(AIData::PERSONALITYTRAIT_VENGEFUL)) {
     Trace("Yes");
-    Trace("Can I put a hazard on a district from the last player who put a hazard on my "
-          "district ?");
-    const int attacker_index = ai_->data()->static_memory().last_player_who_attacked_me();
-    if (const Player* attacker = model_->GetPlayer(attacker_index)) {
-      Log(kLogAI, "Yes. Taking hazard vengeance on player %d", attacker_index);
+    if (const Player* attacker = FindVengeanceTarget(ai_, model_)) {
       const uint32_t theirs = OwnedMask(attacker, mask);
-      Trace("Available district = this player's districts?");
       const uint32_t fit =
           theirs != 0 ? BuildableDistrictMaskForTypesInMask(model_, hazard_type_mask_, theirs) : 0;
       if (fit != 0) {
