@@ -1,6 +1,7 @@
 #include "engine/foundation/blowfish.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -13,6 +14,35 @@ void WriteBigEndian(uint32_t v, uint8_t* b) {
   b[1] = static_cast<uint8_t>(v >> 16);
   b[2] = static_cast<uint8_t>(v >> 8);
   b[3] = static_cast<uint8_t>(v);
+}
+
+// Encryption and decryption are the same network; decryption only takes
+// the subkeys in reverse order (first 17, step -1 instead of first 0, step 1).
+template <class RoundFunction>
+void RunNetwork(uint32_t& left, uint32_t& right, const uint32_t* subkeys, int first, int step,
+                RoundFunction round) {
+  uint32_t l = left;
+  uint32_t r = right;
+  for (int i = 0; i < 16; ++i) {
+    l ^= subkeys[first + step * i];
+    r ^= round(l);
+    std::swap(l, r);
+  }
+  std::swap(l, r);
+  r ^= subkeys[first + step * 16];
+  l ^= subkeys[first + step * 17];
+  left = l;
+  right = r;
+}
+
+// Runs a cipher on an 8-byte block stored as two big-endian halves.
+template <class BlockFunction>
+void TransformBlock(uint8_t* block, BlockFunction cipher) {
+  uint32_t l = ReadBigEndian(block);
+  uint32_t r = ReadBigEndian(block + 4);
+  cipher(l, r);
+  WriteBigEndian(l, block);
+  WriteBigEndian(r, block + 4);
 }
 
 }  // namespace
@@ -53,55 +83,17 @@ uint32_t TBlowfish::Round(uint32_t x) const {
 }
 
 void TBlowfish::EncryptBlock(uint32_t& left, uint32_t& right) const {
-  uint32_t l = left;
-  uint32_t r = right;
-  for (int i = 0; i < 16; ++i) {
-    l ^= p_[i];
-    r ^= Round(l);
-    uint32_t t = l;
-    l = r;
-    r = t;
-  }
-  uint32_t t = l;
-  l = r;
-  r = t;
-  r ^= p_[16];
-  l ^= p_[17];
-  left = l;
-  right = r;
+  RunNetwork(left, right, p_, 0, 1, [this](uint32_t x) { return Round(x); });
 }
 
 void TBlowfish::DecryptBlock(uint32_t& left, uint32_t& right) const {
-  uint32_t l = left;
-  uint32_t r = right;
-  for (int i = 17; i > 1; --i) {
-    l ^= p_[i];
-    r ^= Round(l);
-    uint32_t t = l;
-    l = r;
-    r = t;
-  }
-  uint32_t t = l;
-  l = r;
-  r = t;
-  r ^= p_[1];
-  l ^= p_[0];
-  left = l;
-  right = r;
+  RunNetwork(left, right, p_, 17, -1, [this](uint32_t x) { return Round(x); });
 }
 
 void TBlowfish::EncryptBlock(uint8_t* block) const {
-  uint32_t l = ReadBigEndian(block);
-  uint32_t r = ReadBigEndian(block + 4);
-  EncryptBlock(l, r);
-  WriteBigEndian(l, block);
-  WriteBigEndian(r, block + 4);
+  TransformBlock(block, [this](uint32_t& l, uint32_t& r) { EncryptBlock(l, r); });
 }
 
 void TBlowfish::DecryptBlock(uint8_t* block) const {
-  uint32_t l = ReadBigEndian(block);
-  uint32_t r = ReadBigEndian(block + 4);
-  DecryptBlock(l, r);
-  WriteBigEndian(l, block);
-  WriteBigEndian(r, block + 4);
+  TransformBlock(block, [this](uint32_t& l, uint32_t& r) { DecryptBlock(l, r); });
 }

@@ -12,15 +12,15 @@
 
 namespace {
 
-// A question command whose answer comes from the controller's policy. It
-// has computer phases, so the dispatch of GameCommand tells the policy
-// whether a computer player is asked; Begin and End answer at once, the
-// question is put in the Update phase, frame after frame.
-template <class Base>
-class PolicyAnswered : public Base {
+// A command run through the controller's policy. It has computer phases,
+// so the dispatch of GameCommand tells the policy whether a computer player
+// is asked; the policy is asked in the Update phase, frame after frame.
+// kDoneWithoutPolicy is what an Update phase returns when there is none.
+template <class Base, bool kDoneWithoutPolicy>
+class PolicyDriven : public Base {
  public:
   template <class... Args>
-  explicit PolicyAnswered(HeadlessController* controller, Args&&... args)
+  explicit PolicyDriven(HeadlessController* controller, Args&&... args)
       : Base(controller, std::forward<Args>(args)...), headless_(controller) {}
 
   bool HasAIPhases() const override { return true; }
@@ -30,7 +30,7 @@ class PolicyAnswered : public Base {
  private:
   bool Ask(bool computer) {
     ChoicePolicy* policy = headless_->GetPolicy();
-    if (policy == nullptr) return false;
+    if (policy == nullptr) return kDoneWithoutPolicy;
     poll_.computer = computer;
     poll_.elapsed_ms = headless_->GetLastDelta();
     const bool done = policy->Answer(static_cast<Base&>(*this), poll_);
@@ -41,32 +41,17 @@ class PolicyAnswered : public Base {
   HeadlessController* headless_;
   ChoicePoll poll_;
 };
+
+// A question command whose answer comes from the controller's policy;
+// Begin and End answer at once, the question is put in the Update phase.
+// Without a policy the question stays open.
+template <class Base>
+using PolicyAnswered = PolicyDriven<Base, false>;
 
 // A command that only shows something: the policy may hold it for a
 // computer player's wait; without a policy it ends at once, as before.
 template <class Base>
-class PolicyPaced : public Base {
- public:
-  explicit PolicyPaced(HeadlessController* controller) : Base(controller), headless_(controller) {}
-
-  bool HasAIPhases() const override { return true; }
-  bool UpdateHuman() override { return Ask(false); }
-  bool UpdateAI() override { return Ask(true); }
-
- private:
-  bool Ask(bool computer) {
-    ChoicePolicy* policy = headless_->GetPolicy();
-    if (policy == nullptr) return true;
-    poll_.computer = computer;
-    poll_.elapsed_ms = headless_->GetLastDelta();
-    const bool done = policy->Answer(static_cast<Base&>(*this), poll_);
-    poll_.first = false;
-    return done;
-  }
-
-  HeadlessController* headless_;
-  ChoicePoll poll_;
-};
+using PolicyPaced = PolicyDriven<Base, true>;
 
 // The building choice has no panel to redraw.
 class HeadlessBuildingChoiceCommand : public PolicyAnswered<BuildingChoiceCommand> {

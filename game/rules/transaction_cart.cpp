@@ -2,6 +2,21 @@
 
 #include "game/rules/debug_log.h"
 
+namespace {
+
+// Deal items differ only in the field that names what changes hands.
+TransactionCartItem MakeDealItem(int kind, int TransactionCartItem::*traded, int value, int giver,
+                                 int receiver) {
+  TransactionCartItem item;
+  item.kind = kind;
+  item.*traded = value;
+  item.giver = giver;
+  item.receiver = receiver;
+  return item;
+}
+
+}  // namespace
+
 TransactionCart::TransactionCart() = default;
 TransactionCart::~TransactionCart() = default;
 
@@ -25,32 +40,18 @@ void TransactionCart::AddMergeItem(int amount, int replaced_piece, int new_piece
 }
 
 void TransactionCart::AddMoneyDealItem(int money, int giver, int receiver) {
-  TransactionCartItem item;
-  item.kind = kCartDealMoney;
-  item.money = money;
-  item.giver = giver;
-  item.receiver = receiver;
-  items_.push_back(item);
+  items_.push_back(MakeDealItem(kCartDealMoney, &TransactionCartItem::money, money, giver, receiver));
   Log(kLogTrace, "Added money deal transaction item, cart size = %d", Size());
 }
 
 void TransactionCart::AddDistrictDealItem(int district_id, int giver, int receiver) {
-  TransactionCartItem item;
-  item.kind = kCartDealDistrict;
-  item.district = district_id;
-  item.giver = giver;
-  item.receiver = receiver;
-  items_.push_back(item);
+  items_.push_back(
+      MakeDealItem(kCartDealDistrict, &TransactionCartItem::district, district_id, giver, receiver));
   Log(kLogTrace, "Added district deal transaction item, cart size = %d", Size());
 }
 
 void TransactionCart::AddCardDealItem(int card_id, int giver, int receiver) {
-  TransactionCartItem item;
-  item.kind = kCartDealCard;
-  item.card = card_id;
-  item.giver = giver;
-  item.receiver = receiver;
-  items_.push_back(item);
+  items_.push_back(MakeDealItem(kCartDealCard, &TransactionCartItem::card, card_id, giver, receiver));
   Log(kLogTrace, "Added card deal transaction item, cart size = %d", Size());
 }
 

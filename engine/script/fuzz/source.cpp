@@ -6,39 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
+#include "engine/script/fuzz/capped_state.h"
 #include "engine/script/lua/lua.h"
-#include "engine/script/lua/lualib.h"
 
 namespace {
-
-constexpr size_t kMemoryCap = 64u << 20;
-constexpr int kInstructionBudget = 200000;
-
-struct Budget {
-  long long used = 0;
-};
-
-void *CappedAlloc(void *ud, void *block, size_t oldsize, size_t newsize, int, int) {
-  Budget *budget = static_cast<Budget *>(ud);
-  if (newsize == 0) {
-    std::free(block);
-    budget->used -= static_cast<long long>(oldsize);
-    return nullptr;
-  }
-  long long growth = static_cast<long long>(newsize) - static_cast<long long>(oldsize);
-  if (growth > 0 && budget->used + growth > static_cast<long long>(kMemoryCap)) return nullptr;
-  void *p = std::realloc(block, newsize);
-  if (p) budget->used += growth;
-  return p;
-}
-
-void StopRun(lua_State *L, lua_Debug *) {
-  lua_pushstring(L, "instruction budget spent");
-  lua_error(L);
-}
 
 struct Input {
   const char *data;
@@ -59,15 +31,10 @@ const char *ReadInput(lua_State *, void *ud, size_t *size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Compiled chunks have their own target.
   if (size > 0 && data[0] == 0x1B) return 0;
-  lua_State *L = lua_open();
+  script_fuzz::Budget budget;
+  lua_State *L = script_fuzz::OpenCappedState(&budget);
   if (L == nullptr) return 0;
-  Budget budget;
-  lua_setallocf(L, CappedAlloc, &budget);
-  luaopen_base(L);
-  luaopen_string(L);
-  luaopen_table(L);
-  lua_settop(L, 0);
-  lua_sethook(L, StopRun, LUA_MASKCOUNT, kInstructionBudget);
+  script_fuzz::PrepareScriptRun(L);
   Input in{reinterpret_cast<const char *>(data), size, false};
   if (lua_load(L, ReadInput, &in, "=fuzz") == 0) lua_pcall(L, 0, 0, 0);
   lua_close(L);

@@ -9,40 +9,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "engine/script/fuzz/capped_state.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lua.h"
 #include "engine/script/lua/lualib.h"
 
 namespace {
 
-constexpr size_t kMemoryCap = 64u << 20;
 constexpr size_t kMaxSubject = 128;
 // Backtracking is polynomial in the subject with the number of repetition
 // items as exponent; more than two only makes the fuzzer report slowness.
 constexpr int kMaxRepetitions = 2;
-
-// Net bytes allocated since the cap was installed (blocks made before it
-// may be freed under it, so this can go below zero).
-struct Budget {
-  long long used = 0;
-};
-
-void *CappedAlloc(void *ud, void *block, size_t oldsize, size_t newsize, int, int) {
-  Budget *budget = static_cast<Budget *>(ud);
-  if (newsize == 0) {
-    std::free(block);
-    budget->used -= static_cast<long long>(oldsize);
-    return nullptr;
-  }
-  long long growth = static_cast<long long>(newsize) - static_cast<long long>(oldsize);
-  if (growth > 0 && budget->used + growth > static_cast<long long>(kMemoryCap)) return nullptr;
-  void *p = std::realloc(block, newsize);
-  if (p) budget->used += growth;
-  return p;
-}
 
 int CountRepetitions(const std::string &pattern) {
   int n = 0;
@@ -83,10 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (subject.size() > kMaxSubject) subject.resize(kMaxSubject);
   if (op <= 2 && CountRepetitions(spec) > kMaxRepetitions) return 0;
 
-  Budget budget;
-  lua_State *L = lua_open();
+  script_fuzz::Budget budget;
+  lua_State *L = script_fuzz::OpenCappedState(&budget);
   if (L == nullptr) return 0;
-  lua_setallocf(L, CappedAlloc, &budget);
   luaL_openenginelibs(L);
   lua_pushliteral(L, "string");
   lua_rawget(L, LUA_GLOBALSINDEX);

@@ -267,6 +267,26 @@ void PushNumberValue(lua_State *L, int c, uint64_t raw) {
   }
 }
 
+// Byte-order codes and separators, which pack and unpack treat alike: they
+// move no data. Returns whether c was one of them.
+template <class Stream>
+bool ApplyLayoutCode(int c, Stream *stream) {
+  switch (c) {
+    case '<':
+    case '=':
+      stream->SetBigEndian(false);
+      return true;
+    case '>':
+      stream->SetBigEndian(true);
+      return true;
+    case ' ':
+    case ',':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 namespace strlib {
@@ -312,20 +332,7 @@ int Pack(lua_State *L) {
     long long count = ReadCount(&f);
     bool wide_text = wide;
     wide = false;
-    switch (c) {
-      case '<':
-      case '=':
-        out.SetBigEndian(false);
-        continue;
-      case '>':
-        out.SetBigEndian(true);
-        continue;
-      case ' ':
-      case ',':
-        continue;
-      default:
-        break;
-    }
+    if (ApplyLayoutCode(c, &out)) continue;
     for (long long k = 0; k < count; k++, arg++) {
       switch (c) {
         case 'b':
@@ -394,23 +401,11 @@ int Unpack(lua_State *L) {
     long long count = ReadCount(&f);
     bool wide_text = wide;
     wide = false;
-    switch (c) {
-      case '<':
-      case '=':
-        in.SetBigEndian(false);
-        continue;
-      case '>':
-        in.SetBigEndian(true);
-        continue;
-      case ' ':
-      case ',':
-        continue;
-      case 'A':
-        luaL_checkstack(L, 1, "too many results");
-        if (!UnpackText(L, &in, c, wide_text, count)) stopped = true;
-        continue;
-      default:
-        break;
+    if (ApplyLayoutCode(c, &in)) continue;
+    if (c == 'A') {
+      luaL_checkstack(L, 1, "too many results");
+      if (!UnpackText(L, &in, c, wide_text, count)) stopped = true;
+      continue;
     }
     int size = NumberSize(c);
     bool text = c == 'z' || c == 'p' || c == 'P' || c == 'a';
