@@ -1,5 +1,6 @@
 // The headless driver: factories, policy-answered questions, checkpoints
 // and a whole game played twice from one seed.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -259,7 +260,7 @@ TEST(HeadlessControllerTest, DiceRollOfAComputerPlayerWritesItsTurnBanner) {
 }
 
 TEST(HeadlessControllerTest, CheckpointSavesTheRunningGameWhenGivenAPath) {
-  const fs::path dir = fs::temp_directory_path() / "kestrane_flow_checkpoint";
+  const fs::path dir = fs::temp_directory_path() / ("kestrane_flow_checkpoint_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string path = (dir / "~SAVE").string();

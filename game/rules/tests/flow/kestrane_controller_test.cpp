@@ -1,5 +1,6 @@
 // The game controller: starting and resuming, the per-frame update, the
 // timed-mode countdown, quitting, restarting and opening games.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -321,7 +322,7 @@ class TempDir {
  public:
   TempDir() {
     path_ = fs::temp_directory_path() /
-            ("kestrane_flow_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ("kestrane_flow_" + std::to_string(::getpid()) +
              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);

@@ -2,6 +2,7 @@
 // dump, and what happens to a damaged profiles file.
 #include "game/rules/player_profile_manager.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +24,7 @@ class ProfilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("kestrane_profiles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("kestrane_profiles_" + std::to_string(::getpid()) +
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);

@@ -2,6 +2,7 @@
 // invariants hold after every turn, every state and every chance card is
 // reached, the end-of-game statistics are kept, a game resumes from its
 // checkpoint and plays on to the end, and a seed gives the same game twice.
+#include <unistd.h>
 #include <filesystem>
 #include <sstream>
 
@@ -124,7 +125,7 @@ TEST(WholeGameTest, TimedGameRunsOutAndKeepsItsStatistics) {
 }
 
 TEST(WholeGameTest, GameResumesFromItsCheckpointAndPlaysToTheEnd) {
-  const fs::path dir = fs::temp_directory_path() / "kestrane_states_resume";
+  const fs::path dir = fs::temp_directory_path() / ("kestrane_states_resume_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string save = (dir / "~SAVE").string();
