@@ -49,7 +49,7 @@ template <class Base>
 using PolicyAnswered = PolicyDriven<Base, false>;
 
 // A command that only shows something: the policy may hold it for a
-// computer player's wait; without a policy it ends at once, as before.
+// computer player's wait; without a policy it ends at once.
 template <class Base>
 using PolicyPaced = PolicyDriven<Base, true>;
 
