@@ -9,7 +9,7 @@
 
 #include "engine/foundation/tstring.h"
 #include "engine/platform/module_loader.h"
-#include "temp_folder.h"
+#include "engine/foundation/tests/temp_folder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/foundation/failure.h"
-#include "temp_folder.h"
+#include "engine/foundation/tests/temp_folder.h"
 
 namespace {
 

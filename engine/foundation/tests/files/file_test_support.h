@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/asset_scan.h"
 #include "engine/foundation/config.h"
 #include "engine/foundation/pack_file.h"
@@ -45,9 +46,8 @@ class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "kestrane-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    root_ = folder_.Path();
     fs::current_path(root_);
     ResetFileLayer();
     fs::create_directories(root_ / "user");
@@ -61,7 +61,6 @@ class TempFolderTest : public ::testing::Test {
     fs::current_path(previous_);
     std::error_code ignored;
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
   }
 
   std::string User() const { return (root_ / "user").string(); }
@@ -72,6 +71,7 @@ class TempFolderTest : public ::testing::Test {
   void StartLog() { SetLogFile(root_.string().c_str()); }
   std::string Log() const { return ReadBytes(root_ / "logfile.txt"); }
 
+  TempFolder folder_;
   fs::path root_;
   fs::path previous_;
 };

@@ -1,7 +1,5 @@
 #include "script_test_fixture.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,11 +12,8 @@
 uint32_t ScriptTest::now_ = 0;
 
 void ScriptTest::SetUp() {
-  std::string pattern = ::testing::TempDir() + "scriptside_XXXXXX";
-  char* made = mkdtemp(pattern.data());
-  ASSERT_NE(made, nullptr);
-  folder_ = made;
-  SetLogFile(folder_.c_str());
+  ASSERT_FALSE(folder_.Path().empty());
+  SetLogFile(folder_.Path().c_str());
   now_ = 1000;
   SetEngineTimer(&ScriptTest::FakeTime);
 }
@@ -28,12 +23,10 @@ void ScriptTest::TearDown() {
   SetEngineTimer(nullptr);
   ClearScriptCodeCache();
   ClearVirtualFiles();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string ScriptTest::LogText() const {
-  std::ifstream in(folder_ + "/logfile.txt", std::ios::binary);
+  std::ifstream in(folder_.Path() + "/logfile.txt", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -9,6 +9,7 @@
 #include <list>
 #include <string>
 
+#include "engine/foundation/tests/temp_folder.h"
 #include "engine/script/lua/lua.h"
 
 class ScriptTest : public ::testing::Test {
@@ -26,7 +27,7 @@ class ScriptTest : public ::testing::Test {
   static void SetTime(uint32_t ms);
   static uint32_t FakeTime();
 
-  std::string folder_;
+  TempFolder folder_;
 
  private:
   std::list<std::string> files_;  // the memory files' bytes; must not move

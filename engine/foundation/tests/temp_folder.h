@@ -1,6 +1,7 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the test ends.
+// A fresh private folder under the system's temporary folder, removed with
+// its contents when the test ends. Shared by the engine's test suites; the
+// path is empty when the folder could not be made.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-core-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-test-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     path_ = made ? made : "";
   }
