@@ -1,11 +1,11 @@
 // The headless driver: factories, policy-answered questions, checkpoints
 // and a whole game played twice from one seed.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/foundation/tests/temp_folder.h"
 #include "flow_fixture.h"
 #include "game/rules/district.h"
 #include "game/rules/model_commands.h"
@@ -260,9 +260,8 @@ TEST(HeadlessControllerTest, DiceRollOfAComputerPlayerWritesItsTurnBanner) {
 }
 
 TEST(HeadlessControllerTest, CheckpointSavesTheRunningGameWhenGivenAPath) {
-  const fs::path dir = fs::temp_directory_path() / ("kestrane_flow_checkpoint_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder folder;
+  const fs::path dir = folder.Path();
   const std::string path = (dir / "~SAVE").string();
 
   HeadlessController controller;
@@ -280,7 +279,6 @@ TEST(HeadlessControllerTest, CheckpointSavesTheRunningGameWhenGivenAPath) {
   HeadlessController reader;
   ASSERT_TRUE(reader.OpenGame(path, false));
   EXPECT_EQ(reader.GetModel()->GetData()->checkpoint(), GameModelData::CHECKPOINT_TURN_START);
-  fs::remove_all(dir);
 }
 
 // The same seed and the same answers give the same game, command for

@@ -1,12 +1,12 @@
 // The game controller: starting and resuming, the per-frame update, the
 // timed-mode countdown, quitting, restarting and opening games.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/tests/temp_folder.h"
 #include "flow_fixture.h"
 #include "game/rules/game_length.h"
 #include "game/rules/game_state_ids.h"
@@ -320,18 +320,10 @@ TEST_F(GameControllerTest, RestartKeepsPlayersAndAdvisorAndBeginsWithTheInitialR
 
 class TempDir {
  public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("kestrane_flow_" + std::to_string(::getpid()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::string File(const std::string& name) const { return folder_.Path() + "/" + name; }
 
  private:
-  fs::path path_;
+  TempFolder folder_;
 };
 
 TEST_F(GameControllerTest, OpensSavedGamesAsResumedOrNewAndReplacesThePrevious) {

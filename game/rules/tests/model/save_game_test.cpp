@@ -5,10 +5,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <ctime>
 #include <random>
+#include <ctime>
 #include <sstream>
 
+#include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/game_random.h"
 #include "game/rules/card.h"
 #include "game/rules/game_model.h"
@@ -30,12 +31,8 @@ std::string ReadFile(const fs::path& path) {
 class SaveGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A fresh folder per test and process: builds may run side by side.
-    std::random_device random;
-    do {
-      dir_ = fs::temp_directory_path() / ("kestrane_save_" + std::to_string(random()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    } while (!fs::create_directory(dir_));
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     // 2009-12-31 23:59 UTC, read in UTC.
     setenv("TZ", "UTC", 1);
     tzset();
@@ -43,7 +40,6 @@ class SaveGameTest : public ::testing::Test {
   }
   void TearDown() override {
     GameModel::SetTimeSource(nullptr);
-    fs::remove_all(dir_);
   }
 
   // A game with something of everything: owners, placed pieces, a
@@ -81,6 +77,7 @@ class SaveGameTest : public ::testing::Test {
     return ReadFile(path);
   }
 
+  TempFolder folder_;
   fs::path dir_;
 };
 

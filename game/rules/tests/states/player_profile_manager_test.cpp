@@ -1,8 +1,8 @@
 // Player profiles: uids, order of records, searches, the file and its text
 // dump, and what happens to a damaged profiles file.
+#include "engine/foundation/tests/temp_folder.h"
 #include "game/rules/player_profile_manager.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,14 +23,10 @@ namespace {
 class ProfilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kestrane_profiles_" + std::to_string(::getpid()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     path_ = (dir_ / "PROFILES").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   static std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,6 +37,7 @@ class ProfilesTest : public ::testing::Test {
     out << bytes;
   }
 
+  TempFolder folder_;
   fs::path dir_;
   std::string path_;
 };

@@ -2,10 +2,10 @@
 // invariants hold after every turn, every state and every chance card is
 // reached, the end-of-game statistics are kept, a game resumes from its
 // checkpoint and plays on to the end, and a seed gives the same game twice.
-#include <unistd.h>
 #include <filesystem>
 #include <sstream>
 
+#include "engine/foundation/tests/temp_folder.h"
 #include "game/rules/debug_log.h"
 
 #include "game/rules/rule_state_factory.h"
@@ -125,9 +125,8 @@ TEST(WholeGameTest, TimedGameRunsOutAndKeepsItsStatistics) {
 }
 
 TEST(WholeGameTest, GameResumesFromItsCheckpointAndPlaysToTheEnd) {
-  const fs::path dir = fs::temp_directory_path() / ("kestrane_states_resume_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder folder;
+  const fs::path dir = folder.Path();
   const std::string save = (dir / "~SAVE").string();
 
   GameRun first = StartGame(31, false, 37700);
@@ -152,7 +151,6 @@ TEST(WholeGameTest, GameResumesFromItsCheckpointAndPlaysToTheEnd) {
   EXPECT_EQ(resumed.controller->created.front(), "MainGameState");
   Play(resumed, 20000);
   ExpectFinished(resumed);
-  fs::remove_all(dir);
 }
 
 TEST(WholeGameTest, TheSameSeedsGiveTheSameGame) {
