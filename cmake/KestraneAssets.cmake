@@ -1,0 +1,33 @@
+# Generated assets and built-in files.
+#
+# The build tree's assets folder holds the hand-written assets of the
+# repository and everything tools/assetgen (and the other generators) make;
+# the program and the tests read assets from there.
+set(KESTRANE_BUILD_ASSETS_DIR "${PROJECT_BINARY_DIR}/assets")
+set(KESTRANE_ASSETS_STAMP "${PROJECT_BINARY_DIR}/assets.stamp")
+
+# kestrane_embed(<target> <input> <symbol>)
+# Compiles the bytes of <input> into <target> as
+#   extern const unsigned char <symbol>[]; extern const std::size_t <symbol>_size;
+# (one zero byte follows the data, not counted). An input below the build
+# tree's assets folder is regenerated before it is embedded.
+function(kestrane_embed target input symbol)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp")
+  set(depends kestrane-embed "${input}")
+  cmake_path(IS_PREFIX KESTRANE_BUILD_ASSETS_DIR "${input}" NORMALIZE generated)
+  if(generated)
+    list(APPEND depends "${KESTRANE_ASSETS_STAMP}")
+  endif()
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/embedded"
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:kestrane-embed> "${input}" "${output}" ${symbol}
+    DEPENDS ${depends}
+    COMMENT "Embedding ${input}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
+  if(generated)
+    add_dependencies(${target} kestrane_assets)
+  endif()
+endfunction()

@@ -1,0 +1,30 @@
+#pragma once
+// The generator's list of outputs: each asset the project draws, converts or
+// writes by code registers one writer under its path below the assets folder
+// ("__systemcursor__.png", "interface/button_up.png"). Writers must give the
+// same bytes on every run: no clocks, no unseeded randomness, no addresses.
+#include <functional>
+#include <string>
+#include <vector>
+
+using AssetWriter = std::function<bool(const std::string& path)>;
+
+struct GeneratedAsset {
+  std::string name;
+  AssetWriter write;
+};
+
+// Every registered output, in name order.
+const std::vector<GeneratedAsset>& GeneratedAssets();
+
+void RegisterGeneratedAsset(std::string name, AssetWriter write);
+
+// Registers at static-initialisation time:
+//   KESTRANE_GENERATED_ASSET("__systemcursor__.png", WriteSystemCursor);
+struct AssetRegistration {
+  AssetRegistration(const char* name, AssetWriter write) { RegisterGeneratedAsset(name, std::move(write)); }
+};
+#define KESTRANE_GENERATED_ASSET_CONCAT2(a, b) a##b
+#define KESTRANE_GENERATED_ASSET_CONCAT(a, b) KESTRANE_GENERATED_ASSET_CONCAT2(a, b)
+#define KESTRANE_GENERATED_ASSET(name, writer) \
+  static const AssetRegistration KESTRANE_GENERATED_ASSET_CONCAT(asset_registration_, __LINE__){name, writer}

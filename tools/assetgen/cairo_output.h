@@ -1,0 +1,22 @@
+#pragma once
+// Writing cairo drawings as asset files.
+#include <cairo.h>
+
+#include <string>
+
+// Writes the surface as PNG at path; false (with a message on standard
+// error) when cairo reports a drawing or writing error.
+bool WriteCairoPng(cairo_surface_t* surface, const std::string& path);
+
+// Makes an ARGB32 surface of the given size, runs draw on its context and
+// writes it as PNG.
+template <typename Draw>
+bool DrawPng(const std::string& path, int width, int height, Draw draw) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  draw(cr);
+  cairo_destroy(cr);
+  const bool ok = WriteCairoPng(surface, path);
+  cairo_surface_destroy(surface);
+  return ok;
+}

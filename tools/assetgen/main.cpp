@@ -1,0 +1,72 @@
+// kestrane-assetgen OUTDIR          writes every generated asset below OUTDIR
+// kestrane-assetgen --list          prints the names of the generated assets
+// kestrane-assetgen --check SCRATCH writes everything twice below SCRATCH and
+//                                   fails unless both runs give the same bytes
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/assetgen/asset_registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteAll(const fs::path& out_dir) {
+  bool ok = true;
+  for (const GeneratedAsset& asset : GeneratedAssets()) {
+    const fs::path path = out_dir / asset.name;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec || !asset.write(path.string())) {
+      std::fprintf(stderr, "assetgen: could not write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int CheckReproducible(const fs::path& scratch) {
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+  if (!WriteAll(scratch / "first") || !WriteAll(scratch / "second")) return 1;
+  int differing = 0;
+  for (const GeneratedAsset& asset : GeneratedAssets()) {
+    if (ReadBytes(scratch / "first" / asset.name) != ReadBytes(scratch / "second" / asset.name)) {
+      std::fprintf(stderr, "assetgen: %s differs between two runs\n", asset.name.c_str());
+      ++differing;
+    }
+  }
+  fs::remove_all(scratch, ec);
+  std::printf("%zu generated assets, %d differing\n", GeneratedAssets().size(), differing);
+  return differing == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = 2;
+  if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+    for (const GeneratedAsset& asset : GeneratedAssets()) std::printf("%s\n", asset.name.c_str());
+    status = 0;
+  } else if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
+    status = CheckReproducible(argv[2]);
+  } else if (argc == 2 && argv[1][0] != '-') {
+    status = WriteAll(argv[1]) ? 0 : 1;
+  } else {
+    std::fprintf(stderr, "usage: kestrane-assetgen OUTDIR | --list | --check SCRATCH\n");
+  }
+  // Lets leak checkers see only our own allocations.
+  cairo_debug_reset_static_data();
+  return status;
+}
