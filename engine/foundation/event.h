@@ -45,12 +45,12 @@ enum TEventModifier : int32_t {
 };
 
 // Engine key codes that differ from the virtual-key code. They are carried
-// in param as signed bytes (kKeyUp is -128), as the windows compare them.
+// in param as signed bytes (kKeyArrowUp is -128), as the windows compare them.
 enum TEngineKey : int32_t {
-  kKeyUp = -128,        // 0x80
-  kKeyDown = -127,      // 0x81
-  kKeyLeft = -126,      // 0x82
-  kKeyRight = -125,     // 0x83
+  kKeyArrowUp = -128,        // 0x80
+  kKeyArrowDown = -127,      // 0x81
+  kKeyArrowLeft = -126,      // 0x82
+  kKeyArrowRight = -125,     // 0x83
   kKeyInsert = -124,    // 0x84
   kKeyPageUp = -123,    // 0x85
   kKeyPageDown = -122,  // 0x86
