@@ -3,8 +3,6 @@
 // per idle call without its 1 ms wait (goal: under 5 us).
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/fake_host_channel.h"
-#include "engine/platform/fake_native_event_source.h"
 #include "engine/platform/virtual_keys.h"
 #include "engine/startup/event_pump.h"
 #include "engine/startup/fake_pump_hooks.h"
@@ -13,24 +11,13 @@ namespace {
 
 struct Pump {
   Pump() : pump(source) {
-    TEventPumpHooks& hooks = pump.Hooks();
-    hooks.window = &window;
-    hooks.host = &host;
-    hooks.display = &display;
-    hooks.engine = &engine;
-    hooks.game_state = &game_state;
-    hooks.clock = &clock;
-    display.active = true;
+    world.Install(pump, /*with_host=*/true);
+    world.display.active = true;
     TEvent event;
     pump.GetEvent(event);  // the first call's greeting, its 500 ms faked
   }
   TFakeNativeEventSource source;
-  TFakeNativeWindow window;
-  TFakeHostChannel host;
-  TFakePumpDisplay display;
-  TFakePumpEngine engine;
-  TFakePumpGameState game_state;
-  TFakePumpClock clock;
+  TFakePumpWorld world;
   TEventPump pump;
 };
 

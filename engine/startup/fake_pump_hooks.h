@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/fake_desktop.h"
+#include "engine/platform/fake_host_channel.h"
+#include "engine/platform/fake_native_event_source.h"
+#include "engine/startup/event_pump.h"
 #include "engine/startup/pump_hooks.h"
 
 class TRecordingLog {
@@ -116,4 +120,28 @@ class TFakePumpClock : public TPumpClock {
 
  private:
   TRecordingLog* log_;
+};
+
+// Every stand-in the pump reaches, made and installed together.
+struct TFakePumpWorld {
+  explicit TFakePumpWorld(TRecordingLog* log = nullptr) : display(log), engine(log), game_state(log), clock(log) {}
+  // The host and the raise requests are installed only when asked for.
+  void Install(TEventPump& pump, bool with_host = false, bool with_raise_requests = false) {
+    TEventPumpHooks& hooks = pump.Hooks();
+    hooks.window = &window;
+    hooks.host = with_host ? &host : nullptr;
+    hooks.raise_requests = with_raise_requests ? &raise_requests : nullptr;
+    hooks.display = &display;
+    hooks.engine = &engine;
+    hooks.game_state = &game_state;
+    hooks.clock = &clock;
+  }
+
+  TFakeNativeWindow window;
+  TFakeHostChannel host;
+  TFakeRaiseRequests raise_requests;
+  TFakePumpDisplay display;
+  TFakePumpEngine engine;
+  TFakePumpGameState game_state;
+  TFakePumpClock clock;
 };

@@ -7,9 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/platform/fake_desktop.h"
-#include "engine/platform/fake_host_channel.h"
-#include "engine/platform/fake_native_event_source.h"
 #include "engine/platform/text_input.h"
 #include "engine/startup/event_pump.h"
 #include "engine/startup/fake_pump_hooks.h"
@@ -76,13 +73,12 @@ void CheckEvent(const TEvent& e) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in(data, size);
   TFakeNativeEventSource source;
-  TFakeNativeWindow window;
-  TFakeHostChannel host;
-  TFakeRaiseRequests raise;
-  TFakePumpDisplay display;
-  TFakePumpEngine engine;
-  TFakePumpGameState game_state;
-  TFakePumpClock clock;
+  TFakePumpWorld world;
+  TFakeHostChannel& host = world.host;
+  TFakePumpDisplay& display = world.display;
+  TFakePumpEngine& engine = world.engine;
+  TFakePumpGameState& game_state = world.game_state;
+  TFakePumpClock& clock = world.clock;
   TEventPumpOptions options;
   uint8_t flags = in.Byte();
   options.utf8_mode = flags & 1;
@@ -90,14 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.host_page = flags & 4;
   options.quit_on_host_loss = flags & 8;
   TEventPump pump(source, options);
-  TEventPumpHooks& hooks = pump.Hooks();
-  hooks.window = &window;
-  hooks.host = (flags & 16) ? &host : nullptr;
-  hooks.raise_requests = &raise;
-  hooks.display = &display;
-  hooks.engine = &engine;
-  hooks.game_state = &game_state;
-  hooks.clock = &clock;
+  world.Install(pump, /*with_host=*/flags & 16, /*with_raise_requests=*/true);
 
   TEvent event;
   int calls = 0;
@@ -149,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 8: engine.movie_playing = !engine.movie_playing; engine.mouse_blocked = in.Byte() & 1; break;
       case 9: game_state.pause_answers = in.Byte() % 8; break;
       case 10: pump.PostQuitMessage(0); host.lost = in.Byte() & 1; break;
-      case 11: pump.NoteDisplayChanged(); raise.pending = 1; display.position = {in.Int(), in.Int()}; break;
+      case 11: pump.NoteDisplayChanged(); world.raise_requests.pending = 1; display.position = {in.Int(), in.Int()}; break;
     }
   }
   // Once its input ends the pump comes to rest: two idle events in a row

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/fake_desktop.h"
-#include "engine/platform/fake_host_channel.h"
-#include "engine/platform/fake_native_event_source.h"
 #include "engine/platform/virtual_keys.h"
 #include "engine/startup/event_pump.h"
 #include "engine/startup/fake_pump_hooks.h"
@@ -83,13 +80,8 @@ TNativeEvent Focus(bool active, bool button_held = false) {
 
 class EventPumpTest : public ::testing::Test {
  protected:
-  EventPumpTest() : display_(&log_), engine_(&log_), game_state_(&log_), clock_(&log_), pump_(source_) {
-    TEventPumpHooks& hooks = pump_.Hooks();
-    hooks.window = &window_;
-    hooks.display = &display_;
-    hooks.engine = &engine_;
-    hooks.game_state = &game_state_;
-    hooks.clock = &clock_;
+  EventPumpTest() : world_(&log_), pump_(source_) {
+    world_.Install(pump_);
     // The first call's greeting to a host is tested on its own.
     TEvent event;
     pump_.GetEvent(event);
@@ -147,11 +139,12 @@ class EventPumpTest : public ::testing::Test {
   using V = std::vector<std::string>;
   TRecordingLog log_;
   TFakeNativeEventSource source_;
-  TFakeNativeWindow window_;
-  TFakePumpDisplay display_;
-  TFakePumpEngine engine_;
-  TFakePumpGameState game_state_;
-  TFakePumpClock clock_;
+  TFakePumpWorld world_;
+  TFakeNativeWindow& window_ = world_.window;
+  TFakePumpDisplay& display_ = world_.display;
+  TFakePumpEngine& engine_ = world_.engine;
+  TFakePumpGameState& game_state_ = world_.game_state;
+  TFakePumpClock& clock_ = world_.clock;
   TEventPump pump_;
 };
 
