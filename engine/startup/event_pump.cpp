@@ -25,6 +25,13 @@ void FillAt(TEvent& event, int32_t type, int32_t param, TMousePosition at, int32
 
 bool Elapsed(uint32_t now, uint32_t since, uint32_t span) { return now - since >= span; }
 
+// Window positions can be anything a window system reports; the distance is
+// taken in 64 bits so that it cannot overflow.
+bool WithinSlop(int32_t a, int32_t b) {
+  const int64_t d = static_cast<int64_t>(a) - b;
+  return d >= -TEventPump::kHoverSlop && d <= TEventPump::kHoverSlop;
+}
+
 int32_t MouseModifiers(uint8_t native) {
   return ((native & kNativeShift) ? kModifierShift : 0) | ((native & kNativeCtrl) ? kModifierCtrl : 0);
 }
@@ -368,8 +375,7 @@ void TEventPump::ToEvent(const Message& message, TEvent& event) {
       return;
     case TNativeEventKind::kMouseMove: {
       const uint32_t now = Clock().Now();
-      if (!hover_armed_ || native.x - hover_x_ > kHoverSlop || hover_x_ - native.x > kHoverSlop ||
-          native.y - hover_y_ > kHoverSlop || hover_y_ - native.y > kHoverSlop) {
+      if (!hover_armed_ || !WithinSlop(native.x, hover_x_) || !WithinSlop(native.y, hover_y_)) {
         hover_armed_ = true;
         hover_x_ = native.x;
         hover_y_ = native.y;

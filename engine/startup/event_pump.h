@@ -14,9 +14,10 @@
 // Beyond the window's own events the pump keeps a few it makes itself:
 // characters the window system does not type (Backspace, Tab, Enter, Escape,
 // Ctrl+A-Z give 1-26; none with Alt), which follow their key-down; a hover
-// after the pointer rests 400 ms within a 4x4 pixel square (one per rest, the
-// next move arms it again); a leave at (0, 0) when the focus goes while the
-// mouse is captured; the host's frames; and the quit message.
+// after the pointer rests 400 ms within 2 pixels each way of where the rest
+// began (one per rest, the next move arms it again); a leave at (0, 0) when
+// the focus goes while the mouse is captured; the host's frames; and the quit
+// message.
 //
 // With nothing waiting it runs the idle pass and then waits 1 ms. The
 // software cursor has no thread of its own: the pump redraws it through the

@@ -1,6 +1,7 @@
 // The event pump over fake native events: scripts of native events and the
 // TEvent sequences they give, with every hook call recorded in order.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,19 @@ TEST_F(EventPumpTest, HoverOncePerRest) {
   EXPECT_EQ(Take(3), (V{"move@30,30", "paint", "paint"}));
   clock_.now += 1000;
   EXPECT_EQ(Next(), "idle");
+}
+
+TEST_F(EventPumpTest, MovesAcrossTheWholeRangeRestartTheRest) {
+  const uint32_t t = clock_.now;
+  Push({Move(INT32_MAX, INT32_MIN)});
+  Next();
+  clock_.now = t + 300;
+  Push({Move(INT32_MIN, INT32_MAX)});
+  Next();
+  clock_.now = t + 699;
+  EXPECT_EQ(Next(), "idle");
+  clock_.now = t + 700;
+  EXPECT_EQ(Next(), "hover@0,-1") << "the display's last position, in 16 bits";
 }
 
 TEST_F(EventPumpTest, LeaveOnlyAfterAMove) {
