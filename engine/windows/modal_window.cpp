@@ -11,11 +11,21 @@ namespace {
 
 bool g_hot_key_fired = false;
 
+// Every live modal window, in the order they were made.
+std::vector<TModalWindow*>& LiveModals() {
+  static std::vector<TModalWindow*> modals;
+  return modals;
+}
+
 }  // namespace
 
-TModalWindow::TModalWindow() { flags_ |= kWindowModal | kWindowTakesFocus; }
+TModalWindow::TModalWindow() {
+  flags_ |= kWindowModal | kWindowTakesFocus;
+  LiveModals().push_back(this);
+}
 
 TModalWindow::~TModalWindow() {
+  std::erase(LiveModals(), this);
   if (TWindowManager* manager = GetWindowManager()) manager->PostMessage(new TMessage(kModalClosed, GetIdString()));
 }
 
@@ -63,8 +73,14 @@ bool TModalWindow::OnKeyDown(int8_t key, int modifiers) {
 
 void TModalWindow::OnFocus(TWindow* previous_focus) {
   (void)previous_focus;
-  if (!focus_child_) return;
-  if (TWindowManager* manager = GetWindowManager()) manager->SetFocus(focus_child_);
+  // Handed on once: a focus child that is a modal window leading back here
+  // (or this window itself) would otherwise pass the focus round forever.
+  static bool handing_over = false;
+  TWindowManager* manager = GetWindowManager();
+  if (!focus_child_ || !manager || handing_over) return;
+  handing_over = true;
+  manager->SetFocus(focus_child_);
+  handing_over = false;
 }
 
 void TModalWindow::SetHotKey(const TString& key_name, const TString& button_name) {
@@ -110,6 +126,19 @@ void TModalWindow::RemoveCoveringSubtree(const TWindow* subtree) {
 
 void TModalWindow::UpdateOpaque() {
   SetFlags(covering_.empty() ? flags_ & ~uint32_t{kWindowOpaque} : flags_ | kWindowOpaque);
+}
+
+void TModalWindow::ForgetWindow(const TWindow* window) {
+  std::vector<TModalWindow*>& modals = LiveModals();
+  for (size_t i = 0; i < modals.size(); ++i) {
+    TModalWindow* modal = modals[i];
+    if (modal->focus_child_ == window) modal->SetFocusChild(nullptr);
+    auto it = std::find(modal->covering_.begin(), modal->covering_.end(), window);
+    if (it != modal->covering_.end()) {
+      modal->covering_.erase(it);
+      modal->UpdateOpaque();
+    }
+  }
 }
 
 void TModalWindow::SetHotKeyFired(bool fired) { g_hot_key_fired = fired; }

@@ -72,6 +72,10 @@ class TModalWindow : public TWindow {
   // empty.
   TString FindHotKey(const TString& key_name) const;
 
+  // Every modal window forgets a destroyed window: as its focus child and in
+  // its covering set (also a modal window that is not stacked).
+  static void ForgetWindow(const TWindow* window);
+
   // A hot key fired on the last key press, so the character event of that
   // key reaches no window. The next key press clears it too: a key without
   // a character event (an alt combination) must not eat the next letter.

@@ -48,7 +48,6 @@ TWindow* TWindow::Create() { return new TWindow(); }
 
 TWindow::~TWindow() {
   Invalidate();
-  if (TModalWindow* modal = GetModalParent()) modal->RemoveCoveringSubtree(this);
   // A window deleted while still listed by its parent leaves the list, so
   // the parent never deletes it a second time.
   if (parent_) {
@@ -59,6 +58,7 @@ TWindow::~TWindow() {
   children.swap(children_);
   for (TWindow* child : children) delete child;
   if (animation_) animation_->window_ = nullptr;
+  TModalWindow::ForgetWindow(this);
   if (TWindowManager* manager = GetWindowManager()) manager->OnWindowDestroyed(this);
   TMessage::ForgetTarget(this);
 }

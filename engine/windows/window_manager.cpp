@@ -195,16 +195,13 @@ void TWindowManager::DestroyPendingWindows() {
 
 void TWindowManager::OnWindowDestroyed(TWindow* window) {
   // Called from ~TWindow: a modal window is only a TWindow by now, so it is
-  // compared as one and leaves the stack before the stack is used.
-  // A modal window destroyed while still stacked (a script destroyed a
-  // window that held it) must not stay there.
+  // compared as one. A modal window destroyed while still stacked (a script
+  // destroyed a window that held it) leaves the stack. Modal focus children
+  // forget it through TModalWindow::ForgetWindow.
   modal_stack_.remove_if([window](const TWindow* modal) { return modal == window; });
   if (root_ == window) root_ = nullptr;
   if (focus_ == window) focus_ = nullptr;
   ReleaseCapture(window);
-  for (TModalWindow* modal : modal_stack_) {
-    if (modal->GetFocusChild() == window) modal->SetFocusChild(nullptr);
-  }
   auto queued = std::find(windows_to_destroy_.begin(), windows_to_destroy_.end(), window);
   if (queued != windows_to_destroy_.end()) windows_to_destroy_.erase(queued);
   if (script_) script_->ForgetWindow(window);

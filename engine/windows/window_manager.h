@@ -7,9 +7,10 @@
 // hands unhandled messages and button commands to the window script, paces
 // and performs redraws, and destroys windows late, at the next event.
 //
-// A destroyed window is forgotten everywhere at once: focus, modal focus
-// children, tracking list, modal stack, destruction queue, the window
-// script's build stack and the target of every live message.
+// A destroyed window is forgotten everywhere at once: focus, tracking list,
+// modal stack, destruction queue and the window script's build stack here;
+// modal focus children and covering sets (TModalWindow::ForgetWindow) and
+// the target of every live message (TMessage::ForgetTarget) beside.
 //
 // Main thread only. Handlers may push and pop modal windows, destroy windows
 // and post messages; the manager re-checks the top modal window after every
