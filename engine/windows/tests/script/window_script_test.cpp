@@ -253,6 +253,24 @@ TEST_F(WindowScriptTest, LibraryFunctionTable) {
   EXPECT_EQ(script_->GetCurrentWindow(), root_) << "the last entry stays";
 }
 
+TEST_F(WindowScriptTest, GetTagStopsOnAStyleThatIsItsOwnParent) {
+  Run("s = {size = 3} gCurrentDefaultStyle = {} AppendStyle(s)() AppendStyle(s)()");
+  EXPECT_EQ(Eval("rawequal(s.parent, s)"), "true") << "appending the current style makes a loop";
+  EXPECT_EQ(Eval("GetTag({}, 'size')"), "3");
+  EXPECT_EQ(Eval("GetTag({}, 'missing')"), "nil");
+  EXPECT_TRUE(LogContains("GetTag: style chain longer than 64 tables looking up missing"));
+}
+
+TEST_F(WindowScriptTest, DestroyedWindowLeavesTheBuildStack) {
+  auto* window = new TWindow();
+  root_->AddChild(window, false);
+  script_->PushWindow(window);
+  manager_->DestroyWindow(window);
+  manager_->HandleEvent(Event(kEventPaint));
+  EXPECT_EQ(script_->GetCurrentWindow(), root_);
+  EXPECT_EQ(script_->GetBuildDepth(), 1);
+}
+
 TEST_F(WindowScriptTest, WindowFunctionsOnTheTree) {
   Run("MakeDialog { Window { name = 'panel', x = 10, y = 10, w = 100, h = 50, Window { name = 'field' } } }");
   TWindow* panel = root_->FindChild("panel", 1);
