@@ -56,6 +56,7 @@ TWindowManager::~TWindowManager() {
     // before it is deleted here.
     if (TPlatform* platform = TPlatform::Instance()) platform->RemoveTask(script_);
     delete script_;
+    script_ = nullptr;
   }
 }
 

@@ -93,7 +93,6 @@ TWindowScript::TWindowScript() : TScript(nullptr) {
 }
 
 TWindowScript::~TWindowScript() {
-  StopMovie();
   // Every message userdata's __gc runs now, while the window system can
   // still delete what they hold.
   if (lua_State* L = GetState()) lua_setgcthreshold(L, 0);
