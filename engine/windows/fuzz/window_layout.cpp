@@ -154,7 +154,13 @@ void BuildDefaultStyles(lua_State* L, Input& in, std::vector<std::unique_ptr<TLu
 
 TWindow* Pick(Input& in) { return g_alive.empty() ? nullptr : g_alive[in.Byte() % g_alive.size()]; }
 
+// Enough windows for deep trees and crowded hit tests; more only slow the
+// run down.
+constexpr size_t kMaxWindows = 96;
+constexpr int kMaxSteps = 256;
+
 void CreateWindow(TWindowManager* manager, lua_State* L, Input& in) {
+  if (g_alive.size() >= kMaxWindows) return;
   TWindow* parent = Pick(in);
   const uint8_t kind = in.Byte();
   TWindow* window = kind % 4 == 0 ? static_cast<TWindow*>(new FuzzWindow<TModalWindow>(kind & 4))
@@ -191,7 +197,7 @@ void Step(TWindowManager* manager, lua_State* L, Input& in) {
       CreateWindow(manager, L, in);
       break;
     case 2:
-      manager->PushModal(new FuzzWindow<TModalWindow>(in.Byte() & 1));
+      if (g_alive.size() < kMaxWindows) manager->PushModal(new FuzzWindow<TModalWindow>(in.Byte() & 1));
       break;
     case 3:
       manager->PopModal();
@@ -262,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::unique_ptr<TLuaTable>> styles;
     BuildDefaultStyles(L, in, styles);
     manager->SetRootWindow(new FuzzWindow<TModalWindow>(false));
-    for (int steps = 0; steps < 400 && !in.Done(); ++steps) Step(manager, L, in);
+    for (int steps = 0; steps < kMaxSteps && !in.Done(); ++steps) Step(manager, L, in);
     manager->HandleEvent(TEvent{kEventPaint, 0, 0, 0, 0});
   }
   delete manager;
