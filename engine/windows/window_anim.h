@@ -14,7 +14,6 @@ class TWindowAnim : public TAnimTask {
   ~TWindowAnim() override;
 
   bool Animate() override;
-  TWindow* GetWindow() const { return window_; }
 
  private:
   friend class TWindow;
