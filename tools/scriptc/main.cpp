@@ -4,21 +4,13 @@
 // built-in scripts ship as chunks (kestrane_embed_script() in CMake). A
 // syntax error is printed and the exit status is 1.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lua.h"
+#include "tools/embed/whole_file.h"
 
 namespace {
-
-bool ReadWhole(const char* path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 int Append(lua_State*, const void* bytes, size_t size, void* chunk) {
   static_cast<std::string*>(chunk)->append(static_cast<const char*>(bytes), size);
@@ -33,7 +25,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string source;
-  if (!ReadWhole(argv[1], &source)) {
+  if (!ReadWholeFile(argv[1], &source)) {
     std::fprintf(stderr, "kestrane-scriptc: cannot read %s\n", argv[1]);
     return 1;
   }
@@ -55,10 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrane-scriptc: cannot write the chunk of %s\n", argv[1]);
     return 1;
   }
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << chunk;
-  out.close();
-  if (!out) {
+  if (!WriteWholeFile(argv[2], chunk)) {
     std::fprintf(stderr, "kestrane-scriptc: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -7,18 +7,6 @@ namespace {
 
 class ManagerTest : public WindowSystemTest {
  protected:
-  std::vector<std::string> Take() {
-    std::vector<std::string> taken;
-    taken.swap(log_);
-    return taken;
-  }
-  template <class W>
-  W* Add(TWindow* parent, W* child, TRect rect) {
-    parent->AddChild(child, false);
-    child->SetPosition(rect.left, rect.top);
-    child->SetSize(rect.right - rect.left, rect.bottom - rect.top);
-    return child;
-  }
   void Idle() { manager_->HandleEvent(Event(kEventIdle)); }
 };
 

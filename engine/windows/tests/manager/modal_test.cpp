@@ -7,14 +7,7 @@
 
 namespace {
 
-class ModalTest : public WindowSystemTest {
- protected:
-  std::vector<std::string> Take() {
-    std::vector<std::string> taken;
-    taken.swap(log_);
-    return taken;
-  }
-};
+using ModalTest = WindowSystemTest;
 
 TEST(HotKeyNames, NormalizeTable) {
   const std::pair<const char*, const char*> cases[] = {

@@ -111,6 +111,21 @@ class WindowSystemTest : public ::testing::Test {
   }
   bool LogContains(const std::string& text) const { return LogText().find(text) != std::string::npos; }
 
+  // What the probe windows recorded since the last call.
+  std::vector<std::string> Take() {
+    std::vector<std::string> taken;
+    taken.swap(log_);
+    return taken;
+  }
+  // Attaches the child (without activation) at the rectangle.
+  template <class W>
+  W* Add(TWindow* parent, W* child, TRect rect) {
+    parent->AddChild(child, false);
+    child->SetPosition(rect.left, rect.top);
+    child->SetSize(rect.right - rect.left, rect.bottom - rect.top);
+    return child;
+  }
+
   // A root window of the display's size with a name, pushed as the root.
   TModalWindow* MakeRoot(const std::string& name = "root") {
     auto* root = new ProbeModal(&log_, name);

@@ -24,18 +24,6 @@ class RoutingTest : public WindowSystemTest {
     b_ = Add(a_, new ProbeWindow(&log_, "b"), TRect{10, 10, 50, 50});
     edit_ = Add(root_, new FocusWindow(&log_, "edit"), TRect{200, 200, 300, 300});
   }
-  template <class W>
-  W* Add(TWindow* parent, W* child, TRect rect) {
-    parent->AddChild(child, false);
-    child->SetPosition(rect.left, rect.top);
-    child->SetSize(rect.right - rect.left, rect.bottom - rect.top);
-    return child;
-  }
-  std::vector<std::string> Take() {
-    std::vector<std::string> taken;
-    taken.swap(log_);
-    return taken;
-  }
 
   TModalWindow* root_ = nullptr;
   ProbeWindow* a_ = nullptr;
