@@ -33,3 +33,20 @@ function(kestrane_embed target input symbol)
     add_dependencies(${target} kestrane_assets)
   endif()
 endfunction()
+
+# kestrane_embed_script(<target> <source> <symbol> <chunk name>)
+# Compiles a built-in script with the engine's own compiler
+# (tools/scriptc) into its chunk format, under the chunk name, and embeds
+# the chunk into <target> as kestrane_embed() does.
+function(kestrane_embed_script target source symbol chunkname)
+  set(chunk "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.chunk")
+  add_custom_command(
+    OUTPUT "${chunk}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/embedded"
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:kestrane-scriptc> "${source}" "${chunk}" ${chunkname}
+    DEPENDS kestrane-scriptc "${source}"
+    COMMENT "Compiling ${source}"
+    VERBATIM)
+  kestrane_embed(${target} "${chunk}" ${symbol})
+endfunction()

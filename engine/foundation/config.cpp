@@ -26,6 +26,8 @@ TString GetConfig(const TString& key, const TString& default_value) {
   return it == settings.end() ? default_value : it->second;
 }
 
+bool GetSettingBool(const TString& key) { return GetConfig(key).ToInt() != 0; }
+
 void SetConfig(const TString& key, const TString& value) {
   Settings()[key] = value;
   if (key == TString("encryptionkey") || key == TString("cheatcode")) UpdateCheatMode();

@@ -7,20 +7,13 @@
 // the program. The output is rewritten only when it changes, which keeps
 // rebuilds short.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "whole_file.h"
 
-bool ReadWhole(const char* path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+namespace {
 
 std::string MakeSource(const std::string& bytes, const std::string& symbol) {
   std::ostringstream out;
@@ -44,17 +37,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string bytes;
-  if (!ReadWhole(argv[1], &bytes)) {
+  if (!ReadWholeFile(argv[1], &bytes)) {
     std::fprintf(stderr, "kestrane-embed: cannot read %s\n", argv[1]);
     return 1;
   }
   const std::string source = MakeSource(bytes, argv[3]);
   std::string existing;
-  if (ReadWhole(argv[2], &existing) && existing == source) return 0;
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << source;
-  out.close();
-  if (!out) {
+  if (ReadWholeFile(argv[2], &existing) && existing == source) return 0;
+  if (!WriteWholeFile(argv[2], source)) {
     std::fprintf(stderr, "kestrane-embed: cannot write %s\n", argv[2]);
     return 1;
   }

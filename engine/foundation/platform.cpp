@@ -1,0 +1,26 @@
+#include "engine/foundation/platform.h"
+
+#include "engine/foundation/task_list.h"
+
+namespace {
+
+TPlatform* g_instance = nullptr;
+
+}  // namespace
+
+TPlatform::TPlatform() { g_instance = this; }
+
+TPlatform::~TPlatform() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+TPlatform* TPlatform::Instance() { return g_instance; }
+
+void TPlatform::AddTask(TTask* task) { GetTaskList()->Add(task); }
+
+bool TPlatform::RemoveTask(TTask* task) { return GetTaskList()->Remove(task); }
+
+bool IsPqMode() {
+  TPlatform* platform = TPlatform::Instance();
+  return platform && platform->GetCommandLine().Find("-pq=") >= 0;
+}

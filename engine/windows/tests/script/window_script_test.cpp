@@ -1,0 +1,397 @@
+// The window script and its library: window creation from layouts, the
+// message hand-over, waiting and time-outs, modal dialogs, and the small
+// functions scripts use.
+#include "engine/script/lua_function.h"
+#include "engine/windows/hot_key_labels.h"
+#include "engine/windows/lua_message_wrapper.h"
+#include "engine/windows/tests/support/windows_test_support.h"
+#include "engine/windows/window_script.h"
+
+namespace {
+
+std::vector<std::string>* g_created_log = nullptr;
+
+// Records its configuration steps as "init:name" and "post:name".
+class LayoutWindow : public TWindow {
+ public:
+  static TWindow* Create() { return new LayoutWindow(); }
+  void Init(TWindowStyle* style) override {
+    TWindow::Init(style);
+    g_created_log->push_back(std::string("init:") + GetName().CStr());
+  }
+  void PostInit(TWindowStyle* style) override {
+    TWindow::PostInit(style);
+    g_created_log->push_back(std::string("post:") + GetName().CStr());
+  }
+};
+
+class WindowScriptTest : public WindowSystemTest {
+ protected:
+  void SetUp() override {
+    WindowSystemTest::SetUp();
+    g_created_log = &log_;
+    script_ = new TWindowScript();
+    manager_->SetScript(script_);
+    root_ = MakeRoot();
+    L = script_->GetState();
+  }
+  void TearDown() override {
+    WindowSystemTest::TearDown();
+    g_created_log = nullptr;
+  }
+
+  // Runs statements in the window script (not while it waits).
+  void Run(const std::string& text) {
+    ASSERT_FALSE(script_->IsSuspended()) << text;
+    ASSERT_TRUE(script_->DoLuaString(text.c_str())) << text << "\n" << LogText();
+  }
+  // Starts text as the script's coroutine: "return function() ... end".
+  void Start(const std::string& body) {
+    ASSERT_TRUE(script_->DoLuaString(("return function() " + body + " end").c_str())) << LogText();
+  }
+  std::string Global(const std::string& name) { return script_->GetGlobalString(name.c_str()).CStr(); }
+  std::string Eval(const std::string& expression) {
+    Run("gEval = tostring(" + expression + ")");
+    return Global("gEval");
+  }
+  // A task pass of the platform: resumes the script when its time-out is due.
+  void Pass() { platform_.tasks.Run(0); }
+  // A script function as an engine command; the caller deletes it.
+  TLuaFunction* Command(const std::string& body) {
+    Run("gCommand = function() " + body + " end");
+    lua_pushstring(L, "gCommand");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    return new TLuaFunction(L);
+  }
+  void AddFile(const std::string& name, const std::string& text) {
+    files_.push_back(text);
+    RegisterMemoryFile(name.c_str(), files_.back().data(), files_.back().size());
+  }
+
+  TWindowScript* script_ = nullptr;
+  TModalWindow* root_ = nullptr;
+  lua_State* L = nullptr;
+  std::list<std::string> files_;
+};
+
+TEST_F(WindowScriptTest, LibraryLoadsCleanly) {
+  EXPECT_FALSE(LogContains("rror")) << LogText();
+  EXPECT_EQ(Eval("kCenter + kMax + kUserMessageBase + kModalClosed"), "241006");
+  EXPECT_EQ(Eval("kPushButtonAlignment .. kRadioButtonAlignment .. kHiscoreAnonymous"), "54hiscoreanon");
+  EXPECT_EQ(Eval("type(Window)"), "function");
+  EXPECT_EQ(Eval("type(Bitmap)"), "nil") << "image windows are not built yet";
+}
+
+TEST_F(WindowScriptTest, LayoutCreatesInTableOrder) {
+  script_->RegisterWindowType("Probe", &LayoutWindow::Create);
+  Run("MakeDialog { Probe { name = 'parent', w = 400, h = 300, Probe { name = 'a', w = 10, h = 10 }, "
+      "Probe { name = 'b', x = 20, w = 10, h = 10 } } }");
+  EXPECT_EQ(log_, (std::vector<std::string>{"init:parent", "init:a", "post:a", "init:b", "post:b", "post:parent"}));
+  TWindow* parent = root_->FindChild("parent", 1);
+  ASSERT_NE(parent, nullptr);
+  ASSERT_EQ(parent->GetChildren().size(), 2u);
+  EXPECT_EQ(parent->GetChildren().front()->GetName(), TString("b")) << "the newest child is in front";
+  EXPECT_EQ(Global("gDialogWidth"), "10");
+  EXPECT_EQ(script_->GetCurrentWindow(), root_) << "the build stack is back at the root";
+  EXPECT_EQ(Eval("DistributeX(3)[1] .. ',' .. d[2] .. ',' .. d[3]"), "2.5,5,7.5");
+  Run("gDialogWidth = 400");
+  EXPECT_EQ(Eval("DistributeX(3)[1] .. ',' .. d[2] .. ',' .. d[3] .. ',' .. divisor"), "100,200,300,4");
+}
+
+TEST_F(WindowScriptTest, TypeWithoutWindowCreatesNothingAndKeepsTheStack) {
+  script_->RegisterWindowType("Probe", &LayoutWindow::Create);
+  script_->RegisterWindowType("Modal", &TModalWindow::ClassId);
+  Run("MakeDialog { Probe { name = 'p', Modal { Probe { name = 'lost' } }, Probe { name = 'sibling' } } }");
+  TWindow* p = root_->FindChild("p", 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(p->FindChild("sibling", 1), nullptr) << "still attached to p, not one level too high";
+  EXPECT_EQ(root_->FindChild("lost", -1), nullptr);
+  EXPECT_FALSE(script_->RegisterWindowType("bad name(); os = nil --", &TWindow::Create));
+  EXPECT_FALSE(script_->RegisterWindowType("", &TWindow::Create));
+  EXPECT_FALSE(script_->RegisterWindowType("1abc", &TWindow::Create));
+  EXPECT_TRUE(LogContains("is not an identifier"));
+}
+
+TEST_F(WindowScriptTest, QueuedMessagesAreTakenNewestFirst) {
+  script_->QueueMessage(new TMessage(kGeneric, "older"), nullptr);
+  script_->QueueMessage(new TMessage(kButtonPress, "newer"), nullptr);
+  EXPECT_EQ(Eval("table.getn(gMessageQueue)"), "2");
+  Start("local m = WaitForMessage() first = m.name .. m.type m = WaitForMessage() second = m.name .. m.type");
+  EXPECT_EQ(Global("first"), "newer3");
+  EXPECT_EQ(Global("second"), "older0");
+  EXPECT_EQ(Eval("WaitForMessage == nil"), "false");
+}
+
+TEST_F(WindowScriptTest, WaitingCoroutineTakesMessagesAndCommandsAtOnce) {
+  std::unique_ptr<TLuaFunction> command(Command("ran = 'yes'"));
+  Start("while true do local m = WaitForMessage() if m then got = m.name .. ':' .. m.type end end");
+  ASSERT_EQ(script_->GetWaitState(), TWindowScript::kWaitingForMessage);
+  EXPECT_TRUE(script_->QueueMessage(new TMessage(kGeneric, "direct"), nullptr));
+  EXPECT_EQ(Global("got"), "direct:0");
+  EXPECT_TRUE(script_->QueueMessage(nullptr, command.get()));
+  EXPECT_EQ(Global("ran"), "yes");
+  EXPECT_EQ(Global("got"), ":8") << "a bare command arrives with a kCommandOnly message";
+  EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitingForMessage);
+}
+
+TEST_F(WindowScriptTest, CommandReachingAScriptSuspendedElsewhereRunsAtOnce) {
+  std::unique_ptr<TLuaFunction> command(Command("ran = (ran or 0) + 1"));
+  Start("WaitForMessage(0) Yield() after = 'resumed'");
+  Pass();  // the time-out: the coroutine moves on into Yield
+  ASSERT_TRUE(script_->IsSuspended());
+  EXPECT_NE(script_->GetWaitState(), TWindowScript::kWaitingForMessage) << "the wait ended when it returned";
+  EXPECT_FALSE(script_->QueueMessage(new TMessage(kGeneric, "dropped"), command.get()));
+  EXPECT_EQ(Global("ran"), "1");
+  EXPECT_EQ(Global("after"), "") << "the coroutine was not resumed";
+  Pass();
+  EXPECT_EQ(Global("after"), "resumed");
+}
+
+TEST_F(WindowScriptTest, TimeOuts) {
+  Start("local t = GetTimer() local m = WaitForMessage(500) waited = GetTimer() - t got = tostring(m)");
+  time_.Advance(499);
+  Pass();
+  EXPECT_EQ(Global("waited"), "");
+  time_.Advance(1);
+  Pass();
+  EXPECT_EQ(Global("waited"), "500");
+  EXPECT_EQ(Global("got"), "nil");
+  for (const char* timeout : {"", "0/0", "-5", "nil"}) {
+    Start(std::string("WaitForMessage(") + timeout + ") done = 'yes'");
+    EXPECT_EQ(Global("done"), "") << timeout;
+    Pass();
+    EXPECT_EQ(Global("done"), "yes") << timeout << ": at the next task pass";
+    Run("done = nil");
+  }
+  Start("HandleGetMessage() never = 'resumed'");
+  time_.Advance(100000);
+  Pass();
+  EXPECT_EQ(Global("never"), "") << "without an argument only a message resumes it";
+  script_->QueueMessage(new TMessage(kGeneric, "wake"), nullptr);
+  EXPECT_EQ(Global("never"), "resumed");
+}
+
+TEST_F(WindowScriptTest, DoModalReturnsTheCloseValue) {
+  AddFile("dialog.lua", "MakeDialog { Window { name = 'body', w = 120, h = 80 } }");
+  std::unique_ptr<TLuaFunction> command(Command("CloseWindow(42)"));
+  Start("result = DoModal('dialog.lua') after = tostring(gReturnValue)");
+  TModalWindow* dialog = manager_->GetTopModal();
+  ASSERT_NE(dialog, root_);
+  EXPECT_EQ(dialog->GetName(), TString("dialog.lua"));
+  EXPECT_EQ(dialog->GetWidth(), 800) << "a modal window of width 0 takes its parent's size";
+  EXPECT_NE(dialog->FindChild("body", 1), nullptr);
+  // A button's command closes the dialog with a value.
+  script_->QueueMessage(nullptr, command.get());
+  manager_->HandleEvent(Event(kEventIdle));  // delivers the close message: popped
+  EXPECT_EQ(manager_->GetTopModal(), root_);
+  EXPECT_EQ(Global("result"), "");
+  manager_->HandleEvent(Event(kEventIdle));  // destroyed: kModalClosed reaches the script
+  EXPECT_EQ(Global("result"), "42");
+  EXPECT_EQ(Global("after"), "nil");
+}
+
+TEST_F(WindowScriptTest, ClosedWindowsAreRememberedForALaterWait) {
+  Start("WaitForCloseMessage('mine') first = 'done' WaitForCloseMessage('other') second = 'done'");
+  script_->QueueMessage(new TMessage(kModalClosed, "other"), nullptr);
+  script_->QueueMessage(new TMessage(kModalClosed, "mine"), nullptr);
+  EXPECT_EQ(Global("first"), "done");
+  EXPECT_EQ(Global("second"), "done") << "'other' had closed already";
+  EXPECT_EQ(Eval("gClosedWindows.other"), "nil");
+}
+
+TEST_F(WindowScriptTest, PauseKeepsMessagesOrEndsOnAnyKey) {
+  Start("Pause(100) paused = 'yes'");
+  script_->QueueMessage(new TMessage(kGeneric, "kept"), nullptr);
+  script_->QueueMessage(new TMessage(kPressAnyKey, "raw:x"), nullptr);
+  EXPECT_EQ(Global("paused"), "");
+  time_.Advance(100);
+  Pass();
+  EXPECT_EQ(Global("paused"), "yes");
+  EXPECT_EQ(Eval("table.getn(gMessageQueue) .. gMessageQueue[1].name .. gMessageQueue[2].name"), "2keptraw:x");
+  Run("gMessageQueue = {}");
+  Start("Pause(100, true) paused = 'early'");
+  script_->QueueMessage(new TMessage(kPressAnyKey, "mouse:up"), nullptr);
+  EXPECT_EQ(Global("paused"), "early");
+  EXPECT_EQ(Eval("table.getn(gMessageQueue)"), "0") << "the key press is consumed";
+}
+
+TEST_F(WindowScriptTest, CloseEventResumesTheScriptOnce) {
+  Start("HandleGetMessage() closed = 'resumed'");
+  manager_->HandleEvent(Event(kEventClose));
+  EXPECT_EQ(Global("closed"), "resumed");
+}
+
+TEST_F(WindowScriptTest, LibraryFunctionTable) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Color(255, 0, 0)[1] .. Color(255, 0, 0)[4]", "11"},
+      {"FColor(0.5, 0.5, 0.5, 0.25)[4]", "0.25"},
+      {"FColor(1, 2, 3)[4]", "1"},
+      {"GetTag({a = 1}, 'a')", "1"},
+      {"GetTag({}, 'a', true)", "nil"},
+      {"GetString('#literal', 1)", "literal"},
+      {"GetString('missing')", "#####"},
+      {"GetLabel('nothing')", "nothing_is_not_found"},
+      {"GetLabel('root')", "root_is_not_a_TText_window_or_TButton"},
+      {"GetWindowDepth()", "1"},
+      {"(StripKeyFromLabel('E&xit'))", "Exit"},
+      {"({StripKeyFromLabel('E&xit')})[2]", "@x"},
+      {"TagHotKey('@x', 'Exit', 'ignored')", "E<u>x</u>it"},
+      {"CreateNamedMessage(1e20, 'n').type", "2147483647"},
+      {"CreateNamedMessage(0/0, 'n').name", "n"},
+      {"CreateCloseMessage().type", "1"},
+      {"StartMovie('intro.avi', false, false)", "false"},
+      {"IsMoviePlaying()", "false"},
+      {"ImageLoaded('root')", "false"},
+      {"EnableWindow('nobody', true)", "false"},
+      {"IsEnabled('flag')", "true"},
+      {"GetConfig('flag', 'd') .. GetConfig('unset', 'd')", "7d"},
+      {"(DisplayDialog({}))", "nil"},
+  };
+  SetConfig("flag", "7");
+  for (const auto& [expression, expected] : cases) EXPECT_EQ(Eval(expression), expected) << expression;
+  Run("PopWindow() PopWindow()");
+  EXPECT_EQ(script_->GetCurrentWindow(), root_) << "the last entry stays";
+}
+
+TEST_F(WindowScriptTest, GetTagStopsOnAStyleThatIsItsOwnParent) {
+  Run("s = {size = 3} gCurrentDefaultStyle = {} AppendStyle(s)() AppendStyle(s)()");
+  EXPECT_EQ(Eval("rawequal(s.parent, s)"), "true") << "appending the current style makes a loop";
+  EXPECT_EQ(Eval("GetTag({}, 'size')"), "3");
+  EXPECT_EQ(Eval("GetTag({}, 'missing')"), "nil");
+  EXPECT_TRUE(LogContains("GetTag: style chain longer than 64 tables looking up missing"));
+}
+
+TEST_F(WindowScriptTest, DestroyedWindowLeavesTheBuildStack) {
+  auto* window = new TWindow();
+  root_->AddChild(window, false);
+  script_->PushWindow(window);
+  manager_->DestroyWindow(window);
+  manager_->HandleEvent(Event(kEventPaint));
+  EXPECT_EQ(script_->GetCurrentWindow(), root_);
+  EXPECT_EQ(script_->GetBuildDepth(), 1);
+}
+
+TEST_F(WindowScriptTest, WindowFunctionsOnTheTree) {
+  Run("MakeDialog { Window { name = 'panel', x = 10, y = 10, w = 100, h = 50, Window { name = 'field' } } }");
+  TWindow* panel = root_->FindChild("panel", 1);
+  ASSERT_NE(panel, nullptr);
+  Run("SetPosition('panel', 80000, -60)");
+  EXPECT_EQ(panel->GetRect(), (TRect{350, 540, 450, 590}));
+  Run("SetPosition('panel', 1e300, 0/0)");
+  EXPECT_EQ(panel->GetRect().top, 0);
+  EXPECT_EQ(Eval("EnableWindow('panel', false)"), "true");
+  EXPECT_FALSE(panel->IsShown());
+  Run("RealSetFocus('field')");
+  EXPECT_EQ(manager_->GetFocus(), panel->FindChild("field", 1));
+  Run("RealSetFocus('nobody')");
+  EXPECT_EQ(manager_->GetFocus(), nullptr);
+  Run("FillRect({-10, 20, 900, 30.9}, {1, 0.5, 0, 1})");
+  ASSERT_EQ(RenderStandIn().fills.size(), 1u);
+  EXPECT_EQ(RenderStandIn().fills[0].rect, (TRect{0, 20, 800, 30})) << "cut to the root window";
+  EXPECT_EQ(RenderStandIn().fills[0].colour.y, 0.5f);
+  Run("DestroyWindow('panel')");
+  EXPECT_EQ(root_->FindChild("panel", 1), nullptr) << "detached at once";
+  Run("SetWindowName('renamed')");
+  EXPECT_EQ(root_->GetName(), TString("renamed"));
+  manager_->HandleEvent(Event(kEventPaint));
+}
+
+TEST_F(WindowScriptTest, ClearModalChildrenQueuesThem) {
+  Run("MakeDialog { Window { name = 'a', w = 5, h = 5 }, Window { name = 'b', w = 5, h = 5 } }");
+  TWindow* a = root_->FindChild("a", 1);
+  Run("ClearModalChildren()");
+  EXPECT_TRUE(root_->GetChildren().empty());
+  EXPECT_EQ(root_->GetRect(), TRect{});
+  EXPECT_EQ(a->GetName(), TString("a")) << "still alive until the next event";
+  manager_->HandleEvent(Event(kEventPaint));
+}
+
+// Records the class of every message it is offered.
+class ClassProbe : public TWindow {
+ public:
+  bool OnMessage(TMessage* message) override {
+    classes.push_back(message->GetClassName());
+    return handles;
+  }
+  std::vector<std::string> classes;
+  bool handles = false;
+};
+
+TEST_F(WindowScriptTest, ScriptMessagesTravelAsWrappers) {
+  auto* focus = new ClassProbe();
+  root_->AddChild(focus, false);
+  manager_->SetFocus(nullptr);
+  root_->SetFocusChild(focus);
+  Run("m = CreateNamedMessage(kUserMessageBase, 'mine') PostMessage(m) PostMessage(5) PostMessage(nil)");
+  ASSERT_EQ(manager_->QueuedMessageCount(), 1) << "only a message is posted";
+  // The focus child sees the script's own message; unhandled, it comes back
+  // to the script as the same value.
+  manager_->ProcessMessages();
+  EXPECT_EQ(focus->classes, std::vector<std::string>{"TMessage"});
+  EXPECT_EQ(Eval("rawequal(gMessageQueue[1], m)"), "true");
+  // Handled: only the engine's copies go; the script keeps its message
+  // until its collector takes it.
+  focus->handles = true;
+  Run("PostMessage(m) PostMessageToParent(m) m = nil gMessageQueue = {}");
+  manager_->ProcessMessages();
+  EXPECT_EQ(focus->classes.size(), 3u);
+  Run("collectgarbage()");
+  EXPECT_EQ(manager_->QueuedMessageCount(), 0);
+}
+
+TEST_F(WindowScriptTest, MessageHeldByAScriptForgetsADestroyedTarget) {
+  auto* button = new ProbeWindow(&log_, "button");
+  root_->AddChild(button, false);
+  script_->QueueMessage(new TMessage(kButtonPress, "button", button), nullptr);
+  manager_->DestroyWindow(button);
+  manager_->HandleEvent(Event(kEventPaint));
+  // Reposting it cannot reach the freed window.
+  Run("PostMessage(gMessageQueue[1])");
+  manager_->ProcessMessages();
+  EXPECT_TRUE(LogText().find("Lua error") == std::string::npos) << LogText();
+}
+
+TEST_F(WindowScriptTest, SplashWithoutAnythingToShowPopsItsModal) {
+  Start("DisplaySplash('intro.avi', nil, 1000) splash = 'over'");
+  EXPECT_EQ(Global("splash"), "over");
+  EXPECT_EQ(manager_->GetTopModal(), root_);
+}
+
+TEST_F(WindowScriptTest, SetStateWritesTheBoard) {
+  TGameState* board = TGameState::Instance();
+  ASSERT_NE(board, nullptr);
+  Run("SetState(kMute, true) SetState('x', 5) SetState('off', false)");
+  EXPECT_EQ(board->GetState("mute"), TString("1"));
+  EXPECT_EQ(board->GetState("x"), TString("5"));
+  EXPECT_EQ(board->GetState("off"), TString("0"));
+  EXPECT_EQ(Eval("GetState('x') .. tostring(QueryMuteGame())"), "5true");
+}
+
+struct LabelCase {
+  const char* label;
+  const char* stripped;
+  const char* key;
+  const char* hotkey;
+  const char* tagged;
+};
+
+TEST(LabelHotKeys, StripAndTagTable) {
+  const LabelCase cases[] = {
+      {"E&xit", "Exit", "@x", "@x", "E<u>x</u>it"},
+      {"Exit&", "Exit", "", "@X", "E<u>x</u>it"},
+      {"&\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "", "@t", "\xC3\xA9<u>t</u>\xC3\xA9"},
+      {"a&\xA9", "a\xA9", "@\xA9", "@\xA9", "a<u>\xA9</u>"},
+      {"No key", "No key", "", "", "No key"},
+      {"\xC3\xA9\xA9", "\xC3\xA9\xA9", "", "@\xA9", "\xC3\xA9<u>\xA9</u>"},
+      {"x\xE2\x82", "x\xE2\x82", "", "\xE2", "x<u>\xE2\x82</u>"},
+      {"\xF0\x9F\x98\x80s", "\xF0\x9F\x98\x80s", "", "S", "\xF0\x9F\x98\x80<u>s</u>"},
+  };
+  for (const LabelCase& c : cases) {
+    const TLabelAndKey stripped = StripKeyFromLabel(c.label);
+    EXPECT_EQ(stripped.label, TString(c.stripped)) << c.label;
+    EXPECT_EQ(stripped.key, TString(c.key)) << c.label;
+    EXPECT_EQ(TagHotKey(c.hotkey, c.stripped), TString(c.tagged)) << c.label;
+  }
+}
+
+}  // namespace
