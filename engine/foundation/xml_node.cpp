@@ -130,17 +130,7 @@ void TXmlNode::OnAttribute(const TString& name, const TString& value, bool quote
 // [SECTION] Parsing ---------------------------------------------------------
 
 void TXmlNode::ParseString(const char* text) {
-  if (!text) return;
-  size_t length = strlen(text);
-  if (length >= 4 && memcmp(text, "ZXML", 4) == 0) {
-    // The stream may hold NULs: its length comes from the header.
-    const unsigned char* header = reinterpret_cast<const unsigned char*>(text);
-    size_t compressed = static_cast<size_t>(header[4]) | (static_cast<size_t>(header[5]) << 8) |
-                        (static_cast<size_t>(header[6]) << 16) |
-                        (static_cast<size_t>(header[7]) << 24);
-    length = kZxmlHeaderSize + compressed;
-  }
-  ParseBytes(text, length);
+  if (text) ParseBytes(text, strlen(text));
 }
 
 void TXmlNode::ParseString(const char* data, size_t length) {

@@ -39,8 +39,9 @@ class TXmlNode {
 
   // Parses into this node: the top-level elements become its children, added
   // after what the node already holds. A text beginning with "ZXML" is the
-  // compressed form; the one-argument form then takes the stream's length
-  // from its header, so the caller's buffer must hold the whole block.
+  // compressed form. The one-argument form reads up to the terminator and no
+  // further, whatever a "ZXML" header claims: a compressed block, whose
+  // stream may hold NULs, is parsed with its length.
   void ParseString(const char* text);
   void ParseString(const char* data, size_t length);
   // By virtual name; a file that cannot be opened adds nothing.

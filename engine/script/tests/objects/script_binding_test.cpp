@@ -242,14 +242,23 @@ struct First {
 struct Second {
   virtual ~Second() = default;
   int Value() { return second_value; }
+  virtual int Scaled() { return second_value; }
   int second_value = 22;
 };
-struct Both : First, Second {};
+struct Both : First, Second {
+  int Scaled() override { return second_value * 10; }
+};
 
 TEST_F(ScriptBindingTest, MembersOfABaseClassAreCalledOnTheirBase) {
   Both both;
   BindScriptFunction(L, "Value", &both, &Second::Value);
   EXPECT_EQ(Result("Value()"), "number:22");
+  // A pointer to a virtual member of that base, taken as a member of the
+  // whole class, holds a table slot and the base's offset: the record keeps
+  // the whole pointer, and the call finds the override.
+  int (Both::*scaled)() = &Second::Scaled;
+  BindScriptFunction(L, "Scaled", &both, scaled);
+  EXPECT_EQ(Result("Scaled()"), "number:220");
 }
 
 TEST_F(ScriptBindingTest, AnErrorInsideABoundFunctionReachesTheCallersProtectedCall) {
@@ -264,14 +273,6 @@ TEST_F(ScriptBindingTest, AnErrorInsideABoundFunctionReachesTheCallersProtectedC
   EXPECT_TRUE(LogContains("raised by the engine")) << LogText();
   ASSERT_TRUE(script_->DoLuaString("ok = pcall(Raise)"));
   lua_settop(L, 0);
-}
-
-TEST(ScriptBindingRecordTest, RecordsHoldWholeMemberPointers) {
-  // Member-function pointers are two words here; the record is sized from
-  // them, never from a fixed 32-bit layout.
-  using Record = script_binding::MemberRecord<TString (Sample::*)(TString)>;
-  static_assert(sizeof(Record) >= sizeof(void*) + sizeof(TString (Sample::*)(TString)));
-  SUCCEED();
 }
 
 }  // namespace
