@@ -45,13 +45,12 @@ bool SameByte(char a, char b, bool no_case) {
 TStringBuffer* TString::NewBuffer(size_t capacity) {
   if (capacity < 1) capacity = 1;
   if (capacity > kMaxCapacity) return nullptr;
-  auto* rec = new (std::nothrow) TStringBuffer;
-  if (!rec) return nullptr;
-  rec->data = new (std::nothrow) char[capacity];
-  if (!rec->data) {
-    delete rec;
-    return nullptr;
-  }
+  // The record and its characters in one block: half the allocations, and
+  // the characters right beside the count that every copy touches.
+  void* block = ::operator new(sizeof(TStringBuffer) + capacity, std::nothrow);
+  if (!block) return nullptr;
+  auto* rec = static_cast<TStringBuffer*>(block);
+  rec->data = reinterpret_cast<char*>(rec + 1);
   rec->refcount = 1;
   rec->capacity = static_cast<int32_t>(capacity);
   rec->data[0] = 0;
@@ -64,8 +63,7 @@ TStringBuffer* TString::NewBuffer(size_t capacity) {
 void TString::ReleaseBuffer(TStringBuffer* buf) {
   if (!buf) return;
   if (--buf->refcount > 0) return;
-  delete[] buf->data;
-  delete buf;
+  ::operator delete(buf);
 }
 
 void TString::Unshare() {

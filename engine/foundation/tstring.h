@@ -26,7 +26,8 @@ inline constexpr int kStringNoCase = 1;    // compare both sides through toupper
 inline constexpr int kStringAll = 2;       // Replace replaces every occurrence
 inline constexpr int kStringBackward = 4;  // search from the end
 
-// The shared record behind a string. Capacity counts the terminator.
+// The shared record behind a string, allocated in one block with the
+// characters it points to. Capacity counts the terminator.
 struct TStringBuffer {
   char* data;
   int32_t refcount;
