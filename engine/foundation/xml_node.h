@@ -10,6 +10,10 @@
 //
 // Limits: elements nested deeper than kMaxXmlDepth end the parse (the
 // nodes built so far stay); files larger than kMaxXmlFileSize are not read.
+//
+// The nodes of one parsed tree share the string buffers of recurring names
+// and short values (copy-on-write keeps each node's own), so a tree belongs
+// to one thread at a time, as every TString does.
 #include <cstddef>
 #include <memory>
 #include <vector>
