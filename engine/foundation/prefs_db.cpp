@@ -252,20 +252,25 @@ bool TPrefsDB::EnsureUser(int user) {
   return true;
 }
 
+SqliteStatement* TPrefsDB::ValueQuery(bool set, const TString& key, int user) {
+  SqliteStatement* query = nullptr;
+  if (user < 0) {
+    query = &Fresh(set ? queries_->global_set : queries_->global_get);
+    query->BindInt(1, install_id_);
+  } else {
+    if (!EnsureUser(user)) return nullptr;
+    query = &Fresh(set ? queries_->value_set : queries_->value_get);
+    query->BindInt(1, user_ids_[static_cast<size_t>(user)]);
+  }
+  query->BindText(2, key.CStr());
+  return query;
+}
+
 bool TPrefsDB::GetValue(const TString& key, int user, std::string* value) {
   bool found = false;
   bool read = Run([&] {
-    SqliteStatement* get = nullptr;
-    if (user < 0) {
-      get = &Fresh(queries_->global_get);
-      get->BindInt(1, install_id_);
-    } else {
-      if (!EnsureUser(user)) return false;
-      get = &Fresh(queries_->value_get);
-      get->BindInt(1, user_ids_[static_cast<size_t>(user)]);
-    }
-    get->BindText(2, key.CStr());
-    return ReadBlob(*get, value, &found);
+    SqliteStatement* get = ValueQuery(false, key, user);
+    return get && ReadBlob(*get, value, &found);
   });
   if (!read && user >= GetUserCount()) {
     TraceLog("Preference store: user %d not added: %s", user, last_error_.c_str());
@@ -275,16 +280,8 @@ bool TPrefsDB::GetValue(const TString& key, int user, std::string* value) {
 
 void TPrefsDB::SetValue(const TString& key, const std::string& value, int user) {
   bool stored = Run([&] {
-    SqliteStatement* set = nullptr;
-    if (user < 0) {
-      set = &Fresh(queries_->global_set);
-      set->BindInt(1, install_id_);
-    } else {
-      if (!EnsureUser(user)) return false;
-      set = &Fresh(queries_->value_set);
-      set->BindInt(1, user_ids_[static_cast<size_t>(user)]);
-    }
-    set->BindText(2, key.CStr());
+    SqliteStatement* set = ValueQuery(true, key, user);
+    if (!set) return false;
     set->BindBlob(3, value.data(), value.size());
     return Write(*set);
   });

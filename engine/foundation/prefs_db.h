@@ -92,6 +92,10 @@ class TPrefsDB {
   bool FindInstall();
   bool LoadUsers();
   bool EnsureUser(int user);
+  // The get or set query of the globals (user -1) or of a user (made when
+  // missing), with the owner and the key bound; null when the user cannot be
+  // made.
+  platform::SqliteStatement* ValueQuery(bool set, const TString& key, int user);
   bool CommitOnce();
 
   bool commit_flag_;

@@ -101,7 +101,7 @@ class TXmlReader {
   TString Name() { return names_.Get(token_); }
   TString Name(std::string_view text) { return names_.Get(text); }
   TString Value() { return values_.Get(token_); }
-  // The same in one buffer the reader keeps, for tokens that are only shown
+  // The token in one buffer the reader keeps, for tokens that are only shown
   // to the node and not kept (copy-on-write covers a node that keeps one).
   const TString& PassingToken() {
     scratch_.WriteAt(0, token_.data(), static_cast<int>(token_.size()), true);
