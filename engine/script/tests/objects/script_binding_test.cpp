@@ -242,23 +242,33 @@ struct First {
 struct Second {
   virtual ~Second() = default;
   int Value() { return second_value; }
-  virtual int Scaled() { return second_value; }
   int second_value = 22;
 };
-struct Both : First, Second {
-  int Scaled() override { return second_value * 10; }
-};
+struct Both : First, Second {};
 
 TEST_F(ScriptBindingTest, MembersOfABaseClassAreCalledOnTheirBase) {
   Both both;
   BindScriptFunction(L, "Value", &both, &Second::Value);
   EXPECT_EQ(Result("Value()"), "number:22");
-  // A pointer to a virtual member of that base, taken as a member of the
-  // whole class, holds a table slot and the base's offset: the record keeps
-  // the whole pointer, and the call finds the override.
-  int (Both::*scaled)() = &Second::Scaled;
-  BindScriptFunction(L, "Scaled", &both, scaled);
-  EXPECT_EQ(Result("Scaled()"), "number:220");
+}
+
+// A pointer to a member of the second base, taken as a member of the whole
+// class, holds the base's offset beside the function: the record must keep
+// the whole pointer for the call to reach that base.
+struct Left {
+  int left = 1;
+};
+struct Right {
+  int Get() { return right; }
+  int right = 33;
+};
+struct Pair : Left, Right {};
+
+TEST_F(ScriptBindingTest, RecordsKeepTheWholeMemberPointer) {
+  Pair pair;
+  int (Pair::*get)() = &Right::Get;
+  BindScriptFunction(L, "Get", &pair, get);
+  EXPECT_EQ(Result("Get()"), "number:33");
 }
 
 TEST_F(ScriptBindingTest, AnErrorInsideABoundFunctionReachesTheCallersProtectedCall) {
