@@ -94,7 +94,8 @@ void TPrefsDB::OpenStore() {
     }
     Tables tables = result == SqliteDatabase::OpenResult::kOk ? ReadyTables() : Tables::kFailed;
     if (tables == Tables::kReplace && SetAside("holds tables that are not the store's")) {
-      tables = db_->Open(file_) == SqliteDatabase::OpenResult::kOk ? ReadyTables() : Tables::kFailed;
+      bool opened = db_->Open(file_) == SqliteDatabase::OpenResult::kOk;
+      tables = opened ? ReadyTables() : Tables::kFailed;
     }
     if (tables != Tables::kReady) {
       TraceLog("Preference store %s cannot be opened; preferences last for this run only",

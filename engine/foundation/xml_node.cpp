@@ -120,7 +120,9 @@ class TXmlReader {
     for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = kSpace | kWordEnd;
     for (unsigned char c : {'<', '>', '='}) table[c] = kMarkup | kWordEnd;
     table['&'] = kAmpersand;
-    for (int c = 0xC0; c < 0x100; ++c) table[c] = static_cast<uint8_t>((c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1) << kFollowShift);
+    for (int c = 0xC0; c < 0x100; ++c) {
+      table[c] = static_cast<uint8_t>((c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1) << kFollowShift);
+    }
     return table;
   }();
 

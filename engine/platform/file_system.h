@@ -45,6 +45,7 @@ bool FlushToDisk(std::FILE* stream);
 // replacement written beside it must keep them. True when there is no such
 // file (nothing to keep).
 bool KeepPermissions(const std::string& path, std::FILE* replacement);
+
 // Replaces the target when it exists (rename(2)).
 bool RenameFile(const std::string& from, const std::string& to);
 

@@ -78,7 +78,8 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::string& path) {
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(check);
     const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-    damaged = rc == SQLITE_ROW && !(answer && std::strcmp(reinterpret_cast<const char*>(answer), "ok") == 0);
+    damaged = rc == SQLITE_ROW &&
+              !(answer && std::strcmp(reinterpret_cast<const char*>(answer), "ok") == 0);
     if (rc == SQLITE_ROW) rc = SQLITE_OK;
   }
   sqlite3_finalize(check);

@@ -179,7 +179,8 @@ TEST_F(DataFoldersTest, TheDesktopFolderIsUsedWhenItExistsAndNeverMade) {
   EXPECT_EQ(desktop(), (root_ / "home/Bureau/").string());
   fs::create_directories(root_ / "config");
   setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-  WriteBytes(root_ / "config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + (root_ / "desk").string() + "\"\n");
+  WriteBytes(root_ / "config/user-dirs.dirs",
+             "XDG_DESKTOP_DIR=\"" + (root_ / "desk").string() + "\"\n");
   EXPECT_EQ(desktop(), "<none>");
   fs::create_directories(root_ / "desk");
   EXPECT_EQ(desktop(), (root_ / "desk/").string());
@@ -187,7 +188,8 @@ TEST_F(DataFoldersTest, TheDesktopFolderIsUsedWhenItExistsAndNeverMade) {
   // The environment comes first.
   setenv("XDG_DESKTOP_DIR", (root_ / "home/Desktop").c_str(), 1);
   EXPECT_EQ(desktop(), (root_ / "home/Desktop/").string());
-  EXPECT_EQ(GetDesktopFolder(buffer, 3), static_cast<int>((root_ / "home/Desktop/").string().size()));
+  EXPECT_EQ(GetDesktopFolder(buffer, 3),
+            static_cast<int>((root_ / "home/Desktop/").string().size()));
   EXPECT_EQ(GetDesktopFolder(nullptr, 3), -1);
 }
 

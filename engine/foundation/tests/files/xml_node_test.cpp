@@ -164,11 +164,12 @@ TEST(ZxmlTest, ATerminatedTextIsNeverReadPastItsEnd) {
   EXPECT_EQ(whole_block.ChildCount(), 0u);
   // A header claiming 300 bytes, then a stored zlib block: 40 bytes.
   const std::string stored = "<a>stored block!!</a>";
+  const uint32_t size = static_cast<uint32_t>(stored.size());
   std::string claim = "ZXML";
   AppendLe32(claim, 300);
-  AppendLe32(claim, static_cast<uint32_t>(stored.size()));
+  AppendLe32(claim, size);
   claim += std::string("\x78\x01\x01", 3);
-  AppendLe32(claim, static_cast<uint32_t>(stored.size()) | (~static_cast<uint32_t>(stored.size()) << 16));
+  AppendLe32(claim, size | (~size << 16));  // the block's length and its complement
   claim += stored.substr(0, 40 - claim.size());
   ASSERT_EQ(claim.size(), 40u);
   for (const std::string& text : {claim, std::string("ZXML"), std::string("ZXML\x01\x02\x03")}) {
