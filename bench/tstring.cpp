@@ -1,5 +1,5 @@
 // TString against std::string on the same work: copies, appends, formatting
-// and UTF-8 decoding. Each benchmark times both sides inside one loop and
+// and UTF-8 conversion. Each benchmark times both sides inside one loop and
 // reports the ratio (TString time / std::string time; below 1 means TString
 // is faster) beside the two times per operation.
 #include <benchmark/benchmark.h>
@@ -7,12 +7,13 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cuchar>
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/path_functions.h"
 #include "engine/foundation/tstring.h"
-#include "engine/foundation/utf8.h"
 
 namespace {
 
@@ -155,44 +156,49 @@ std::string MixedText(int repeats) {
   return s;
 }
 
-// Walks the text code point by code point; returns their sum so the work
-// cannot be dropped.
-void BM_Utf8Decode(benchmark::State& state) {
+// Like with like: the engine's conversion of UTF-8 to UTF-16 (Utf8ToWide,
+// which checks every sequence and puts U+FFFD for a malformed one) against
+// the C library's mbrtoc16 in the C.UTF-8 locale, which checks every
+// sequence too, written into a buffer of the same kind.
+void BM_Utf8ToUtf16(benchmark::State& state) {
   const std::string source = MixedText(200);
   const TString t(source.c_str());
   std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::vector<char16_t> converted(source.size() * 2 + 1);
   PairTimer timer;
   for (auto _ : state) {
-    uint64_t sum_t = 0;
-    uint64_t sum_s = 0;
-    long points = 0;
-    timer.tstring_ns += PairTimer::Time([&] {
-      const char* p = t.CStr();
-      while (*p) {
-        sum_t += DecodeUtf8(p);
-        p += Utf8SequenceLength(p);
-        ++points;
-      }
-    });
+    const char16_t* wide = nullptr;
+    size_t units = 0;
+    timer.tstring_ns += PairTimer::Time([&] { wide = Utf8ToWide(t); });
     timer.std_ns += PairTimer::Time([&] {
       std::mbstate_t st{};
       const char* p = source.data();
       const char* end = p + source.size();
+      units = 0;
       while (p < end) {
-        wchar_t wc = 0;
-        size_t n = std::mbrtowc(&wc, p, static_cast<size_t>(end - p), &st);
-        if (n == 0 || n > 4) n = 1;
-        sum_s += static_cast<uint32_t>(wc);
+        char16_t unit = 0;
+        size_t n = std::mbrtoc16(&unit, p, static_cast<size_t>(end - p), &st);
+        if (n == static_cast<size_t>(-3)) {  // the second half of a surrogate pair
+          converted[units++] = unit;
+          continue;
+        }
+        if (n == 0 || n > 4) {  // a malformed sequence: one byte, as the engine does
+          unit = 0xFFFD;
+          n = 1;
+          st = std::mbstate_t{};
+        }
+        converted[units++] = unit;
         p += n;
       }
+      converted[units] = 0;
     });
-    benchmark::DoNotOptimize(sum_t);
-    benchmark::DoNotOptimize(sum_s);
-    timer.ops += points;
+    benchmark::DoNotOptimize(wide);
+    benchmark::DoNotOptimize(converted.data());
+    timer.ops += static_cast<long>(source.size());
   }
   timer.Report(state);
 }
-BENCHMARK(BM_Utf8Decode);
+BENCHMARK(BM_Utf8ToUtf16);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // XML parsing throughput: the engine's reader (TXmlNode) against expat on
-// the same documents, each building a tree of names, attributes and text.
+// the same documents, each building a tree of names, attributes and text,
+// with the ratio of their times.
 //
 // Documents, made in memory (and in a temporary file for ParseFile):
 //   workbook  a strings file: 5000 SpreadsheetML rows of label and text
@@ -7,6 +8,8 @@
 //             animations are written
 #include <benchmark/benchmark.h>
 #include <expat.h>
+
+#include <time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -77,31 +80,62 @@ void OnText(void* data, const XML_Char* text, int length) {
   static_cast<ExpatState*>(data)->stack.back()->text.append(text, static_cast<size_t>(length));
 }
 
-void BM_EngineReader(benchmark::State& state) {
-  const std::string& xml = Document(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    TXmlNode root;
-    root.ParseString(xml.data(), xml.size());
-    benchmark::DoNotOptimize(root.ChildCount());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
-  state.SetLabel(state.range(0) == 0 ? "workbook" : "settings");
+void ParseWithEngine(const std::string& xml) {
+  TXmlNode root;
+  root.ParseString(xml.data(), xml.size());
+  benchmark::DoNotOptimize(root.ChildCount());
 }
 
-void BM_Expat(benchmark::State& state) {
+void ParseWithExpat(const std::string& xml) {
+  Node root;
+  ExpatState parse{{&root}};
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &parse);
+  XML_SetElementHandler(parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser, OnText);
+  XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), 1);
+  XML_ParserFree(parser);
+  benchmark::DoNotOptimize(root.children.size());
+}
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The thread's own processor time: a busy machine's other work does not
+// count against either side.
+template <typename F>
+double Seconds(F&& f) {
+  double start = ThreadSeconds();
+  f();
+  return ThreadSeconds() - start;
+}
+
+// Both readers on the same document, turn about inside one loop so that
+// both meet the same machine: ratio is the engine's time over expat's
+// (below 1, the engine is faster), beside each one's throughput. Each turn
+// parses a few times in a row, so that each reader runs on a heap shaped by
+// its own trees rather than by the other's.
+void BM_ReaderAgainstExpat(benchmark::State& state) {
+  constexpr int kRuns = 4;
   const std::string& xml = Document(static_cast<int>(state.range(0)));
+  double engine = 0;
+  double expat = 0;
   for (auto _ : state) {
-    Node root;
-    ExpatState parse{{&root}};
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetUserData(parser, &parse);
-    XML_SetElementHandler(parser, OnStart, OnEnd);
-    XML_SetCharacterDataHandler(parser, OnText);
-    XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), 1);
-    XML_ParserFree(parser);
-    benchmark::DoNotOptimize(root.children.size());
+    engine += Seconds([&] {
+      for (int i = 0; i < kRuns; ++i) ParseWithEngine(xml);
+    });
+    expat += Seconds([&] {
+      for (int i = 0; i < kRuns; ++i) ParseWithExpat(xml);
+    });
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+  const double bytes =
+      static_cast<double>(state.iterations()) * kRuns * static_cast<double>(xml.size());
+  state.counters["engine_MB/s"] = engine > 0 ? bytes / engine / 1e6 : 0;
+  state.counters["expat_MB/s"] = expat > 0 ? bytes / expat / 1e6 : 0;
+  state.counters["ratio"] = expat > 0 ? engine / expat : 0;
   state.SetLabel(state.range(0) == 0 ? "workbook" : "settings");
 }
 
@@ -140,8 +174,7 @@ void BM_EngineWriter(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EngineReader)->Arg(0)->Arg(1);
-BENCHMARK(BM_Expat)->Arg(0)->Arg(1);
+BENCHMARK(BM_ReaderAgainstExpat)->Arg(0)->Arg(1);
 BENCHMARK(BM_EngineReaderCompressed);
 BENCHMARK(BM_EngineParseFile);
 BENCHMARK(BM_EngineWriter);

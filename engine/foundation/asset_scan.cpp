@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "engine/foundation/config.h"
@@ -9,6 +10,7 @@
 #include "engine/foundation/pack_file.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/foundation/virtual_paths.h"
+#include "engine/platform/file_system.h"
 
 namespace {
 
@@ -34,9 +36,17 @@ void LoadExclusionFile() {
   if (!text.empty()) LoadExclusionList(TString(text.data(), static_cast<int>(text.size())), true);
 }
 
-void ScanTree(const TString& root, const TString& prefix, int depth) {
+void ScanTree(const TString& root, const TString& prefix, int depth,
+              std::set<platform::FileIdentity>& visited) {
   if (depth > kMaxScanDepth) {
     TraceLog("Asset scan: %s is nested too deeply; not scanned", root.CStr());
+    return;
+  }
+  // Links may lead back up the tree, or to a folder met before: each folder
+  // is scanned once, under the first name that reaches it.
+  platform::FileIdentity identity{};
+  if (platform::GetFileIdentity(root.CStr(), &identity) && !visited.insert(identity).second) {
+    TraceLog("Asset scan: %s was scanned under another name; skipped", root.CStr());
     return;
   }
   LoadPackFiles(root);
@@ -63,7 +73,7 @@ void ScanTree(const TString& root, const TString& prefix, int depth) {
     TString path = root + "/" + name;
     if (is_folder) {
       if (lower_name == TString(".svn")) continue;
-      ScanTree(path, prefix.IsEmpty() ? TString() : prefix + name + "/", depth + 1);
+      ScanTree(path, prefix.IsEmpty() ? TString() : prefix + name + "/", depth + 1, visited);
     } else {
       RegisterVirtualFile(virtual_name, path);
     }
@@ -76,7 +86,10 @@ void SetBuiltInFilesRegistrar(TBuiltInFilesRegistrar registrar) { g_registrar = 
 
 void SetFirstPeekExclusion(bool first_peek) { g_first_peek = first_peek; }
 
-void ScanFolder(const TString& root, const TString& prefix) { ScanTree(root, prefix, 0); }
+void ScanFolder(const TString& root, const TString& prefix) {
+  std::set<platform::FileIdentity> visited;
+  ScanTree(root, prefix, 0, visited);
+}
 
 void ScanAssets() {
   if (g_registrar) g_registrar();

@@ -12,8 +12,7 @@ inline constexpr const char* kExclusionFileName = "final.txt";
 inline constexpr const char* kFirstPeekExclusionFileName = "firstpeek.txt";
 // An exclusion file this long or longer is ignored as a whole.
 inline constexpr long kMaxExclusionFileSize = 100000;
-// Folder trees deeper than this are not followed (a link loop would
-// otherwise never end).
+// Folder trees deeper than this are not followed.
 inline constexpr int kMaxScanDepth = 64;
 
 // The built-in files the platform registers before the scan, so that real
@@ -32,4 +31,6 @@ void ScanAssets();
 
 // Registers one folder tree. With an empty prefix, names are relative to
 // the assets folder; otherwise each name is prefix + its path below root.
+// Links are followed, but each folder (by device and inode) is scanned once:
+// a folder reached again through a link, a loop included, is skipped.
 void ScanFolder(const TString& root, const TString& prefix);

@@ -4,7 +4,9 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int DigitValue(char c) {
+}  // namespace
+
+int Base64DigitValue(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -12,8 +14,6 @@ int DigitValue(char c) {
   if (c == '/') return 63;
   return -1;
 }
-
-}  // namespace
 
 size_t Base64EncodedLength(size_t length) { return 4 * ((length + 2) / 3); }
 
@@ -55,7 +55,7 @@ bool Base64Decode(const char* text, size_t length, std::vector<uint8_t>& out) {
     if (pad > 0 && !last) return false;
     int v[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4 - pad; ++k) {
-      v[k] = DigitValue(c[k]);
+      v[k] = Base64DigitValue(c[k]);
       if (v[k] < 0) return false;
     }
     const uint32_t bits = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// The value of one digit of the alphabet (0 to 63); -1 for any other
+// character, "=" included.
+int Base64DigitValue(char c);
+
 // Four characters for every three bytes (the last group padded with "=").
 std::string Base64Encode(const uint8_t* data, size_t length);
 

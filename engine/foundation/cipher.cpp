@@ -15,20 +15,15 @@ constexpr int kKeyTextLength = 12;
 constexpr int kKeyConstantLength = 3;
 constexpr int kKeyBytes = 9;
 
-int Base64Digit(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return 0;  // key texts in use are letters; anything else counts as "A"
-}
-
 // 12 characters to 9 bytes. Unlike data, a key text never fails to decode.
 void DecodeKeyText(const char* text, uint8_t* key) {
   for (int g = 0; g < kKeyTextLength / 4; ++g) {
     uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v = (v << 6) | static_cast<uint32_t>(Base64Digit(text[g * 4 + k]));
+    for (int k = 0; k < 4; ++k) {
+      // Key texts in use are letters; anything else counts as "A".
+      int digit = Base64DigitValue(text[g * 4 + k]);
+      v = (v << 6) | static_cast<uint32_t>(digit < 0 ? 0 : digit);
+    }
     key[g * 3] = static_cast<uint8_t>(v >> 16);
     key[g * 3 + 1] = static_cast<uint8_t>(v >> 8);
     key[g * 3 + 2] = static_cast<uint8_t>(v);

@@ -48,7 +48,8 @@ void UpdateCheatMode() {
   TCipher cipher(key);
   TString plain;
   const bool ok = cipher.DecryptString(code, plain);
-  settings["cheatmode"] = (ok && plain == computer_id) ? "1" : "0";
+  // An unset computer id matches nothing, not the code of an empty text.
+  settings["cheatmode"] = (ok && !computer_id.IsEmpty() && plain == computer_id) ? "1" : "0";
 }
 
 void SetSettingChangedHandler(TSettingChangedHandler handler) { ChangedHandler() = std::move(handler); }

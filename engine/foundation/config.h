@@ -27,8 +27,9 @@ void SetConfig(const TString& key, const TString& value);
 
 // The developer mode: when "cheatcode" and "encryptionkey" are both set, the
 // code is deciphered with the key and compared with "computerid"; "cheatmode"
-// becomes "1" on equality and "0" otherwise (written directly, not through
-// SetConfig). When either is empty, "cheatmode" stays as it was.
+// becomes "1" on equality with a non-empty id and "0" otherwise (written
+// directly, not through SetConfig). When either is empty, "cheatmode" stays
+// as it was.
 void UpdateCheatMode();
 
 // The platform's reaction to every write ("vsync", "viewportscale"). The

@@ -46,8 +46,9 @@ int GetAppDataFolder(bool common, const char* game_name, char* buffer, int buffe
 
 int GetDesktopFolder(char* buffer, int buffer_size) {
   if (!buffer || buffer_size < 0) return -1;
-  std::string folder = platform::GetSpecialFolder(platform::SpecialFolder::kDesktop, true);
-  if (folder.empty()) return -1;
+  // The user's own folder: used when it is there, never made.
+  std::string folder = platform::GetSpecialFolder(platform::SpecialFolder::kDesktop, false);
+  if (folder.empty() || !platform::IsDirectory(folder)) return -1;
   if (folder.back() != '/') folder += '/';
   return CopyResult(folder, buffer, buffer_size);
 }

@@ -7,7 +7,8 @@
 //   user    <data home>/<publisher>/<game name>/
 //   common  <data home>/<publisher>/<game name>-common/  (beside the user
 //           folder: Linux has no all-users folder that a game may write to)
-//   desktop $XDG_DESKTOP_DIR, by default ~/Desktop
+//   desktop the XDG desktop folder ($XDG_DESKTOP_DIR, the user's
+//           user-dirs.dirs, by default ~/Desktop); never made
 // The publisher folder is the setting "publisher", or kDefaultPublisher when
 // that setting does not exist at all.
 //
@@ -21,5 +22,5 @@ inline constexpr const char* kCommonFolderSuffix = "-common";
 // Creates the publisher folder and the game folder below it when missing.
 int GetAppDataFolder(bool common, const char* game_name, char* buffer, int buffer_size);
 
-// The desktop folder (made when missing).
+// The desktop folder; -1 when it does not exist.
 int GetDesktopFolder(char* buffer, int buffer_size);

@@ -58,6 +58,11 @@ bool TDiskFileData::Open(const char* name, int mode) {
 void TDiskFileData::Close() {
   if (!stream_) return;
   bool ok = fflush(stream_) == 0 && !ferror(stream_);
+  if (ok && !temp_path_.empty()) {
+    // The replacement takes the old file's place only whole, on the disk,
+    // and with the old file's permissions.
+    ok = platform::KeepPermissions(final_path_, stream_) && platform::FlushToDisk(stream_);
+  }
   ok = (fclose(stream_) == 0) && ok;
   stream_ = nullptr;
   if (!temp_path_.empty()) {

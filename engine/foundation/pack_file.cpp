@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/foundation/byte_order.h"
 #include "engine/foundation/dir_iterator.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/mapped_file.h"
@@ -18,12 +19,9 @@ std::vector<TFileMapHandler>& PackList() {
 }
 
 bool ReadInt32(TFile& file, int32_t* value) {
-  uint8_t bytes[4];
+  unsigned char bytes[4];
   if (file.Read(bytes, 4) != 4) return false;
-  *value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
-                                (static_cast<uint32_t>(bytes[1]) << 8) |
-                                (static_cast<uint32_t>(bytes[2]) << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
+  *value = static_cast<int32_t>(ReadLe32(bytes));
   return true;
 }
 

@@ -14,7 +14,15 @@
 // so values set between two commit points reach the file together, and
 // values set after the last one are dropped when the store closes without
 // its commit flag.
+//
+// A damaged store is never kept: a file that is not a database or is
+// malformed, found at open or by any later query, and a database whose
+// tables of these names are not the store's, is renamed aside (".bad",
+// ".bad1", ...) with a trace line, and a fresh store takes its place; a query
+// that met the damage runs again on the fresh store. Every write that is
+// lost all the same leaves a trace line.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +31,8 @@
 
 namespace platform {
 class SqliteDatabase;
-}
+class SqliteStatement;
+}  // namespace platform
 
 class TPrefsDB {
  public:
@@ -32,10 +41,9 @@ class TPrefsDB {
   TPrefsDB(const TPrefsDB&) = delete;
   TPrefsDB& operator=(const TPrefsDB&) = delete;
 
-  // Opens (or creates) the file at path; an empty path keeps the store in
-  // memory for this run. A file that is not a database is renamed aside
-  // (".bad", ".bad1", ...) with a trace line, and a new one is started.
-  bool Open(const TString& path);
+  // Opens (or creates) the file at path; an empty path, or a file that can
+  // be neither opened nor replaced, keeps the store in memory for this run.
+  void Open(const TString& path);
 
   // The metaglobals row; false when it is missing.
   bool GetMetaValue(const char* key, std::string* value);
@@ -58,17 +66,47 @@ class TPrefsDB {
   // Commits when the commit flag is set, then closes.
   void Close();
 
-  // The path the damaged file was moved to, when that happened.
-  const TString& SetAsidePath() const { return set_aside_path_; }
-
  private:
-  bool CreateSchema();
-  void EnsureUser(int user);
-  void LoadUsers();
+  struct Queries;
+  enum class Tables { kReady, kReplace, kFailed };
+
+  // Opens file_ with the store's tables, replacing a damaged or foreign
+  // file, else falls back to memory; then opens the first transaction.
+  void OpenStore();
+  // Makes the store's tables and compiles every query.
+  Tables ReadyTables();
+  // Closes the file and renames it aside, with a trace line.
+  bool SetAside(const std::string& reason);
+  // Runs a step of queries; when it failed because the file is damaged,
+  // replaces the store and runs it once more. False when it failed.
+  template <class Step>
+  bool Run(Step step);
+  // Sets the damaged file aside and starts a fresh store holding this run's
+  // installation and meta values. False when the failure was no damage.
+  bool Recover();
+
+  // Notes the database's last failure; always false.
+  bool Failed();
+  bool ReadBlob(platform::SqliteStatement& query, std::string* value, bool* found);
+  bool Write(platform::SqliteStatement& query);
+  bool FindInstall();
+  bool LoadUsers();
+  bool EnsureUser(int user);
+  // The get or set query of the globals (user -1) or of a user (made when
+  // missing), with the owner and the key bound; null when the user cannot be
+  // made.
+  platform::SqliteStatement* ValueQuery(bool set, const TString& key, int user);
+  bool CommitOnce();
 
   bool commit_flag_;
   std::unique_ptr<platform::SqliteDatabase> db_;
+  std::unique_ptr<Queries> queries_;
+  std::string file_;  // empty for a store in memory
+  TString install_key_;
+  std::map<std::string, std::string> meta_written_;
   int64_t install_id_ = -1;
   std::vector<int64_t> user_ids_;
-  TString set_aside_path_;
+  int recoveries_ = 0;
+  bool damaged_ = false;
+  std::string last_error_;
 };

@@ -19,14 +19,19 @@ LogState& State() {
   return state;
 }
 
-// The time as the C library's ctime writes it, without its newline.
+// The time as the C library's ctime writes it, without its newline: English
+// day and month names whatever the program's locale, so that the log reads
+// the same everywhere.
 TString TimeStamp() {
+  static const char kDays[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
-  char text[64];
-  if (std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local) == 0) return TString("?");
-  return TString(text);
+  if (!localtime_r(&now, &local)) return TString("?");
+  return TString::Format("%s %s %2d %02d:%02d:%02d %d", kDays[local.tm_wday % 7],
+                         kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec, local.tm_year + 1900);
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 namespace {
 
 // The smallest block the class allocates on its own account.
-constexpr int kMinCapacity = 16;
+constexpr size_t kMinCapacity = 16;
+// Capacities are 32-bit signed, terminator included: a larger text is refused
+// as a failed allocation would be.
+constexpr size_t kMaxCapacity = 0x7fffffff;
 // Texts up to this size (terminator included) are formatted without a heap
 // buffer beyond the result.
 constexpr int kFormatStackBytes = 4096;
@@ -39,17 +42,17 @@ bool SameByte(char a, char b, bool no_case) {
 // ---------------------------------------------------------------------------
 // [SECTION] Buffers
 
-TStringBuffer* TString::NewBuffer(int capacity) {
+TStringBuffer* TString::NewBuffer(size_t capacity) {
   if (capacity < 1) capacity = 1;
-  auto* rec = new (std::nothrow) TStringBuffer;
-  if (!rec) return nullptr;
-  rec->data = new (std::nothrow) char[capacity];
-  if (!rec->data) {
-    delete rec;
-    return nullptr;
-  }
+  if (capacity > kMaxCapacity) return nullptr;
+  // The record and its characters in one block: half the allocations, and
+  // the characters right beside the count that every copy touches.
+  void* block = ::operator new(sizeof(TStringBuffer) + capacity, std::nothrow);
+  if (!block) return nullptr;
+  auto* rec = static_cast<TStringBuffer*>(block);
+  rec->data = reinterpret_cast<char*>(rec + 1);
   rec->refcount = 1;
-  rec->capacity = capacity;
+  rec->capacity = static_cast<int32_t>(capacity);
   rec->data[0] = 0;
   // The last byte of a block is never written by any operation, so Length
   // stops inside the block even after WriteAt wrote over the terminator.
@@ -60,8 +63,7 @@ TStringBuffer* TString::NewBuffer(int capacity) {
 void TString::ReleaseBuffer(TStringBuffer* buf) {
   if (!buf) return;
   if (--buf->refcount > 0) return;
-  delete[] buf->data;
-  delete buf;
+  ::operator delete(buf);
 }
 
 void TString::Unshare() {
@@ -73,11 +75,11 @@ void TString::Unshare() {
   buf_ = own;
 }
 
-bool TString::Regrow(int capacity) {
-  int len = Length();
+bool TString::Regrow(size_t capacity) {
+  size_t len = static_cast<size_t>(Length());
   TStringBuffer* grown = NewBuffer(capacity);
   if (!grown) return false;
-  int keep = std::min(len, capacity - 1);
+  size_t keep = std::min(len, capacity - 1);
   std::memcpy(grown->data, CStr(), keep);
   grown->data[keep] = 0;
   ReleaseBuffer(buf_);
@@ -94,13 +96,13 @@ TString::TString(const char* text) : buf_(nullptr) {
     return;
   }
   size_t len = std::strlen(text);
-  buf_ = NewBuffer(static_cast<int>(len + 1));
+  buf_ = NewBuffer(len + 1);
   if (buf_) std::memcpy(buf_->data, text, len + 1);
 }
 
 TString::TString(const char* bytes, int length) : buf_(nullptr) {
   if (!bytes || length < 0) length = 0;
-  buf_ = NewBuffer(std::max(length + 1, kMinCapacity));
+  buf_ = NewBuffer(std::max(static_cast<size_t>(length) + 1, kMinCapacity));
   if (!buf_) return;
   if (length > 0) std::memcpy(buf_->data, bytes, length);
   buf_->data[length] = 0;
@@ -209,8 +211,8 @@ TString TString::Substr(int start, int count) const {
 }
 
 TString TString::operator+(const TString& other) const {
-  int la = Length();
-  int lb = other.Length();
+  size_t la = static_cast<size_t>(Length());
+  size_t lb = static_cast<size_t>(other.Length());
   TString out(NewBuffer(std::max(la + lb + 1, kMinCapacity)));
   if (!out.buf_) return out;
   std::memcpy(out.buf_->data, CStr(), la);
@@ -220,7 +222,7 @@ TString TString::operator+(const TString& other) const {
 }
 
 TString TString::operator+(char ch) const {
-  int la = Length();
+  size_t la = static_cast<size_t>(Length());
   TString out(NewBuffer(std::max(la + 2, kMinCapacity)));
   if (!out.buf_) return out;
   std::memcpy(out.buf_->data, CStr(), la);
@@ -251,8 +253,8 @@ TString TString::FormatV(const char* fmt, va_list args) {
     va_end(again);
     return TString(small);
   }
-  TString out(NewBuffer(n + 1));
-  if (out.buf_) std::vsnprintf(out.buf_->data, n + 1, fmt, again);
+  TString out(NewBuffer(static_cast<size_t>(n) + 1));
+  if (out.buf_) std::vsnprintf(out.buf_->data, static_cast<size_t>(n) + 1, fmt, again);
   va_end(again);
   return out;
 }
@@ -282,17 +284,22 @@ void TString::ToLower() {
 }
 
 TString& TString::operator+=(const TString& other) {
-  const int lb = other.Length();
+  const size_t lb = static_cast<size_t>(other.Length());
   if (lb == 0) return *this;
   Unshare();
-  const int la = Length();
+  const size_t la = static_cast<size_t>(Length());
   // Read after unsharing: when other is this string, src is our own text and
   // must outlive the growth below, so the old block is freed only at the end.
   const char* src = other.CStr();
-  const int need = la + lb + 1;
-  if (!buf_ || need > buf_->capacity) {
+  const size_t need = la + lb + 1;
+  if (!buf_ || need > static_cast<size_t>(buf_->capacity)) {
     TStringBuffer* grown = NewBuffer(std::max(need, kMinCapacity));
-    if (!grown) return *this;
+    if (!grown) {
+      // As after a failed allocation anywhere else: empty.
+      ReleaseBuffer(buf_);
+      buf_ = nullptr;
+      return *this;
+    }
     std::memcpy(grown->data, CStr(), la);
     std::memcpy(grown->data + la, src, lb);
     grown->data[la + lb] = 0;
@@ -317,7 +324,7 @@ int TString::WriteAt(int pos, const char* bytes, int count, bool terminate) {
   Unshare();
   if (pos < 0) pos = Length();
   const long long need = static_cast<long long>(pos) + count + 1;
-  if (need > 0x7fffffff) return pos;  // past what a 32-bit capacity can hold
+  if (need > static_cast<long long>(kMaxCapacity)) return pos;
   const int cap = buf_ ? buf_->capacity : 0;
   if (need > cap) {
     long long grown_cap = cap;
@@ -325,9 +332,9 @@ int TString::WriteAt(int pos, const char* bytes, int count, bool terminate) {
       grown_cap = std::max<long long>(need, kMinCapacity);
     } else {
       while (grown_cap < need) grown_cap *= 2;
-      grown_cap = std::min<long long>(grown_cap, 0x7fffffff);
+      grown_cap = std::min<long long>(grown_cap, kMaxCapacity);
     }
-    TStringBuffer* grown = NewBuffer(static_cast<int>(grown_cap));
+    TStringBuffer* grown = NewBuffer(static_cast<size_t>(grown_cap));
     if (!grown) return pos;
     // Keep the whole old block: a writer that did not terminate still owns
     // the bytes past the last NUL. The rest starts zeroed so that a gap
@@ -343,12 +350,12 @@ int TString::WriteAt(int pos, const char* bytes, int count, bool terminate) {
 }
 
 void TString::Reserve(int n) {
-  const int cap = std::max(n, kMinCapacity);
-  const int len = Length();
+  const size_t cap = std::max(static_cast<size_t>(std::max(n, 0)), kMinCapacity);
+  const size_t len = static_cast<size_t>(Length());
   TStringBuffer* fresh = NewBuffer(cap);
   if (!fresh) return;
   std::memset(fresh->data, 0, cap);
-  const int keep = std::min(len, cap - 1);
+  const size_t keep = std::min(len, cap - 1);
   std::memcpy(fresh->data, CStr(), keep);
   ReleaseBuffer(buf_);
   buf_ = fresh;
@@ -385,8 +392,12 @@ void TString::Replace(const TString& find, const TString& with, int flags, int s
     int pos = Find(needle, flags, from);
     if (pos < 0) break;
     int len = Length();
-    if (growth > 0 && len + growth + 1 > buf_->capacity) {
-      if (!Regrow(len + growth + 1)) return;
+    const size_t need = static_cast<size_t>(len) + 1 + static_cast<size_t>(std::max(growth, 0));
+    if (need > static_cast<size_t>(buf_->capacity) && !Regrow(need)) {
+      // As after a failed allocation anywhere else: empty.
+      ReleaseBuffer(buf_);
+      buf_ = nullptr;
+      return;
     }
     char* d = buf_->data;
     if (growth != 0) std::memmove(d + pos + wl, d + pos + fl, len - pos - fl + 1);

@@ -7,10 +7,15 @@
 // first. Reference counts are plain integers: a string and all copies that
 // share its buffer belong to one thread at a time.
 //
+// Sizes are 32-bit: a text of 2 GiB or more is refused like an allocation
+// that failed, and a made, joined or grown string is then empty (WriteAt
+// alone leaves the text as it was and writes nothing).
+//
 // Every comparison goes through CompareText (engine/foundation/collation.h),
 // so the order of every TString-keyed map follows the collation module when
 // one is installed and unsigned byte order otherwise.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 #define KESTRANE_PRINTF_FORMAT(fmt_index, first_arg) \
@@ -21,7 +26,8 @@ inline constexpr int kStringNoCase = 1;    // compare both sides through toupper
 inline constexpr int kStringAll = 2;       // Replace replaces every occurrence
 inline constexpr int kStringBackward = 4;  // search from the end
 
-// The shared record behind a string. Capacity counts the terminator.
+// The shared record behind a string, allocated in one block with the
+// characters it points to. Capacity counts the terminator.
 struct TStringBuffer {
   char* data;
   int32_t refcount;
@@ -101,12 +107,13 @@ class TString {
 
  private:
   explicit TString(TStringBuffer* buf) noexcept : buf_(buf) {}
-  static TStringBuffer* NewBuffer(int capacity);
+  // Null when the allocation fails or the capacity passes 32 bits.
+  static TStringBuffer* NewBuffer(size_t capacity);
   static void ReleaseBuffer(TStringBuffer* buf);
   // Takes sole ownership of the characters before a write.
   void Unshare();
   // Gives the string a private buffer of exactly this capacity.
-  bool Regrow(int capacity);
+  bool Regrow(size_t capacity);
 
   TStringBuffer* buf_;
 };

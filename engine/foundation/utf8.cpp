@@ -18,6 +18,11 @@ int Utf8SequenceLength(const char* lead) {
 }
 
 int EncodeUtf8(uint32_t cp, char* out) {
+  if (cp == 0xFEFF || cp == 0xFFFE || cp == 0xFFFF) return 0;
+  return EncodeUtf8Unfiltered(cp, out);
+}
+
+int EncodeUtf8Unfiltered(uint32_t cp, char* out) {
   auto put = [&](int i, uint32_t v) { out[i] = static_cast<char>(static_cast<unsigned char>(v)); };
   if (cp < 0x80) {
     put(0, cp);
@@ -29,7 +34,6 @@ int EncodeUtf8(uint32_t cp, char* out) {
     return 2;
   }
   if (cp <= 0xFFFF) {
-    if (cp == 0xFEFF || cp == 0xFFFE || cp == 0xFFFF) return 0;
     put(0, 0xE0 | (cp >> 12));
     put(1, 0x80 | ((cp >> 6) & 0x3F));
     put(2, 0x80 | (cp & 0x3F));

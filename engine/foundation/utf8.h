@@ -15,6 +15,10 @@ int Utf8SequenceLength(const char* lead);
 // Surrogates are encoded like any other code point.
 int EncodeUtf8(uint32_t code_point, char* out);
 
+// The same without the three refusals below U+10000: what a conversion of
+// text must use, where U+FEFF is a character like any other.
+int EncodeUtf8Unfiltered(uint32_t code_point, char* out);
+
 // The code point of the sequence at text; 0 for NUL, a stray continuation
 // byte or a sequence cut short. Overlong forms and surrogates are not
 // rejected.

@@ -7,8 +7,11 @@
 // [SECTION] Writing
 #include "engine/foundation/xml_node.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/foundation/file.h"
 #include "engine/foundation/xml_char_source.h"
@@ -17,96 +20,156 @@
 
 // [SECTION] Tokenizer (TXmlReader) -----------------------------------------
 
+// Texts that recur all through a document: element and attribute names, and
+// short values such as "1" or "true". The nodes of one tree share a copy of
+// each, which costs no allocation, and copy-on-write keeps each node's text
+// its own. The most recent few are kept, the oldest making room.
+class TRecurringTexts {
+ public:
+  TString Get(std::string_view text) {
+    if (text.size() > kMaxLength) return TString(text.data(), static_cast<int>(text.size()));
+    for (const Entry& entry : entries_) {
+      // The copy holds every byte of the text, NULs included.
+      if (entry.length == text.size() && memcmp(entry.text.CStr(), text.data(), text.size()) == 0) {
+        return entry.text;
+      }
+    }
+    Entry& slot = entries_[next_++ % entries_.size()];
+    slot.length = text.size();
+    slot.text = TString(text.data(), static_cast<int>(text.size()));
+    return slot.text;
+  }
+
+ private:
+  static constexpr size_t kMaxLength = 32;
+  struct Entry {
+    size_t length = SIZE_MAX;  // matches no text while unused
+    TString text;
+  };
+  std::array<Entry, 16> entries_;
+  size_t next_ = 0;
+};
+
 // Yields one token at a time with its quoted and escaped flags. Characters
 // are UTF-8 sequences taken whole (the bytes after a lead byte are taken
 // whatever they are), and only single-byte characters can be white space or
-// markup.
+// markup. A token is a view of the input, or of the reader's own buffer when
+// entities were decoded in it.
 class TXmlReader {
  public:
   TXmlReader(const char* data, size_t length)
-      : data_(reinterpret_cast<const unsigned char*>(data)), length_(length) {
-    token_.reserve(256);
-  }
+      : data_(reinterpret_cast<const unsigned char*>(data)), length_(length) {}
 
   // An empty token is the end of the input, or an empty quoted string.
   void Next() {
-    token_.clear();
     quoted_ = false;
     escaped_ = false;
-    int n;
-    do {
-      n = GetChar();
-      if (n == 0) return;
-    } while (n == 1 && IsSpace(data_[position_ - 1]));
-    unsigned char first = data_[position_ - n];
-    if (n == 1 && (first == '<' || first == '>' || first == '=')) {
-      token_ += static_cast<char>(first);
-      return;
-    }
-    if (n == 1 && first == '"') {
+    const unsigned char* data = data_;
+    const size_t length = length_;
+    size_t at = position_;
+    while (at < length && (kClass[data[at]] & kSpace)) ++at;
+    size_t start = at;
+    uint8_t seen = 0;  // the classes met, for an ampersand
+    if (at >= length) {
+      // The end: an empty token.
+    } else if (kClass[data[at]] & kMarkup) {
+      ++at;
+    } else if (data[at] == '"') {
       quoted_ = true;
-      while ((n = GetChar()) != 0) {
-        if (n == 1 && data_[position_ - 1] == '"') break;
-        token_.append(reinterpret_cast<const char*>(data_ + position_ - n), n);
-      }
+      start = ++at;
+      while (at < length && data[at] != '"') at = Skip(at, &seen);
+      SetToken(start, at, seen);
+      position_ = at < length ? at + 1 : at;  // past the closing quote
+      return;
     } else {
-      token_.append(reinterpret_cast<const char*>(data_ + position_ - n), n);
-      while ((n = GetChar()) != 0) {
-        unsigned char c = data_[position_ - 1];
-        if (n == 1 && (IsSpace(c) || c == '<' || c == '>' || c == '=')) {
-          position_ -= 1;
-          // "br/>" is the name, then "/" and ">", as in "br />".
-          if (c == '>' && token_.size() > 1 && token_.back() == '/') {
-            position_ -= 1;
-            token_.pop_back();
-          }
-          break;
-        }
-        token_.append(reinterpret_cast<const char*>(data_ + position_ - n), n);
-      }
+      while (at < length && !(kClass[data[at]] & kWordEnd)) at = Skip(at, &seen);
+      // "br/>" is the name, then "/" and ">", as in "br />".
+      if (at < length && data[at] == '>' && at - start > 1 && data[at - 1] == '/') --at;
     }
-    int length = static_cast<int>(token_.size());
-    XmlUnescape(token_.data(), &length, &escaped_);
-    token_.resize(static_cast<size_t>(length));
+    SetToken(start, at, seen);
+    position_ = at;
   }
 
-  const std::string& token() const { return token_; }
+  std::string_view token() const { return token_; }
   bool quoted() const { return quoted_; }
   bool escaped() const { return escaped_; }
   // Markup only counts when it was written as such.
   bool IsMarkup(char c) const {
     return !quoted_ && !escaped_ && token_.size() == 1 && token_[0] == c;
   }
-  TString Token() const { return TString(token_.data(), static_cast<int>(token_.size())); }
+  // The token as an element or attribute name, or as an attribute value.
+  TString Name() { return names_.Get(token_); }
+  TString Name(std::string_view text) { return names_.Get(text); }
+  TString Value() { return values_.Get(token_); }
+  // The token in one buffer the reader keeps, for tokens that are only shown
+  // to the node and not kept (copy-on-write covers a node that keeps one).
+  const TString& PassingToken() {
+    scratch_.WriteAt(0, token_.data(), static_cast<int>(token_.size()), true);
+    return scratch_;
+  }
 
   bool aborted() const { return aborted_; }
   void Abort() { aborted_ = true; }
 
  private:
-  static bool IsSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  enum : uint8_t { kSpace = 1, kMarkup = 2, kWordEnd = 4, kAmpersand = 8 };
+  // Bits 4 and 5: how many bytes follow a UTF-8 lead byte.
+  static constexpr int kFollowShift = 4;
+  static constexpr std::array<uint8_t, 256> kClass = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = kSpace | kWordEnd;
+    for (unsigned char c : {'<', '>', '='}) table[c] = kMarkup | kWordEnd;
+    table['&'] = kAmpersand;
+    for (int c = 0xC0; c < 0x100; ++c) {
+      table[c] = static_cast<uint8_t>((c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1) << kFollowShift);
+    }
+    return table;
+  }();
+
+  // Steps over the character at `at`, adding the classes of its bytes to
+  // *seen; answers where the next one starts.
+  size_t Skip(size_t at, uint8_t* seen) const {
+    const uint8_t kind = kClass[data_[at]];
+    const size_t follow = kind >> kFollowShift;
+    *seen |= kind;
+    if (follow == 0) return at + 1;
+    const size_t end = at + 1 + follow < length_ ? at + 1 + follow : length_;
+    for (++at; at < end; ++at) *seen |= kClass[data_[at]] & kAmpersand;
+    return at;
   }
 
-  // Takes one character; returns its byte count (0 at the end).
-  int GetChar() {
-    if (position_ >= length_) return 0;
-    unsigned char lead = data_[position_];
-    size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (n > length_ - position_) n = length_ - position_;
-    position_ += n;
-    return static_cast<int>(n);
+  void SetToken(size_t start, size_t end, uint8_t seen) {
+    token_ = std::string_view(reinterpret_cast<const char*>(data_ + start), end - start);
+    if (!(seen & kAmpersand)) return;
+    decoded_.assign(token_);
+    int length = static_cast<int>(decoded_.size());
+    XmlUnescape(decoded_.data(), &length, &escaped_);
+    token_ = std::string_view(decoded_.data(), static_cast<size_t>(length));
   }
 
   const unsigned char* data_;
   size_t length_;
   size_t position_ = 0;
-  std::string token_;
+  std::string_view token_;
+  std::string decoded_;
+  TString scratch_;
+  TRecurringTexts names_;
+  TRecurringTexts values_;
   bool quoted_ = false;
   bool escaped_ = false;
   bool aborted_ = false;
 };
 
 // [SECTION] Tree building ---------------------------------------------------
+
+namespace {
+
+// The room the lists of a node get at once, so that a small element costs
+// one allocation per list rather than one per doubling.
+constexpr size_t kFirstAttributes = 6;
+constexpr size_t kFirstChildren = 4;
+
+}  // namespace
 
 TXmlNode::TXmlNode() = default;
 
@@ -124,23 +187,15 @@ void TXmlNode::OnText(const char* token, int length) {
 }
 
 void TXmlNode::OnAttribute(const TString& name, const TString& value, bool quoted) {
+  // Elements that have attributes mostly have a few: one allocation for them.
+  if (attributes_.empty()) attributes_.reserve(kFirstAttributes);
   attributes_.push_back(Attribute{name, value, quoted});
 }
 
 // [SECTION] Parsing ---------------------------------------------------------
 
 void TXmlNode::ParseString(const char* text) {
-  if (!text) return;
-  size_t length = strlen(text);
-  if (length >= 4 && memcmp(text, "ZXML", 4) == 0) {
-    // The stream may hold NULs: its length comes from the header.
-    const unsigned char* header = reinterpret_cast<const unsigned char*>(text);
-    size_t compressed = static_cast<size_t>(header[4]) | (static_cast<size_t>(header[5]) << 8) |
-                        (static_cast<size_t>(header[6]) << 16) |
-                        (static_cast<size_t>(header[7]) << 24);
-    length = kZxmlHeaderSize + compressed;
-  }
-  ParseBytes(text, length);
+  if (text) ParseBytes(text, strlen(text));
 }
 
 void TXmlNode::ParseString(const char* data, size_t length) {
@@ -198,18 +253,18 @@ bool TXmlNode::ParseContent(TXmlReader& reader, int depth) {
 
 TXmlNode* TXmlNode::ParseElement(TXmlReader& reader, bool* end_tag) {
   enum { kStart, kName, kValue } state = kStart;
-  TString pending;
+  std::string pending;
   TXmlNode* child = nullptr;
   bool declaration = false;
   for (;;) {
     reader.Next();
-    const std::string& token = reader.token();
+    const std::string_view token = reader.token();
     // The input ended inside the tag.
     if (token.empty() && !(state == kValue && reader.quoted())) return nullptr;
     if (reader.IsMarkup('>')) {
       if (*end_tag || !child) return nullptr;
-      if (declaration || pending == TString("/") || pending == TString("?")) {
-        child->OnEnd(reader.Token());
+      if (declaration || strcmp(pending.c_str(), "/") == 0 || strcmp(pending.c_str(), "?") == 0) {
+        child->OnEnd(reader.PassingToken());
         return nullptr;
       }
       return child;
@@ -218,10 +273,10 @@ TXmlNode* TXmlNode::ParseElement(TXmlReader& reader, bool* end_tag) {
       case kStart:
         if (token[0] == '/' && !reader.escaped() && !reader.quoted()) {
           *end_tag = true;
-          OnEnd(reader.Token());
+          OnEnd(reader.PassingToken());
         } else {
-          child = OnChild(reader.Token());
-          declaration = token == "?xml" || token == "!DOCTYPE" || token.compare(0, 3, "!--") == 0;
+          child = OnChild(reader.Name());
+          declaration = token == "?xml" || token == "!DOCTYPE" || token.substr(0, 3) == "!--";
         }
         state = kName;
         break;
@@ -229,12 +284,14 @@ TXmlNode* TXmlNode::ParseElement(TXmlReader& reader, bool* end_tag) {
         if (reader.IsMarkup('=')) {
           state = kValue;
         } else {
-          pending = reader.Token();
+          pending.assign(token);
         }
         break;
       case kValue:
-        if (child) child->OnAttribute(pending, reader.Token(), reader.quoted());
-        pending = TString();
+        if (child) {
+          child->OnAttribute(reader.Name(pending), reader.Value(), reader.quoted());
+        }
+        pending.clear();
         state = kName;
         break;
     }
@@ -279,6 +336,7 @@ bool TXmlNode::HasAttribute(const TString& name) const {
 }
 
 TXmlNode* TXmlNode::AddChild(const TString& name) {
+  if (children_.empty()) children_.reserve(kFirstChildren);
   children_.push_back(std::make_unique<TXmlNode>(name));
   return children_.back().get();
 }

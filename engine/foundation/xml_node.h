@@ -10,6 +10,10 @@
 //
 // Limits: elements nested deeper than kMaxXmlDepth end the parse (the
 // nodes built so far stay); files larger than kMaxXmlFileSize are not read.
+//
+// The nodes of one parsed tree share the string buffers of recurring names
+// and short values (copy-on-write keeps each node's own), so a tree belongs
+// to one thread at a time, as every TString does.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -39,8 +43,9 @@ class TXmlNode {
 
   // Parses into this node: the top-level elements become its children, added
   // after what the node already holds. A text beginning with "ZXML" is the
-  // compressed form; the one-argument form then takes the stream's length
-  // from its header, so the caller's buffer must hold the whole block.
+  // compressed form. The one-argument form reads up to the terminator and no
+  // further, whatever a "ZXML" header claims: a compressed block, whose
+  // stream may hold NULs, is parsed with its length.
   void ParseString(const char* text);
   void ParseString(const char* data, size_t length);
   // By virtual name; a file that cannot be opened adds nothing.

@@ -3,20 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/foundation/byte_order.h"
 #include "engine/platform/zlib_codec.h"
-
-namespace {
-
-uint32_t ReadLe32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void WriteLe32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 bool IsZxml(const void* data, size_t size) {
   return size >= 4 && memcmp(data, "ZXML", 4) == 0;
@@ -43,7 +31,7 @@ bool DecodeZxml(const void* data, size_t size, std::string* text) {
 std::string EncodeZxml(const std::string& text) {
   std::string stream = platform::DeflateZlib(text.data(), text.size());
   std::string out = "ZXML";
-  WriteLe32(out, static_cast<uint32_t>(stream.size()));
-  WriteLe32(out, static_cast<uint32_t>(text.size()));
+  AppendLe32(out, static_cast<uint32_t>(stream.size()));
+  AppendLe32(out, static_cast<uint32_t>(text.size()));
   return out + stream;
 }

@@ -27,6 +27,14 @@ bool IsRegularFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool GetFileIdentity(const std::string& path, FileIdentity* identity) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return false;
+  identity->device = static_cast<uint64_t>(st.st_dev);
+  identity->inode = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
 bool MakeDirectory(const std::string& path) {
   if (path.empty()) return false;
   if (mkdir(path.c_str(), 0755) == 0) return true;
@@ -49,6 +57,17 @@ bool MakeDirectories(const std::string& path) {
 
 bool RemoveFile(const std::string& path) {
   return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+bool FlushToDisk(std::FILE* stream) {
+  return stream && std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+}
+
+bool KeepPermissions(const std::string& path, std::FILE* replacement) {
+  if (path.empty() || !replacement) return false;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return fchmod(fileno(replacement), st.st_mode & 07777) == 0;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {

@@ -3,6 +3,8 @@
 //
 // Paths are UTF-8 byte strings, as Linux takes them; nothing here knows
 // about virtual names. Every function answers with a value and never throws.
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -18,12 +20,32 @@ bool CanAccess(const std::string& path, int mode);
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 
+// What a file or folder is, whatever name (or link) reaches it.
+struct FileIdentity {
+  uint64_t device;
+  uint64_t inode;
+  friend bool operator<(const FileIdentity& a, const FileIdentity& b) {
+    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+  }
+};
+// Links are followed. False when the path cannot be reached.
+bool GetFileIdentity(const std::string& path, FileIdentity* identity);
+
 // One level. True when the folder exists afterwards (made now or before).
 bool MakeDirectory(const std::string& path);
 // Every missing level of the path (mkdir -p). True when it exists afterwards.
 bool MakeDirectories(const std::string& path);
 
 bool RemoveFile(const std::string& path);
+
+// Pushes the stream's bytes through the C library and the system's cache to
+// the disk (fflush, then fsync). False when either fails.
+bool FlushToDisk(std::FILE* stream);
+// Gives the open file the permission bits of the file at path, as a
+// replacement written beside it must keep them. True when there is no such
+// file (nothing to keep).
+bool KeepPermissions(const std::string& path, std::FILE* replacement);
+
 // Replaces the target when it exists (rename(2)).
 bool RenameFile(const std::string& from, const std::string& to);
 

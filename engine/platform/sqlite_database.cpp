@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace platform {
 namespace {
 sqlite3_stmt* S(void* p) { return static_cast<sqlite3_stmt*>(p); }
@@ -68,13 +70,25 @@ SqliteDatabase::OpenResult SqliteDatabase::Open(const std::string& path) {
     return OpenResult::kFailed;
   }
   sqlite3_busy_timeout(db, 2000);
-  // SQLite reads the header lazily: touch the schema now.
-  rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
+  // SQLite reads pages lazily: read them all now. The check answers "ok", a
+  // list of faults, or an error when even the schema cannot be read.
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+  bool damaged = false;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(check);
+    const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    damaged = rc == SQLITE_ROW &&
+              !(answer && std::strcmp(reinterpret_cast<const char*>(answer), "ok") == 0);
+    if (rc == SQLITE_ROW) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(check);
+  if (rc != SQLITE_OK || damaged) {
     int primary = rc & 0xff;
     sqlite3_close(db);
-    return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? OpenResult::kNotADatabase
-                                                                   : OpenResult::kFailed;
+    return (damaged || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+               ? OpenResult::kNotADatabase
+               : OpenResult::kFailed;
   }
   db_ = db;
   return OpenResult::kOk;
@@ -105,6 +119,16 @@ int64_t SqliteDatabase::LastInsertRowId() const {
 
 std::string SqliteDatabase::LastError() const {
   return db_ ? sqlite3_errmsg(D(db_)) : "database not open";
+}
+
+SqliteDatabase::ErrorKind SqliteDatabase::LastErrorKind() const {
+  if (!db_) return ErrorKind::kOther;
+  switch (sqlite3_errcode(D(db_)) & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return ErrorKind::kDamage;
+    case SQLITE_ERROR: return ErrorKind::kMismatch;
+    default: return ErrorKind::kOther;
+  }
 }
 
 }  // namespace platform

@@ -44,7 +44,7 @@ class SqliteDatabase {
  public:
   enum class OpenResult {
     kOk,
-    kNotADatabase,  // the file exists but holds no usable database
+    kNotADatabase,  // the file exists but is no database, or a damaged one
     kFailed,        // the file could not be opened or created
   };
 
@@ -53,9 +53,9 @@ class SqliteDatabase {
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-  // Opens read-write, creating the file when it is missing, and reads its
-  // schema once so that a file of another kind is found out here rather
-  // than at the first query.
+  // Opens read-write, creating the file when it is missing, and checks the
+  // whole file once, so that a file of another kind or with damaged pages is
+  // found out here rather than at some later query.
   OpenResult Open(const std::string& path);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
@@ -66,6 +66,13 @@ class SqliteDatabase {
   std::unique_ptr<SqliteStatement> Prepare(const char* sql);
   int64_t LastInsertRowId() const;
   std::string LastError() const;
+  // What the last failure was, asked right after it.
+  enum class ErrorKind {
+    kDamage,    // the file is not a database, or is malformed
+    kMismatch,  // the statement does not fit the file's tables
+    kOther,     // anything else: busy, read-only, full, out of memory ...
+  };
+  ErrorKind LastErrorKind() const;
 
  private:
   void* db_ = nullptr;  // sqlite3*

@@ -2,6 +2,22 @@
 
 #include "engine/script/lua_stack_guard.h"
 #include "engine/script/lua_string_conversion.h"
+#include "engine/script/script_alert.h"
+
+namespace {
+
+// table, key -> the field, metamethods included.
+int GetField(lua_State* L) {
+  lua_gettable(L, 1);
+  return 1;
+}
+
+// table, key -> key, value, or nothing at the end.
+int NextEntry(lua_State* L) {
+  return lua_next(L, 1) ? 2 : 0;
+}
+
+}  // namespace
 
 void TLuaTable::PushLookedUp() const {
   lua_State* L = GetState();
@@ -11,9 +27,15 @@ void TLuaTable::PushLookedUp() const {
     lua_pushnil(L);
     return;
   }
+  // An __index metamethod may raise an error: it is reported, and the field
+  // reads as missing.
   lua_insert(L, -2);
-  lua_gettable(L, -2);
-  lua_remove(L, -2);
+  lua_pushcfunction(L, GetField);
+  lua_insert(L, -3);
+  if (ProtectedScriptCall(L, 2, 1) != 0) {
+    lua_pop(L, 1);
+    lua_pushnil(L);
+  }
 }
 
 bool TLuaTable::PushField(const TString& name) const {
@@ -110,9 +132,15 @@ TLuaObjectWrapper* TLuaTable::Next(TLuaObjectWrapper** key) const {
   } else {
     lua_pushnil(L);
   }
-  if (!lua_istable(L, -2) || lua_next(L, -2) == 0) return nullptr;
-  // Stack: table, key, value. The value handle pins (and pops) the value,
-  // the key handle the key.
+  if (!lua_istable(L, -2)) return nullptr;
+  // A key the script took out of the table meanwhile is an error: it is
+  // reported, and the iteration ends.
+  lua_pushcfunction(L, NextEntry);
+  lua_insert(L, -3);
+  const int base = lua_gettop(L) - 3;
+  if (ProtectedScriptCall(L, 2, LUA_MULTRET) != 0 || lua_gettop(L) == base) return nullptr;
+  // Stack: key, value. The value handle pins (and pops) the value, the key
+  // handle the key.
   TLuaObjectWrapper* value = new TLuaObjectWrapper(L);
   *key = new TLuaObjectWrapper(L);
   return value;

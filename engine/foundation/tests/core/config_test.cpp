@@ -77,4 +77,16 @@ TEST_F(CheatModeTest, WrongCodeOrWrongKeyIsOff) {
   EXPECT_STREQ("0", GetConfig("cheatmode").CStr());
 }
 
+TEST_F(CheatModeTest, AnEmptyOrUnsetComputerIdMatchesNoCode) {
+  SetConfig("encryptionkey", "KeyTextHere!");
+  SetConfig("computerid", "");
+  SetConfig("cheatcode", CodeFor(""));
+  EXPECT_STREQ("0", GetConfig("cheatmode").CStr());
+  ClearConfig();
+  SetConfig(kCipherKeyConstantSetting, "Qz7");
+  SetConfig("encryptionkey", "KeyTextHere!");
+  SetConfig("cheatcode", CodeFor(""));
+  EXPECT_STREQ("0", GetConfig("cheatmode").CStr());
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include "engine/foundation/trace_log.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -34,6 +37,41 @@ TEST_F(TraceLogTest, LineFormat) {
   std::string text = ReadAll(LogPath());
   std::regex line("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}: hello 42\n"
                   "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}: 100% sure\n");
+  EXPECT_TRUE(std::regex_match(text, line)) << text;
+}
+
+// Switches the time category to a locale whose day and month names are not
+// the English ones, compiled into the folder (the system may have no locale
+// but C installed). False when the system cannot compile or load it.
+bool UseOtherTimeLocale(const std::string& folder) {
+  std::ofstream(folder + "/other.def")
+      << "LC_TIME\n"
+         "abday \"Dim\";\"Lun\";\"Mar\";\"Mer\";\"Jeu\";\"Ven\";\"Sam\"\n"
+         "day \"Dimanche\";\"Lundi\";\"Mardi\";\"Mercredi\";\"Jeudi\";\"Vendredi\";\"Samedi\"\n"
+         "abmon \"Jv\";\"Fv\";\"Ms\";\"Av\";\"Mi\";\"Jn\";\"Jl\";\"At\";\"Sp\";\"Oc\";\"Nv\";\"Dc\"\n"
+         "mon \"Janvier\";\"Fevrier\";\"Mars\";\"Avril\";\"Mai\";\"Juin\";\"Juillet\";\"Aout\";"
+         "\"Septembre\";\"Octobre\";\"Novembre\";\"Decembre\"\n"
+         "d_t_fmt \"%a %d %b %Y %T\"\nd_fmt \"%d/%m/%Y\"\nt_fmt \"%T\"\n"
+         "am_pm \"\";\"\"\nt_fmt_ampm \"\"\n"
+         "END LC_TIME\n";
+  std::string command = "localedef -c -f ANSI_X3.4-1968 -i '" + folder + "/other.def' '" + folder +
+                        "/xx_XX' >/dev/null 2>&1";
+  if (std::system(command.c_str()) == -1 || !std::filesystem::exists(folder + "/xx_XX/LC_TIME")) {
+    return false;
+  }
+  setenv("LOCPATH", folder.c_str(), 1);
+  return std::setlocale(LC_TIME, "xx_XX") != nullptr;
+}
+
+TEST_F(TraceLogTest, TheDateIsWrittenInTheCLocale) {
+  bool switched = UseOtherTimeLocale(folder.Path());
+  TraceLog("localised");
+  std::setlocale(LC_TIME, "C");
+  unsetenv("LOCPATH");
+  if (!switched) GTEST_SKIP() << "no second locale could be made (localedef)";
+  std::string text = ReadAll(LogPath());
+  std::regex line("(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                  "[ 1-3]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}: localised\n");
   EXPECT_TRUE(std::regex_match(text, line)) << text;
 }
 

@@ -1,11 +1,51 @@
 #include "engine/foundation/tstring.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
 namespace {
+
+// A read-only text of `length` "x" bytes and its NUL, made of one 1 MiB block
+// mapped over and over, so that texts past 2 GiB cost next to no memory.
+class LongText {
+ public:
+  explicit LongText(size_t length) {
+    const size_t full = length / kChunk;
+    size_ = (full + 1) * kChunk;
+    int fd = memfd_create("long-text", 0);
+    if (fd < 0 || ftruncate(fd, 2 * kChunk) != 0) return;
+    // The first block is all "x"; the second holds the rest and the NUL.
+    void* blocks = mmap(nullptr, 2 * kChunk, PROT_WRITE, MAP_SHARED, fd, 0);
+    if (blocks != MAP_FAILED) {
+      memset(blocks, 'x', kChunk + length % kChunk);
+      munmap(blocks, 2 * kChunk);
+      void* base = mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      bool ok = base != MAP_FAILED;
+      for (size_t i = 0; ok && i <= full; ++i) {
+        // Populated at once: one call instead of a fault for every page.
+        ok = mmap(static_cast<char*>(base) + i * kChunk, kChunk, PROT_READ,
+                  MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, i == full ? kChunk : 0) != MAP_FAILED;
+      }
+      if (ok) text_ = static_cast<const char*>(base);
+      else if (base != MAP_FAILED) munmap(base, size_);
+    }
+    close(fd);
+  }
+  ~LongText() {
+    if (text_) munmap(const_cast<char*>(text_), size_);
+  }
+  const char* text() const { return text_; }
+
+ private:
+  static constexpr size_t kChunk = size_t{1} << 20;
+  const char* text_ = nullptr;
+  size_t size_ = 0;
+};
 
 TEST(TStringTest, EmptyFormsAreAlike) {
   TString null_form;
@@ -31,6 +71,16 @@ TEST(TStringTest, CapacityByConstruction) {
   r.Reserve(40);
   EXPECT_EQ(40, r.Capacity());
   EXPECT_STREQ("x", r.CStr());
+}
+
+// Joining two texts of 1 GiB each takes the same refusal; it is not run
+// here, as the halves alone would cost a GiB of memory.
+TEST(TStringTest, TextsOf2GiBOrMoreAreRefusedAndLeaveTheStringEmpty) {
+  LongText huge(size_t{1} << 31);
+  ASSERT_NE(huge.text(), nullptr);
+  const TString made(huge.text());
+  EXPECT_EQ(made.Capacity(), 0);
+  EXPECT_TRUE(TString(huge.text(), INT_MAX).IsEmpty());
 }
 
 TEST(TStringTest, CopiesShareAndWritesUnshare) {

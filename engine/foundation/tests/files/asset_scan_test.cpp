@@ -109,12 +109,23 @@ TEST_F(AssetScanTest, RealAssetsReplaceBuiltInFiles) {
   EXPECT_EQ(Read("builtin.txt"), "built-in");
 }
 
-TEST_F(AssetScanTest, ALinkLoopEnds) {
+TEST_F(AssetScanTest, LinkedFoldersAreScannedOnceAndLoopsEnd) {
+  WriteBytes(root_ / "assets/top.txt", "t");
   WriteBytes(root_ / "assets/loop/file.txt", "f");
+  // Two links to the folder itself branch at every level, were they followed.
+  fs::create_directory_symlink(".", root_ / "assets/self");
+  fs::create_directory_symlink(".", root_ / "assets/same");
   fs::create_directory_symlink(root_ / "assets/loop", root_ / "assets/loop/again");
+  fs::create_directory_symlink(root_ / "elsewhere", root_ / "assets/linked");
+  WriteBytes(root_ / "elsewhere/outside.txt", "o");
   ScanAssets();
+  EXPECT_EQ(Read("top.txt"), "t");
   EXPECT_EQ(Read("loop/file.txt"), "f");
-  EXPECT_EQ(Read("loop/again/again/file.txt"), "f");
+  EXPECT_EQ(Read("linked/outside.txt"), "o");
+  for (const char* again : {"self/top.txt", "same/top.txt", "self/loop/file.txt",
+                            "loop/again/file.txt"}) {
+    EXPECT_EQ(Target(again), "") << again;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // TFile and the file functions over disk files.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/foundation/file.h"
 #include "file_test_support.h"
@@ -9,6 +13,26 @@ namespace files_test {
 namespace {
 
 class FileTest : public TempFolderTest {};
+
+constexpr uid_t kNobody = 65534;
+
+// Every fsync of the file layer, by the path of the file synced.
+std::vector<std::string> g_synced;
+
+}  // namespace
+}  // namespace files_test
+
+// The test executable links with --wrap=fsync.
+extern "C" int __real_fsync(int fd);
+extern "C" int __wrap_fsync(int fd) {
+  char path[4096];
+  ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+  files_test::g_synced.push_back(n > 0 ? std::string(path, static_cast<size_t>(n)) : "?");
+  return __real_fsync(fd);
+}
+
+namespace files_test {
+namespace {
 
 TEST_F(FileTest, WritingAUserFileMakesItsFoldersAndRegistersIt) {
   TFile* file = FileOpen("user:profiles/2024/One.txt", kFileWriteBinary);
@@ -31,12 +55,27 @@ TEST_F(FileTest, FileExistsAsksTheDiskEveryTime) {
 }
 
 TEST_F(FileTest, AReadOnlyUserFileCanBeRead) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads and writes everything";
   WriteBytes(root_ / "user/locked.txt", "x");
   chmod((root_ / "user/locked.txt").c_str(), 0444);
-  TFile* file = FileOpen("user:locked.txt", kFileReadBinary);
-  EXPECT_NE(file, nullptr);
-  FileClose(file);
+  // Root reads and writes every file, so the open runs as an ordinary user,
+  // who may enter the test folder but not write the file.
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    if (access((root_ / "user/locked.txt").c_str(), W_OK) == 0) _exit(2);
+    TFile* file = FileOpen("user:locked.txt", kFileReadBinary);
+    int byte = file ? FileGetc(file) : -1;
+    FileClose(file);
+    _exit(byte == 'x' ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot run as a user without write access";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FileTest, MissingFilesFailToOpenForReading) {
@@ -98,6 +137,24 @@ TEST_F(FileTest, AReplacedFileAppearsWholeOnlyWhenClosed) {
   int entries = 0;
   for (auto& entry : fs::directory_iterator(root_ / "user")) entries += entry.is_regular_file();
   EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FileTest, AReplacementReachesTheDiskBeforeItsRenameAndKeepsThePermissions) {
+  const fs::path save = fs::canonical(root_) / "user/save.txt";
+  WriteBytes(save, "old");
+  chmod(save.c_str(), 0640);
+  g_synced.clear();
+  TFile* file = FileOpen("user:save.txt", kFileWriteBinary);
+  ASSERT_NE(file, nullptr);
+  FileWrite(file, "new", 3);
+  FileClose(file);
+  EXPECT_EQ(ReadBytes(save), "new");
+  struct stat st {};
+  ASSERT_EQ(stat(save.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // Synced under its temporary name, that is before the rename.
+  ASSERT_EQ(g_synced.size(), 1u);
+  EXPECT_EQ(g_synced[0].rfind(save.string() + ".tmp~", 0), 0u) << g_synced[0];
 }
 
 TEST_F(FileTest, AppendingWritesInPlace) {

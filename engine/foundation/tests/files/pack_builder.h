@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/byte_order.h"
+
 namespace files_test {
 
 struct RawPackEntry {
@@ -14,19 +16,15 @@ struct RawPackEntry {
   int32_t length;
 };
 
-inline void AppendLe32(std::string& out, int32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-
 inline std::string RawPack(const std::vector<RawPackEntry>& entries, const std::string& data,
                            int32_t count = -1) {
   std::string out = "QMPK";
-  AppendLe32(out, count < 0 ? static_cast<int32_t>(entries.size()) : count);
+  AppendLe32(out, static_cast<uint32_t>(count < 0 ? static_cast<int32_t>(entries.size()) : count));
   for (const RawPackEntry& e : entries) {
     out += static_cast<char>(e.name.size());
     out += e.name;
-    AppendLe32(out, e.offset);
-    AppendLe32(out, e.length);
+    AppendLe32(out, static_cast<uint32_t>(e.offset));
+    AppendLe32(out, static_cast<uint32_t>(e.length));
   }
   return out + data;
 }

@@ -98,13 +98,14 @@ class DataFoldersTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    for (const char* name : {"XDG_DATA_HOME", "XDG_DESKTOP_DIR", "HOME"}) {
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DESKTOP_DIR", "XDG_CONFIG_HOME", "HOME"}) {
       const char* value = getenv(name);
       saved_.push_back({name, value ? std::string(value) : std::string(), value != nullptr});
     }
     setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     setenv("HOME", (root_ / "home").c_str(), 1);
     unsetenv("XDG_DESKTOP_DIR");
+    unsetenv("XDG_CONFIG_HOME");
   }
   void TearDown() override {
     for (const Saved& s : saved_) {
@@ -160,14 +161,35 @@ TEST_F(DataFoldersTest, FailsWhenTheFolderCannotBeMade) {
   EXPECT_EQ(GetAppDataFolder(false, "Game", buffer, sizeof buffer), -1);
 }
 
-TEST_F(DataFoldersTest, DesktopFolderFromTheEnvironmentOrHome) {
+TEST_F(DataFoldersTest, TheDesktopFolderIsUsedWhenItExistsAndNeverMade) {
   char buffer[4096];
-  ASSERT_EQ(GetDesktopFolder(buffer, sizeof buffer), 0);
-  EXPECT_EQ(std::string(buffer), (root_ / "home/Desktop/").string());
-  setenv("XDG_DESKTOP_DIR", (root_ / "desk").c_str(), 1);
-  ASSERT_EQ(GetDesktopFolder(buffer, sizeof buffer), 0);
-  EXPECT_EQ(std::string(buffer), (root_ / "desk/").string());
-  EXPECT_EQ(GetDesktopFolder(buffer, 3), static_cast<int>((root_ / "desk/").string().size()));
+  auto desktop = [&] {
+    return GetDesktopFolder(buffer, sizeof buffer) == 0 ? std::string(buffer) : "<none>";
+  };
+  EXPECT_EQ(desktop(), "<none>");
+  EXPECT_FALSE(fs::exists(root_ / "home/Desktop"));
+  fs::create_directories(root_ / "home/Desktop");
+  EXPECT_EQ(desktop(), (root_ / "home/Desktop/").string());
+
+  // The user's folder list names another folder, relative to home or not.
+  fs::create_directories(root_ / "home/Bureau");
+  WriteBytes(root_ / "home/.config/user-dirs.dirs",
+             "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+             "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+  EXPECT_EQ(desktop(), (root_ / "home/Bureau/").string());
+  fs::create_directories(root_ / "config");
+  setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+  WriteBytes(root_ / "config/user-dirs.dirs",
+             "XDG_DESKTOP_DIR=\"" + (root_ / "desk").string() + "\"\n");
+  EXPECT_EQ(desktop(), "<none>");
+  fs::create_directories(root_ / "desk");
+  EXPECT_EQ(desktop(), (root_ / "desk/").string());
+
+  // The environment comes first.
+  setenv("XDG_DESKTOP_DIR", (root_ / "home/Desktop").c_str(), 1);
+  EXPECT_EQ(desktop(), (root_ / "home/Desktop/").string());
+  EXPECT_EQ(GetDesktopFolder(buffer, 3),
+            static_cast<int>((root_ / "home/Desktop/").string().size()));
   EXPECT_EQ(GetDesktopFolder(nullptr, 3), -1);
 }
 

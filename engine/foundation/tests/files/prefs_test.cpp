@@ -160,8 +160,100 @@ TEST_F(PrefsTest, AFileThatIsNotADatabaseIsSetAside) {
     EXPECT_STREQ(prefs.GetString("k", "none", -1).CStr(), "v");
   }
   EXPECT_EQ(ReadBytes(root_ / "user/prefsdb.dat.bad"), std::string(4096, 'x'));
-  EXPECT_NE(Log().find("is not a database; moved it to"), std::string::npos);
+  EXPECT_NE(Log().find("is not a database or is damaged; moved it to"), std::string::npos);
   EXPECT_EQ(CountRows("install"), 1);
+}
+
+// Overwrites every page after the first (the header and the schema) with
+// noise; with a new change counter, an open store reads them again.
+void DamageLaterPages(const fs::path& file) {
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 3 * 4096u);
+  for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x55 ^ (i * 7));
+  bytes[27] = static_cast<char>(bytes[27] + 1);
+  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class DamagedPrefsTest : public PrefsTest {
+ protected:
+  // A store whose values fill several pages.
+  void FillStore() {
+    TPrefs prefs(true);
+    for (int i = 0; i < 200; ++i) prefs.SetInt(TString::Format("key%03d", i), i, i % 3, false);
+  }
+  // The value written now is there on the next run, in a store of its own.
+  void ExpectKeptInAFreshStore(const char* key) {
+    EXPECT_TRUE(fs::exists(root_ / "user/prefsdb.dat.bad")) << Log();
+    TPrefs again(true);
+    EXPECT_STREQ(again.GetString(key, "lost", 1).CStr(), "kept") << Log();
+    EXPECT_EQ(again.GetInt("key005", -1, 2), -1);
+    EXPECT_EQ(Log().find("not stored"), std::string::npos) << Log();
+  }
+};
+
+TEST_F(DamagedPrefsTest, AFileWithDamagedPagesIsSetAsideAtOpen) {
+  StartLog();
+  FillStore();
+  DamageLaterPages(StoreFile());
+  {
+    TPrefs prefs(true);
+    prefs.SetString("after", "kept", 1, true);
+    EXPECT_STREQ(prefs.GetString("after", "lost", 1).CStr(), "kept");
+  }
+  EXPECT_NE(Log().find("is not a database or is damaged; moved it to"), std::string::npos) << Log();
+  ExpectKeptInAFreshStore("after");
+}
+
+TEST_F(DamagedPrefsTest, DamageFoundLaterSetsTheFileAsideAndTheWriteIsKept) {
+  StartLog();
+  FillStore();
+  {
+    TPrefs prefs(true);
+    prefs.SetString("before", "x", 0, true);  // a commit: nothing is read until the next query
+    DamageLaterPages(StoreFile());
+    prefs.SetString("later", "kept", 1, true);
+    EXPECT_STREQ(prefs.GetString("later", "lost", 1).CStr(), "kept");
+  }
+  EXPECT_NE(Log().find("is damaged ("), std::string::npos) << Log();
+  ExpectKeptInAFreshStore("later");
+}
+
+TEST_F(PrefsTest, ADatabaseOfAnotherKindGetsTheTablesOrIsSetAside) {
+  StartLog();
+  {
+    SqliteDatabase other;
+    ASSERT_EQ(other.Open(StoreFile().string()), SqliteDatabase::OpenResult::kOk);
+    ASSERT_TRUE(other.Exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');"));
+  }
+  {
+    TPrefs prefs(true);
+    prefs.SetString("k", "v", -1, true);
+  }
+  // Tables of other names stay beside the store's.
+  EXPECT_FALSE(fs::exists(root_ / "user/prefsdb.dat.bad"));
+  EXPECT_EQ(CountRows("notes"), 1);
+
+  fs::remove(StoreFile());
+  {
+    SqliteDatabase other;
+    ASSERT_EQ(other.Open(StoreFile().string()), SqliteDatabase::OpenResult::kOk);
+    ASSERT_TRUE(other.Exec("CREATE TABLE globals (name TEXT, amount INTEGER);"
+                           "INSERT INTO globals VALUES ('gold', 3);"));
+  }
+  {
+    TPrefs prefs(true);
+    prefs.SetString("k", "v", -1, true);
+  }
+  TPrefs prefs(true);
+  EXPECT_STREQ(prefs.GetString("k", "lost", -1).CStr(), "v");
+  EXPECT_NE(Log().find("holds tables that are not the store's; moved it to"), std::string::npos)
+      << Log();
+  SqliteDatabase aside;
+  ASSERT_EQ(aside.Open((root_ / "user/prefsdb.dat.bad").string()), SqliteDatabase::OpenResult::kOk);
+  auto gold = aside.Prepare("SELECT amount FROM globals WHERE name = 'gold'");
+  ASSERT_TRUE(gold && gold->Step() == platform::SqliteStatement::StepResult::kRow);
+  EXPECT_EQ(gold->ColumnInt(0), 3);
 }
 
 TEST_F(PrefsTest, WritesWithoutAKeyAreRefused) {

@@ -1,4 +1,8 @@
 // The XML reader and writer.
+#include <cstring>
+#include <memory>
+
+#include "engine/foundation/byte_order.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/xml_char_source.h"
 #include "engine/foundation/xml_escape.h"
@@ -149,9 +153,33 @@ TEST(ZxmlTest, TheCompressedFormParsesLikeItsText) {
   TXmlNode* settings = root.FindChild("settings");
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(Text(settings->FindChild("volume")), "75");
-  TXmlNode unsized;
-  unsized.ParseString(packed.c_str());
-  EXPECT_NE(unsized.FindChild("settings"), nullptr);
+}
+
+// The terminator ends a text whatever a "ZXML" header claims: the sizes in
+// the header hold NULs, so the compressed form needs its length.
+TEST(ZxmlTest, ATerminatedTextIsNeverReadPastItsEnd) {
+  std::string packed = EncodeZxml("<a/>");
+  TXmlNode whole_block;
+  whole_block.ParseString(packed.c_str());
+  EXPECT_EQ(whole_block.ChildCount(), 0u);
+  // A header claiming 300 bytes, then a stored zlib block: 40 bytes.
+  const std::string stored = "<a>stored block!!</a>";
+  const uint32_t size = static_cast<uint32_t>(stored.size());
+  std::string claim = "ZXML";
+  AppendLe32(claim, 300);
+  AppendLe32(claim, size);
+  claim += std::string("\x78\x01\x01", 3);
+  AppendLe32(claim, size | (~size << 16));  // the block's length and its complement
+  claim += stored.substr(0, 40 - claim.size());
+  ASSERT_EQ(claim.size(), 40u);
+  for (const std::string& text : {claim, std::string("ZXML"), std::string("ZXML\x01\x02\x03")}) {
+    // Exactly the text and its NUL, so that a read past it is a fault.
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    memcpy(copy.get(), text.c_str(), text.size() + 1);
+    TXmlNode root;
+    root.ParseString(copy.get());
+    EXPECT_EQ(root.ChildCount(), 0u);
+  }
 }
 
 TEST(ZxmlTest, ABlockThatDoesNotInflateToItsSizeGivesNothing) {

@@ -175,6 +175,40 @@ TEST_F(ScriptHandleTest, NextWalksEveryEntryAndCleansUp) {
   EXPECT_EQ(lua_gettop(L), top);
 }
 
+TEST_F(ScriptHandleTest, AnErrorInsideAReaderReadsAsMissingAndIsTraced) {
+  Run("broken = setmetatable({ real = 1 },"
+      "  { __index = function(t, k) error('no field ' .. tostring(k)) end })");
+  auto t = Global("broken");
+  const int top = lua_gettop(L);
+  EXPECT_EQ(t->GetNumber("real", -1), 1);
+  EXPECT_EQ(t->GetNumber("missing", -1), -1);
+  EXPECT_STREQ(t->GetString("other", "fallback").CStr(), "fallback");
+  EXPECT_EQ(t->GetNumberAt(3, -2), -2);
+  EXPECT_TRUE(t->GetBoolean("flag", true));
+  EXPECT_EQ(t->GetTable("sub"), nullptr);
+  EXPECT_FALSE(t->PushField("pushed"));
+  EXPECT_EQ(lua_gettop(L), top);
+  EXPECT_TRUE(LogContains("Lua error: "));
+  EXPECT_TRUE(LogContains("no field missing"));
+  EXPECT_TRUE(LogContains("no field 3"));
+}
+
+TEST_F(ScriptHandleTest, AnIterationWhoseKeyTheScriptRemovedEndsTraced) {
+  Run("t = { first = 1 }");
+  auto t = Global("t");
+  TLuaObjectWrapper* key = nullptr;
+  TLuaObjectWrapper* value = t->Next(&key);
+  ASSERT_NE(value, nullptr);
+  delete value;
+  // Clearing the key and then growing the table drops the key for good.
+  Run("t.first = nil for i = 1, 100 do t['k' .. i] = i end collectgarbage()");
+  const int top = lua_gettop(L);
+  EXPECT_EQ(t->Next(&key), nullptr);
+  EXPECT_EQ(key, nullptr);
+  EXPECT_EQ(lua_gettop(L), top);
+  EXPECT_TRUE(LogContains("Lua error: "));
+}
+
 TEST_F(ScriptHandleTest, APinnedTableLivesUntilItsLastReferenceGoes) {
   Run("watch = setmetatable({}, { __mode = 'v' }) t = {} watch[1] = t");
   auto handle = Global("t");

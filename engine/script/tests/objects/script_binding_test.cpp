@@ -252,6 +252,25 @@ TEST_F(ScriptBindingTest, MembersOfABaseClassAreCalledOnTheirBase) {
   EXPECT_EQ(Result("Value()"), "number:22");
 }
 
+// A pointer to a member of the second base, taken as a member of the whole
+// class, holds the base's offset beside the function: the record must keep
+// the whole pointer for the call to reach that base.
+struct Left {
+  int left = 1;
+};
+struct Right {
+  int Get() { return right; }
+  int right = 33;
+};
+struct Pair : Left, Right {};
+
+TEST_F(ScriptBindingTest, RecordsKeepTheWholeMemberPointer) {
+  Pair pair;
+  int (Pair::*get)() = &Right::Get;
+  BindScriptFunction(L, "Get", &pair, get);
+  EXPECT_EQ(Result("Get()"), "number:33");
+}
+
 TEST_F(ScriptBindingTest, AnErrorInsideABoundFunctionReachesTheCallersProtectedCall) {
   struct Raiser {
     int Raise(lua_State* L) {
@@ -264,14 +283,6 @@ TEST_F(ScriptBindingTest, AnErrorInsideABoundFunctionReachesTheCallersProtectedC
   EXPECT_TRUE(LogContains("raised by the engine")) << LogText();
   ASSERT_TRUE(script_->DoLuaString("ok = pcall(Raise)"));
   lua_settop(L, 0);
-}
-
-TEST(ScriptBindingRecordTest, RecordsHoldWholeMemberPointers) {
-  // Member-function pointers are two words here; the record is sized from
-  // them, never from a fixed 32-bit layout.
-  using Record = script_binding::MemberRecord<TString (Sample::*)(TString)>;
-  static_assert(sizeof(Record) >= sizeof(void*) + sizeof(TString (Sample::*)(TString)));
-  SUCCEED();
 }
 
 }  // namespace
