@@ -36,8 +36,8 @@ std::unique_ptr<TMesh> ReadMeshFile(const TString& file_name) {
   uint8_t header[kHeaderBytes];
   if (file->Read(header, kHeaderBytes) != kHeaderBytes || std::memcmp(header, "TRIS", 4) != 0) return nullptr;
   const size_t vertex_count = Unsigned16(header + 4);
-  const size_t index_count = Unsigned16(header + 6) * size_t{3};
-  std::string body(vertex_count * kVertexBytes + index_count * 2, '\0');
+  const size_t triangle_count = Unsigned16(header + 6);
+  std::string body(vertex_count * kVertexBytes + triangle_count * kTriangleBytes, '\0');
   if (file->Read(body.data(), body.size()) != body.size()) return nullptr;
 
   auto mesh = std::make_unique<TMesh>();
@@ -50,7 +50,7 @@ std::unique_ptr<TMesh> ReadMeshFile(const TString& file_name) {
       at += 2;
     }
   }
-  mesh->indices.resize(index_count);
+  mesh->indices.resize(triangle_count * 3);
   for (uint16_t& index : mesh->indices) {
     index = Unsigned16(at);
     at += 2;
