@@ -1,16 +1,9 @@
-// The JPEG decoder over arbitrary bytes, at the texture size limit; a
-// decoded square is read whole, so a short buffer shows under ASan.
+// The JPEG decoder over arbitrary bytes.
 #include <cstdint>
 
-#include "engine/render/jpeg_decoder.h"
 #include "engine/render/fuzz/fuzz_input.h"
+#include "engine/render/jpeg_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDecodedImage image;
-  if (DecodeJpegFile(AsMemoryFile("fuzz.jpg", data, size), kMaxTextureSide, &image)) {
-    const size_t bytes = static_cast<size_t>(image.side) * image.side * 4;
-    volatile uint8_t sum = 0;
-    for (size_t i = 0; i < bytes; ++i) sum = static_cast<uint8_t>(sum + image.pixels[i]);
-  }
-  return 0;
+  return FuzzDecoder(DecodeJpegFile, "fuzz.jpg", data, size);
 }

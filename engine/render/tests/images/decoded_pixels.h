@@ -47,3 +47,10 @@ inline void ExpectSquare(const TDecodedImage& image, const ExpectedPixel& expect
 }
 
 inline Bgra Zero(int, int) { return {0, 0, 0, 0}; }
+
+// The size of the pattern fixtures (fixture::kImage).
+inline void ExpectPatternSize(const TDecodedImage& image) {
+  EXPECT_EQ(image.width, 37u);
+  EXPECT_EQ(image.height, 23u);
+  EXPECT_EQ(image.side, 64u);
+}

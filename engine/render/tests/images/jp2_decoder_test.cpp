@@ -50,9 +50,7 @@ TEST_F(Jp2DecoderTest, ComponentsBecomePixelsWithAReplicatedBorder) {
     SCOPED_TRACE(c.file);
     TDecodedImage image;
     ASSERT_TRUE(DecodeJp2File(TString("fixtures/jp2_decoder/") + c.file, kMaxTextureSide, &image));
-    EXPECT_EQ(image.width, 37u);
-    EXPECT_EQ(image.height, 23u);
-    EXPECT_EQ(image.side, 64u);
+    ExpectPatternSize(image);
     EXPECT_EQ(image.has_alpha, c.has_alpha);
     ExpectSquare(image, c.pixel, 0, Replicated(c.pixel));
   }

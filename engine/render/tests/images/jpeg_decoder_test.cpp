@@ -34,9 +34,7 @@ TEST_F(JpegDecoderTest, ColourGreyAndProgressiveFilesDecodeOpaqueWithAZeroBorder
     SCOPED_TRACE(c.file);
     TDecodedImage image;
     ASSERT_TRUE(DecodeJpegFile(TString("fixtures/jpeg_decoder/") + c.file, kMaxTextureSide, &image));
-    EXPECT_EQ(image.width, 37u);
-    EXPECT_EQ(image.height, 23u);
-    EXPECT_EQ(image.side, 64u);
+    ExpectPatternSize(image);
     EXPECT_FALSE(image.has_alpha);
     ExpectSquare(image, c.pixel, kJpegTolerance, Zero);
     if (std::string(c.file) == "gray.jpg") {  // each sample exactly in the three colours

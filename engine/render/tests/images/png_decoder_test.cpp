@@ -81,9 +81,7 @@ TEST_F(PngDecoderTest, EveryColourTypeAndDepthFillsTheSquare) {
     SCOPED_TRACE(c.file);
     TDecodedImage image;
     ASSERT_TRUE(DecodePngFile(TString("fixtures/png_decoder/") + c.file, kMaxTextureSide, &image));
-    EXPECT_EQ(image.width, 37u);
-    EXPECT_EQ(image.height, 23u);
-    EXPECT_EQ(image.side, 64u);
+    ExpectPatternSize(image);
     EXPECT_EQ(image.has_alpha, c.has_alpha);
     ExpectSquare(image, c.pixel, c.tolerance, Zero);
   }
