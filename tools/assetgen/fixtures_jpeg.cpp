@@ -65,8 +65,8 @@ Jp2Component Green(uint32_t step = 1) {
 Jp2Component Blue(uint32_t step = 1) {
   return Component([](int x, int y) { return kImage.Blue(x, y); }, step);
 }
-Jp2Component Grey() {
-  return Component([](int x, int y) { return kImage.Grey(x, y); });
+Jp2Component Grey(uint32_t step = 1) {
+  return Component([](int x, int y) { return kImage.Grey(x, y); }, step);
 }
 Jp2Component Alpha() {
   Jp2Component c = Component([](int x, int y) { return kImage.Alpha(x, y); });
@@ -119,6 +119,10 @@ KESTRANE_GENERATED_FIXTURE("jp2_decoder/gray12.jp2", Jp2(false, true, [] {
                            }));
 KESTRANE_GENERATED_FIXTURE("jp2_decoder/subsampled.jp2", Jp2(false, false, [] {
                              return std::vector{Red(), Green(2), Blue(2)};
+                           }));
+KESTRANE_GENERATED_FIXTURE("jp2_decoder/gray_subsampled.jp2", Jp2(false, true, [] { return std::vector{Grey(2)}; }));
+KESTRANE_GENERATED_FIXTURE("jp2_decoder/five_components.j2k", Jp2(true, false, [] {
+                             return std::vector{Red(), Green(), Blue(), Alpha(), Grey()};
                            }));
 KESTRANE_GENERATED_FIXTURE("jp2_decoder/rgb.j2k", Jp2(true, false, [] { return std::vector{Red(), Green(), Blue()}; }));
 KESTRANE_GENERATED_FIXTURE("jp2_decoder/rgba.j2k", Jp2(true, false, [] {

@@ -45,6 +45,11 @@ TEST_F(Jp2DecoderTest, ComponentsBecomePixelsWithAReplicatedBorder) {
        [](int x, int y) {
          return Bgra{0, 0, kImage.Red(x, y), 255};
        }},
+      // An unreadable grey component leaves the whole square 0.
+      {"gray_subsampled.jp2", false,
+       [](int, int) {
+         return Bgra{0, 0, 0, 0};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -65,6 +70,9 @@ TEST_F(Jp2DecoderTest, RefusedFilesFail) {
   std::string precision17 = stream;
   precision17[42] = 16;
   AddMemoryFile("precision17.j2k", precision17);
+  std::string no_components = stream;
+  no_components[40] = no_components[41] = 0;  // Csiz
+  AddMemoryFile("no_components.j2k", no_components);
   std::string huge = stream;
   huge[8] = huge[12] = '\x01';  // 16 million pixels a side
   AddMemoryFile("huge.j2k", huge);
@@ -73,9 +81,9 @@ TEST_F(Jp2DecoderTest, RefusedFilesFail) {
   AddMemoryFile("signature_only.jp2", file.substr(0, 12));
   AddMemoryFile("empty.jp2", "");
   AddMemoryFile("garbage.jp2", std::string(500, '\x33'));
-  for (const char* name :
-       {"precision17.j2k", "huge.j2k", "cut_header.j2k", "cut_file.jp2", "signature_only.jp2", "empty.jp2",
-        "garbage.jp2", "fixtures/png_decoder/rgb8.png", "fixtures/jp2_decoder/missing.jp2"}) {
+  for (const char* name : {"precision17.j2k", "no_components.j2k", "fixtures/jp2_decoder/five_components.j2k",
+                           "huge.j2k", "cut_header.j2k", "cut_file.jp2", "signature_only.jp2", "empty.jp2",
+                           "garbage.jp2", "fixtures/png_decoder/rgb8.png", "fixtures/jp2_decoder/missing.jp2"}) {
     SCOPED_TRACE(name);
     TDecodedImage image;
     EXPECT_FALSE(DecodeJp2File(name, kMaxSlowTextureSide, &image));
