@@ -17,7 +17,7 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/foundation/virtual_paths.h"
 
-inline constexpr const char* kFixturesFolder = KESTRANE_BINARY_DIR "/fixtures";
+inline constexpr const char* kFixturesFolder = KESTRANE_FIXTURES_DIR;
 
 class RenderTest : public ::testing::Test {
  protected:
