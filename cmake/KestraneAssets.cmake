@@ -17,10 +17,12 @@ set(KESTRANE_FIXTURES_DIR "${PROJECT_BINARY_DIR}/fixtures")
 # tree's assets folder is regenerated before it is embedded.
 function(kestrane_embed target input symbol)
   set(output "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp")
-  set(depends kestrane-embed "${input}")
   cmake_path(IS_PREFIX KESTRANE_BUILD_ASSETS_DIR "${input}" NORMALIZE generated)
+  # A generated input has no rule of its own: the assets stamp stands for it.
   if(generated)
-    list(APPEND depends "${KESTRANE_ASSETS_STAMP}")
+    set(depends kestrane-embed "${KESTRANE_ASSETS_STAMP}")
+  else()
+    set(depends kestrane-embed "${input}")
   endif()
   add_custom_command(
     OUTPUT "${output}"

@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+
+#include "engine/platform/directory_listing.h"
 
 namespace {
 
@@ -52,12 +55,16 @@ void* TPlatformModule::FindSymbol(const char* name) const {
   return dlsym(handle_, name);
 }
 
-std::string ProgramFolder() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return std::string();
-  std::string path(buf, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return path.substr(0, slash + 1);
+std::vector<std::string> ListModules(const std::string& folder, const std::string& suffix) {
+  std::vector<std::string> names;
+  platform::DirectoryListing listing;
+  if (suffix.empty() || !listing.Open(folder)) return names;
+  std::string name;
+  bool is_folder = false;
+  while (listing.Next(&name, &is_folder)) {
+    if (is_folder || name.size() <= suffix.size()) continue;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }

@@ -5,6 +5,9 @@
 // exact ".so" suffix, so that nothing a user can drop elsewhere is run.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/platform/program_path.h"
 
 class TPlatformModule {
  public:
@@ -28,6 +31,7 @@ class TPlatformModule {
   void* handle_;
 };
 
-// The folder of the running executable, ending in "/"; empty when the system
-// cannot tell.
-std::string ProgramFolder();
+// The names of the modules in folder whose names end exactly in suffix
+// (".qmmod.so": "x.qmmod.so.bak" is no module), in byte order, so that
+// plug-ins load in the same order on every machine.
+std::vector<std::string> ListModules(const std::string& folder, const std::string& suffix);

@@ -1,0 +1,22 @@
+#pragma once
+// What the engine asks of its main window beyond drawing into it.
+#include <string>
+
+class TNativeWindow {
+ public:
+  virtual ~TNativeWindow() = default;
+  virtual void Show() = 0;
+  // Shows the window, restores it when minimised and puts it in front with
+  // the input focus (a second start of the game asks for this).
+  virtual void Raise() = 0;
+  // Keeps a full-screen window in front: raises it only when another window
+  // has taken the input focus.
+  virtual void BringToFront() = 0;
+  virtual void Minimize() = 0;
+  virtual void SetTitle(const std::string& utf8_title) = 0;
+  // While captured, the mouse reports to the window even outside it.
+  virtual void CaptureMouse(bool on) = 0;
+  // Takes the keyboard focus (embedded: a click in the game must not leave
+  // the keys with the host).
+  virtual void TakeFocus() = 0;
+};

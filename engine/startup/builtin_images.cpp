@@ -1,0 +1,10 @@
+#include "engine/startup/builtin_images.h"
+
+extern const unsigned char kSystemCursorPngData[];
+extern const std::size_t kSystemCursorPngData_size;
+extern const unsigned char kWindowIconPngData[];
+extern const std::size_t kWindowIconPngData_size;
+
+TBuiltinFile SystemCursorPng() { return {kSystemCursorPngData, kSystemCursorPngData_size}; }
+
+TBuiltinFile WindowIconPng() { return {kWindowIconPngData, kWindowIconPngData_size}; }

@@ -1,0 +1,95 @@
+// The pictures the program carries inside itself: the system cursor and the
+// main window's icon.
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/assetgen/asset_registry.h"
+#include "tools/assetgen/cairo_output.h"
+#include "tools/assetgen/palette.h"
+
+namespace {
+
+void SetColor(cairo_t* cr, const palette::Rgb& c, double alpha = 1.0) {
+  cairo_set_source_rgba(cr, c.R(), c.G(), c.B(), alpha);
+}
+
+// A 32x32 arrow on magenta, the key colour that the display makes
+// transparent. Drawn without smoothing so that no edge pixel is a blend of
+// the arrow and the key; the tip is pixel (6, 3), the cursor's hot spot.
+bool WriteSystemCursor(const std::string& path) {
+  return DrawPng(path, 32, 32, [](cairo_t* cr) {
+    SetColor(cr, palette::kColorKeyMagenta);
+    cairo_paint(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    static const double kArrow[][2] = {{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}};
+    // Pixel centres, so the one-pixel outline covers whole pixels.
+    cairo_move_to(cr, 6.5 + kArrow[0][0], 3.5 + kArrow[0][1]);
+    for (const auto& point : kArrow) cairo_line_to(cr, 6.5 + point[0], 3.5 + point[1]);
+    cairo_close_path(cr);
+    SetColor(cr, palette::kButtonUpTop);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.0);
+    SetColor(cr, palette::kInk);
+    cairo_stroke(cr);
+  });
+}
+
+void RoundedSquare(cairo_t* cr, double x, double y, double size, double radius) {
+  const double pi = 3.14159265358979323846;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + size - radius, y + radius, radius, -pi / 2, 0);
+  cairo_arc(cr, x + size - radius, y + size - radius, radius, 0, pi / 2);
+  cairo_arc(cr, x + radius, y + size - radius, radius, pi / 2, pi);
+  cairo_arc(cr, x + radius, y + radius, radius, pi, 3 * pi / 2);
+  cairo_close_path(cr);
+}
+
+// 64x64: a city block on the board, a teal tile with the ink outline, three
+// towers of the player colours on paper-white ground and a gold sun.
+bool WriteWindowIcon(const std::string& path) {
+  return DrawPng(path, 64, 64, [](cairo_t* cr) {
+    RoundedSquare(cr, 2, 2, 60, 10);
+    SetColor(cr, palette::kAccentTeal);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.0);
+    SetColor(cr, palette::kInk);
+    cairo_stroke(cr);
+
+    cairo_arc(cr, 46, 17, 6, 0, 2 * 3.14159265358979323846);
+    SetColor(cr, palette::kGold);
+    cairo_fill(cr);
+
+    cairo_rectangle(cr, 8, 46, 48, 9);
+    SetColor(cr, palette::kPanelPaper);
+    cairo_fill(cr);
+
+    struct Tower {
+      double x, top, width;
+      palette::Rgb color;
+    };
+    const Tower towers[] = {{12, 30, 11, palette::kPlayer[0]},
+                            {25, 16, 12, palette::kPlayer[3]},
+                            {39, 26, 11, palette::kPlayer[1]}};
+    for (const Tower& t : towers) {
+      cairo_rectangle(cr, t.x, t.top, t.width, 46 - t.top);
+      SetColor(cr, t.color);
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, 1.5);
+      SetColor(cr, palette::kInk);
+      cairo_stroke(cr);
+      // Windows, two per floor.
+      SetColor(cr, palette::kPanelPaper, 0.85);
+      for (double y = t.top + 4; y + 3 < 44; y += 6) {
+        cairo_rectangle(cr, t.x + 2.5, y, 2.5, 3);
+        cairo_rectangle(cr, t.x + t.width - 5, y, 2.5, 3);
+      }
+      cairo_fill(cr);
+    }
+  });
+}
+
+}  // namespace
+
+KESTRANE_GENERATED_ASSET("__systemcursor__.png", WriteSystemCursor);
+KESTRANE_GENERATED_ASSET("__windowicon__.png", WriteWindowIcon);
