@@ -5,6 +5,10 @@
 # the program and the tests read assets from there.
 set(KESTRANE_BUILD_ASSETS_DIR "${PROJECT_BINARY_DIR}/assets")
 set(KESTRANE_ASSETS_STAMP "${PROJECT_BINARY_DIR}/assets.stamp")
+# The test fixtures (also the fuzz targets' seeds: build/fixtures/<stem>/ for
+# fuzz_<stem>) are generated into a folder of their own by the target
+# kestrane_fixtures; test executables that read them depend on it.
+set(KESTRANE_FIXTURES_DIR "${PROJECT_BINARY_DIR}/fixtures")
 
 # kestrane_embed(<target> <input> <symbol>)
 # Compiles the bytes of <input> into <target> as

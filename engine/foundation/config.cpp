@@ -1,5 +1,6 @@
 #include "engine/foundation/config.h"
 
+#include <cstdlib>
 #include <map>
 
 #include "engine/foundation/cipher.h"
@@ -26,7 +27,11 @@ TString GetConfig(const TString& key, const TString& default_value) {
   return it == settings.end() ? default_value : it->second;
 }
 
-bool GetSettingBool(const TString& key) { return GetConfig(key).ToInt() != 0; }
+bool GetSettingBool(const TString& key) {
+  // strtol, not atoi: the same reading of ordinary text without atoi's
+  // undefined result for numbers out of range.
+  return std::strtol(GetConfig(key).CStr(), nullptr, 10) != 0;
+}
 
 void SetConfig(const TString& key, const TString& value) {
   Settings()[key] = value;

@@ -9,10 +9,12 @@ std::vector<GeneratedAsset>& Registry() {
   return assets;
 }
 
-}  // namespace
+std::vector<GeneratedAsset>& FixtureRegistry() {
+  static std::vector<GeneratedAsset> fixtures;
+  return fixtures;
+}
 
-void RegisterGeneratedAsset(std::string name, AssetWriter write) {
-  auto& assets = Registry();
+void Register(std::vector<GeneratedAsset>& assets, std::string name, AssetWriter write) {
   GeneratedAsset asset{std::move(name), std::move(write)};
   // Kept sorted so that the run order, and so every log, is the same each time.
   auto at = std::lower_bound(assets.begin(), assets.end(), asset,
@@ -20,4 +22,15 @@ void RegisterGeneratedAsset(std::string name, AssetWriter write) {
   assets.insert(at, std::move(asset));
 }
 
+}  // namespace
+
+void RegisterGeneratedAsset(std::string name, AssetWriter write) {
+  Register(Registry(), std::move(name), std::move(write));
+}
+
+void RegisterGeneratedFixture(std::string name, AssetWriter write) {
+  Register(FixtureRegistry(), std::move(name), std::move(write));
+}
+
 const std::vector<GeneratedAsset>& GeneratedAssets() { return Registry(); }
+const std::vector<GeneratedAsset>& GeneratedFixtures() { return FixtureRegistry(); }

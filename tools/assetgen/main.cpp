@@ -1,7 +1,9 @@
-// kestrane-assetgen OUTDIR          writes every generated asset below OUTDIR
-// kestrane-assetgen --list          prints the names of the generated assets
-// kestrane-assetgen --check SCRATCH writes everything twice below SCRATCH and
-//                                   fails unless both runs give the same bytes
+// kestrane-assetgen OUTDIR            writes every generated asset below OUTDIR
+// kestrane-assetgen --fixtures OUTDIR writes the test fixtures below OUTDIR
+// kestrane-assetgen --list            prints the names of the generated assets
+//                                     and then of the fixtures
+// kestrane-assetgen --check SCRATCH   writes both sets twice below SCRATCH and
+//                                     fails unless both runs give the same bytes
 #include <cairo.h>
 
 #include <cstdio>
@@ -17,9 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteAll(const fs::path& out_dir) {
+using Outputs = std::vector<GeneratedAsset>;
+
+bool WriteAll(const Outputs& outputs, const fs::path& out_dir) {
   bool ok = true;
-  for (const GeneratedAsset& asset : GeneratedAssets()) {
+  for (const GeneratedAsset& asset : outputs) {
     const fs::path path = out_dir / asset.name;
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
@@ -36,20 +40,30 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int CheckReproducible(const fs::path& scratch) {
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
-  if (!WriteAll(scratch / "first") || !WriteAll(scratch / "second")) return 1;
+// The number of outputs that differ between two runs, or -1 when a run
+// fails.
+int CountDiffering(const Outputs& outputs, const fs::path& scratch) {
+  if (!WriteAll(outputs, scratch / "first") || !WriteAll(outputs, scratch / "second")) return -1;
   int differing = 0;
-  for (const GeneratedAsset& asset : GeneratedAssets()) {
+  for (const GeneratedAsset& asset : outputs) {
     if (ReadBytes(scratch / "first" / asset.name) != ReadBytes(scratch / "second" / asset.name)) {
       std::fprintf(stderr, "assetgen: %s differs between two runs\n", asset.name.c_str());
       ++differing;
     }
   }
+  return differing;
+}
+
+int CheckReproducible(const fs::path& scratch) {
+  std::error_code ec;
   fs::remove_all(scratch, ec);
-  std::printf("%zu generated assets, %d differing\n", GeneratedAssets().size(), differing);
-  return differing == 0 ? 0 : 1;
+  const int assets = CountDiffering(GeneratedAssets(), scratch / "assets");
+  const int fixtures = CountDiffering(GeneratedFixtures(), scratch / "fixtures");
+  fs::remove_all(scratch, ec);
+  if (assets < 0 || fixtures < 0) return 1;
+  std::printf("%zu generated assets, %zu fixtures, %d differing\n", GeneratedAssets().size(),
+              GeneratedFixtures().size(), assets + fixtures);
+  return assets + fixtures == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -57,14 +71,17 @@ int CheckReproducible(const fs::path& scratch) {
 int main(int argc, char** argv) {
   int status = 2;
   if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
-    for (const GeneratedAsset& asset : GeneratedAssets()) std::printf("%s\n", asset.name.c_str());
+    for (const Outputs* outputs : {&GeneratedAssets(), &GeneratedFixtures()})
+      for (const GeneratedAsset& asset : *outputs) std::printf("%s\n", asset.name.c_str());
     status = 0;
   } else if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
     status = CheckReproducible(argv[2]);
+  } else if (argc == 3 && std::strcmp(argv[1], "--fixtures") == 0) {
+    status = WriteAll(GeneratedFixtures(), argv[2]) ? 0 : 1;
   } else if (argc == 2 && argv[1][0] != '-') {
-    status = WriteAll(argv[1]) ? 0 : 1;
+    status = WriteAll(GeneratedAssets(), argv[1]) ? 0 : 1;
   } else {
-    std::fprintf(stderr, "usage: kestrane-assetgen OUTDIR | --list | --check SCRATCH\n");
+    std::fprintf(stderr, "usage: kestrane-assetgen OUTDIR | --fixtures OUTDIR | --list | --check SCRATCH\n");
   }
   // Lets leak checkers see only our own allocations.
   cairo_debug_reset_static_data();

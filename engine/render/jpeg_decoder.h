@@ -1,0 +1,18 @@
+#pragma once
+// JPEG files to the decoded square (engine/render/decoded_image.h) over
+// libjpeg, decoding straight to blue, green, red and an opaque fourth byte;
+// grey images are replicated into the three colours. The square beyond the
+// image is zero. has_alpha is always false.
+//
+// A library error (a damaged stream, a colour space that cannot become RGB
+// such as CMYK) fails the decode with everything freed. Warnings do not:
+// the first is written to the trace log, as the library's own manager
+// prints its first. A file that ends inside its image data gets an end
+// marker supplied and decodes with the "premature end" warning; one that
+// ends before it fails.
+#include <cstdint>
+
+#include "engine/foundation/tstring.h"
+#include "engine/render/decoded_image.h"
+
+bool DecodeJpegFile(const TString& name, uint32_t max_side, TDecodedImage* image);
