@@ -14,8 +14,8 @@
 // The stored value, or default_value when the key is absent. Never fails.
 TString GetConfig(const TString& key, const TString& default_value = TString());
 
-// The setting read as a decimal integer: true when not 0; an absent or non-numeric setting is false. The script function
-// "IsEnabled".
+// The setting read as a decimal integer: true when not 0; an absent or
+// non-numeric setting is false. The script function "IsEnabled".
 bool GetSettingBool(const TString& key);
 
 // Stores the value (replacing any earlier one), then: for "encryptionkey" and
