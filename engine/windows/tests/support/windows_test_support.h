@@ -19,7 +19,6 @@
 #include "engine/render/render_standin.h"
 #include "engine/script/lua_table.h"
 #include "engine/script/script.h"
-#include "engine/script/script_code_cache.h"
 #include "engine/windows/game_state.h"
 #include "engine/windows/message.h"
 #include "engine/windows/modal_window.h"
@@ -92,7 +91,6 @@ class WindowSystemTest : public ::testing::Test {
   void TearDown() override {
     DeleteManager();
     TGameState::Destroy();
-    ClearScriptCodeCache();
     ClearVirtualFiles();
     ClearConfig();
     SetLogFile(nullptr);
