@@ -121,7 +121,8 @@ static void traversetable(GCState *st, Table *h) {
       condmarkobject(st, gkey(n), !weakkey);
       condmarkobject(st, gval(n), !weakvalue);
     } else if (iscollectable(gkey(n))) {
-      // Dead key: its object may be freed, so it must never be read again.
+      // Dead key: its object may be freed, so it is never read again; the
+      // pointer stays so that `next' can still find the node by identity.
       setttype(gkey(n), LUA_TNONE);
     }
   }
