@@ -208,5 +208,22 @@ TEST_F(ChunkTest, CheckerRefusesBadCode) {
   EXPECT_EQ(Run(k, "=chunk"), "load: bad constant type (7) in chunk");
 }
 
+// A main function that declares upvalues and reads and writes its second:
+// the closure made for a main function has none, so the chunk is refused.
+TEST_F(ChunkTest, MainFunctionWithUpvaluesIsRefused) {
+  std::string chunk = Dump("").substr(0, 22);  // the header
+  auto add_int = [&chunk](uint32_t v) { chunk.append(reinterpret_cast<const char *>(&v), 4); };
+  auto op = [](uint32_t code, uint32_t a, uint32_t b) { return code | b << 15 | a << 24; };
+  add_int(0);  // no source name
+  add_int(0);  // line defined
+  chunk += std::string("\2\0\0\2", 4);  // upvalues, parameters, vararg, registers
+  for (int list = 0; list < 5; list++) add_int(0);  // lines, locals, upvalue names, constants, functions
+  add_int(3);
+  add_int(op(4, 0, 1));   // OP_GETUPVAL 0 1
+  add_int(op(8, 0, 1));   // OP_SETUPVAL 0 1
+  add_int(op(31, 0, 1));  // OP_RETURN 0 1
+  EXPECT_EQ(Run(chunk, "=chunk"), "load: bad code in chunk");
+}
+
 }  // namespace
 }  // namespace kestrane_core_test
