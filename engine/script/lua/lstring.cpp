@@ -54,7 +54,8 @@ TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
     h = h ^ ((h << 5) + (h >> 2) + cast(unsigned char, str[l1 - 1]));
   for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != NULL; o = o->gch.next) {
     TString *ts = gcotots(o);
-    if (ts->tsv.tt == LUA_TSTRING && ts->tsv.len == l && memcmp(str, getstr(ts), l) == 0)
+    // An empty text may come as a null pointer, which memcmp must not see.
+    if (ts->tsv.tt == LUA_TSTRING && ts->tsv.len == l && (l == 0 || memcmp(str, getstr(ts), l) == 0))
       return ts;
   }
   if (l + 1 > MAX_SIZET - sizeof(TString)) luaD_throw_memerror(L);
@@ -77,7 +78,7 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != NULL; o = o->gch.next) {
     TString *ts = gcotots(o);
     if (ts->tsv.tt == LUA_TWSTRING && ts->tsv.len == l &&
-        memcmp(str, getwstr(ts), l * sizeof(lua_WChar)) == 0)
+        (l == 0 || memcmp(str, getwstr(ts), l * sizeof(lua_WChar)) == 0))
       return ts;
   }
   TString *ts = cast(TString *, luaM_malloc(L, sizewstring(l)));
