@@ -221,6 +221,7 @@ static void rehash(lua_State *L, Table *t, const TObject *extra) {
 }
 
 Table *luaH_new(lua_State *L, int narray, int lnhash) {
+  if (narray > MAXASIZE) luaG_runerror(L, "table overflow");
   Table *t = luaM_new(L, Table);
   global_State *g = G(L);
   // While the state is being opened the type tables do not exist yet.
@@ -352,7 +353,7 @@ TObject *luaH_setnum(lua_State *L, Table *t, int key) {
   return newkey(L, t, &k);
 }
 
-int luaH_maxn(Table *t) {
+lua_Number luaH_maxn(Table *t) {
   lua_Number max = 0;
   for (int i = t->sizearray; i > 0; i--) {
     if (!ttisnil(&t->array[i - 1])) {
@@ -366,5 +367,5 @@ int luaH_maxn(Table *t) {
       if (ttisnumber(gkey(n)) && !ttisnil(gval(n)) && nvalue(gkey(n)) > max) max = nvalue(gkey(n));
     }
   }
-  return LuaNumberToInt(max);
+  return max;
 }

@@ -17,7 +17,7 @@ TObject *luaH_set(lua_State *L, Table *t, const TObject *key);
 Table *luaH_new(lua_State *L, int narray, int lnhash);
 void luaH_free(lua_State *L, Table *t);
 int luaH_next(lua_State *L, Table *t, StkId key);
-int luaH_maxn(Table *t);
+lua_Number luaH_maxn(Table *t);
 
 Node *luaH_mainposition(const Table *t, const TObject *key);
 

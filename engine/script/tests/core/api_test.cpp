@@ -1,4 +1,5 @@
 // The C interface: the dialect's additions and the stack rules.
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -112,7 +113,8 @@ TEST_F(ApiTest, MaxN) {
   };
   const MaxCase cases[] = {
       {"{10, 20, nil, [7] = 1}", 7}, {"{n = 2.9}", 2}, {"{}", 0}, {"{1, 2, 3}", 3}, {"{[2.5] = 1}", 2},
-      {"{x = 1}", 0},
+      {"{x = 1}", 0}, {"{[1e10] = 1, 5}", INT_MAX}, {"{n = 1e10}", INT_MAX}, {"{n = -1e10}", INT_MIN},
+      {"{n = -3.5}", -3},
   };
   for (const MaxCase &c : cases) {
     ASSERT_EQ(Run(std::string("last = ") + c.table), "");

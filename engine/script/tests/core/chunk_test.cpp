@@ -208,6 +208,23 @@ TEST_F(ChunkTest, CheckerRefusesBadCode) {
   EXPECT_EQ(Run(k, "=chunk"), "load: bad constant type (7) in chunk");
 }
 
+// The array size of a table-creation instruction in a chunk is held to the
+// same limit as the one a script asks for.
+TEST_F(ChunkTest, EncodedTableSizesBeyondTheLimitOverflow) {
+  std::string chunk = Dump("local t = {}");
+  ASSERT_GE(chunk.size(), 8u);
+  for (uint32_t b : {0xC2u, 0xE7u}) {  // 2 * 2^24, 7 * 2^28
+    std::string big = chunk;
+    uint32_t newtable;
+    std::memcpy(&newtable, &big[big.size() - 8], 4);  // before the final OP_RETURN
+    ASSERT_EQ(newtable & 0x3F, 10u);
+    newtable = (newtable & ~(0x1FFu << 15)) | b << 15;
+    std::memcpy(&big[big.size() - 8], &newtable, 4);
+    std::string result = Run(big, "=chunk");
+    EXPECT_NE(result.find("table overflow"), std::string::npos) << b << ": " << result;
+  }
+}
+
 // A main function that declares upvalues and reads and writes its second:
 // the closure made for a main function has none, so the chunk is refused.
 TEST_F(ChunkTest, MainFunctionWithUpvaluesIsRefused) {
