@@ -176,6 +176,7 @@ LUA_API lua_State *lua_open(void) {
   g->buffsize = 0;
   g->panic = NULL;
   g->rootgc = NULL;
+  g->rootstr = NULL;
   g->rootudata = NULL;
   g->tmudata = NULL;
   setnilvalue(gkey(g->dummynode));

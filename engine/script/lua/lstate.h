@@ -9,7 +9,7 @@
 struct lua_longjmp;
 
 struct stringtable {
-  GCObject **hash;
+  TString **hash;
   lu_int32 nuse;  // number of elements
   int size;
 };
@@ -32,6 +32,7 @@ struct CallInfo {
 struct global_State {
   stringtable strt;
   GCObject *rootgc;     // every collectable object but strings and userdata
+  GCObject *rootstr;    // strings and wide strings, newest first
   GCObject *rootudata;  // userdata objects
   GCObject *tmudata;    // userdata awaiting their finaliser
   char *buff;           // the concatenation buffer

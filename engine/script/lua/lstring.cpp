@@ -1,5 +1,8 @@
 // Interning of strings and wide strings in one table. Both kinds hash the
 // same way (over bytes or over 16-bit units) and never match each other.
+// Besides its bucket's chain, every string is on one list in the order of
+// allocation, which the collector sweeps: walking the table bucket by bucket
+// would visit the strings in no order at all, a cache miss each.
 #include "engine/script/lua/lstring.h"
 
 #include <string.h>
@@ -18,17 +21,24 @@ void luaS_freestr(lua_State *L, TString *ts) {
     luaM_free(L, ts, sizestring(ts->tsv.len));
 }
 
+void luaS_unlink(lua_State *L, TString *ts) {
+  stringtable *tb = &G(L)->strt;
+  TString **p = &tb->hash[lmod(ts->tsv.hash, tb->size)];
+  while (*p != ts) p = &(*p)->tsv.hnext;
+  *p = ts->tsv.hnext;
+  tb->nuse--;
+}
+
 void luaS_resize(lua_State *L, int newsize) {
-  GCObject **newhash = luaM_newvector(L, newsize, GCObject *);
+  TString **newhash = luaM_newvector(L, newsize, TString *);
   stringtable *tb = &G(L)->strt;
   for (int i = 0; i < newsize; i++) newhash[i] = NULL;
   for (int i = 0; i < tb->size; i++) {
-    GCObject *p = tb->hash[i];
+    TString *p = tb->hash[i];
     while (p) {
-      GCObject *next = p->gch.next;
-      lu_hash h = gcotots(p)->tsv.hash;
-      int h1 = lmod(h, newsize);
-      p->gch.next = newhash[h1];
+      TString *next = p->tsv.hnext;
+      int h1 = lmod(p->tsv.hash, newsize);
+      p->tsv.hnext = newhash[h1];
       newhash[h1] = p;
       p = next;
     }
@@ -38,36 +48,69 @@ void luaS_resize(lua_State *L, int newsize) {
   tb->hash = newhash;
 }
 
-static void linkstring(lua_State *L, TString *ts, lu_hash h) {
-  stringtable *tb = &G(L)->strt;
-  h = lmod(h, tb->size);
-  ts->tsv.next = tb->hash[h];
-  tb->hash[h] = valtogco(ts);
+static void linkstring(lua_State *L, TString *ts) {
+  global_State *g = G(L);
+  stringtable *tb = &g->strt;
+  TString **bucket = &tb->hash[lmod(ts->tsv.hash, tb->size)];
+  ts->tsv.hnext = *bucket;
+  *bucket = ts;
+  ts->tsv.next = g->rootstr;
+  g->rootstr = valtogco(ts);
   tb->nuse++;
   if (tb->nuse > cast(lu_int32, tb->size) && tb->size <= MAX_INT / 2) luaS_resize(L, tb->size * 2);
 }
 
-TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
+static lu_hash hashstr(const char *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
   size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step)
     h = h ^ ((h << 5) + (h >> 2) + cast(unsigned char, str[l1 - 1]));
-  for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != NULL; o = o->gch.next) {
-    TString *ts = gcotots(o);
-    // An empty text may come as a null pointer, which memcmp must not see.
-    if (ts->tsv.tt == LUA_TSTRING && ts->tsv.len == l && (l == 0 || memcmp(str, getstr(ts), l) == 0))
+  return h;
+}
+
+// The interned string of these bytes, or null. An empty text may come as a
+// null pointer, which memcmp must not see.
+static TString *findstr(lua_State *L, const char *str, size_t l, lu_hash h) {
+  for (TString *ts = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; ts != NULL; ts = ts->tsv.hnext) {
+    if (ts->tsv.hash == h && ts->tsv.len == l && ts->tsv.tt == LUA_TSTRING &&
+        (l == 0 || memcmp(str, getstr(ts), l) == 0))
       return ts;
   }
+  return NULL;
+}
+
+TString *luaS_newpending(lua_State *L, size_t l) {
   if (l + 1 > MAX_SIZET - sizeof(TString)) luaD_throw_memerror(L);
   TString *ts = cast(TString *, luaM_malloc(L, sizestring(l)));
   ts->tsv.len = l;
-  ts->tsv.hash = h;
   ts->tsv.marked = 0;
   ts->tsv.tt = LUA_TSTRING;
   ts->tsv.reserved = 0;
-  if (l) memcpy(ts + 1, str, l * sizeof(char));
   cast(char *, ts + 1)[l] = '\0';
-  linkstring(L, ts, h);
+  return ts;
+}
+
+TString *luaS_intern(lua_State *L, TString *ts) {
+  size_t l = ts->tsv.len;
+  lu_hash h = hashstr(getstr(ts), l);
+  TString *old = findstr(L, getstr(ts), l, h);
+  if (old != NULL) {
+    luaS_freestr(L, ts);
+    return old;
+  }
+  ts->tsv.hash = h;
+  linkstring(L, ts);
+  return ts;
+}
+
+TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
+  lu_hash h = hashstr(str, l);
+  TString *ts = findstr(L, str, l, h);
+  if (ts != NULL) return ts;
+  ts = luaS_newpending(L, l);
+  if (l) memcpy(ts + 1, str, l * sizeof(char));
+  ts->tsv.hash = h;
+  linkstring(L, ts);
   return ts;
 }
 
@@ -75,9 +118,8 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
   size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step) h = h ^ ((h << 5) + (h >> 2) + str[l1 - 1]);
-  for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != NULL; o = o->gch.next) {
-    TString *ts = gcotots(o);
-    if (ts->tsv.tt == LUA_TWSTRING && ts->tsv.len == l &&
+  for (TString *ts = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; ts != NULL; ts = ts->tsv.hnext) {
+    if (ts->tsv.hash == h && ts->tsv.len == l && ts->tsv.tt == LUA_TWSTRING &&
         (l == 0 || memcmp(str, getwstr(ts), l * sizeof(lua_WChar)) == 0))
       return ts;
   }
@@ -90,7 +132,7 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   lua_WChar *dst = cast(lua_WChar *, ts + 1);
   if (l) memcpy(dst, str, l * sizeof(lua_WChar));
   dst[l] = 0;
-  linkstring(L, ts, h);
+  linkstring(L, ts);
   return ts;
 }
 

@@ -29,27 +29,38 @@
 // [SECTION] Conversions
 // ---------------------------------------------------------------------------
 
+static const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Integers below 1e14 print the same under "%.14g" as plain decimals, which
 // are far cheaper to make; everything else goes through the C library.
-void luaV_number2str(lua_Number n, char *buff) {
+int luaV_number2str(lua_Number n, char *buff) {
   if (n > -1e14 && n < 1e14) {
     long long i = cast(long long, n);
     if (cast(lua_Number, i) == n && !(i == 0 && signbit(n))) {
       char tmp[24];
-      int len = 0;
+      char *p = tmp + sizeof(tmp);
       unsigned long long u = i < 0 ? cast(unsigned long long, -i) : cast(unsigned long long, i);
-      do {
-        tmp[len++] = cast(char, '0' + u % 10);
-        u /= 10;
-      } while (u);
-      int p = 0;
-      if (i < 0) buff[p++] = '-';
-      while (len) buff[p++] = tmp[--len];
-      buff[p] = '\0';
-      return;
+      for (; u >= 100; u /= 100) {
+        p -= 2;
+        memcpy(p, kDigitPairs + 2 * (u % 100), 2);
+      }
+      if (u >= 10) {
+        p -= 2;
+        memcpy(p, kDigitPairs + 2 * u, 2);
+      } else {
+        *--p = cast(char, '0' + u);
+      }
+      if (i < 0) *--p = '-';
+      int len = cast(int, tmp + sizeof(tmp) - p);
+      memcpy(buff, p, len);
+      buff[len] = '\0';
+      return len;
     }
   }
-  snprintf(buff, 32, LUA_NUMBER_FMT, n);
+  return snprintf(buff, 32, LUA_NUMBER_FMT, n);
 }
 
 const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
@@ -69,8 +80,8 @@ const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
 int luaV_tostring(lua_State *L, StkId obj) {
   if (!ttisnumber(obj)) return 0;
   char s[32];
-  luaV_number2str(nvalue(obj), s);
-  setsvalue2s(obj, luaS_new(L, s));
+  int n = luaV_number2str(nvalue(obj), s);
+  setsvalue2s(obj, luaS_newlstr(L, s, n));
   return 1;
 }
 
@@ -78,9 +89,8 @@ int luaV_towstring(lua_State *L, StkId obj) {
   if (!ttisnumber(obj)) return ttiswstring(obj);
   char s[32];
   lua_WChar w[32];
-  luaV_number2str(nvalue(obj), s);
-  size_t n = strlen(s);
-  for (size_t i = 0; i < n; i++) w[i] = cast(unsigned char, s[i]);
+  int n = luaV_number2str(nvalue(obj), s);
+  for (int i = 0; i < n; i++) w[i] = cast(unsigned char, s[i]);
   setwsvalue(obj, luaS_newlwstr(L, w, n));
   return 1;
 }
@@ -328,6 +338,32 @@ static char *openbuffer(lua_State *L, size_t n) {
 }
 
 #define MAX_CONCAT_LEN 4294967294u
+#define SHORTCONCAT 64
+
+// Numbers are written straight into a concatenation's result instead of
+// becoming strings of their own first.
+static size_t textlength(const TObject *o) {
+  if (ttisstring(o)) return tsvalue(o)->tsv.len;
+  char num[32];
+  return luaV_number2str(nvalue(o), num);
+}
+
+// Writes the texts of the n strings and numbers below top, in order.
+static void writetexts(StkId top, int n, char *out) {
+  for (int i = n; i > 0; i--) {
+    const TObject *o = top - i;
+    if (ttisstring(o)) {
+      size_t l = tsvalue(o)->tsv.len;
+      memcpy(out, svalue(o), l);
+      out += l;
+    } else {
+      char num[32];
+      int l = luaV_number2str(nvalue(o), num);
+      memcpy(out, num, l);
+      out += l;
+    }
+  }
+}
 
 void luaV_concat(lua_State *L, int total, int last) {
   // The last string of either kind decides between narrow and wide joining.
@@ -347,36 +383,22 @@ void luaV_concat(lua_State *L, int total, int last) {
     StkId top = L->base + last + 1;
     int n = 2;
     if (!wide && (ttisstring(top - 2) || ttisnumber(top - 2)) && (ttisstring(top - 1) || ttisnumber(top - 1))) {
-      // Numbers are written straight into the result instead of becoming
-      // strings of their own first.
-      char num[32];
       lu_mem tl = 0;
-      for (n = 0; n < total && (ttisstring(top - n - 1) || ttisnumber(top - n - 1)); n++) {
-        StkId o = top - n - 1;
-        if (ttisstring(o)) {
-          tl += tsvalue(o)->tsv.len;
-        } else {
-          luaV_number2str(nvalue(o), num);
-          tl += strlen(num);
-        }
-      }
+      for (n = 0; n < total && (ttisstring(top - n - 1) || ttisnumber(top - n - 1)); n++) tl += textlength(top - n - 1);
       if (tl >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
-      char *buffer = openbuffer(L, tl);
-      tl = 0;
-      for (int i = n; i > 0; i--) {
-        StkId o = top - i;
-        if (ttisstring(o)) {
-          size_t l = tsvalue(o)->tsv.len;
-          memcpy(buffer + tl, svalue(o), l);
-          tl += l;
-        } else {
-          luaV_number2str(nvalue(o), num);
-          size_t l = strlen(num);
-          memcpy(buffer + tl, num, l);
-          tl += l;
-        }
+      TString *ts;
+      if (tl <= SHORTCONCAT) {
+        // Short results are often made again and again: found interned, they
+        // cost no allocation.
+        char buffer[SHORTCONCAT];
+        writetexts(top, n, buffer);
+        ts = luaS_newlstr(L, buffer, tl);
+      } else {
+        ts = luaS_newpending(L, tl);
+        writetexts(top, n, cast(char *, getstr(ts)));
+        ts = luaS_intern(L, ts);
       }
-      setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
+      setsvalue2s(top - n, ts);
       total -= n - 1;
       last -= n - 1;
       continue;
@@ -392,26 +414,15 @@ void luaV_concat(lua_State *L, int total, int last) {
         n++;
       }
       if (tl >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
-      if (!wide) {
-        char *buffer = openbuffer(L, tl);
-        tl = 0;
-        for (int i = n; i > 0; i--) {
-          size_t l = tsvalue(top - i)->tsv.len;
-          memcpy(buffer + tl, svalue(top - i), l);
-          tl += l;
-        }
-        setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
-      } else {
-        if (tl > MAX_SIZET / 2) luaG_runerror(L, "string size overflow");
-        lua_WChar *buffer = cast(lua_WChar *, openbuffer(L, tl * 2));
-        tl = 0;
-        for (int i = n; i > 0; i--) {
-          size_t l = tsvalue(top - i)->tsv.len;
-          memcpy(buffer + tl, wsvalue(top - i), l * sizeof(lua_WChar));
-          tl += l;
-        }
-        setwsvalue(top - n, luaS_newlwstr(L, buffer, tl));
+      // Only wide joining comes here: narrow values that convert were joined above.
+      lua_WChar *buffer = cast(lua_WChar *, openbuffer(L, tl * 2));
+      tl = 0;
+      for (int i = n; i > 0; i--) {
+        size_t l = tsvalue(top - i)->tsv.len;
+        memcpy(buffer + tl, wsvalue(top - i), l * sizeof(lua_WChar));
+        tl += l;
       }
+      setwsvalue(top - n, luaS_newlwstr(L, buffer, tl));
     }
     total -= n - 1;
     last -= n - 1;
@@ -512,6 +523,25 @@ static void traceexec(lua_State *L, const Instruction *pc, const Instruction *ol
 
 #define CI_CALLING (1 << 2)
 
+static inline const TObject *rawget(Table *h, const TObject *key) {
+  return ttisstring(key) ? luaH_getstr(h, tsvalue(key)) : luaH_get(h, key);
+}
+
+// A read of a table that stays among tables: its raw value, or the value of
+// its __index table (the usual class layout); NULL when metamethods or more
+// levels are involved, for luaV_gettable to do the whole read again.
+static inline const TObject *fastget(lua_State *L, Table *h, const TObject *key) {
+  const TObject *v = rawget(h, key);
+  if (!ttisnil(v)) return v;
+  const TObject *tm = fasttm(L, h->metatable, TM_INDEX);
+  if (tm == NULL) return v;
+  if (!ttistable(tm)) return NULL;
+  h = hvalue(tm);
+  v = rawget(h, key);
+  if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) return v;
+  return NULL;
+}
+
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) (base + GETARG_B(i))
 #define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
@@ -520,10 +550,13 @@ static void traceexec(lua_State *L, const Instruction *pc, const Instruction *ol
 
 #define dojump(pc, i) ((pc) += (i))
 
-#define Protect(x) \
-  {                \
-    x;             \
+// After anything that may run other code (metamethods, finalisers, hooks)
+// the stack and the call records may have moved.
+#define Protect(x)  \
+  {                 \
+    x;              \
     base = L->base; \
+    ci = L->ci;     \
   }
 
 [[noreturn]] static void badcode(lua_State *L) { luaG_runerror(L, "bad code in running function"); }
@@ -534,24 +567,27 @@ StkId luaV_execute(lua_State *L) {
   LClosure *cl;
   TObject *k;
   StkId base;
+  CallInfo *ci;  // L->ci, kept at hand for the saved pc of every instruction
   const Instruction *pc;
 callentry:
   if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
 retentry:
-  L->ci->state |= CI_HASFRAME;
-  pc = L->ci->savedpc;
+  ci = L->ci;
+  ci->state |= CI_HASFRAME;
+  pc = ci->savedpc;
   cl = &clvalue(L->base - 1)->l;
   base = L->base;
   k = cl->p->k;
   for (;;) {
     const Instruction i = *pc++;
     if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
-      const Instruction *old = L->ci->savedpc;
-      L->ci->savedpc = pc;
+      const Instruction *old = ci->savedpc;
+      ci->savedpc = pc;
       traceexec(L, pc - 1, old);
       base = L->base;
+      ci = L->ci;
     }
-    L->ci->savedpc = pc;
+    ci->savedpc = pc;
     StkId ra = RA(i);
     switch (GET_OPCODE(i)) {
       case OP_MOVE:
@@ -587,12 +623,10 @@ retentry:
       case OP_GETTABLE: {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
-        if (ttistable(rb)) {
-          const TObject *v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
-          if (!ttisnil(v)) {
-            setobj2s(ra, v);
-            break;
-          }
+        const TObject *v;
+        if (ttistable(rb) && (v = fastget(L, hvalue(rb), rc)) != NULL) {
+          setobj2s(ra, v);
+          break;
         }
         Protect(luaV_gettable(L, rb, rc, ra));
         break;
@@ -630,12 +664,10 @@ retentry:
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         setobjs2s(ra + 1, rb);
-        if (ttistable(ra + 1) && ttisstring(rc)) {
-          const TObject *v = luaH_getstr(hvalue(ra + 1), tsvalue(rc));
-          if (!ttisnil(v)) {
-            setobj2s(ra, v);
-            break;
-          }
+        const TObject *v;
+        if (ttistable(ra + 1) && (v = fastget(L, hvalue(ra + 1), rc)) != NULL) {
+          setobj2s(ra, v);
+          break;
         }
         Protect(luaV_gettable(L, ra + 1, rc, ra));
         break;
@@ -709,6 +741,7 @@ retentry:
           setnilvalue(&temp);
           if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
           base = L->base;
+          ci = L->ci;
         }
         break;
       }
@@ -729,8 +762,15 @@ retentry:
         dojump(pc, GETARG_sBx(i));
         break;
       case OP_EQ: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
         int res;
-        Protect(res = equalobj(L, RKB(i), RKC(i)));
+        if (ttype(rb) != ttype(rc))
+          res = 0;
+        else if (ttisnumber(rb))
+          res = nvalue(rb) == nvalue(rc);
+        else
+          Protect(res = luaV_equalval(L, rb, rc));
         if (res != GETARG_A(i))
           pc++;
         else
@@ -738,8 +778,13 @@ retentry:
         break;
       }
       case OP_LT: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
         int res;
-        Protect(res = luaV_lessthan(L, RKB(i), RKC(i)));
+        if (ttisnumber(rb) && ttisnumber(rc))
+          res = nvalue(rb) < nvalue(rc);
+        else
+          Protect(res = luaV_lessthan(L, rb, rc));
         if (res != GETARG_A(i))
           pc++;
         else
@@ -747,8 +792,13 @@ retentry:
         break;
       }
       case OP_LE: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
         int res;
-        Protect(res = luaV_lessequal(L, RKB(i), RKC(i)));
+        if (ttisnumber(rb) && ttisnumber(rc))
+          res = nvalue(rb) <= nvalue(rc);
+        else
+          Protect(res = luaV_lessequal(L, rb, rc));
         if (res != GETARG_A(i))
           pc++;
         else
@@ -769,6 +819,24 @@ retentry:
       case OP_TAILCALL: {
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;
+        if (GET_OPCODE(i) == OP_CALL && ttisfunction(ra) && !clvalue(ra)->c.isC) {
+          // A script function called from a script: the frame is made here
+          // when nothing needs to grow (luaD_precall does the general case).
+          Proto *p = clvalue(ra)->l.p;
+          if (!p->is_vararg && L->ci + 1 != L->end_ci &&
+              cast(char *, L->stack_last) - cast(char *, L->top) > p->maxstacksize * cast(int, sizeof(TObject))) {
+            ci->state |= CI_CALLING;
+            CallInfo *callee = ++L->ci;
+            L->base = callee->base = ra + 1;
+            callee->top = ra + 1 + p->maxstacksize;
+            callee->savedpc = p->code;
+            callee->tailcalls = 0;
+            callee->state = 0;
+            for (StkId t = L->top; t < callee->top; t++) setnilvalue(t);
+            L->top = callee->top;
+            goto callentry;
+          }
+        }
         int nresults = GETARG_C(i) - 1;
         StkId firstResult = luaD_precall(L, ra);
         if (firstResult) {
@@ -776,7 +844,8 @@ retentry:
             return NULL;
           }
           luaD_poscall(L, nresults, firstResult);
-          if (nresults >= 0) L->top = L->ci->top;
+          ci = L->ci;
+          if (nresults >= 0) L->top = ci->top;
           base = L->base;
         } else {
           if (GET_OPCODE(i) == OP_CALL) {
@@ -802,15 +871,27 @@ retentry:
         break;
       }
       case OP_RETURN: {
-        CallInfo *ci = L->ci - 1;
+        CallInfo *caller = ci - 1;
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
-        if (L->openupval) luaF_close(L, base);
-        L->ci->state &= ~CI_HASFRAME;
-        if (!(ci->state & CI_CALLING)) return ra;
-        ci->state &= ~CI_CALLING;
-        int nresults = GETARG_C(*(ci->savedpc - 1)) - 1;
-        luaD_poscall(L, nresults, ra);
+        if (L->openupval && gcotouv(L->openupval)->v >= base) luaF_close(L, base);
+        ci->state &= ~CI_HASFRAME;
+        if (!(caller->state & CI_CALLING)) return ra;
+        caller->state &= ~CI_CALLING;
+        int nresults = GETARG_C(*(caller->savedpc - 1)) - 1;
+        if (L->hookmask & LUA_MASKRET) {
+          luaD_poscall(L, nresults, ra);
+        } else {
+          // luaD_poscall without its hooks, for the common return to a script.
+          StkId res = base - 1;
+          StkId top = L->top;
+          L->ci = caller;
+          L->base = caller->base;
+          int wanted = nresults;
+          for (; wanted != 0 && ra < top; wanted--) setobjs2s(res++, ra++);
+          for (; wanted > 0; wanted--) setnilvalue(res++);
+          L->top = res;
+        }
         if (nresults >= 0) L->top = L->ci->top;
         goto retentry;
       }
