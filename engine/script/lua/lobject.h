@@ -111,8 +111,7 @@ typedef TObject *StkId;
 // Strings and wide strings share one header; the text follows it. The
 // reserved byte holds a reserved word's number (1..22) for the lexer, and
 // FIXEDBIT-style protection lives in `marked`. `next` links every string in
-// the order of allocation, `hnext` the chain of its bucket in the string
-// table.
+// the order of allocation.
 union TString {
   double dummy_align;
   struct {
@@ -120,7 +119,6 @@ union TString {
     lu_byte reserved;
     lu_hash hash;
     size_t len;  // bytes, or units for a wide string
-    union TString *hnext;
   } tsv;
 };
 

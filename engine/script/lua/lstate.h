@@ -8,10 +8,19 @@
 
 struct lua_longjmp;
 
+// The interning table: open addressing with linear probing over twice as
+// many slots as its size, so it stays at most half full. A slot keeps the
+// string's hash: probing and regrowing never touch the strings themselves.
+struct StringSlot {
+  TString *ts;  // null: empty
+  lu_hash hash;
+};
+
 struct stringtable {
-  TString **hash;
-  lu_int32 nuse;  // number of elements
-  int size;
+  StringSlot *slot;  // 2 * size slots
+  lu_int32 nuse;     // number of elements
+  int size;          // the table doubles when nuse exceeds it
+  int slotbits;      // log2 of the slot count
 };
 
 // Call record of one active function.

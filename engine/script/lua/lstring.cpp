@@ -1,7 +1,7 @@
 // Interning of strings and wide strings in one table. Both kinds hash the
 // same way (over bytes or over 16-bit units) and never match each other.
-// Besides its bucket's chain, every string is on one list in the order of
-// allocation, which the collector sweeps: walking the table bucket by bucket
+// Besides its slot in the table, every string is on one list in the order
+// of allocation, which the collector sweeps: walking the table slot by slot
 // would visit the strings in no order at all, a cache miss each.
 #include "engine/script/lua/lstring.h"
 
@@ -11,7 +11,8 @@
 #include "engine/script/lua/lmem.h"
 
 void luaS_freeall(lua_State *L) {
-  luaM_freearray(L, G(L)->strt.hash, G(L)->strt.size, TString *);
+  stringtable *tb = &G(L)->strt;
+  if (tb->slot) luaM_freearray(L, tb->slot, cast(lu_mem, 2) * tb->size, StringSlot);
 }
 
 void luaS_freestr(lua_State *L, TString *ts) {
@@ -21,39 +22,58 @@ void luaS_freestr(lua_State *L, TString *ts) {
     luaM_free(L, ts, sizestring(ts->tsv.len));
 }
 
+// The first slot to probe for a hash: its high bits after a multiplicative
+// scramble, as similar texts may differ in few bits of their hash.
+static size_t homeslot(const stringtable *tb, lu_hash h) {
+  return cast(lu_hash, h * 2654435769u) >> (32 - tb->slotbits);
+}
+
+#define nextslot(tb, i) (((i) + 1) & ((cast(size_t, 1) << (tb)->slotbits) - 1))
+
+static void putslot(stringtable *tb, TString *ts, lu_hash h) {
+  size_t i = homeslot(tb, h);
+  while (tb->slot[i].ts != NULL) i = nextslot(tb, i);
+  tb->slot[i].ts = ts;
+  tb->slot[i].hash = h;
+}
+
 void luaS_unlink(lua_State *L, TString *ts) {
   stringtable *tb = &G(L)->strt;
-  TString **p = &tb->hash[lmod(ts->tsv.hash, tb->size)];
-  while (*p != ts) p = &(*p)->tsv.hnext;
-  *p = ts->tsv.hnext;
+  size_t i = homeslot(tb, ts->tsv.hash);
+  while (tb->slot[i].ts != ts) i = nextslot(tb, i);
+  // Later slots of the probe run move back into the hole unless their home
+  // lies cyclically after the hole and at or before where they stand.
+  for (size_t j = nextslot(tb, i); tb->slot[j].ts != NULL; j = nextslot(tb, j)) {
+    size_t home = homeslot(tb, tb->slot[j].hash);
+    bool stays = (i <= j) ? (i < home && home <= j) : (i < home || home <= j);
+    if (!stays) {
+      tb->slot[i] = tb->slot[j];
+      i = j;
+    }
+  }
+  tb->slot[i].ts = NULL;
   tb->nuse--;
 }
 
 void luaS_resize(lua_State *L, int newsize) {
-  TString **newhash = luaM_newvector(L, newsize, TString *);
   stringtable *tb = &G(L)->strt;
-  for (int i = 0; i < newsize; i++) newhash[i] = NULL;
-  for (int i = 0; i < tb->size; i++) {
-    TString *p = tb->hash[i];
-    while (p) {
-      TString *next = p->tsv.hnext;
-      int h1 = lmod(p->tsv.hash, newsize);
-      p->tsv.hnext = newhash[h1];
-      newhash[h1] = p;
-      p = next;
-    }
-  }
-  luaM_freearray(L, tb->hash, tb->size, TString *);
+  size_t nslots = cast(size_t, 2) * newsize;
+  StringSlot *old = tb->slot;
+  size_t oldslots = cast(size_t, 2) * tb->size;
+  tb->slot = luaM_newvector(L, nslots, StringSlot);
+  for (size_t i = 0; i < nslots; i++) tb->slot[i].ts = NULL;
   tb->size = newsize;
-  tb->hash = newhash;
+  tb->slotbits = luaO_log2(cast(unsigned int, nslots));
+  for (size_t i = 0; i < oldslots; i++) {
+    if (old[i].ts != NULL) putslot(tb, old[i].ts, old[i].hash);
+  }
+  if (old) luaM_freearray(L, old, oldslots, StringSlot);
 }
 
 static void linkstring(lua_State *L, TString *ts) {
   global_State *g = G(L);
   stringtable *tb = &g->strt;
-  TString **bucket = &tb->hash[lmod(ts->tsv.hash, tb->size)];
-  ts->tsv.hnext = *bucket;
-  *bucket = ts;
+  putslot(tb, ts, ts->tsv.hash);
   ts->tsv.next = g->rootstr;
   g->rootstr = valtogco(ts);
   tb->nuse++;
@@ -71,8 +91,10 @@ static lu_hash hashstr(const char *str, size_t l) {
 // The interned string of these bytes, or null. An empty text may come as a
 // null pointer, which memcmp must not see.
 static TString *findstr(lua_State *L, const char *str, size_t l, lu_hash h) {
-  for (TString *ts = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; ts != NULL; ts = ts->tsv.hnext) {
-    if (ts->tsv.hash == h && ts->tsv.len == l && ts->tsv.tt == LUA_TSTRING &&
+  const stringtable *tb = &G(L)->strt;
+  for (size_t i = homeslot(tb, h); tb->slot[i].ts != NULL; i = nextslot(tb, i)) {
+    TString *ts = tb->slot[i].ts;
+    if (tb->slot[i].hash == h && ts->tsv.len == l && ts->tsv.tt == LUA_TSTRING &&
         (l == 0 || memcmp(str, getstr(ts), l) == 0))
       return ts;
   }
@@ -118,8 +140,10 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
   size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step) h = h ^ ((h << 5) + (h >> 2) + str[l1 - 1]);
-  for (TString *ts = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; ts != NULL; ts = ts->tsv.hnext) {
-    if (ts->tsv.hash == h && ts->tsv.len == l && ts->tsv.tt == LUA_TWSTRING &&
+  const stringtable *tb = &G(L)->strt;
+  for (size_t i = homeslot(tb, h); tb->slot[i].ts != NULL; i = nextslot(tb, i)) {
+    TString *ts = tb->slot[i].ts;
+    if (tb->slot[i].hash == h && ts->tsv.len == l && ts->tsv.tt == LUA_TWSTRING &&
         (l == 0 || memcmp(str, getwstr(ts), l * sizeof(lua_WChar)) == 0))
       return ts;
   }
