@@ -33,7 +33,6 @@ struct CallInfo {
 };
 
 #define CI_C (1 << 0)       // a C function
-#define CI_HASFRAME (1 << 1)  // a script function with a running VM frame
 #define CI_YIELD (1 << 4)   // the thread is suspended here
 
 #define ci_func(ci) (clvalue((ci)->base - 1))

@@ -551,12 +551,33 @@ static inline const TObject *fastget(lua_State *L, Table *h, const TObject *key)
 #define dojump(pc, i) ((pc) += (i))
 
 // After anything that may run other code (metamethods, finalisers, hooks)
-// the stack and the call records may have moved.
-#define Protect(x)  \
-  {                 \
-    x;              \
-    base = L->base; \
-    ci = L->ci;     \
+// the stack and the call records may have moved, and hooks may have been set.
+#define reload()                                            \
+  {                                                         \
+    base = L->base;                                         \
+    ci = L->ci;                                             \
+    trap = L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT);    \
+  }
+#define Protect(x) \
+  {                \
+    x;             \
+    reload();      \
+  }
+
+// Fetches the next instruction and jumps to its code (every opcode's code
+// ends with its own copy, which predicts better than one shared jump).
+#define vmfetch()                             \
+  {                                           \
+    i = *pc++;                                \
+    if (trap) {                               \
+      const Instruction *old = ci->savedpc;   \
+      ci->savedpc = pc;                       \
+      traceexec(L, pc - 1, old);              \
+      reload();                               \
+    }                                         \
+    ci->savedpc = pc;                         \
+    ra = RA(i);                               \
+    goto *kDispatch[GET_OPCODE(i)];           \
   }
 
 [[noreturn]] static void badcode(lua_State *L) { luaG_runerror(L, "bad code in running function"); }
@@ -568,49 +589,42 @@ StkId luaV_execute(lua_State *L) {
   TObject *k;
   StkId base;
   CallInfo *ci;  // L->ci, kept at hand for the saved pc of every instruction
+  int trap;      // line or count hooks are set
   const Instruction *pc;
 callentry:
   if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
 retentry:
-  ci = L->ci;
-  ci->state |= CI_HASFRAME;
+  reload();
   pc = ci->savedpc;
-  cl = &clvalue(L->base - 1)->l;
-  base = L->base;
+  cl = &clvalue(base - 1)->l;
   k = cl->p->k;
-  for (;;) {
-    const Instruction i = *pc++;
-    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
-      const Instruction *old = ci->savedpc;
-      ci->savedpc = pc;
-      traceexec(L, pc - 1, old);
-      base = L->base;
-      ci = L->ci;
-    }
-    ci->savedpc = pc;
-    StkId ra = RA(i);
-    switch (GET_OPCODE(i)) {
-      case OP_MOVE:
+    static const void *const kDispatch[] = {&&L_OP_MOVE, &&L_OP_LOADK, &&L_OP_LOADBOOL, &&L_OP_LOADNIL, &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL, &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF, &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_SHL, &&L_OP_SHR, &&L_OP_POW, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_CONCAT, &&L_OP_JMP, &&L_OP_EQ, &&L_OP_LT, &&L_OP_LE, &&L_OP_TEST, &&L_OP_CALL, &&L_OP_TAILCALL, &&L_OP_RETURN, &&L_OP_FORLOOP, &&L_OP_TFORLOOP, &&L_OP_TFORPREP, &&L_OP_SETLIST, &&L_OP_SETLISTO, &&L_OP_CLOSE, &&L_OP_CLOSURE};
+  Instruction i;
+  StkId ra;
+  vmfetch();
+  {
+
+      L_OP_MOVE:
         setobjs2s(ra, RB(i));
-        break;
-      case OP_LOADK:
+        vmfetch();
+      L_OP_LOADK:
         setobj2s(ra, KBx(i));
-        break;
-      case OP_LOADBOOL:
+        vmfetch();
+      L_OP_LOADBOOL:
         setbvalue(ra, GETARG_B(i));
         if (GETARG_C(i)) pc++;
-        break;
-      case OP_LOADNIL: {
+        vmfetch();
+      L_OP_LOADNIL: {
         TObject *rb = RB(i);
         do {
           setnilvalue(rb--);
         } while (rb >= ra);
-        break;
+        vmfetch();
       }
-      case OP_GETUPVAL:
+      L_OP_GETUPVAL:
         setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
-        break;
-      case OP_GETGLOBAL: {
+        vmfetch();
+      L_OP_GETGLOBAL: {
         TObject *rb = KBx(i);
         const TObject *v;
         if (ttistable(&cl->g) && !ttisnil(v = luaH_getstr(hvalue(&cl->g), tsvalue(rb)))) {
@@ -618,28 +632,28 @@ retentry:
         } else {
           Protect(luaV_gettable(L, &cl->g, rb, ra));
         }
-        break;
+        vmfetch();
       }
-      case OP_GETTABLE: {
+      L_OP_GETTABLE: {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         const TObject *v;
         if (ttistable(rb) && (v = fastget(L, hvalue(rb), rc)) != NULL) {
           setobj2s(ra, v);
-          break;
+          vmfetch();
         }
         Protect(luaV_gettable(L, rb, rc, ra));
-        break;
+        vmfetch();
       }
-      case OP_SETGLOBAL:
+      L_OP_SETGLOBAL:
         Protect(luaV_settable(L, &cl->g, KBx(i), ra));
-        break;
-      case OP_SETUPVAL: {
+        vmfetch();
+      L_OP_SETUPVAL: {
         UpVal *uv = cl->upvals[GETARG_B(i)];
         setobj(uv->v, ra);
-        break;
+        vmfetch();
       }
-      case OP_SETTABLE: {
+      L_OP_SETTABLE: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttistable(ra)) {
@@ -647,32 +661,32 @@ retentry:
           TObject *slot = cast(TObject *, ttisstring(rb) ? luaH_getstr(hvalue(ra), tsvalue(rb)) : luaH_get(hvalue(ra), rb));
           if (!ttisnil(slot)) {
             setobj2t(slot, rc);
-            break;
+            vmfetch();
           }
         }
         Protect(luaV_settable(L, ra, rb, rc));
-        break;
+        vmfetch();
       }
-      case OP_NEWTABLE: {
+      L_OP_NEWTABLE: {
         int b = GETARG_B(i);
         b = fb2int(b);
         sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
         Protect(luaC_checkGC(L));
-        break;
+        vmfetch();
       }
-      case OP_SELF: {
+      L_OP_SELF: {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         setobjs2s(ra + 1, rb);
         const TObject *v;
         if (ttistable(ra + 1) && (v = fastget(L, hvalue(ra + 1), rc)) != NULL) {
           setobj2s(ra, v);
-          break;
+          vmfetch();
         }
         Protect(luaV_gettable(L, ra + 1, rc, ra));
-        break;
+        vmfetch();
       }
-      case OP_ADD: {
+      L_OP_ADD: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -680,9 +694,9 @@ retentry:
         } else {
           Protect(Arith(L, ra, rb, rc, TM_ADD));
         }
-        break;
+        vmfetch();
       }
-      case OP_SUB: {
+      L_OP_SUB: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -690,9 +704,9 @@ retentry:
         } else {
           Protect(Arith(L, ra, rb, rc, TM_SUB));
         }
-        break;
+        vmfetch();
       }
-      case OP_MUL: {
+      L_OP_MUL: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -700,9 +714,9 @@ retentry:
         } else {
           Protect(Arith(L, ra, rb, rc, TM_MUL));
         }
-        break;
+        vmfetch();
       }
-      case OP_DIV: {
+      L_OP_DIV: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -710,19 +724,19 @@ retentry:
         } else {
           Protect(Arith(L, ra, rb, rc, TM_DIV));
         }
-        break;
+        vmfetch();
       }
-      case OP_BAND:
-      case OP_BOR:
-      case OP_SHL:
-      case OP_SHR: {
+      L_OP_BAND:
+      L_OP_BOR:
+      L_OP_SHL:
+      L_OP_SHR: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (!ttisnumber(rb) || !ttisnumber(rc)) biterror(L, rb, rc);
         setnvalue(ra, bitop(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
-        break;
+        vmfetch();
       }
-      case OP_POW: {
+      L_OP_POW: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -730,9 +744,9 @@ retentry:
         } else {
           Protect(Arith(L, ra, rb, rc, TM_POW));
         }
-        break;
+        vmfetch();
       }
-      case OP_UNM: {
+      L_OP_UNM: {
         const TObject *rb = RB(i);
         TObject temp;
         if (tonumber(rb, &temp)) {
@@ -740,28 +754,27 @@ retentry:
         } else {
           setnilvalue(&temp);
           if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
-          base = L->base;
-          ci = L->ci;
+          reload();
         }
-        break;
+        vmfetch();
       }
-      case OP_NOT: {
+      L_OP_NOT: {
         int res = l_isfalse(RB(i));
         setbvalue(ra, res);
-        break;
+        vmfetch();
       }
-      case OP_CONCAT: {
+      L_OP_CONCAT: {
         int b = GETARG_B(i);
         int c = GETARG_C(i);
         Protect(luaV_concat(L, c - b + 1, c));
         setobjs2s(RA(i), base + b);
         Protect(luaC_checkGC(L));
-        break;
+        vmfetch();
       }
-      case OP_JMP:
+      L_OP_JMP:
         dojump(pc, GETARG_sBx(i));
-        break;
-      case OP_EQ: {
+        vmfetch();
+      L_OP_EQ: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         int res;
@@ -775,9 +788,9 @@ retentry:
           pc++;
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
+        vmfetch();
       }
-      case OP_LT: {
+      L_OP_LT: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         int res;
@@ -789,9 +802,9 @@ retentry:
           pc++;
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
+        vmfetch();
       }
-      case OP_LE: {
+      L_OP_LE: {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         int res;
@@ -803,9 +816,9 @@ retentry:
           pc++;
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
+        vmfetch();
       }
-      case OP_TEST: {
+      L_OP_TEST: {
         TObject *rb = RB(i);
         if (l_isfalse(rb) == GETARG_C(i)) {
           pc++;
@@ -813,13 +826,12 @@ retentry:
           setobjs2s(ra, rb);
           dojump(pc, GETARG_sBx(*pc) + 1);
         }
-        break;
+        vmfetch();
       }
-      case OP_CALL:
-      case OP_TAILCALL: {
+      L_OP_CALL: {
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;
-        if (GET_OPCODE(i) == OP_CALL && ttisfunction(ra) && !clvalue(ra)->c.isC) {
+        if (ttisfunction(ra) && !clvalue(ra)->c.isC) {
           // A script function called from a script: the frame is made here
           // when nothing needs to grow (luaD_precall does the general case).
           Proto *p = clvalue(ra)->l.p;
@@ -837,45 +849,52 @@ retentry:
             goto callentry;
           }
         }
-        int nresults = GETARG_C(i) - 1;
         StkId firstResult = luaD_precall(L, ra);
-        if (firstResult) {
-          if (firstResult > L->top) {  // yielded
-            return NULL;
-          }
-          luaD_poscall(L, nresults, firstResult);
-          ci = L->ci;
-          if (nresults >= 0) L->top = ci->top;
-          base = L->base;
-        } else {
-          if (GET_OPCODE(i) == OP_CALL) {
-            (L->ci - 1)->state |= CI_CALLING;
-          } else {
-            // Tail call: the new frame replaces the caller's.
-            CallInfo *caller = L->ci - 1;
-            StkId func = L->ci->base - 1;
-            base = caller->base;
-            if (L->openupval) luaF_close(L, base);
-            int aux;
-            for (aux = 0; func + aux < L->top; aux++) setobjs2s(base + aux - 1, func + aux);
-            caller->top = base + clvalue(base - 1)->l.p->maxstacksize;
-            L->top = caller->top;
-            caller->savedpc = L->ci->savedpc;
-            caller->tailcalls++;
-            caller->state = CI_HASFRAME;
-            L->ci--;
-            L->base = base;
-          }
+        if (firstResult == NULL) {
+          (L->ci - 1)->state |= CI_CALLING;
           goto callentry;
         }
-        break;
+        if (firstResult > L->top) return NULL;  // yielded
+        int nresults = GETARG_C(i) - 1;
+        luaD_poscall(L, nresults, firstResult);
+        reload();
+        if (nresults >= 0) L->top = ci->top;
+        vmfetch();
       }
-      case OP_RETURN: {
+      L_OP_TAILCALL: {
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b;
+        StkId firstResult = luaD_precall(L, ra);
+        if (firstResult != NULL) {
+          // A C function: it has run, and its results are the call's.
+          if (firstResult > L->top) return NULL;  // yielded
+          int nresults = GETARG_C(i) - 1;
+          luaD_poscall(L, nresults, firstResult);
+          reload();
+          if (nresults >= 0) L->top = ci->top;
+          vmfetch();
+        }
+        // The new frame replaces the caller's.
+        CallInfo *caller = L->ci - 1;
+        StkId func = L->ci->base - 1;
+        base = caller->base;
+        if (L->openupval) luaF_close(L, base);
+        int aux;
+        for (aux = 0; func + aux < L->top; aux++) setobjs2s(base + aux - 1, func + aux);
+        caller->top = base + clvalue(base - 1)->l.p->maxstacksize;
+        L->top = caller->top;
+        caller->savedpc = L->ci->savedpc;
+        caller->tailcalls++;
+        caller->state = 0;
+        L->ci--;
+        L->base = base;
+        goto callentry;
+      }
+      L_OP_RETURN: {
         CallInfo *caller = ci - 1;
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
         if (L->openupval && gcotouv(L->openupval)->v >= base) luaF_close(L, base);
-        ci->state &= ~CI_HASFRAME;
         if (!(caller->state & CI_CALLING)) return ra;
         caller->state &= ~CI_CALLING;
         int nresults = GETARG_C(*(caller->savedpc - 1)) - 1;
@@ -887,15 +906,23 @@ retentry:
           StkId top = L->top;
           L->ci = caller;
           L->base = caller->base;
-          int wanted = nresults;
-          for (; wanted != 0 && ra < top; wanted--) setobjs2s(res++, ra++);
-          for (; wanted > 0; wanted--) setnilvalue(res++);
-          L->top = res;
+          if (nresults == 1) {  // the usual case
+            if (ra < top) {
+              setobjs2s(res, ra);
+            } else {
+              setnilvalue(res);
+            }
+          } else {
+            int wanted = nresults;
+            for (; wanted != 0 && ra < top; wanted--) setobjs2s(res++, ra++);
+            for (; wanted > 0; wanted--) setnilvalue(res++);
+            L->top = res;
+          }
         }
-        if (nresults >= 0) L->top = L->ci->top;
+        if (nresults >= 0) L->top = caller->top;
         goto retentry;
       }
-      case OP_FORLOOP: {
+      L_OP_FORLOOP: {
         if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
         const TObject *plimit = ra + 1;
         const TObject *pstep = ra + 2;
@@ -908,9 +935,9 @@ retentry:
           dojump(pc, GETARG_sBx(i));
           chgnvalue(ra, idx);
         }
-        break;
+        vmfetch();
       }
-      case OP_TFORLOOP: {
+      L_OP_TFORLOOP: {
         int nvar = GETARG_C(i) + 1;
         StkId cb = ra + nvar + 2;
         setobjs2s(cb, ra);
@@ -929,19 +956,19 @@ retentry:
           pc++;
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
+        vmfetch();
       }
-      case OP_TFORPREP: {
+      L_OP_TFORPREP: {
         if (ttistable(ra)) {
           setobjs2s(ra + 1, ra);
           const TObject *nx = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
           setobj2s(RA(i), nx);
         }
         dojump(pc, GETARG_sBx(i));
-        break;
+        vmfetch();
       }
-      case OP_SETLIST:
-      case OP_SETLISTO: {
+      L_OP_SETLIST:
+      L_OP_SETLISTO: {
         if (!ttistable(ra)) badcode(L);
         Table *h = hvalue(ra);
         int bc = GETARG_Bx(i);
@@ -957,12 +984,12 @@ retentry:
           TObject *slot = luaH_setnum(L, h, bc + n);
           setobj2t(slot, ra + n);
         }
-        break;
+        vmfetch();
       }
-      case OP_CLOSE:
+      L_OP_CLOSE:
         luaF_close(L, ra);
-        break;
-      case OP_CLOSURE: {
+        vmfetch();
+      L_OP_CLOSURE: {
         Proto *p = cl->p->p[GETARG_Bx(i)];
         int nup = p->nups;
         Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
@@ -977,8 +1004,7 @@ retentry:
         }
         L->ci->savedpc = pc;
         Protect(luaC_checkGC(L));
-        break;
+        vmfetch();
       }
-    }
   }
 }
