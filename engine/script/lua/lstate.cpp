@@ -24,7 +24,8 @@ static void *default_alloc(void *, void *block, size_t, size_t newsize, int, int
     free(block);
     return NULL;
   }
-  return realloc(block, newsize);
+  // realloc of no block is malloc, which is quicker to call directly.
+  return block ? realloc(block, newsize) : malloc(newsize);
 }
 static lua_Alloc g_processAlloc = default_alloc;
 static void *g_processAllocUd = NULL;

@@ -61,7 +61,7 @@ void luaS_resize(lua_State *L, int newsize) {
   StringSlot *old = tb->slot;
   size_t oldslots = cast(size_t, 2) * tb->size;
   tb->slot = luaM_newvector(L, nslots, StringSlot);
-  for (size_t i = 0; i < nslots; i++) tb->slot[i].ts = NULL;
+  memset(tb->slot, 0, nslots * sizeof(StringSlot));  // all empty
   tb->size = newsize;
   tb->slotbits = luaO_log2(cast(unsigned int, nslots));
   for (size_t i = 0; i < oldslots; i++) {

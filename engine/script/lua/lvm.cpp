@@ -527,17 +527,16 @@ static inline const TObject *rawget(Table *h, const TObject *key) {
   return ttisstring(key) ? luaH_getstr(h, tsvalue(key)) : luaH_get(h, key);
 }
 
-// A read of a table that stays among tables: its raw value, or the value of
-// its __index table (the usual class layout); NULL when metamethods or more
-// levels are involved, for luaV_gettable to do the whole read again.
-static inline const TObject *fastget(lua_State *L, Table *h, const TObject *key) {
-  const TObject *v = rawget(h, key);
-  if (!ttisnil(v)) return v;
+// The rest of a read whose raw value was nil, as long as it stays among
+// tables: nil without __index, or the value of the __index table (the usual
+// class layout); NULL when metamethods or more levels are involved, for
+// luaV_gettable to do the whole read again.
+static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
   const TObject *tm = fasttm(L, h->metatable, TM_INDEX);
-  if (tm == NULL) return v;
+  if (tm == NULL) return &luaO_nilobject;
   if (!ttistable(tm)) return NULL;
   h = hvalue(tm);
-  v = rawget(h, key);
+  const TObject *v = rawget(h, key);
   if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) return v;
   return NULL;
 }
@@ -637,10 +636,13 @@ retentry:
       L_OP_GETTABLE: {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
-        const TObject *v;
-        if (ttistable(rb) && (v = fastget(L, hvalue(rb), rc)) != NULL) {
-          setobj2s(ra, v);
-          vmfetch();
+        if (ttistable(rb)) {
+          const TObject *v = rawget(hvalue(rb), rc);
+          if (ttisnil(v)) v = indexget(L, hvalue(rb), rc);
+          if (v != NULL) {
+            setobj2s(ra, v);
+            vmfetch();
+          }
         }
         Protect(luaV_gettable(L, rb, rc, ra));
         vmfetch();
@@ -678,10 +680,13 @@ retentry:
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         setobjs2s(ra + 1, rb);
-        const TObject *v;
-        if (ttistable(ra + 1) && (v = fastget(L, hvalue(ra + 1), rc)) != NULL) {
-          setobj2s(ra, v);
-          vmfetch();
+        if (ttistable(rb)) {
+          const TObject *v = rawget(hvalue(rb), rc);
+          if (ttisnil(v)) v = indexget(L, hvalue(rb), rc);
+          if (v != NULL) {
+            setobj2s(ra, v);
+            vmfetch();
+          }
         }
         Protect(luaV_gettable(L, ra + 1, rc, ra));
         vmfetch();
@@ -846,7 +851,13 @@ retentry:
             callee->state = 0;
             for (StkId t = L->top; t < callee->top; t++) setnilvalue(t);
             L->top = callee->top;
-            goto callentry;
+            if (L->hookmask & LUA_MASKCALL) goto callentry;
+            ci = callee;
+            base = callee->base;
+            cl = &clvalue(ra)->l;
+            k = p->k;
+            pc = p->code;
+            vmfetch();
           }
         }
         StkId firstResult = luaD_precall(L, ra);
@@ -900,27 +911,33 @@ retentry:
         int nresults = GETARG_C(*(caller->savedpc - 1)) - 1;
         if (L->hookmask & LUA_MASKRET) {
           luaD_poscall(L, nresults, ra);
-        } else {
-          // luaD_poscall without its hooks, for the common return to a script.
-          StkId res = base - 1;
-          StkId top = L->top;
-          L->ci = caller;
-          L->base = caller->base;
-          if (nresults == 1) {  // the usual case
-            if (ra < top) {
-              setobjs2s(res, ra);
-            } else {
-              setnilvalue(res);
-            }
+          if (nresults >= 0) L->top = caller->top;
+          goto retentry;
+        }
+        // luaD_poscall without its hooks, for the common return to a script.
+        StkId res = base - 1;
+        StkId top = L->top;
+        L->ci = caller;
+        L->base = caller->base;
+        if (nresults == 1) {  // the usual case
+          if (ra < top) {
+            setobjs2s(res, ra);
           } else {
-            int wanted = nresults;
-            for (; wanted != 0 && ra < top; wanted--) setobjs2s(res++, ra++);
-            for (; wanted > 0; wanted--) setnilvalue(res++);
-            L->top = res;
+            setnilvalue(res);
           }
+        } else {
+          int wanted = nresults;
+          for (; wanted != 0 && ra < top; wanted--) setobjs2s(res++, ra++);
+          for (; wanted > 0; wanted--) setnilvalue(res++);
+          L->top = res;
         }
         if (nresults >= 0) L->top = caller->top;
-        goto retentry;
+        ci = caller;
+        base = caller->base;
+        cl = &clvalue(base - 1)->l;
+        k = cl->p->k;
+        pc = caller->savedpc;
+        vmfetch();
       }
       L_OP_FORLOOP: {
         if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");

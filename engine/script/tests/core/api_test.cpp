@@ -239,6 +239,33 @@ int WhereAmI(lua_State *L) {
   return 1;
 }
 
+int g_calls = 0, g_returns = 0;
+void CountCalls(lua_State *, lua_Debug *ar) {
+  if (ar->event == LUA_HOOKCALL) g_calls++;
+  if (ar->event == LUA_HOOKRET) g_returns++;
+}
+
+int StartLineHook(lua_State *L) {
+  lua_sethook(L, RecordLines, LUA_MASKLINE, 0);
+  return 0;
+}
+
+// Calls and returns between script functions, and hooks set by a function
+// the script calls, are seen like any others.
+TEST_F(ApiTest, HooksSeeScriptCallsAndTakeEffectAtOnce) {
+  g_calls = g_returns = 0;
+  lua_sethook(L, CountCalls, LUA_MASKCALL | LUA_MASKRET, 0);
+  EXPECT_EQ(Run("local function f(n) if n > 0 then return f(n - 1) + 1 end return 0 end\nlocal x = f(3)"), "");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(g_calls, 5);  // the chunk and four calls of f
+  EXPECT_EQ(g_returns, 5);
+  g_lines.clear();
+  lua_register(L, "startlinehook", StartLineHook);
+  EXPECT_EQ(Run("startlinehook()\nlocal a = 1\nlocal b = 2\n", "=lines"), "");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(g_lines, "2 3 ");
+}
+
 TEST_F(ApiTest, HooksAndStackInformation) {
   g_lines.clear();
   lua_sethook(L, RecordLines, LUA_MASKLINE, 0);
