@@ -563,8 +563,8 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
     reload();      \
   }
 
-// Fetches the next instruction and jumps to its code (every opcode's code
-// ends with its own copy, which predicts better than one shared jump).
+// Fetches the next instruction and jumps straight to its code; the code of
+// every opcode ends with this.
 #define vmfetch()                             \
   {                                           \
     i = *pc++;                                \
@@ -584,12 +584,23 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
 // Runs script frames until the frame this call entered returns (its first
 // result is returned) or the thread yields (NULL).
 StkId luaV_execute(lua_State *L) {
+  // In the order of the opcodes.
+  static const void *const kDispatch[] = {
+      &&L_OP_MOVE, &&L_OP_LOADK, &&L_OP_LOADBOOL, &&L_OP_LOADNIL, &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
+      &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
+      &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_SHL, &&L_OP_SHR,
+      &&L_OP_POW, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_CONCAT, &&L_OP_JMP, &&L_OP_EQ, &&L_OP_LT, &&L_OP_LE,
+      &&L_OP_TEST, &&L_OP_CALL, &&L_OP_TAILCALL, &&L_OP_RETURN, &&L_OP_FORLOOP, &&L_OP_TFORLOOP,
+      &&L_OP_TFORPREP, &&L_OP_SETLIST, &&L_OP_SETLISTO, &&L_OP_CLOSE, &&L_OP_CLOSURE};
+  static_assert(sizeof(kDispatch) / sizeof(kDispatch[0]) == NUM_OPCODES);
   LClosure *cl;
   TObject *k;
   StkId base;
   CallInfo *ci;  // L->ci, kept at hand for the saved pc of every instruction
   int trap;      // line or count hooks are set
   const Instruction *pc;
+  Instruction i;
+  StkId ra;
 callentry:
   if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
 retentry:
@@ -597,431 +608,425 @@ retentry:
   pc = ci->savedpc;
   cl = &clvalue(base - 1)->l;
   k = cl->p->k;
-    static const void *const kDispatch[] = {&&L_OP_MOVE, &&L_OP_LOADK, &&L_OP_LOADBOOL, &&L_OP_LOADNIL, &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL, &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF, &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_SHL, &&L_OP_SHR, &&L_OP_POW, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_CONCAT, &&L_OP_JMP, &&L_OP_EQ, &&L_OP_LT, &&L_OP_LE, &&L_OP_TEST, &&L_OP_CALL, &&L_OP_TAILCALL, &&L_OP_RETURN, &&L_OP_FORLOOP, &&L_OP_TFORLOOP, &&L_OP_TFORPREP, &&L_OP_SETLIST, &&L_OP_SETLISTO, &&L_OP_CLOSE, &&L_OP_CLOSURE};
-  Instruction i;
-  StkId ra;
   vmfetch();
-  {
-
-      L_OP_MOVE:
-        setobjs2s(ra, RB(i));
-        vmfetch();
-      L_OP_LOADK:
-        setobj2s(ra, KBx(i));
-        vmfetch();
-      L_OP_LOADBOOL:
-        setbvalue(ra, GETARG_B(i));
-        if (GETARG_C(i)) pc++;
-        vmfetch();
-      L_OP_LOADNIL: {
-        TObject *rb = RB(i);
-        do {
-          setnilvalue(rb--);
-        } while (rb >= ra);
-        vmfetch();
-      }
-      L_OP_GETUPVAL:
-        setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
-        vmfetch();
-      L_OP_GETGLOBAL: {
-        TObject *rb = KBx(i);
-        const TObject *v;
-        if (ttistable(&cl->g) && !ttisnil(v = luaH_getstr(hvalue(&cl->g), tsvalue(rb)))) {
-          setobj2s(ra, v);
-        } else {
-          Protect(luaV_gettable(L, &cl->g, rb, ra));
-        }
-        vmfetch();
-      }
-      L_OP_GETTABLE: {
-        StkId rb = RB(i);
-        TObject *rc = RKC(i);
-        if (ttistable(rb)) {
-          const TObject *v = rawget(hvalue(rb), rc);
-          if (ttisnil(v)) v = indexget(L, hvalue(rb), rc);
-          if (v != NULL) {
-            setobj2s(ra, v);
-            vmfetch();
-          }
-        }
-        Protect(luaV_gettable(L, rb, rc, ra));
+  L_OP_MOVE:
+    setobjs2s(ra, RB(i));
+    vmfetch();
+  L_OP_LOADK:
+    setobj2s(ra, KBx(i));
+    vmfetch();
+  L_OP_LOADBOOL:
+    setbvalue(ra, GETARG_B(i));
+    if (GETARG_C(i)) pc++;
+    vmfetch();
+  L_OP_LOADNIL: {
+    TObject *rb = RB(i);
+    do {
+      setnilvalue(rb--);
+    } while (rb >= ra);
+    vmfetch();
+  }
+  L_OP_GETUPVAL:
+    setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+    vmfetch();
+  L_OP_GETGLOBAL: {
+    TObject *rb = KBx(i);
+    const TObject *v;
+    if (ttistable(&cl->g) && !ttisnil(v = luaH_getstr(hvalue(&cl->g), tsvalue(rb)))) {
+      setobj2s(ra, v);
+    } else {
+      Protect(luaV_gettable(L, &cl->g, rb, ra));
+    }
+    vmfetch();
+  }
+  L_OP_GETTABLE: {
+    StkId rb = RB(i);
+    TObject *rc = RKC(i);
+    if (ttistable(rb)) {
+      const TObject *v = rawget(hvalue(rb), rc);
+      if (ttisnil(v)) v = indexget(L, hvalue(rb), rc);
+      if (v != NULL) {
+        setobj2s(ra, v);
         vmfetch();
       }
-      L_OP_SETGLOBAL:
-        Protect(luaV_settable(L, &cl->g, KBx(i), ra));
-        vmfetch();
-      L_OP_SETUPVAL: {
-        UpVal *uv = cl->upvals[GETARG_B(i)];
-        setobj(uv->v, ra);
-        vmfetch();
-      }
-      L_OP_SETTABLE: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttistable(ra)) {
-          // Replacing a present value is a raw store whatever the metatable.
-          TObject *slot = cast(TObject *, ttisstring(rb) ? luaH_getstr(hvalue(ra), tsvalue(rb)) : luaH_get(hvalue(ra), rb));
-          if (!ttisnil(slot)) {
-            setobj2t(slot, rc);
-            vmfetch();
-          }
-        }
-        Protect(luaV_settable(L, ra, rb, rc));
-        vmfetch();
-      }
-      L_OP_NEWTABLE: {
-        int b = GETARG_B(i);
-        b = fb2int(b);
-        sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
-        Protect(luaC_checkGC(L));
+    }
+    Protect(luaV_gettable(L, rb, rc, ra));
+    vmfetch();
+  }
+  L_OP_SETGLOBAL:
+    Protect(luaV_settable(L, &cl->g, KBx(i), ra));
+    vmfetch();
+  L_OP_SETUPVAL: {
+    UpVal *uv = cl->upvals[GETARG_B(i)];
+    setobj(uv->v, ra);
+    vmfetch();
+  }
+  L_OP_SETTABLE: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (ttistable(ra)) {
+      // Replacing a present value is a raw store whatever the metatable.
+      TObject *slot = cast(TObject *, rawget(hvalue(ra), rb));
+      if (!ttisnil(slot)) {
+        setobj2t(slot, rc);
         vmfetch();
       }
-      L_OP_SELF: {
-        StkId rb = RB(i);
-        TObject *rc = RKC(i);
-        setobjs2s(ra + 1, rb);
-        if (ttistable(rb)) {
-          const TObject *v = rawget(hvalue(rb), rc);
-          if (ttisnil(v)) v = indexget(L, hvalue(rb), rc);
-          if (v != NULL) {
-            setobj2s(ra, v);
-            vmfetch();
-          }
-        }
-        Protect(luaV_gettable(L, ra + 1, rc, ra));
+    }
+    Protect(luaV_settable(L, ra, rb, rc));
+    vmfetch();
+  }
+  L_OP_NEWTABLE: {
+    int b = GETARG_B(i);
+    b = fb2int(b);
+    sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
+    Protect(luaC_checkGC(L));
+    vmfetch();
+  }
+  L_OP_SELF: {
+    StkId rb = RB(i);
+    TObject *rc = RKC(i);
+    setobjs2s(ra + 1, rb);
+    if (ttistable(rb)) {
+      const TObject *v = rawget(hvalue(rb), rc);
+      if (ttisnil(v)) v = indexget(L, hvalue(rb), rc);
+      if (v != NULL) {
+        setobj2s(ra, v);
         vmfetch();
       }
-      L_OP_ADD: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, nvalue(rb) + nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_ADD));
-        }
+    }
+    Protect(luaV_gettable(L, ra + 1, rc, ra));
+    vmfetch();
+  }
+  L_OP_ADD: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      setnvalue(ra, nvalue(rb) + nvalue(rc));
+    } else {
+      Protect(Arith(L, ra, rb, rc, TM_ADD));
+    }
+    vmfetch();
+  }
+  L_OP_SUB: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      setnvalue(ra, nvalue(rb) - nvalue(rc));
+    } else {
+      Protect(Arith(L, ra, rb, rc, TM_SUB));
+    }
+    vmfetch();
+  }
+  L_OP_MUL: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      setnvalue(ra, nvalue(rb) * nvalue(rc));
+    } else {
+      Protect(Arith(L, ra, rb, rc, TM_MUL));
+    }
+    vmfetch();
+  }
+  L_OP_DIV: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      setnvalue(ra, nvalue(rb) / nvalue(rc));
+    } else {
+      Protect(Arith(L, ra, rb, rc, TM_DIV));
+    }
+    vmfetch();
+  }
+  L_OP_BAND:
+  L_OP_BOR:
+  L_OP_SHL:
+  L_OP_SHR: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (!ttisnumber(rb) || !ttisnumber(rc)) biterror(L, rb, rc);
+    setnvalue(ra, bitop(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
+    vmfetch();
+  }
+  L_OP_POW: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      setnvalue(ra, bitop(OP_POW, nvalue(rb), nvalue(rc)));
+    } else {
+      Protect(Arith(L, ra, rb, rc, TM_POW));
+    }
+    vmfetch();
+  }
+  L_OP_UNM: {
+    const TObject *rb = RB(i);
+    TObject temp;
+    if (tonumber(rb, &temp)) {
+      setnvalue(ra, -nvalue(rb));
+    } else {
+      setnilvalue(&temp);
+      if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
+      reload();
+    }
+    vmfetch();
+  }
+  L_OP_NOT: {
+    int res = l_isfalse(RB(i));
+    setbvalue(ra, res);
+    vmfetch();
+  }
+  L_OP_CONCAT: {
+    int b = GETARG_B(i);
+    int c = GETARG_C(i);
+    Protect(luaV_concat(L, c - b + 1, c));
+    setobjs2s(RA(i), base + b);
+    Protect(luaC_checkGC(L));
+    vmfetch();
+  }
+  L_OP_JMP:
+    dojump(pc, GETARG_sBx(i));
+    vmfetch();
+  L_OP_EQ: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    int res;
+    if (ttype(rb) != ttype(rc))
+      res = 0;
+    else if (ttisnumber(rb))
+      res = nvalue(rb) == nvalue(rc);
+    else
+      Protect(res = luaV_equalval(L, rb, rc));
+    if (res != GETARG_A(i))
+      pc++;
+    else
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    vmfetch();
+  }
+  L_OP_LT: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    int res;
+    if (ttisnumber(rb) && ttisnumber(rc))
+      res = nvalue(rb) < nvalue(rc);
+    else
+      Protect(res = luaV_lessthan(L, rb, rc));
+    if (res != GETARG_A(i))
+      pc++;
+    else
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    vmfetch();
+  }
+  L_OP_LE: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    int res;
+    if (ttisnumber(rb) && ttisnumber(rc))
+      res = nvalue(rb) <= nvalue(rc);
+    else
+      Protect(res = luaV_lessequal(L, rb, rc));
+    if (res != GETARG_A(i))
+      pc++;
+    else
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    vmfetch();
+  }
+  L_OP_TEST: {
+    TObject *rb = RB(i);
+    if (l_isfalse(rb) == GETARG_C(i)) {
+      pc++;
+    } else {
+      setobjs2s(ra, rb);
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    }
+    vmfetch();
+  }
+  L_OP_CALL: {
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b;
+    if (ttisfunction(ra) && !clvalue(ra)->c.isC) {
+      // A script function called from a script: the frame is made here
+      // when nothing needs to grow (luaD_precall does the general case).
+      Proto *p = clvalue(ra)->l.p;
+      if (!p->is_vararg && L->ci + 1 != L->end_ci &&
+          cast(char *, L->stack_last) - cast(char *, L->top) > p->maxstacksize * cast(int, sizeof(TObject))) {
+        ci->state |= CI_CALLING;
+        CallInfo *callee = ++L->ci;
+        L->base = callee->base = ra + 1;
+        callee->top = ra + 1 + p->maxstacksize;
+        callee->savedpc = p->code;
+        callee->tailcalls = 0;
+        callee->state = 0;
+        for (StkId t = L->top; t < callee->top; t++) setnilvalue(t);
+        L->top = callee->top;
+        if (L->hookmask & LUA_MASKCALL) goto callentry;
+        ci = callee;
+        base = callee->base;
+        cl = &clvalue(ra)->l;
+        k = p->k;
+        pc = p->code;
         vmfetch();
       }
-      L_OP_SUB: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, nvalue(rb) - nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_SUB));
-        }
-        vmfetch();
+    }
+    StkId firstResult = luaD_precall(L, ra);
+    if (firstResult == NULL) {
+      (L->ci - 1)->state |= CI_CALLING;
+      goto callentry;
+    }
+    if (firstResult > L->top) return NULL;  // yielded
+    int nresults = GETARG_C(i) - 1;
+    luaD_poscall(L, nresults, firstResult);
+    reload();
+    if (nresults >= 0) L->top = ci->top;
+    vmfetch();
+  }
+  L_OP_TAILCALL: {
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b;
+    StkId firstResult = luaD_precall(L, ra);
+    if (firstResult != NULL) {
+      // A C function: it has run, and its results are the call's.
+      if (firstResult > L->top) return NULL;  // yielded
+      int nresults = GETARG_C(i) - 1;
+      luaD_poscall(L, nresults, firstResult);
+      reload();
+      if (nresults >= 0) L->top = ci->top;
+      vmfetch();
+    }
+    // The new frame replaces the caller's.
+    CallInfo *caller = L->ci - 1;
+    StkId func = L->ci->base - 1;
+    base = caller->base;
+    if (L->openupval) luaF_close(L, base);
+    int aux;
+    for (aux = 0; func + aux < L->top; aux++) setobjs2s(base + aux - 1, func + aux);
+    caller->top = base + clvalue(base - 1)->l.p->maxstacksize;
+    L->top = caller->top;
+    caller->savedpc = L->ci->savedpc;
+    caller->tailcalls++;
+    caller->state = 0;
+    L->ci--;
+    L->base = base;
+    goto callentry;
+  }
+  L_OP_RETURN: {
+    CallInfo *caller = ci - 1;
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b - 1;
+    if (L->openupval && gcotouv(L->openupval)->v >= base) luaF_close(L, base);
+    if (!(caller->state & CI_CALLING)) return ra;
+    caller->state &= ~CI_CALLING;
+    int nresults = GETARG_C(*(caller->savedpc - 1)) - 1;
+    if (L->hookmask & LUA_MASKRET) {
+      luaD_poscall(L, nresults, ra);
+      if (nresults >= 0) L->top = caller->top;
+      goto retentry;
+    }
+    // luaD_poscall without its hooks, for the common return to a script.
+    StkId res = base - 1;
+    StkId top = L->top;
+    L->ci = caller;
+    L->base = caller->base;
+    if (nresults == 1) {  // the usual case
+      if (ra < top) {
+        setobjs2s(res, ra);
+      } else {
+        setnilvalue(res);
       }
-      L_OP_MUL: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, nvalue(rb) * nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_MUL));
-        }
-        vmfetch();
+    } else {
+      int wanted = nresults;
+      for (; wanted != 0 && ra < top; wanted--) setobjs2s(res++, ra++);
+      for (; wanted > 0; wanted--) setnilvalue(res++);
+      L->top = res;
+    }
+    if (nresults >= 0) L->top = caller->top;
+    ci = caller;
+    base = caller->base;
+    cl = &clvalue(base - 1)->l;
+    k = cl->p->k;
+    pc = caller->savedpc;
+    vmfetch();
+  }
+  L_OP_FORLOOP: {
+    if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+    const TObject *plimit = ra + 1;
+    const TObject *pstep = ra + 2;
+    if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
+    if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+    lua_Number step = nvalue(pstep);
+    lua_Number idx = nvalue(ra) + step;
+    lua_Number limit = nvalue(plimit);
+    if (step > 0 ? idx <= limit : idx >= limit) {
+      dojump(pc, GETARG_sBx(i));
+      chgnvalue(ra, idx);
+    }
+    vmfetch();
+  }
+  L_OP_TFORLOOP: {
+    int nvar = GETARG_C(i) + 1;
+    StkId cb = ra + nvar + 2;
+    setobjs2s(cb, ra);
+    setobjs2s(cb + 1, ra + 1);
+    setobjs2s(cb + 2, ra + 2);
+    L->top = cb + 3;
+    Protect(luaD_call(L, cb, nvar));
+    L->top = L->ci->top;
+    ra = RA(i) + 2;
+    cb = ra + nvar;
+    do {
+      nvar--;
+      setobjs2s(ra + nvar, cb + nvar);
+    } while (nvar > 0);
+    if (ttisnil(ra))
+      pc++;
+    else
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    vmfetch();
+  }
+  L_OP_TFORPREP: {
+    if (ttistable(ra)) {
+      setobjs2s(ra + 1, ra);
+      const TObject *nx = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
+      setobj2s(RA(i), nx);
+    }
+    dojump(pc, GETARG_sBx(i));
+    vmfetch();
+  }
+  L_OP_SETLIST:
+  L_OP_SETLISTO: {
+    if (!ttistable(ra)) badcode(L);
+    Table *h = hvalue(ra);
+    int bc = GETARG_Bx(i);
+    int n;
+    if (GET_OPCODE(i) == OP_SETLIST) {
+      n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
+    } else {
+      n = cast(int, L->top - ra) - 1;
+      L->top = L->ci->top;
+    }
+    bc &= ~(LFIELDS_PER_FLUSH - 1);
+    for (; n > 0; n--) {
+      TObject *slot = luaH_setnum(L, h, bc + n);
+      setobj2t(slot, ra + n);
+    }
+    vmfetch();
+  }
+  L_OP_CLOSE:
+    luaF_close(L, ra);
+    vmfetch();
+  L_OP_CLOSURE: {
+    Proto *p = cl->p->p[GETARG_Bx(i)];
+    int nup = p->nups;
+    Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
+    ncl->l.p = p;
+    setclvalue(ra, ncl);
+    for (int j = 0; j < nup; j++, pc++) {
+      if (GET_OPCODE(*pc) == OP_GETUPVAL) {
+        ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
+      } else {
+        ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
       }
-      L_OP_DIV: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, nvalue(rb) / nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_DIV));
-        }
-        vmfetch();
-      }
-      L_OP_BAND:
-      L_OP_BOR:
-      L_OP_SHL:
-      L_OP_SHR: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (!ttisnumber(rb) || !ttisnumber(rc)) biterror(L, rb, rc);
-        setnvalue(ra, bitop(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
-        vmfetch();
-      }
-      L_OP_POW: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, bitop(OP_POW, nvalue(rb), nvalue(rc)));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_POW));
-        }
-        vmfetch();
-      }
-      L_OP_UNM: {
-        const TObject *rb = RB(i);
-        TObject temp;
-        if (tonumber(rb, &temp)) {
-          setnvalue(ra, -nvalue(rb));
-        } else {
-          setnilvalue(&temp);
-          if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
-          reload();
-        }
-        vmfetch();
-      }
-      L_OP_NOT: {
-        int res = l_isfalse(RB(i));
-        setbvalue(ra, res);
-        vmfetch();
-      }
-      L_OP_CONCAT: {
-        int b = GETARG_B(i);
-        int c = GETARG_C(i);
-        Protect(luaV_concat(L, c - b + 1, c));
-        setobjs2s(RA(i), base + b);
-        Protect(luaC_checkGC(L));
-        vmfetch();
-      }
-      L_OP_JMP:
-        dojump(pc, GETARG_sBx(i));
-        vmfetch();
-      L_OP_EQ: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        if (ttype(rb) != ttype(rc))
-          res = 0;
-        else if (ttisnumber(rb))
-          res = nvalue(rb) == nvalue(rc);
-        else
-          Protect(res = luaV_equalval(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmfetch();
-      }
-      L_OP_LT: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        if (ttisnumber(rb) && ttisnumber(rc))
-          res = nvalue(rb) < nvalue(rc);
-        else
-          Protect(res = luaV_lessthan(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmfetch();
-      }
-      L_OP_LE: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        if (ttisnumber(rb) && ttisnumber(rc))
-          res = nvalue(rb) <= nvalue(rc);
-        else
-          Protect(res = luaV_lessequal(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmfetch();
-      }
-      L_OP_TEST: {
-        TObject *rb = RB(i);
-        if (l_isfalse(rb) == GETARG_C(i)) {
-          pc++;
-        } else {
-          setobjs2s(ra, rb);
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        }
-        vmfetch();
-      }
-      L_OP_CALL: {
-        int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b;
-        if (ttisfunction(ra) && !clvalue(ra)->c.isC) {
-          // A script function called from a script: the frame is made here
-          // when nothing needs to grow (luaD_precall does the general case).
-          Proto *p = clvalue(ra)->l.p;
-          if (!p->is_vararg && L->ci + 1 != L->end_ci &&
-              cast(char *, L->stack_last) - cast(char *, L->top) > p->maxstacksize * cast(int, sizeof(TObject))) {
-            ci->state |= CI_CALLING;
-            CallInfo *callee = ++L->ci;
-            L->base = callee->base = ra + 1;
-            callee->top = ra + 1 + p->maxstacksize;
-            callee->savedpc = p->code;
-            callee->tailcalls = 0;
-            callee->state = 0;
-            for (StkId t = L->top; t < callee->top; t++) setnilvalue(t);
-            L->top = callee->top;
-            if (L->hookmask & LUA_MASKCALL) goto callentry;
-            ci = callee;
-            base = callee->base;
-            cl = &clvalue(ra)->l;
-            k = p->k;
-            pc = p->code;
-            vmfetch();
-          }
-        }
-        StkId firstResult = luaD_precall(L, ra);
-        if (firstResult == NULL) {
-          (L->ci - 1)->state |= CI_CALLING;
-          goto callentry;
-        }
-        if (firstResult > L->top) return NULL;  // yielded
-        int nresults = GETARG_C(i) - 1;
-        luaD_poscall(L, nresults, firstResult);
-        reload();
-        if (nresults >= 0) L->top = ci->top;
-        vmfetch();
-      }
-      L_OP_TAILCALL: {
-        int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b;
-        StkId firstResult = luaD_precall(L, ra);
-        if (firstResult != NULL) {
-          // A C function: it has run, and its results are the call's.
-          if (firstResult > L->top) return NULL;  // yielded
-          int nresults = GETARG_C(i) - 1;
-          luaD_poscall(L, nresults, firstResult);
-          reload();
-          if (nresults >= 0) L->top = ci->top;
-          vmfetch();
-        }
-        // The new frame replaces the caller's.
-        CallInfo *caller = L->ci - 1;
-        StkId func = L->ci->base - 1;
-        base = caller->base;
-        if (L->openupval) luaF_close(L, base);
-        int aux;
-        for (aux = 0; func + aux < L->top; aux++) setobjs2s(base + aux - 1, func + aux);
-        caller->top = base + clvalue(base - 1)->l.p->maxstacksize;
-        L->top = caller->top;
-        caller->savedpc = L->ci->savedpc;
-        caller->tailcalls++;
-        caller->state = 0;
-        L->ci--;
-        L->base = base;
-        goto callentry;
-      }
-      L_OP_RETURN: {
-        CallInfo *caller = ci - 1;
-        int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b - 1;
-        if (L->openupval && gcotouv(L->openupval)->v >= base) luaF_close(L, base);
-        if (!(caller->state & CI_CALLING)) return ra;
-        caller->state &= ~CI_CALLING;
-        int nresults = GETARG_C(*(caller->savedpc - 1)) - 1;
-        if (L->hookmask & LUA_MASKRET) {
-          luaD_poscall(L, nresults, ra);
-          if (nresults >= 0) L->top = caller->top;
-          goto retentry;
-        }
-        // luaD_poscall without its hooks, for the common return to a script.
-        StkId res = base - 1;
-        StkId top = L->top;
-        L->ci = caller;
-        L->base = caller->base;
-        if (nresults == 1) {  // the usual case
-          if (ra < top) {
-            setobjs2s(res, ra);
-          } else {
-            setnilvalue(res);
-          }
-        } else {
-          int wanted = nresults;
-          for (; wanted != 0 && ra < top; wanted--) setobjs2s(res++, ra++);
-          for (; wanted > 0; wanted--) setnilvalue(res++);
-          L->top = res;
-        }
-        if (nresults >= 0) L->top = caller->top;
-        ci = caller;
-        base = caller->base;
-        cl = &clvalue(base - 1)->l;
-        k = cl->p->k;
-        pc = caller->savedpc;
-        vmfetch();
-      }
-      L_OP_FORLOOP: {
-        if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
-        const TObject *plimit = ra + 1;
-        const TObject *pstep = ra + 2;
-        if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
-        if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
-        lua_Number step = nvalue(pstep);
-        lua_Number idx = nvalue(ra) + step;
-        lua_Number limit = nvalue(plimit);
-        if (step > 0 ? idx <= limit : idx >= limit) {
-          dojump(pc, GETARG_sBx(i));
-          chgnvalue(ra, idx);
-        }
-        vmfetch();
-      }
-      L_OP_TFORLOOP: {
-        int nvar = GETARG_C(i) + 1;
-        StkId cb = ra + nvar + 2;
-        setobjs2s(cb, ra);
-        setobjs2s(cb + 1, ra + 1);
-        setobjs2s(cb + 2, ra + 2);
-        L->top = cb + 3;
-        Protect(luaD_call(L, cb, nvar));
-        L->top = L->ci->top;
-        ra = RA(i) + 2;
-        cb = ra + nvar;
-        do {
-          nvar--;
-          setobjs2s(ra + nvar, cb + nvar);
-        } while (nvar > 0);
-        if (ttisnil(ra))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmfetch();
-      }
-      L_OP_TFORPREP: {
-        if (ttistable(ra)) {
-          setobjs2s(ra + 1, ra);
-          const TObject *nx = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
-          setobj2s(RA(i), nx);
-        }
-        dojump(pc, GETARG_sBx(i));
-        vmfetch();
-      }
-      L_OP_SETLIST:
-      L_OP_SETLISTO: {
-        if (!ttistable(ra)) badcode(L);
-        Table *h = hvalue(ra);
-        int bc = GETARG_Bx(i);
-        int n;
-        if (GET_OPCODE(i) == OP_SETLIST) {
-          n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
-        } else {
-          n = cast(int, L->top - ra) - 1;
-          L->top = L->ci->top;
-        }
-        bc &= ~(LFIELDS_PER_FLUSH - 1);
-        for (; n > 0; n--) {
-          TObject *slot = luaH_setnum(L, h, bc + n);
-          setobj2t(slot, ra + n);
-        }
-        vmfetch();
-      }
-      L_OP_CLOSE:
-        luaF_close(L, ra);
-        vmfetch();
-      L_OP_CLOSURE: {
-        Proto *p = cl->p->p[GETARG_Bx(i)];
-        int nup = p->nups;
-        Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
-        ncl->l.p = p;
-        setclvalue(ra, ncl);
-        for (int j = 0; j < nup; j++, pc++) {
-          if (GET_OPCODE(*pc) == OP_GETUPVAL) {
-            ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
-          } else {
-            ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
-          }
-        }
-        L->ci->savedpc = pc;
-        Protect(luaC_checkGC(L));
-        vmfetch();
-      }
+    }
+    L->ci->savedpc = pc;
+    Protect(luaC_checkGC(L));
+    vmfetch();
   }
 }
