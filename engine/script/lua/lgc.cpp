@@ -348,7 +348,7 @@ static int sweeplist(lua_State *L, GCObject **p, int limit) {
 }
 
 // Strings are swept along their list in allocation order; a dead one also
-// leaves its bucket, unless the whole table goes (closing).
+// leaves the string table, unless the whole table goes (closing).
 static void sweepstrings(lua_State *L, int limit) {
   GCObject **p = &G(L)->rootstr;
   GCObject *curr;

@@ -88,14 +88,15 @@ static lu_hash hashstr(const char *str, size_t l) {
   return h;
 }
 
-// The interned string of these bytes, or null. An empty text may come as a
-// null pointer, which memcmp must not see.
-static TString *findstr(lua_State *L, const char *str, size_t l, lu_hash h) {
+// The interned string of the kind tt with these l characters (unitsize
+// bytes each), or null. An empty text may come as a null pointer, which
+// memcmp must not see.
+static TString *findstr(lua_State *L, int tt, const void *text, size_t l, size_t unitsize, lu_hash h) {
   const stringtable *tb = &G(L)->strt;
   for (size_t i = homeslot(tb, h); tb->slot[i].ts != NULL; i = nextslot(tb, i)) {
     TString *ts = tb->slot[i].ts;
-    if (tb->slot[i].hash == h && ts->tsv.len == l && ts->tsv.tt == LUA_TSTRING &&
-        (l == 0 || memcmp(str, getstr(ts), l) == 0))
+    if (tb->slot[i].hash == h && ts->tsv.len == l && ts->tsv.tt == tt &&
+        (l == 0 || memcmp(text, ts + 1, l * unitsize) == 0))
       return ts;
   }
   return NULL;
@@ -115,7 +116,7 @@ TString *luaS_newpending(lua_State *L, size_t l) {
 TString *luaS_intern(lua_State *L, TString *ts) {
   size_t l = ts->tsv.len;
   lu_hash h = hashstr(getstr(ts), l);
-  TString *old = findstr(L, getstr(ts), l, h);
+  TString *old = findstr(L, LUA_TSTRING, getstr(ts), l, 1, h);
   if (old != NULL) {
     luaS_freestr(L, ts);
     return old;
@@ -127,7 +128,7 @@ TString *luaS_intern(lua_State *L, TString *ts) {
 
 TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
   lu_hash h = hashstr(str, l);
-  TString *ts = findstr(L, str, l, h);
+  TString *ts = findstr(L, LUA_TSTRING, str, l, 1, h);
   if (ts != NULL) return ts;
   ts = luaS_newpending(L, l);
   if (l) memcpy(ts + 1, str, l * sizeof(char));
@@ -140,14 +141,9 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
   size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step) h = h ^ ((h << 5) + (h >> 2) + str[l1 - 1]);
-  const stringtable *tb = &G(L)->strt;
-  for (size_t i = homeslot(tb, h); tb->slot[i].ts != NULL; i = nextslot(tb, i)) {
-    TString *ts = tb->slot[i].ts;
-    if (tb->slot[i].hash == h && ts->tsv.len == l && ts->tsv.tt == LUA_TWSTRING &&
-        (l == 0 || memcmp(str, getwstr(ts), l * sizeof(lua_WChar)) == 0))
-      return ts;
-  }
-  TString *ts = cast(TString *, luaM_malloc(L, sizewstring(l)));
+  TString *ts = findstr(L, LUA_TWSTRING, str, l, sizeof(lua_WChar), h);
+  if (ts != NULL) return ts;
+  ts = cast(TString *, luaM_malloc(L, sizewstring(l)));
   ts->tsv.len = l;
   ts->tsv.hash = h;
   ts->tsv.marked = 0;

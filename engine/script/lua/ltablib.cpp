@@ -8,7 +8,6 @@
 // [SECTION] Opening the library
 
 #include <climits>
-#include <cstring>
 
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lualib.h"
