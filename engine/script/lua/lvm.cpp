@@ -579,6 +579,40 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
     goto *kDispatch[GET_OPCODE(i)];           \
   }
 
+// A test's end: the jump after it is skipped unless res is the wanted outcome.
+#define dotest(res)                     \
+  {                                     \
+    if ((res) != GETARG_A(i))           \
+      pc++;                             \
+    else                                \
+      dojump(pc, GETARG_sBx(*pc) + 1);  \
+    vmfetch();                          \
+  }
+
+#define arithop(op, event)                                  \
+  {                                                         \
+    TObject *rb = RKB(i);                                   \
+    TObject *rc = RKC(i);                                   \
+    if (ttisnumber(rb) && ttisnumber(rc)) {                 \
+      setnvalue(ra, nvalue(rb) op nvalue(rc));              \
+    } else {                                                \
+      Protect(Arith(L, ra, rb, rc, event));                 \
+    }                                                       \
+    vmfetch();                                              \
+  }
+
+#define orderop(op, compare)                  \
+  {                                           \
+    TObject *rb = RKB(i);                     \
+    TObject *rc = RKC(i);                     \
+    int res;                                  \
+    if (ttisnumber(rb) && ttisnumber(rc))     \
+      res = nvalue(rb) op nvalue(rc);         \
+    else                                      \
+      Protect(res = compare(L, rb, rc));      \
+    dotest(res);                              \
+  }
+
 [[noreturn]] static void badcode(lua_State *L) { luaG_runerror(L, "bad code in running function"); }
 
 // Runs script frames until the frame this call entered returns (its first
@@ -697,46 +731,14 @@ retentry:
     Protect(luaV_gettable(L, ra + 1, rc, ra));
     vmfetch();
   }
-  L_OP_ADD: {
-    TObject *rb = RKB(i);
-    TObject *rc = RKC(i);
-    if (ttisnumber(rb) && ttisnumber(rc)) {
-      setnvalue(ra, nvalue(rb) + nvalue(rc));
-    } else {
-      Protect(Arith(L, ra, rb, rc, TM_ADD));
-    }
-    vmfetch();
-  }
-  L_OP_SUB: {
-    TObject *rb = RKB(i);
-    TObject *rc = RKC(i);
-    if (ttisnumber(rb) && ttisnumber(rc)) {
-      setnvalue(ra, nvalue(rb) - nvalue(rc));
-    } else {
-      Protect(Arith(L, ra, rb, rc, TM_SUB));
-    }
-    vmfetch();
-  }
-  L_OP_MUL: {
-    TObject *rb = RKB(i);
-    TObject *rc = RKC(i);
-    if (ttisnumber(rb) && ttisnumber(rc)) {
-      setnvalue(ra, nvalue(rb) * nvalue(rc));
-    } else {
-      Protect(Arith(L, ra, rb, rc, TM_MUL));
-    }
-    vmfetch();
-  }
-  L_OP_DIV: {
-    TObject *rb = RKB(i);
-    TObject *rc = RKC(i);
-    if (ttisnumber(rb) && ttisnumber(rc)) {
-      setnvalue(ra, nvalue(rb) / nvalue(rc));
-    } else {
-      Protect(Arith(L, ra, rb, rc, TM_DIV));
-    }
-    vmfetch();
-  }
+  L_OP_ADD:
+    arithop(+, TM_ADD);
+  L_OP_SUB:
+    arithop(-, TM_SUB);
+  L_OP_MUL:
+    arithop(*, TM_MUL);
+  L_OP_DIV:
+    arithop(/, TM_DIV);
   L_OP_BAND:
   L_OP_BOR:
   L_OP_SHL:
@@ -795,40 +797,12 @@ retentry:
       res = nvalue(rb) == nvalue(rc);
     else
       Protect(res = luaV_equalval(L, rb, rc));
-    if (res != GETARG_A(i))
-      pc++;
-    else
-      dojump(pc, GETARG_sBx(*pc) + 1);
-    vmfetch();
+    dotest(res);
   }
-  L_OP_LT: {
-    TObject *rb = RKB(i);
-    TObject *rc = RKC(i);
-    int res;
-    if (ttisnumber(rb) && ttisnumber(rc))
-      res = nvalue(rb) < nvalue(rc);
-    else
-      Protect(res = luaV_lessthan(L, rb, rc));
-    if (res != GETARG_A(i))
-      pc++;
-    else
-      dojump(pc, GETARG_sBx(*pc) + 1);
-    vmfetch();
-  }
-  L_OP_LE: {
-    TObject *rb = RKB(i);
-    TObject *rc = RKC(i);
-    int res;
-    if (ttisnumber(rb) && ttisnumber(rc))
-      res = nvalue(rb) <= nvalue(rc);
-    else
-      Protect(res = luaV_lessequal(L, rb, rc));
-    if (res != GETARG_A(i))
-      pc++;
-    else
-      dojump(pc, GETARG_sBx(*pc) + 1);
-    vmfetch();
-  }
+  L_OP_LT:
+    orderop(<, luaV_lessthan);
+  L_OP_LE:
+    orderop(<=, luaV_lessequal);
   L_OP_TEST: {
     TObject *rb = RB(i);
     if (l_isfalse(rb) == GETARG_C(i)) {
