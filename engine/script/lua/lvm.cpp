@@ -579,6 +579,21 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
     goto *kDispatch[GET_OPCODE(i)];           \
   }
 
+// R(A) := t[key]: among tables here, through luaV_gettable otherwise.
+#define tableget(t, key)                              \
+  {                                                   \
+    if (ttistable(t)) {                               \
+      const TObject *v = rawget(hvalue(t), key);      \
+      if (ttisnil(v)) v = indexget(L, hvalue(t), key); \
+      if (v != NULL) {                                \
+        setobj2s(ra, v);                              \
+        vmfetch();                                    \
+      }                                               \
+    }                                                 \
+    Protect(luaV_gettable(L, t, key, ra));            \
+    vmfetch();                                        \
+  }
+
 // A test's end: the jump after it is skipped unless res is the wanted outcome.
 #define dotest(res)                     \
   {                                     \
@@ -676,16 +691,7 @@ retentry:
   L_OP_GETTABLE: {
     StkId rb = RB(i);
     TObject *rc = RKC(i);
-    if (ttistable(rb)) {
-      const TObject *v = rawget(hvalue(rb), rc);
-      if (ttisnil(v)) v = indexget(L, hvalue(rb), rc);
-      if (v != NULL) {
-        setobj2s(ra, v);
-        vmfetch();
-      }
-    }
-    Protect(luaV_gettable(L, rb, rc, ra));
-    vmfetch();
+    tableget(rb, rc);
   }
   L_OP_SETGLOBAL:
     Protect(luaV_settable(L, &cl->g, KBx(i), ra));
@@ -720,16 +726,7 @@ retentry:
     StkId rb = RB(i);
     TObject *rc = RKC(i);
     setobjs2s(ra + 1, rb);
-    if (ttistable(rb)) {
-      const TObject *v = rawget(hvalue(rb), rc);
-      if (ttisnil(v)) v = indexget(L, hvalue(rb), rc);
-      if (v != NULL) {
-        setobj2s(ra, v);
-        vmfetch();
-      }
-    }
-    Protect(luaV_gettable(L, ra + 1, rc, ra));
-    vmfetch();
+    tableget(ra + 1, rc);
   }
   L_OP_ADD:
     arithop(+, TM_ADD);
