@@ -594,6 +594,17 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
     vmfetch();                                        \
   }
 
+// The results of a C function that has run (or yielded) in a call.
+#define cresults(firstResult)                      \
+  {                                                \
+    if ((firstResult) > L->top) return NULL;       \
+    int nresults = GETARG_C(i) - 1;                \
+    luaD_poscall(L, nresults, firstResult);        \
+    reload();                                      \
+    if (nresults >= 0) L->top = ci->top;           \
+    vmfetch();                                     \
+  }
+
 // A test's end: the jump after it is skipped unless res is the wanted outcome.
 #define dotest(res)                     \
   {                                     \
@@ -842,26 +853,13 @@ retentry:
       (L->ci - 1)->state |= CI_CALLING;
       goto callentry;
     }
-    if (firstResult > L->top) return NULL;  // yielded
-    int nresults = GETARG_C(i) - 1;
-    luaD_poscall(L, nresults, firstResult);
-    reload();
-    if (nresults >= 0) L->top = ci->top;
-    vmfetch();
+    cresults(firstResult);
   }
   L_OP_TAILCALL: {
     int b = GETARG_B(i);
     if (b != 0) L->top = ra + b;
     StkId firstResult = luaD_precall(L, ra);
-    if (firstResult != NULL) {
-      // A C function: it has run, and its results are the call's.
-      if (firstResult > L->top) return NULL;  // yielded
-      int nresults = GETARG_C(i) - 1;
-      luaD_poscall(L, nresults, firstResult);
-      reload();
-      if (nresults >= 0) L->top = ci->top;
-      vmfetch();
-    }
+    if (firstResult != NULL) cresults(firstResult);  // a C function: its results are the call's
     // The new frame replaces the caller's.
     CallInfo *caller = L->ci - 1;
     StkId func = L->ci->base - 1;
