@@ -2,8 +2,10 @@
 // (bench/scripts/<name>.lua and <name>.py): recursive calls, numeric loops,
 // table insert and lookup, string building, closures, method calls through
 // metatables. Each benchmark times the script in-process (state creation
-// excluded) and reports python3's best time of three runs of the same
-// program and the ratio script / python (below 1: the script is faster).
+// excluded), best of five runs, and reports python3's best time of five
+// runs of the same program and the ratio script / python (below 1: the
+// script is faster). Best of five on both sides keeps the ratio steady on a
+// machine that other work shares.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,8 @@
 
 namespace {
 
+constexpr int kRuns = 5;
+
 std::string ScriptPath(const std::string &name, const char *ext) {
   return std::string(KESTRANE_SOURCE_DIR) + "/bench/scripts/" + name + ext;
 }
@@ -25,7 +29,8 @@ std::string ScriptPath(const std::string &name, const char *ext) {
 // python3's time for the program in seconds, or a negative number when it
 // cannot be run.
 double PythonSeconds(const std::string &name) {
-  std::string command = "python3 '" + ScriptPath("run_timed", ".py") + "' '" + ScriptPath(name, ".py") + "' 3";
+  std::string command = "python3 '" + ScriptPath("run_timed", ".py") + "' '" + ScriptPath(name, ".py") + "' " +
+                        std::to_string(kRuns);
   std::FILE *pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   char line[128] = {0};
@@ -70,7 +75,7 @@ void RunScriptAgainstPython(benchmark::State &state, const std::string &name) {
 
 #define SCRIPT_VS_PYTHON(name)                                                      \
   void BM_ScriptVsPython_##name(benchmark::State &state) { RunScriptAgainstPython(state, #name); } \
-  BENCHMARK(BM_ScriptVsPython_##name)->Unit(benchmark::kMillisecond)->Iterations(3)
+  BENCHMARK(BM_ScriptVsPython_##name)->Unit(benchmark::kMillisecond)->Iterations(kRuns)
 
 SCRIPT_VS_PYTHON(fib);
 SCRIPT_VS_PYTHON(loops);

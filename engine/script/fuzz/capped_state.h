@@ -15,11 +15,16 @@ namespace script_fuzz {
 
 inline constexpr size_t kMemoryCap = 64u << 20;
 inline constexpr int kInstructionBudget = 200000;
+// Bytes a run may allocate in all: within the instruction budget a loop can
+// make and drop long strings for hundreds of megabytes, which the sanitizers'
+// allocator turns into seconds.
+inline constexpr long long kAllocationBudget = 32ll << 20;
 
-// Net bytes allocated since the cap was installed (blocks made before it
-// may be freed under it, so this can go below zero).
 struct Budget {
+  // Net bytes allocated since the cap was installed (blocks made before it
+  // may be freed under it, so this can go below zero).
   long long used = 0;
+  long long allocated = 0;  // every growth, nothing given back
 };
 
 inline void *CappedAlloc(void *ud, void *block, size_t oldsize, size_t newsize, int, int) {
@@ -30,9 +35,14 @@ inline void *CappedAlloc(void *ud, void *block, size_t oldsize, size_t newsize, 
     return nullptr;
   }
   long long growth = static_cast<long long>(newsize) - static_cast<long long>(oldsize);
-  if (growth > 0 && budget->used + growth > static_cast<long long>(kMemoryCap)) return nullptr;
+  if (growth > 0 && (budget->used + growth > static_cast<long long>(kMemoryCap) ||
+                     budget->allocated + growth > kAllocationBudget))
+    return nullptr;
   void *p = std::realloc(block, newsize);
-  if (p) budget->used += growth;
+  if (p) {
+    budget->used += growth;
+    if (growth > 0) budget->allocated += growth;
+  }
   return p;
 }
 

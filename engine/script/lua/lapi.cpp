@@ -716,14 +716,21 @@ LUA_API void lua_settypetable(lua_State *L, int tag) {
   L->top--;
 }
 
+// Truncation toward zero, held to the int range: a huge count must not
+// read as a negative one.
+static int clampedcount(lua_Number n) {
+  if (n >= INT_MAX) return INT_MAX;
+  if (n <= INT_MIN) return INT_MIN;
+  return luai_numbertoint(n);
+}
+
 LUA_API int lua_maxn(lua_State *L, int idx) {
   StkId t = luaA_index(L, idx);
   if (!ttistable(t)) return 0;
   Table *h = hvalue(t);
   TString *n = luaS_newliteral(L, "n");
   const TObject *v = luaH_getstr(h, n);
-  if (ttisnumber(v)) return LuaNumberToInt(nvalue(v));
-  return luaH_maxn(h);
+  return clampedcount(ttisnumber(v) ? nvalue(v) : luaH_maxn(h));
 }
 
 LUA_API void lua_pushuserdataref(lua_State *L, void *p) {

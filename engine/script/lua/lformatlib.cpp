@@ -182,7 +182,7 @@ int Format(lua_State *L) {
       luaL_putchar(&b, *strfrmt++);
       continue;
     }
-    char form[kMaxFormat];
+    char form[kMaxFormat + 1];  // an item of kMaxFormat characters and its terminator
     char buff[kMaxItem];
     bool hasprecision = false;
     if (std::isdigit(static_cast<unsigned char>(*strfrmt)) && *(strfrmt + 1) == '$')

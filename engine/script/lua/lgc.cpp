@@ -47,6 +47,9 @@ typedef lua_GCMarkState GCState;
 #define KEYWEAK (1 << KEYWEAKBIT)
 #define VALUEWEAK (1 << VALUEWEAKBIT)
 
+// A sweep limit larger than any mark: frees everything.
+#define ALLOBJECTS 256
+
 #define isstringtt(t) ((t) == LUA_TSTRING || (t) == LUA_TWSTRING)
 
 #define markobject(st, o)                                          \
@@ -121,7 +124,8 @@ static void traversetable(GCState *st, Table *h) {
       condmarkobject(st, gkey(n), !weakkey);
       condmarkobject(st, gval(n), !weakvalue);
     } else if (iscollectable(gkey(n))) {
-      // Dead key: its object may be freed, so it must never be read again.
+      // Dead key: its object may be freed, so it is never read again; the
+      // pointer stays so that `next' can still find the node by identity.
       setttype(gkey(n), LUA_TNONE);
     }
   }
@@ -317,11 +321,6 @@ static void freeobj(lua_State *L, GCObject *o) {
     case LUA_TTHREAD:
       luaE_freethread(L, gcototh(o));
       break;
-    case LUA_TSTRING:
-    case LUA_TWSTRING:
-      G(L)->strt.nuse--;
-      luaS_freestr(L, gcotots(o));
-      break;
     case LUA_TUSERDATA: {
       Udata *u = gcotou(o);
       luaM_free(L, o, sizeudata(u->uv.len == 1 ? sizeof(void *) : u->uv.len));
@@ -348,8 +347,21 @@ static int sweeplist(lua_State *L, GCObject **p, int limit) {
   return count;
 }
 
-static void sweepstrings(lua_State *L, int all) {
-  for (int i = 0; i < G(L)->strt.size; i++) sweeplist(L, &G(L)->strt.hash[i], all);
+// Strings are swept along their list in allocation order; a dead one also
+// leaves the string table, unless the whole table goes (closing).
+static void sweepstrings(lua_State *L, int limit) {
+  GCObject **p = &G(L)->rootstr;
+  GCObject *curr;
+  while ((curr = *p) != NULL) {
+    if (curr->gch.marked > limit) {
+      unmark(curr);
+      p = &curr->gch.next;
+    } else {
+      *p = curr->gch.next;
+      if (limit != ALLOBJECTS) luaS_unlink(L, gcotots(curr));
+      luaS_freestr(L, gcotots(curr));
+    }
+  }
 }
 
 static void checkSizes(lua_State *L, lu_mem deadmem) {
@@ -367,10 +379,10 @@ static void checkSizes(lua_State *L, lu_mem deadmem) {
 }
 
 void luaC_sweep(lua_State *L, int all) {
-  if (all) all = 256;  // larger than any mark: frees everything
-  sweeplist(L, &G(L)->rootudata, all);
-  sweepstrings(L, all);
-  sweeplist(L, &G(L)->rootgc, all);
+  int limit = all ? ALLOBJECTS : 0;
+  sweeplist(L, &G(L)->rootudata, limit);
+  sweepstrings(L, limit);
+  sweeplist(L, &G(L)->rootgc, limit);
 }
 
 // ---------------------------------------------------------------------------

@@ -110,7 +110,8 @@ typedef TObject *StkId;
 
 // Strings and wide strings share one header; the text follows it. The
 // reserved byte holds a reserved word's number (1..22) for the lexer, and
-// FIXEDBIT-style protection lives in `marked`.
+// FIXEDBIT-style protection lives in `marked`. `next` links every string in
+// the order of allocation.
 union TString {
   double dummy_align;
   struct {

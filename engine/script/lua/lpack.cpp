@@ -82,13 +82,21 @@ class Packer {
     for (size_t i = 0; i < n; i++) PutUnsigned(s[i], 2);
   }
   void Pad(size_t length, char fill) {
-    char block[256];
-    std::memset(block, fill, sizeof block);
-    while (length > 0) {
-      size_t n = length < sizeof block ? length : sizeof block;
-      PutBytes(block, n);
-      length -= n;
+    if (length > LUAL_BUFFERSIZE) {
+      // One piece made at once: added a block at a time, a long padding
+      // would be copied again at every merge of the buffer's pieces.
+      lua_State *L = buffer_.L;
+      char *block = static_cast<char *>(lua_newuserdata(L, length));
+      std::memset(block, fill, length);
+      lua_pushlstring(L, block, length);
+      lua_remove(L, -2);
+      luaL_addvalue(&buffer_);
+      size_ += length;
+      return;
     }
+    char block[LUAL_BUFFERSIZE];
+    std::memset(block, fill, length);
+    PutBytes(block, length);
   }
   size_t size() const { return size_; }
   void PushResult() { luaL_pushresult(&buffer_); }

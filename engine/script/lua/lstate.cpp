@@ -3,6 +3,9 @@
 
 #include <stdlib.h>
 #include <string.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/script/lua/ldebug.h"
 #include "engine/script/lua/ldo.h"
@@ -21,7 +24,8 @@ static void *default_alloc(void *, void *block, size_t, size_t newsize, int, int
     free(block);
     return NULL;
   }
-  return realloc(block, newsize);
+  // realloc of no block is malloc, which is quicker to call directly.
+  return block ? realloc(block, newsize) : malloc(newsize);
 }
 static lua_Alloc g_processAlloc = default_alloc;
 static void *g_processAllocUd = NULL;
@@ -151,7 +155,23 @@ void luaE_freethread(lua_State *L, lua_State *L1) {
   luaM_free(L, L1, sizeof(lua_State));
 }
 
+// The collector frees many blocks at once, and as many are allocated again
+// soon after. By default the C library hands freed memory at the top of its
+// heap back to the system and maps every big block on its own, so each such
+// round trip faults the same pages in again; it keeps them instead.
+static void tune_c_allocator() {
+#ifdef __GLIBC__
+  static const bool tuned = [] {
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+  }();
+  (void)tuned;
+#endif
+}
+
 LUA_API lua_State *lua_open(void) {
+  tune_c_allocator();
   // Before the state exists, allocations go through a temporary record on
   // the stack so the first blocks use the same allocation function.
   LG *lg = cast(LG *, g_processAlloc(g_processAllocUd, NULL, 0, sizeof(LG), 0, 0));
@@ -169,13 +189,15 @@ LUA_API lua_State *lua_open(void) {
   g->ud = g_processAllocUd;
   g->strt.size = 0;
   g->strt.nuse = 0;
-  g->strt.hash = NULL;
+  g->strt.slot = NULL;
+  g->strt.slotbits = 0;
   setnilvalue(registry(L));
   setnilvalue(defaultmeta(L));
   g->buff = NULL;
   g->buffsize = 0;
   g->panic = NULL;
   g->rootgc = NULL;
+  g->rootstr = NULL;
   g->rootudata = NULL;
   g->tmudata = NULL;
   setnilvalue(gkey(g->dummynode));

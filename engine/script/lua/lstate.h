@@ -8,10 +8,19 @@
 
 struct lua_longjmp;
 
+// The interning table: open addressing with linear probing over twice as
+// many slots as its size, so it stays at most half full. A slot keeps the
+// string's hash: probing and regrowing never touch the strings themselves.
+struct StringSlot {
+  TString *ts;  // null: empty
+  lu_hash hash;
+};
+
 struct stringtable {
-  GCObject **hash;
-  lu_int32 nuse;  // number of elements
-  int size;
+  StringSlot *slot;  // 2 * size slots
+  lu_int32 nuse;     // number of elements
+  int size;          // the table doubles when nuse exceeds it
+  int slotbits;      // log2 of the slot count
 };
 
 // Call record of one active function.
@@ -24,7 +33,6 @@ struct CallInfo {
 };
 
 #define CI_C (1 << 0)       // a C function
-#define CI_HASFRAME (1 << 1)  // a script function with a running VM frame
 #define CI_YIELD (1 << 4)   // the thread is suspended here
 
 #define ci_func(ci) (clvalue((ci)->base - 1))
@@ -32,6 +40,7 @@ struct CallInfo {
 struct global_State {
   stringtable strt;
   GCObject *rootgc;     // every collectable object but strings and userdata
+  GCObject *rootstr;    // strings and wide strings, newest first
   GCObject *rootudata;  // userdata objects
   GCObject *tmudata;    // userdata awaiting their finaliser
   char *buff;           // the concatenation buffer

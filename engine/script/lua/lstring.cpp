@@ -1,5 +1,8 @@
 // Interning of strings and wide strings in one table. Both kinds hash the
 // same way (over bytes or over 16-bit units) and never match each other.
+// Besides its slot in the table, every string is on one list in the order
+// of allocation, which the collector sweeps: walking the table slot by slot
+// would visit the strings in no order at all, a cache miss each.
 #include "engine/script/lua/lstring.h"
 
 #include <string.h>
@@ -8,7 +11,8 @@
 #include "engine/script/lua/lmem.h"
 
 void luaS_freeall(lua_State *L) {
-  luaM_freearray(L, G(L)->strt.hash, G(L)->strt.size, TString *);
+  stringtable *tb = &G(L)->strt;
+  if (tb->slot) luaM_freearray(L, tb->slot, cast(lu_mem, 2) * tb->size, StringSlot);
 }
 
 void luaS_freestr(lua_State *L, TString *ts) {
@@ -18,55 +22,118 @@ void luaS_freestr(lua_State *L, TString *ts) {
     luaM_free(L, ts, sizestring(ts->tsv.len));
 }
 
-void luaS_resize(lua_State *L, int newsize) {
-  GCObject **newhash = luaM_newvector(L, newsize, GCObject *);
-  stringtable *tb = &G(L)->strt;
-  for (int i = 0; i < newsize; i++) newhash[i] = NULL;
-  for (int i = 0; i < tb->size; i++) {
-    GCObject *p = tb->hash[i];
-    while (p) {
-      GCObject *next = p->gch.next;
-      lu_hash h = gcotots(p)->tsv.hash;
-      int h1 = lmod(h, newsize);
-      p->gch.next = newhash[h1];
-      newhash[h1] = p;
-      p = next;
-    }
-  }
-  luaM_freearray(L, tb->hash, tb->size, TString *);
-  tb->size = newsize;
-  tb->hash = newhash;
+// The first slot to probe for a hash: its high bits after a multiplicative
+// scramble, as similar texts may differ in few bits of their hash.
+static size_t homeslot(const stringtable *tb, lu_hash h) {
+  return cast(lu_hash, h * 2654435769u) >> (32 - tb->slotbits);
 }
 
-static void linkstring(lua_State *L, TString *ts, lu_hash h) {
+#define nextslot(tb, i) (((i) + 1) & ((cast(size_t, 1) << (tb)->slotbits) - 1))
+
+static void putslot(stringtable *tb, TString *ts, lu_hash h) {
+  size_t i = homeslot(tb, h);
+  while (tb->slot[i].ts != NULL) i = nextslot(tb, i);
+  tb->slot[i].ts = ts;
+  tb->slot[i].hash = h;
+}
+
+void luaS_unlink(lua_State *L, TString *ts) {
   stringtable *tb = &G(L)->strt;
-  h = lmod(h, tb->size);
-  ts->tsv.next = tb->hash[h];
-  tb->hash[h] = valtogco(ts);
+  size_t i = homeslot(tb, ts->tsv.hash);
+  while (tb->slot[i].ts != ts) i = nextslot(tb, i);
+  // Later slots of the probe run move back into the hole unless their home
+  // lies cyclically after the hole and at or before where they stand.
+  for (size_t j = nextslot(tb, i); tb->slot[j].ts != NULL; j = nextslot(tb, j)) {
+    size_t home = homeslot(tb, tb->slot[j].hash);
+    bool stays = (i <= j) ? (i < home && home <= j) : (i < home || home <= j);
+    if (!stays) {
+      tb->slot[i] = tb->slot[j];
+      i = j;
+    }
+  }
+  tb->slot[i].ts = NULL;
+  tb->nuse--;
+}
+
+void luaS_resize(lua_State *L, int newsize) {
+  stringtable *tb = &G(L)->strt;
+  size_t nslots = cast(size_t, 2) * newsize;
+  StringSlot *old = tb->slot;
+  size_t oldslots = cast(size_t, 2) * tb->size;
+  tb->slot = luaM_newvector(L, nslots, StringSlot);
+  memset(tb->slot, 0, nslots * sizeof(StringSlot));  // all empty
+  tb->size = newsize;
+  tb->slotbits = luaO_log2(cast(unsigned int, nslots));
+  for (size_t i = 0; i < oldslots; i++) {
+    if (old[i].ts != NULL) putslot(tb, old[i].ts, old[i].hash);
+  }
+  if (old) luaM_freearray(L, old, oldslots, StringSlot);
+}
+
+static void linkstring(lua_State *L, TString *ts) {
+  global_State *g = G(L);
+  stringtable *tb = &g->strt;
+  putslot(tb, ts, ts->tsv.hash);
+  ts->tsv.next = g->rootstr;
+  g->rootstr = valtogco(ts);
   tb->nuse++;
   if (tb->nuse > cast(lu_int32, tb->size) && tb->size <= MAX_INT / 2) luaS_resize(L, tb->size * 2);
 }
 
-TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
+static lu_hash hashstr(const char *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
   size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step)
     h = h ^ ((h << 5) + (h >> 2) + cast(unsigned char, str[l1 - 1]));
-  for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != NULL; o = o->gch.next) {
-    TString *ts = gcotots(o);
-    if (ts->tsv.tt == LUA_TSTRING && ts->tsv.len == l && memcmp(str, getstr(ts), l) == 0)
+  return h;
+}
+
+// The interned string of the kind tt with these l characters (unitsize
+// bytes each), or null. An empty text may come as a null pointer, which
+// memcmp must not see.
+static TString *findstr(lua_State *L, int tt, const void *text, size_t l, size_t unitsize, lu_hash h) {
+  const stringtable *tb = &G(L)->strt;
+  for (size_t i = homeslot(tb, h); tb->slot[i].ts != NULL; i = nextslot(tb, i)) {
+    TString *ts = tb->slot[i].ts;
+    if (tb->slot[i].hash == h && ts->tsv.len == l && ts->tsv.tt == tt &&
+        (l == 0 || memcmp(text, ts + 1, l * unitsize) == 0))
       return ts;
   }
+  return NULL;
+}
+
+TString *luaS_newpending(lua_State *L, size_t l) {
   if (l + 1 > MAX_SIZET - sizeof(TString)) luaD_throw_memerror(L);
   TString *ts = cast(TString *, luaM_malloc(L, sizestring(l)));
   ts->tsv.len = l;
-  ts->tsv.hash = h;
   ts->tsv.marked = 0;
   ts->tsv.tt = LUA_TSTRING;
   ts->tsv.reserved = 0;
-  if (l) memcpy(ts + 1, str, l * sizeof(char));
   cast(char *, ts + 1)[l] = '\0';
-  linkstring(L, ts, h);
+  return ts;
+}
+
+TString *luaS_intern(lua_State *L, TString *ts) {
+  size_t l = ts->tsv.len;
+  lu_hash h = hashstr(getstr(ts), l);
+  TString *old = findstr(L, LUA_TSTRING, getstr(ts), l, 1, h);
+  if (old != NULL) {
+    luaS_freestr(L, ts);
+    return old;
+  }
+  ts->tsv.hash = h;
+  linkstring(L, ts);
+  return ts;
+}
+
+TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
+  lu_hash h = hashstr(str, l);
+  TString *ts = findstr(L, LUA_TSTRING, str, l, 1, h);
+  if (ts != NULL) return ts;
+  ts = luaS_newpending(L, l);
+  if (l) memcpy(ts + 1, str, l * sizeof(char));
+  ts->tsv.hash = h;
+  linkstring(L, ts);
   return ts;
 }
 
@@ -74,13 +141,9 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
   size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step) h = h ^ ((h << 5) + (h >> 2) + str[l1 - 1]);
-  for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != NULL; o = o->gch.next) {
-    TString *ts = gcotots(o);
-    if (ts->tsv.tt == LUA_TWSTRING && ts->tsv.len == l &&
-        memcmp(str, getwstr(ts), l * sizeof(lua_WChar)) == 0)
-      return ts;
-  }
-  TString *ts = cast(TString *, luaM_malloc(L, sizewstring(l)));
+  TString *ts = findstr(L, LUA_TWSTRING, str, l, sizeof(lua_WChar), h);
+  if (ts != NULL) return ts;
+  ts = cast(TString *, luaM_malloc(L, sizewstring(l)));
   ts->tsv.len = l;
   ts->tsv.hash = h;
   ts->tsv.marked = 0;
@@ -89,7 +152,7 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   lua_WChar *dst = cast(lua_WChar *, ts + 1);
   if (l) memcpy(dst, str, l * sizeof(lua_WChar));
   dst[l] = 0;
-  linkstring(L, ts, h);
+  linkstring(L, ts);
   return ts;
 }
 

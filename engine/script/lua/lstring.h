@@ -22,6 +22,14 @@ Udata *luaS_newudataref(lua_State *L, void *p);
 void luaS_freeall(lua_State *L);
 TString *luaS_newlstr(lua_State *L, const char *str, size_t l);
 TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l);
+// A string of l bytes to be written in place (its terminator is set) and
+// then passed to luaS_intern, which gives the interned string of its text
+// (freeing the new one when an equal string exists). Nothing may raise an
+// error in between, or the new string is lost.
+TString *luaS_newpending(lua_State *L, size_t l);
+TString *luaS_intern(lua_State *L, TString *ts);
+// Takes a dead string out of the table before the collector frees it.
+void luaS_unlink(lua_State *L, TString *ts);
 void luaS_freestr(lua_State *L, TString *ts);
 
 #endif

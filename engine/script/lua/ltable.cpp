@@ -1,7 +1,7 @@
 // Tables. Keys that are integers from 1 to the array size live in the array
 // part; everything else in a hash part whose size is a power of two. A
 // removed entry keeps its key (with a nil value) so that traversal can go on
-// past it; the collector marks such keys dead when their object is freed.
+// past it; the collector marks such keys dead, as their object may be freed.
 #include "engine/script/lua/ltable.h"
 
 #include <string.h>
@@ -61,15 +61,30 @@ static int arrayindex(const TObject *key) {
   return -1;
 }
 
+// The node of a key the collector marked dead while its field was empty.
+// The traversal may still stand on it (its field was cleared during the
+// traversal), and the key is alive, since the caller holds it: the node is
+// in the key's chain and matches by identity.
+static const Node *deadkeynode(const Table *t, const TObject *key) {
+  if (!iscollectable(key)) return NULL;
+  for (const Node *n = luaH_mainposition(t, key); n; n = n->next) {
+    if (ttype(gkey(n)) == LUA_TNONE && gcvalue(gkey(n)) == gcvalue(key)) return n;
+  }
+  return NULL;
+}
+
 // The position of a key in traversal order: array part first, then nodes.
 static int luaH_index(lua_State *L, Table *t, StkId key) {
   if (ttisnil(key)) return -1;
   int i = arrayindex(key);
   if (0 < i && i <= t->sizearray) return i - 1;
+  const Node *n;
   const TObject *v = luaH_get(t, key);
-  if (v == &luaO_nilobject) luaG_runerror(L, "invalid key for `next'");
-  i = cast(int, (cast(const char *, v) - cast(const char *, gval(gnode(t, 0)))) / sizeof(Node));
-  return i + t->sizearray;
+  if (v != &luaO_nilobject)
+    n = cast(const Node *, cast(const char *, v) - offsetof(Node, i_val));
+  else if ((n = deadkeynode(t, key)) == NULL)
+    luaG_runerror(L, "invalid key for `next'");
+  return cast(int, n - t->node) + t->sizearray;
 }
 
 int luaH_next(lua_State *L, Table *t, StkId key) {
@@ -206,6 +221,7 @@ static void rehash(lua_State *L, Table *t, const TObject *extra) {
 }
 
 Table *luaH_new(lua_State *L, int narray, int lnhash) {
+  if (narray > MAXASIZE) luaG_runerror(L, "table overflow");
   Table *t = luaM_new(L, Table);
   global_State *g = G(L);
   // While the state is being opened the type tables do not exist yet.
@@ -292,15 +308,6 @@ const TObject *luaH_getnum(Table *t, int key) {
   return &luaO_nilobject;
 }
 
-const TObject *luaH_getstr(Table *t, TString *key) {
-  Node *n = hashstr(t, key);
-  do {
-    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
-    n = n->next;
-  } while (n);
-  return &luaO_nilobject;
-}
-
 const TObject *luaH_get(Table *t, const TObject *key) {
   switch (ttype(key)) {
     case LUA_TSTRING:
@@ -337,7 +344,7 @@ TObject *luaH_setnum(lua_State *L, Table *t, int key) {
   return newkey(L, t, &k);
 }
 
-int luaH_maxn(Table *t) {
+lua_Number luaH_maxn(Table *t) {
   lua_Number max = 0;
   for (int i = t->sizearray; i > 0; i--) {
     if (!ttisnil(&t->array[i - 1])) {
@@ -351,5 +358,5 @@ int luaH_maxn(Table *t) {
       if (ttisnumber(gkey(n)) && !ttisnil(gval(n)) && nvalue(gkey(n)) > max) max = nvalue(gkey(n));
     }
   }
-  return LuaNumberToInt(max);
+  return max;
 }

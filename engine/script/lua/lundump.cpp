@@ -286,7 +286,11 @@ Proto *luaU_undump(lua_State *L, ZIO *Z, Mbuffer *buff) {
   S.swap = 0;
   S.depth = 0;
   LoadHeader(&S);
-  return LoadFunction(&S, luaS_new(L, zname(Z)));
+  Proto *f = LoadFunction(&S, luaS_new(L, zname(Z)));
+  // The closure made for a main function has no upvalues to give it; the
+  // writer never makes such a chunk.
+  if (f->nups != 0) luaG_runerror(L, "bad code in %s", S.name);
+  return f;
 }
 
 int luaU_endianness(void) {

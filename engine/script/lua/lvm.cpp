@@ -29,27 +29,38 @@
 // [SECTION] Conversions
 // ---------------------------------------------------------------------------
 
+static const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Integers below 1e14 print the same under "%.14g" as plain decimals, which
 // are far cheaper to make; everything else goes through the C library.
-void luaV_number2str(lua_Number n, char *buff) {
+int luaV_number2str(lua_Number n, char *buff) {
   if (n > -1e14 && n < 1e14) {
     long long i = cast(long long, n);
     if (cast(lua_Number, i) == n && !(i == 0 && signbit(n))) {
       char tmp[24];
-      int len = 0;
+      char *p = tmp + sizeof(tmp);
       unsigned long long u = i < 0 ? cast(unsigned long long, -i) : cast(unsigned long long, i);
-      do {
-        tmp[len++] = cast(char, '0' + u % 10);
-        u /= 10;
-      } while (u);
-      int p = 0;
-      if (i < 0) buff[p++] = '-';
-      while (len) buff[p++] = tmp[--len];
-      buff[p] = '\0';
-      return;
+      for (; u >= 100; u /= 100) {
+        p -= 2;
+        memcpy(p, kDigitPairs + 2 * (u % 100), 2);
+      }
+      if (u >= 10) {
+        p -= 2;
+        memcpy(p, kDigitPairs + 2 * u, 2);
+      } else {
+        *--p = cast(char, '0' + u);
+      }
+      if (i < 0) *--p = '-';
+      int len = cast(int, tmp + sizeof(tmp) - p);
+      memcpy(buff, p, len);
+      buff[len] = '\0';
+      return len;
     }
   }
-  snprintf(buff, 32, LUA_NUMBER_FMT, n);
+  return snprintf(buff, 32, LUA_NUMBER_FMT, n);
 }
 
 const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
@@ -69,8 +80,8 @@ const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
 int luaV_tostring(lua_State *L, StkId obj) {
   if (!ttisnumber(obj)) return 0;
   char s[32];
-  luaV_number2str(nvalue(obj), s);
-  setsvalue2s(obj, luaS_new(L, s));
+  int n = luaV_number2str(nvalue(obj), s);
+  setsvalue2s(obj, luaS_newlstr(L, s, n));
   return 1;
 }
 
@@ -78,9 +89,8 @@ int luaV_towstring(lua_State *L, StkId obj) {
   if (!ttisnumber(obj)) return ttiswstring(obj);
   char s[32];
   lua_WChar w[32];
-  luaV_number2str(nvalue(obj), s);
-  size_t n = strlen(s);
-  for (size_t i = 0; i < n; i++) w[i] = cast(unsigned char, s[i]);
+  int n = luaV_number2str(nvalue(obj), s);
+  for (int i = 0; i < n; i++) w[i] = cast(unsigned char, s[i]);
   setwsvalue(obj, luaS_newlwstr(L, w, n));
   return 1;
 }
@@ -328,6 +338,32 @@ static char *openbuffer(lua_State *L, size_t n) {
 }
 
 #define MAX_CONCAT_LEN 4294967294u
+#define SHORTCONCAT 64
+
+// Numbers are written straight into a concatenation's result instead of
+// becoming strings of their own first.
+static size_t textlength(const TObject *o) {
+  if (ttisstring(o)) return tsvalue(o)->tsv.len;
+  char num[32];
+  return luaV_number2str(nvalue(o), num);
+}
+
+// Writes the texts of the n strings and numbers below top, in order.
+static void writetexts(StkId top, int n, char *out) {
+  for (int i = n; i > 0; i--) {
+    const TObject *o = top - i;
+    if (ttisstring(o)) {
+      size_t l = tsvalue(o)->tsv.len;
+      memcpy(out, svalue(o), l);
+      out += l;
+    } else {
+      char num[32];
+      int l = luaV_number2str(nvalue(o), num);
+      memcpy(out, num, l);
+      out += l;
+    }
+  }
+}
 
 void luaV_concat(lua_State *L, int total, int last) {
   // The last string of either kind decides between narrow and wide joining.
@@ -347,36 +383,22 @@ void luaV_concat(lua_State *L, int total, int last) {
     StkId top = L->base + last + 1;
     int n = 2;
     if (!wide && (ttisstring(top - 2) || ttisnumber(top - 2)) && (ttisstring(top - 1) || ttisnumber(top - 1))) {
-      // Numbers are written straight into the result instead of becoming
-      // strings of their own first.
-      char num[32];
       lu_mem tl = 0;
-      for (n = 0; n < total && (ttisstring(top - n - 1) || ttisnumber(top - n - 1)); n++) {
-        StkId o = top - n - 1;
-        if (ttisstring(o)) {
-          tl += tsvalue(o)->tsv.len;
-        } else {
-          luaV_number2str(nvalue(o), num);
-          tl += strlen(num);
-        }
-      }
+      for (n = 0; n < total && (ttisstring(top - n - 1) || ttisnumber(top - n - 1)); n++) tl += textlength(top - n - 1);
       if (tl >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
-      char *buffer = openbuffer(L, tl);
-      tl = 0;
-      for (int i = n; i > 0; i--) {
-        StkId o = top - i;
-        if (ttisstring(o)) {
-          size_t l = tsvalue(o)->tsv.len;
-          memcpy(buffer + tl, svalue(o), l);
-          tl += l;
-        } else {
-          luaV_number2str(nvalue(o), num);
-          size_t l = strlen(num);
-          memcpy(buffer + tl, num, l);
-          tl += l;
-        }
+      TString *ts;
+      if (tl <= SHORTCONCAT) {
+        // Short results are often made again and again: found interned, they
+        // cost no allocation.
+        char buffer[SHORTCONCAT];
+        writetexts(top, n, buffer);
+        ts = luaS_newlstr(L, buffer, tl);
+      } else {
+        ts = luaS_newpending(L, tl);
+        writetexts(top, n, cast(char *, getstr(ts)));
+        ts = luaS_intern(L, ts);
       }
-      setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
+      setsvalue2s(top - n, ts);
       total -= n - 1;
       last -= n - 1;
       continue;
@@ -392,26 +414,15 @@ void luaV_concat(lua_State *L, int total, int last) {
         n++;
       }
       if (tl >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
-      if (!wide) {
-        char *buffer = openbuffer(L, tl);
-        tl = 0;
-        for (int i = n; i > 0; i--) {
-          size_t l = tsvalue(top - i)->tsv.len;
-          memcpy(buffer + tl, svalue(top - i), l);
-          tl += l;
-        }
-        setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
-      } else {
-        if (tl > MAX_SIZET / 2) luaG_runerror(L, "string size overflow");
-        lua_WChar *buffer = cast(lua_WChar *, openbuffer(L, tl * 2));
-        tl = 0;
-        for (int i = n; i > 0; i--) {
-          size_t l = tsvalue(top - i)->tsv.len;
-          memcpy(buffer + tl, wsvalue(top - i), l * sizeof(lua_WChar));
-          tl += l;
-        }
-        setwsvalue(top - n, luaS_newlwstr(L, buffer, tl));
+      // Only wide joining comes here: narrow values that convert were joined above.
+      lua_WChar *buffer = cast(lua_WChar *, openbuffer(L, tl * 2));
+      tl = 0;
+      for (int i = n; i > 0; i--) {
+        size_t l = tsvalue(top - i)->tsv.len;
+        memcpy(buffer + tl, wsvalue(top - i), l * sizeof(lua_WChar));
+        tl += l;
       }
+      setwsvalue(top - n, luaS_newlwstr(L, buffer, tl));
     }
     total -= n - 1;
     last -= n - 1;
@@ -512,6 +523,24 @@ static void traceexec(lua_State *L, const Instruction *pc, const Instruction *ol
 
 #define CI_CALLING (1 << 2)
 
+static inline const TObject *rawget(Table *h, const TObject *key) {
+  return ttisstring(key) ? luaH_getstr(h, tsvalue(key)) : luaH_get(h, key);
+}
+
+// The rest of a read whose raw value was nil, as long as it stays among
+// tables: nil without __index, or the value of the __index table (the usual
+// class layout); NULL when metamethods or more levels are involved, for
+// luaV_gettable to do the whole read again.
+static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
+  const TObject *tm = fasttm(L, h->metatable, TM_INDEX);
+  if (tm == NULL) return &luaO_nilobject;
+  if (!ttistable(tm)) return NULL;
+  h = hvalue(tm);
+  const TObject *v = rawget(h, key);
+  if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) return v;
+  return NULL;
+}
+
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) (base + GETARG_B(i))
 #define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
@@ -520,10 +549,94 @@ static void traceexec(lua_State *L, const Instruction *pc, const Instruction *ol
 
 #define dojump(pc, i) ((pc) += (i))
 
+// After anything that may run other code (metamethods, finalisers, hooks)
+// the stack and the call records may have moved, and hooks may have been set.
+#define reload()                                            \
+  {                                                         \
+    base = L->base;                                         \
+    ci = L->ci;                                             \
+    trap = L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT);    \
+  }
 #define Protect(x) \
   {                \
     x;             \
-    base = L->base; \
+    reload();      \
+  }
+
+// Fetches the next instruction and jumps straight to its code; the code of
+// every opcode ends with this.
+#define vmfetch()                             \
+  {                                           \
+    i = *pc++;                                \
+    if (trap) {                               \
+      const Instruction *old = ci->savedpc;   \
+      ci->savedpc = pc;                       \
+      traceexec(L, pc - 1, old);              \
+      reload();                               \
+    }                                         \
+    ci->savedpc = pc;                         \
+    ra = RA(i);                               \
+    goto *kDispatch[GET_OPCODE(i)];           \
+  }
+
+// R(A) := t[key]: among tables here, through luaV_gettable otherwise.
+#define tableget(t, key)                              \
+  {                                                   \
+    if (ttistable(t)) {                               \
+      const TObject *v = rawget(hvalue(t), key);      \
+      if (ttisnil(v)) v = indexget(L, hvalue(t), key); \
+      if (v != NULL) {                                \
+        setobj2s(ra, v);                              \
+        vmfetch();                                    \
+      }                                               \
+    }                                                 \
+    Protect(luaV_gettable(L, t, key, ra));            \
+    vmfetch();                                        \
+  }
+
+// The results of a C function that has run (or yielded) in a call.
+#define cresults(firstResult)                      \
+  {                                                \
+    if ((firstResult) > L->top) return NULL;       \
+    int nresults = GETARG_C(i) - 1;                \
+    luaD_poscall(L, nresults, firstResult);        \
+    reload();                                      \
+    if (nresults >= 0) L->top = ci->top;           \
+    vmfetch();                                     \
+  }
+
+// A test's end: the jump after it is skipped unless res is the wanted outcome.
+#define dotest(res)                     \
+  {                                     \
+    if ((res) != GETARG_A(i))           \
+      pc++;                             \
+    else                                \
+      dojump(pc, GETARG_sBx(*pc) + 1);  \
+    vmfetch();                          \
+  }
+
+#define arithop(op, event)                                  \
+  {                                                         \
+    TObject *rb = RKB(i);                                   \
+    TObject *rc = RKC(i);                                   \
+    if (ttisnumber(rb) && ttisnumber(rc)) {                 \
+      setnvalue(ra, nvalue(rb) op nvalue(rc));              \
+    } else {                                                \
+      Protect(Arith(L, ra, rb, rc, event));                 \
+    }                                                       \
+    vmfetch();                                              \
+  }
+
+#define orderop(op, compare)                  \
+  {                                           \
+    TObject *rb = RKB(i);                     \
+    TObject *rc = RKC(i);                     \
+    int res;                                  \
+    if (ttisnumber(rb) && ttisnumber(rc))     \
+      res = nvalue(rb) op nvalue(rc);         \
+    else                                      \
+      Protect(res = compare(L, rb, rc));      \
+    dotest(res);                              \
   }
 
 [[noreturn]] static void badcode(lua_State *L) { luaG_runerror(L, "bad code in running function"); }
@@ -531,373 +644,358 @@ static void traceexec(lua_State *L, const Instruction *pc, const Instruction *ol
 // Runs script frames until the frame this call entered returns (its first
 // result is returned) or the thread yields (NULL).
 StkId luaV_execute(lua_State *L) {
+  // In the order of the opcodes.
+  static const void *const kDispatch[] = {
+      &&L_OP_MOVE, &&L_OP_LOADK, &&L_OP_LOADBOOL, &&L_OP_LOADNIL, &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
+      &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
+      &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_SHL, &&L_OP_SHR,
+      &&L_OP_POW, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_CONCAT, &&L_OP_JMP, &&L_OP_EQ, &&L_OP_LT, &&L_OP_LE,
+      &&L_OP_TEST, &&L_OP_CALL, &&L_OP_TAILCALL, &&L_OP_RETURN, &&L_OP_FORLOOP, &&L_OP_TFORLOOP,
+      &&L_OP_TFORPREP, &&L_OP_SETLIST, &&L_OP_SETLISTO, &&L_OP_CLOSE, &&L_OP_CLOSURE};
+  static_assert(sizeof(kDispatch) / sizeof(kDispatch[0]) == NUM_OPCODES);
   LClosure *cl;
   TObject *k;
   StkId base;
+  CallInfo *ci;  // L->ci, kept at hand for the saved pc of every instruction
+  int trap;      // line or count hooks are set
   const Instruction *pc;
+  Instruction i;
+  StkId ra;
 callentry:
   if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
 retentry:
-  L->ci->state |= CI_HASFRAME;
-  pc = L->ci->savedpc;
-  cl = &clvalue(L->base - 1)->l;
-  base = L->base;
+  reload();
+  pc = ci->savedpc;
+  cl = &clvalue(base - 1)->l;
   k = cl->p->k;
-  for (;;) {
-    const Instruction i = *pc++;
-    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
-      const Instruction *old = L->ci->savedpc;
-      L->ci->savedpc = pc;
-      traceexec(L, pc - 1, old);
-      base = L->base;
+  vmfetch();
+  L_OP_MOVE:
+    setobjs2s(ra, RB(i));
+    vmfetch();
+  L_OP_LOADK:
+    setobj2s(ra, KBx(i));
+    vmfetch();
+  L_OP_LOADBOOL:
+    setbvalue(ra, GETARG_B(i));
+    if (GETARG_C(i)) pc++;
+    vmfetch();
+  L_OP_LOADNIL: {
+    TObject *rb = RB(i);
+    do {
+      setnilvalue(rb--);
+    } while (rb >= ra);
+    vmfetch();
+  }
+  L_OP_GETUPVAL:
+    setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+    vmfetch();
+  L_OP_GETGLOBAL: {
+    TObject *rb = KBx(i);
+    const TObject *v;
+    if (ttistable(&cl->g) && !ttisnil(v = luaH_getstr(hvalue(&cl->g), tsvalue(rb)))) {
+      setobj2s(ra, v);
+    } else {
+      Protect(luaV_gettable(L, &cl->g, rb, ra));
+    }
+    vmfetch();
+  }
+  L_OP_GETTABLE: {
+    StkId rb = RB(i);
+    TObject *rc = RKC(i);
+    tableget(rb, rc);
+  }
+  L_OP_SETGLOBAL:
+    Protect(luaV_settable(L, &cl->g, KBx(i), ra));
+    vmfetch();
+  L_OP_SETUPVAL: {
+    UpVal *uv = cl->upvals[GETARG_B(i)];
+    setobj(uv->v, ra);
+    vmfetch();
+  }
+  L_OP_SETTABLE: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (ttistable(ra)) {
+      // Replacing a present value is a raw store whatever the metatable.
+      TObject *slot = cast(TObject *, rawget(hvalue(ra), rb));
+      if (!ttisnil(slot)) {
+        setobj2t(slot, rc);
+        vmfetch();
+      }
+    }
+    Protect(luaV_settable(L, ra, rb, rc));
+    vmfetch();
+  }
+  L_OP_NEWTABLE: {
+    int b = GETARG_B(i);
+    b = fb2int(b);
+    sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
+    Protect(luaC_checkGC(L));
+    vmfetch();
+  }
+  L_OP_SELF: {
+    StkId rb = RB(i);
+    TObject *rc = RKC(i);
+    setobjs2s(ra + 1, rb);
+    tableget(ra + 1, rc);
+  }
+  L_OP_ADD:
+    arithop(+, TM_ADD);
+  L_OP_SUB:
+    arithop(-, TM_SUB);
+  L_OP_MUL:
+    arithop(*, TM_MUL);
+  L_OP_DIV:
+    arithop(/, TM_DIV);
+  L_OP_BAND:
+  L_OP_BOR:
+  L_OP_SHL:
+  L_OP_SHR: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (!ttisnumber(rb) || !ttisnumber(rc)) biterror(L, rb, rc);
+    setnvalue(ra, bitop(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
+    vmfetch();
+  }
+  L_OP_POW: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      setnvalue(ra, bitop(OP_POW, nvalue(rb), nvalue(rc)));
+    } else {
+      Protect(Arith(L, ra, rb, rc, TM_POW));
+    }
+    vmfetch();
+  }
+  L_OP_UNM: {
+    const TObject *rb = RB(i);
+    TObject temp;
+    if (tonumber(rb, &temp)) {
+      setnvalue(ra, -nvalue(rb));
+    } else {
+      setnilvalue(&temp);
+      if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
+      reload();
+    }
+    vmfetch();
+  }
+  L_OP_NOT: {
+    int res = l_isfalse(RB(i));
+    setbvalue(ra, res);
+    vmfetch();
+  }
+  L_OP_CONCAT: {
+    int b = GETARG_B(i);
+    int c = GETARG_C(i);
+    Protect(luaV_concat(L, c - b + 1, c));
+    setobjs2s(RA(i), base + b);
+    Protect(luaC_checkGC(L));
+    vmfetch();
+  }
+  L_OP_JMP:
+    dojump(pc, GETARG_sBx(i));
+    vmfetch();
+  L_OP_EQ: {
+    TObject *rb = RKB(i);
+    TObject *rc = RKC(i);
+    int res;
+    if (ttype(rb) != ttype(rc))
+      res = 0;
+    else if (ttisnumber(rb))
+      res = nvalue(rb) == nvalue(rc);
+    else
+      Protect(res = luaV_equalval(L, rb, rc));
+    dotest(res);
+  }
+  L_OP_LT:
+    orderop(<, luaV_lessthan);
+  L_OP_LE:
+    orderop(<=, luaV_lessequal);
+  L_OP_TEST: {
+    TObject *rb = RB(i);
+    if (l_isfalse(rb) == GETARG_C(i)) {
+      pc++;
+    } else {
+      setobjs2s(ra, rb);
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    }
+    vmfetch();
+  }
+  L_OP_CALL: {
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b;
+    if (ttisfunction(ra) && !clvalue(ra)->c.isC) {
+      // A script function called from a script: the frame is made here
+      // when nothing needs to grow (luaD_precall does the general case).
+      Proto *p = clvalue(ra)->l.p;
+      if (!p->is_vararg && L->ci + 1 != L->end_ci &&
+          cast(char *, L->stack_last) - cast(char *, L->top) > p->maxstacksize * cast(int, sizeof(TObject))) {
+        ci->state |= CI_CALLING;
+        CallInfo *callee = ++L->ci;
+        L->base = callee->base = ra + 1;
+        callee->top = ra + 1 + p->maxstacksize;
+        callee->savedpc = p->code;
+        callee->tailcalls = 0;
+        callee->state = 0;
+        for (StkId t = L->top; t < callee->top; t++) setnilvalue(t);
+        L->top = callee->top;
+        if (L->hookmask & LUA_MASKCALL) goto callentry;
+        ci = callee;
+        base = callee->base;
+        cl = &clvalue(ra)->l;
+        k = p->k;
+        pc = p->code;
+        vmfetch();
+      }
+    }
+    StkId firstResult = luaD_precall(L, ra);
+    if (firstResult == NULL) {
+      (L->ci - 1)->state |= CI_CALLING;
+      goto callentry;
+    }
+    cresults(firstResult);
+  }
+  L_OP_TAILCALL: {
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b;
+    StkId firstResult = luaD_precall(L, ra);
+    if (firstResult != NULL) cresults(firstResult);  // a C function: its results are the call's
+    // The new frame replaces the caller's.
+    CallInfo *caller = L->ci - 1;
+    StkId func = L->ci->base - 1;
+    base = caller->base;
+    if (L->openupval) luaF_close(L, base);
+    int aux;
+    for (aux = 0; func + aux < L->top; aux++) setobjs2s(base + aux - 1, func + aux);
+    caller->top = base + clvalue(base - 1)->l.p->maxstacksize;
+    L->top = caller->top;
+    caller->savedpc = L->ci->savedpc;
+    caller->tailcalls++;
+    caller->state = 0;
+    L->ci--;
+    L->base = base;
+    goto callentry;
+  }
+  L_OP_RETURN: {
+    CallInfo *caller = ci - 1;
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b - 1;
+    if (L->openupval && gcotouv(L->openupval)->v >= base) luaF_close(L, base);
+    if (!(caller->state & CI_CALLING)) return ra;
+    caller->state &= ~CI_CALLING;
+    int nresults = GETARG_C(*(caller->savedpc - 1)) - 1;
+    if (L->hookmask & LUA_MASKRET) {
+      luaD_poscall(L, nresults, ra);
+      if (nresults >= 0) L->top = caller->top;
+      goto retentry;
+    }
+    // luaD_poscall without its hooks, for the common return to a script.
+    StkId res = base - 1;
+    StkId top = L->top;
+    L->ci = caller;
+    L->base = caller->base;
+    if (nresults == 1) {  // the usual case
+      if (ra < top) {
+        setobjs2s(res, ra);
+      } else {
+        setnilvalue(res);
+      }
+    } else {
+      int wanted = nresults;
+      for (; wanted != 0 && ra < top; wanted--) setobjs2s(res++, ra++);
+      for (; wanted > 0; wanted--) setnilvalue(res++);
+      L->top = res;
+    }
+    if (nresults >= 0) L->top = caller->top;
+    ci = caller;
+    base = caller->base;
+    cl = &clvalue(base - 1)->l;
+    k = cl->p->k;
+    pc = caller->savedpc;
+    vmfetch();
+  }
+  L_OP_FORLOOP: {
+    if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+    const TObject *plimit = ra + 1;
+    const TObject *pstep = ra + 2;
+    if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
+    if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+    lua_Number step = nvalue(pstep);
+    lua_Number idx = nvalue(ra) + step;
+    lua_Number limit = nvalue(plimit);
+    if (step > 0 ? idx <= limit : idx >= limit) {
+      dojump(pc, GETARG_sBx(i));
+      chgnvalue(ra, idx);
+    }
+    vmfetch();
+  }
+  L_OP_TFORLOOP: {
+    int nvar = GETARG_C(i) + 1;
+    StkId cb = ra + nvar + 2;
+    setobjs2s(cb, ra);
+    setobjs2s(cb + 1, ra + 1);
+    setobjs2s(cb + 2, ra + 2);
+    L->top = cb + 3;
+    Protect(luaD_call(L, cb, nvar));
+    L->top = L->ci->top;
+    ra = RA(i) + 2;
+    cb = ra + nvar;
+    do {
+      nvar--;
+      setobjs2s(ra + nvar, cb + nvar);
+    } while (nvar > 0);
+    if (ttisnil(ra))
+      pc++;
+    else
+      dojump(pc, GETARG_sBx(*pc) + 1);
+    vmfetch();
+  }
+  L_OP_TFORPREP: {
+    if (ttistable(ra)) {
+      setobjs2s(ra + 1, ra);
+      const TObject *nx = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
+      setobj2s(RA(i), nx);
+    }
+    dojump(pc, GETARG_sBx(i));
+    vmfetch();
+  }
+  L_OP_SETLIST:
+  L_OP_SETLISTO: {
+    if (!ttistable(ra)) badcode(L);
+    Table *h = hvalue(ra);
+    int bc = GETARG_Bx(i);
+    int n;
+    if (GET_OPCODE(i) == OP_SETLIST) {
+      n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
+    } else {
+      n = cast(int, L->top - ra) - 1;
+      L->top = L->ci->top;
+    }
+    bc &= ~(LFIELDS_PER_FLUSH - 1);
+    for (; n > 0; n--) {
+      TObject *slot = luaH_setnum(L, h, bc + n);
+      setobj2t(slot, ra + n);
+    }
+    vmfetch();
+  }
+  L_OP_CLOSE:
+    luaF_close(L, ra);
+    vmfetch();
+  L_OP_CLOSURE: {
+    Proto *p = cl->p->p[GETARG_Bx(i)];
+    int nup = p->nups;
+    Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
+    ncl->l.p = p;
+    setclvalue(ra, ncl);
+    for (int j = 0; j < nup; j++, pc++) {
+      if (GET_OPCODE(*pc) == OP_GETUPVAL) {
+        ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
+      } else {
+        ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
+      }
     }
     L->ci->savedpc = pc;
-    StkId ra = RA(i);
-    switch (GET_OPCODE(i)) {
-      case OP_MOVE:
-        setobjs2s(ra, RB(i));
-        break;
-      case OP_LOADK:
-        setobj2s(ra, KBx(i));
-        break;
-      case OP_LOADBOOL:
-        setbvalue(ra, GETARG_B(i));
-        if (GETARG_C(i)) pc++;
-        break;
-      case OP_LOADNIL: {
-        TObject *rb = RB(i);
-        do {
-          setnilvalue(rb--);
-        } while (rb >= ra);
-        break;
-      }
-      case OP_GETUPVAL:
-        setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
-        break;
-      case OP_GETGLOBAL: {
-        TObject *rb = KBx(i);
-        const TObject *v;
-        if (ttistable(&cl->g) && !ttisnil(v = luaH_getstr(hvalue(&cl->g), tsvalue(rb)))) {
-          setobj2s(ra, v);
-        } else {
-          Protect(luaV_gettable(L, &cl->g, rb, ra));
-        }
-        break;
-      }
-      case OP_GETTABLE: {
-        StkId rb = RB(i);
-        TObject *rc = RKC(i);
-        if (ttistable(rb)) {
-          const TObject *v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
-          if (!ttisnil(v)) {
-            setobj2s(ra, v);
-            break;
-          }
-        }
-        Protect(luaV_gettable(L, rb, rc, ra));
-        break;
-      }
-      case OP_SETGLOBAL:
-        Protect(luaV_settable(L, &cl->g, KBx(i), ra));
-        break;
-      case OP_SETUPVAL: {
-        UpVal *uv = cl->upvals[GETARG_B(i)];
-        setobj(uv->v, ra);
-        break;
-      }
-      case OP_SETTABLE: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttistable(ra)) {
-          // Replacing a present value is a raw store whatever the metatable.
-          TObject *slot = cast(TObject *, ttisstring(rb) ? luaH_getstr(hvalue(ra), tsvalue(rb)) : luaH_get(hvalue(ra), rb));
-          if (!ttisnil(slot)) {
-            setobj2t(slot, rc);
-            break;
-          }
-        }
-        Protect(luaV_settable(L, ra, rb, rc));
-        break;
-      }
-      case OP_NEWTABLE: {
-        int b = GETARG_B(i);
-        b = fb2int(b);
-        sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
-        Protect(luaC_checkGC(L));
-        break;
-      }
-      case OP_SELF: {
-        StkId rb = RB(i);
-        TObject *rc = RKC(i);
-        setobjs2s(ra + 1, rb);
-        if (ttistable(ra + 1) && ttisstring(rc)) {
-          const TObject *v = luaH_getstr(hvalue(ra + 1), tsvalue(rc));
-          if (!ttisnil(v)) {
-            setobj2s(ra, v);
-            break;
-          }
-        }
-        Protect(luaV_gettable(L, ra + 1, rc, ra));
-        break;
-      }
-      case OP_ADD: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, nvalue(rb) + nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_ADD));
-        }
-        break;
-      }
-      case OP_SUB: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, nvalue(rb) - nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_SUB));
-        }
-        break;
-      }
-      case OP_MUL: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, nvalue(rb) * nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_MUL));
-        }
-        break;
-      }
-      case OP_DIV: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, nvalue(rb) / nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_DIV));
-        }
-        break;
-      }
-      case OP_BAND:
-      case OP_BOR:
-      case OP_SHL:
-      case OP_SHR: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (!ttisnumber(rb) || !ttisnumber(rc)) biterror(L, rb, rc);
-        setnvalue(ra, bitop(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
-        break;
-      }
-      case OP_POW: {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, bitop(OP_POW, nvalue(rb), nvalue(rc)));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_POW));
-        }
-        break;
-      }
-      case OP_UNM: {
-        const TObject *rb = RB(i);
-        TObject temp;
-        if (tonumber(rb, &temp)) {
-          setnvalue(ra, -nvalue(rb));
-        } else {
-          setnilvalue(&temp);
-          if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
-          base = L->base;
-        }
-        break;
-      }
-      case OP_NOT: {
-        int res = l_isfalse(RB(i));
-        setbvalue(ra, res);
-        break;
-      }
-      case OP_CONCAT: {
-        int b = GETARG_B(i);
-        int c = GETARG_C(i);
-        Protect(luaV_concat(L, c - b + 1, c));
-        setobjs2s(RA(i), base + b);
-        Protect(luaC_checkGC(L));
-        break;
-      }
-      case OP_JMP:
-        dojump(pc, GETARG_sBx(i));
-        break;
-      case OP_EQ: {
-        int res;
-        Protect(res = equalobj(L, RKB(i), RKC(i)));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
-      }
-      case OP_LT: {
-        int res;
-        Protect(res = luaV_lessthan(L, RKB(i), RKC(i)));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
-      }
-      case OP_LE: {
-        int res;
-        Protect(res = luaV_lessequal(L, RKB(i), RKC(i)));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
-      }
-      case OP_TEST: {
-        TObject *rb = RB(i);
-        if (l_isfalse(rb) == GETARG_C(i)) {
-          pc++;
-        } else {
-          setobjs2s(ra, rb);
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        }
-        break;
-      }
-      case OP_CALL:
-      case OP_TAILCALL: {
-        int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b;
-        int nresults = GETARG_C(i) - 1;
-        StkId firstResult = luaD_precall(L, ra);
-        if (firstResult) {
-          if (firstResult > L->top) {  // yielded
-            return NULL;
-          }
-          luaD_poscall(L, nresults, firstResult);
-          if (nresults >= 0) L->top = L->ci->top;
-          base = L->base;
-        } else {
-          if (GET_OPCODE(i) == OP_CALL) {
-            (L->ci - 1)->state |= CI_CALLING;
-          } else {
-            // Tail call: the new frame replaces the caller's.
-            CallInfo *caller = L->ci - 1;
-            StkId func = L->ci->base - 1;
-            base = caller->base;
-            if (L->openupval) luaF_close(L, base);
-            int aux;
-            for (aux = 0; func + aux < L->top; aux++) setobjs2s(base + aux - 1, func + aux);
-            caller->top = base + clvalue(base - 1)->l.p->maxstacksize;
-            L->top = caller->top;
-            caller->savedpc = L->ci->savedpc;
-            caller->tailcalls++;
-            caller->state = CI_HASFRAME;
-            L->ci--;
-            L->base = base;
-          }
-          goto callentry;
-        }
-        break;
-      }
-      case OP_RETURN: {
-        CallInfo *ci = L->ci - 1;
-        int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b - 1;
-        if (L->openupval) luaF_close(L, base);
-        L->ci->state &= ~CI_HASFRAME;
-        if (!(ci->state & CI_CALLING)) return ra;
-        ci->state &= ~CI_CALLING;
-        int nresults = GETARG_C(*(ci->savedpc - 1)) - 1;
-        luaD_poscall(L, nresults, ra);
-        if (nresults >= 0) L->top = L->ci->top;
-        goto retentry;
-      }
-      case OP_FORLOOP: {
-        if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
-        const TObject *plimit = ra + 1;
-        const TObject *pstep = ra + 2;
-        if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
-        if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
-        lua_Number step = nvalue(pstep);
-        lua_Number idx = nvalue(ra) + step;
-        lua_Number limit = nvalue(plimit);
-        if (step > 0 ? idx <= limit : idx >= limit) {
-          dojump(pc, GETARG_sBx(i));
-          chgnvalue(ra, idx);
-        }
-        break;
-      }
-      case OP_TFORLOOP: {
-        int nvar = GETARG_C(i) + 1;
-        StkId cb = ra + nvar + 2;
-        setobjs2s(cb, ra);
-        setobjs2s(cb + 1, ra + 1);
-        setobjs2s(cb + 2, ra + 2);
-        L->top = cb + 3;
-        Protect(luaD_call(L, cb, nvar));
-        L->top = L->ci->top;
-        ra = RA(i) + 2;
-        cb = ra + nvar;
-        do {
-          nvar--;
-          setobjs2s(ra + nvar, cb + nvar);
-        } while (nvar > 0);
-        if (ttisnil(ra))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
-      }
-      case OP_TFORPREP: {
-        if (ttistable(ra)) {
-          setobjs2s(ra + 1, ra);
-          const TObject *nx = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
-          setobj2s(RA(i), nx);
-        }
-        dojump(pc, GETARG_sBx(i));
-        break;
-      }
-      case OP_SETLIST:
-      case OP_SETLISTO: {
-        if (!ttistable(ra)) badcode(L);
-        Table *h = hvalue(ra);
-        int bc = GETARG_Bx(i);
-        int n;
-        if (GET_OPCODE(i) == OP_SETLIST) {
-          n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
-        } else {
-          n = cast(int, L->top - ra) - 1;
-          L->top = L->ci->top;
-        }
-        bc &= ~(LFIELDS_PER_FLUSH - 1);
-        for (; n > 0; n--) {
-          TObject *slot = luaH_setnum(L, h, bc + n);
-          setobj2t(slot, ra + n);
-        }
-        break;
-      }
-      case OP_CLOSE:
-        luaF_close(L, ra);
-        break;
-      case OP_CLOSURE: {
-        Proto *p = cl->p->p[GETARG_Bx(i)];
-        int nup = p->nups;
-        Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
-        ncl->l.p = p;
-        setclvalue(ra, ncl);
-        for (int j = 0; j < nup; j++, pc++) {
-          if (GET_OPCODE(*pc) == OP_GETUPVAL) {
-            ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
-          } else {
-            ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
-          }
-        }
-        L->ci->savedpc = pc;
-        Protect(luaC_checkGC(L));
-        break;
-      }
-    }
+    Protect(luaC_checkGC(L));
+    vmfetch();
   }
 }

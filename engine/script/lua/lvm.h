@@ -20,6 +20,7 @@ void luaV_gettable(lua_State *L, const TObject *t, const TObject *key, StkId res
 void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TObject *val);
 StkId luaV_execute(lua_State *L);
 void luaV_concat(lua_State *L, int total, int last);
-void luaV_number2str(lua_Number n, char *buff);  // buff of at least 32 bytes
+// Writes the text of a number ("%.14g") into buff (32 bytes) and gives its length.
+int luaV_number2str(lua_Number n, char *buff);
 
 #endif

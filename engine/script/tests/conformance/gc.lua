@@ -65,6 +65,52 @@ T.run("weak tables", {
    end, 0, "many entries cleared"},
 })
 
+-- Clearing the field a traversal stands on is allowed; a collection in
+-- between must not lose the traversal's place.
+T.run("traversal across collections", {
+  {function()
+     local t = {}
+     for i = 1, 2000 do t["key" .. i] = i end
+     -- Its key goes at the first collection: proof that one ran.
+     local probe = setmetatable({}, {__mode = "k"})
+     add_fresh_key(probe, true)
+     local n = 0
+     for k in pairs(t) do
+       t[k] = nil
+       local junk = {string.rep(k, 50)}
+       n = n + 1
+     end
+     return T.values(n, next(t), next(probe))
+   end, T.values(2000, nil, nil), "string keys cleared in a loop that allocates"},
+  {function()
+     local t = {}
+     for i = 1, 100 do add_fresh_key(t, i) end
+     local n = 0
+     for k in pairs(t) do
+       t[k] = nil
+       collectgarbage()
+       n = n + 1
+     end
+     return T.values(n, next(t))
+   end, T.values(100, nil), "table keys cleared with a collection each step"},
+  {function()
+     local cache = setmetatable({}, {__mode = "v"})
+     local kept = {}
+     for i = 1, 100 do
+       local v = {i}
+       cache["c" .. i] = v
+       if (i & 1) == 0 then kept[i] = v end
+     end
+     local seen = 0
+     for k in pairs(cache) do
+       collectgarbage()
+       local v = cache[k]
+       if v and kept[v[1]] == v then seen = seen + 1 end
+     end
+     return seen
+   end, 50, "a weak-valued cache traversed while its values die"},
+})
+
 T.run("finalisers", {
   {function()
      local log = {}

@@ -48,6 +48,10 @@ T.run("pack", {
   {function() return hex(pack("@ b @", 1)) end, "01", "@ without digits opens nothing"},
   {function() return hex(pack("@3:300 b @", 1)) end, "01 2C 2C", "fill modulo 256"},
   {function() return hex(pack("@3 b @", 1)) end, "01 00 00", "fill starts as zero"},
+  {function()
+     local s = pack("b @100000:65 b @ b", 1, 2, 3)
+     return T.values(string.len(s), string.byte(s, 1), string.byte(s, 2), string.byte(s, 3), string.sub(s, 100000))
+   end, T.values(100002, 1, 2, 65, "AA\3"), "a long padding"},
 })
 
 T.run("unpack", {

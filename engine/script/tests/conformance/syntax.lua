@@ -174,6 +174,8 @@ T.run("presized tables", {
   {"return { & x }", T.err("size expected following & (line 1)"), "size must be a number"},
   {"return { & 2, 1 }", T.err("unexpected symbol"), ", after the sizes"},
   {"return { & 4 & }", T.err("size expected following &"), "second size missing"},
+  {"return { & 0 & 20000000 }", T.err("table overflow"), "an array part beyond 2^24 entries"},
+  {"return { & 20000000 }", T.err("table overflow"), "a hash part beyond 2^24 nodes"},
 })
 
 T.run("literals", {

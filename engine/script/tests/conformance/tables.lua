@@ -41,6 +41,13 @@ T.run("concat", {
   {function() return table.concat({1, 2, 3}, "-") end, "1-2-3", "numbers"},
   {function() return table.concat({"a", "b", "c", "d"}, "", 2, 3) end, "bc", "range"},
   {function() return table.concat({}) end, "", "empty"},
+  {function() return table.concat({7}) end, "7", "one number gives its text"},
+  {function()
+     local t = {}
+     for i = 1, 140000 do t[i] = i end
+     local s = table.concat(t, ",")
+     return T.values(string.len(s), string.sub(s, 1, 6), string.sub(s, -13))
+   end, T.values(868894, "1,2,3,", "139999,140000"), "many elements"},
   {function() return table.concat({"a", {}}) end, T.err("bad argument #1 to `concat' (table contains non-strings)"), "a table element"},
   {function() return table.concat({"a", L"b"}) end, T.err("attempt to concatenate a wstring value"), "a wide element"},
   {function()

@@ -30,6 +30,7 @@ T.run("wide strings", {
      return T.values(t["abc"], t[L"abc"])
    end, T.values(1, 2), "narrow and wide keys are distinct"},
   {function() return L"" == towstring("") end, true, "empty wide literal"},
+  {function() local a, b = L"", L"" return a == b end, true, "two empty wide literals are one string"},
   {function() return L"a" .. 1 .. L"b" end, L"a1b", "wide concatenation converts numbers"},
   {function() return L"x" .. 2.5 end, L"x2.5", "number as wide text"},
   {function() return "a" .. L"b" end, T.err("attempt to concatenate a wstring value"), "narrow .. wide fails"},

@@ -1,4 +1,5 @@
 // The C interface: the dialect's additions and the stack rules.
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -112,7 +113,8 @@ TEST_F(ApiTest, MaxN) {
   };
   const MaxCase cases[] = {
       {"{10, 20, nil, [7] = 1}", 7}, {"{n = 2.9}", 2}, {"{}", 0}, {"{1, 2, 3}", 3}, {"{[2.5] = 1}", 2},
-      {"{x = 1}", 0},
+      {"{x = 1}", 0}, {"{[1e10] = 1, 5}", INT_MAX}, {"{n = 1e10}", INT_MAX}, {"{n = -1e10}", INT_MIN},
+      {"{n = -3.5}", -3},
   };
   for (const MaxCase &c : cases) {
     ASSERT_EQ(Run(std::string("last = ") + c.table), "");
@@ -235,6 +237,33 @@ int WhereAmI(lua_State *L) {
   lua_getinfo(L, "Sln", &ar);
   lua_pushfstring(L, "%s:%d:%s:%s", ar.short_src, ar.currentline, ar.what, ar.name ? ar.name : "?");
   return 1;
+}
+
+int g_calls = 0, g_returns = 0;
+void CountCalls(lua_State *, lua_Debug *ar) {
+  if (ar->event == LUA_HOOKCALL) g_calls++;
+  if (ar->event == LUA_HOOKRET) g_returns++;
+}
+
+int StartLineHook(lua_State *L) {
+  lua_sethook(L, RecordLines, LUA_MASKLINE, 0);
+  return 0;
+}
+
+// Calls and returns between script functions, and hooks set by a function
+// the script calls, are seen like any others.
+TEST_F(ApiTest, HooksSeeScriptCallsAndTakeEffectAtOnce) {
+  g_calls = g_returns = 0;
+  lua_sethook(L, CountCalls, LUA_MASKCALL | LUA_MASKRET, 0);
+  EXPECT_EQ(Run("local function f(n) if n > 0 then return f(n - 1) + 1 end return 0 end\nlocal x = f(3)"), "");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(g_calls, 5);  // the chunk and four calls of f
+  EXPECT_EQ(g_returns, 5);
+  g_lines.clear();
+  lua_register(L, "startlinehook", StartLineHook);
+  EXPECT_EQ(Run("startlinehook()\nlocal a = 1\nlocal b = 2\n", "=lines"), "");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(g_lines, "2 3 ");
 }
 
 TEST_F(ApiTest, HooksAndStackInformation) {

@@ -208,5 +208,39 @@ TEST_F(ChunkTest, CheckerRefusesBadCode) {
   EXPECT_EQ(Run(k, "=chunk"), "load: bad constant type (7) in chunk");
 }
 
+// The array size of a table-creation instruction in a chunk is held to the
+// same limit as the one a script asks for.
+TEST_F(ChunkTest, EncodedTableSizesBeyondTheLimitOverflow) {
+  std::string chunk = Dump("local t = {}");
+  ASSERT_GE(chunk.size(), 8u);
+  for (uint32_t b : {0xC2u, 0xE7u}) {  // 2 * 2^24, 7 * 2^28
+    std::string big = chunk;
+    uint32_t newtable;
+    std::memcpy(&newtable, &big[big.size() - 8], 4);  // before the final OP_RETURN
+    ASSERT_EQ(newtable & 0x3F, 10u);
+    newtable = (newtable & ~(0x1FFu << 15)) | b << 15;
+    std::memcpy(&big[big.size() - 8], &newtable, 4);
+    std::string result = Run(big, "=chunk");
+    EXPECT_NE(result.find("table overflow"), std::string::npos) << b << ": " << result;
+  }
+}
+
+// A main function that declares upvalues and reads and writes its second:
+// the closure made for a main function has none, so the chunk is refused.
+TEST_F(ChunkTest, MainFunctionWithUpvaluesIsRefused) {
+  std::string chunk = Dump("").substr(0, 22);  // the header
+  auto add_int = [&chunk](uint32_t v) { chunk.append(reinterpret_cast<const char *>(&v), 4); };
+  auto op = [](uint32_t code, uint32_t a, uint32_t b) { return code | b << 15 | a << 24; };
+  add_int(0);  // no source name
+  add_int(0);  // line defined
+  chunk += std::string("\2\0\0\2", 4);  // upvalues, parameters, vararg, registers
+  for (int list = 0; list < 5; list++) add_int(0);  // lines, locals, upvalue names, constants, functions
+  add_int(3);
+  add_int(op(4, 0, 1));   // OP_GETUPVAL 0 1
+  add_int(op(8, 0, 1));   // OP_SETUPVAL 0 1
+  add_int(op(31, 0, 1));  // OP_RETURN 0 1
+  EXPECT_EQ(Run(chunk, "=chunk"), "load: bad code in chunk");
+}
+
 }  // namespace
 }  // namespace kestrane_core_test

@@ -50,6 +50,27 @@ TEST_F(GcTest, ClosuresOutliveTheirSuspendedThread) {
             "kept\n");
 }
 
+// Strings die while others of the same table stay: every text must still
+// intern to the one string object it had (a table finds its keys by
+// identity), with collections at their usual points and at every allocation.
+TEST_F(GcTest, InterningHoldsWhileStringsDie) {
+  const char *script =
+      "local keep = {}\n"
+      "for round = 0, 2 do\n"
+      "  for i = 1, 3000 do local s = 'k' .. i if (i & 3) == round then keep[s] = true end end\n"
+      "  collectgarbage()\n"
+      "end\n"
+      "local found = 0\n"
+      "for i = 1, 3000 do if keep['k' .. i] then found = found + 1 end end\n"
+      "local wide = {} for i = 1, 300 do wide[i] = L\"w\" .. i end\n"
+      "collectgarbage()\n"
+      "emit(found, wide[250] == L\"w250\")";
+  EXPECT_EQ(Out(script), "2250,true\n");
+  lua_setgcstress(L, 1);
+  EXPECT_EQ(Out(script), "2250,true\n");
+  lua_setgcstress(L, 0);
+}
+
 int g_hookCalls = 0;
 bool g_sawOtherThread = false;
 lua_State *g_main = nullptr;
