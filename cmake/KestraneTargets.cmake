@@ -5,23 +5,33 @@
 set(KESTRANE_WARNINGS -Wall -Wextra)
 set(KESTRANE_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
 
-if(KESTRANE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
-endif()
+# One sanitizer build serves both the tests and the fuzz targets. With
+# KESTRANE_FUZZ the libraries and fuzz targets are instrumented for coverage
+# and optimised a little for the fuzzers' speed (KESTRANE_FUZZ_OPTIONS); the
+# tests' own code, the larger part of the build, keeps the build type's flags.
+# Only the fuzz executables link the fuzzer's main.
+set(KESTRANE_FUZZ_OPTIONS)
 if(KESTRANE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "KESTRANE_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
   endif()
-  # Instrument everything for coverage; only the fuzz executables link the fuzzer main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  set(KESTRANE_SANITIZE ON)
+  set(KESTRANE_FUZZ_OPTIONS -fsanitize=fuzzer-no-link -O1)
+endif()
+if(KESTRANE_SANITIZE)
+  # Undefined behaviour stops the program, so that a test or fuzz run fails on it.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-if(KESTRANE_TESTS OR KESTRANE_FUZZ)
+if(KESTRANE_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
+# A sanitized process costs a good part of a second to start and check for
+# leaks, more than most tests take, so CTest runs each test executable as a
+# few shares of its tests (GoogleTest's sharding) rather than one process per
+# test. Run one test with <executable> --gtest_filter=Suite.Name.
+set(KESTRANE_TEST_SHARDS 4 CACHE STRING "CTest entries per GoogleTest executable")
 
 # kestrane_library(<name> <dir> [DEPS ...])
 # A static library of every .cpp directly in <dir>; headers are included by
@@ -34,14 +44,15 @@ function(kestrane_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-  target_compile_options(${name} PRIVATE ${KESTRANE_WARNINGS})
+  target_compile_options(${name} PRIVATE ${KESTRANE_WARNINGS} ${KESTRANE_FUZZ_OPTIONS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
 # kestrane_tests(<name> [DEPS ...])
 # GoogleTest executables registered with CTest: every .cpp directly in
 # ./tests makes <name>, and every subfolder ./tests/<sub> with .cpp files
-# makes <name>_<sub>, so that groups of tests build and fail apart.
+# makes <name>_<sub>, so that groups of tests build and fail apart. CTest
+# names the shares <exe>.1 to <exe>.N.
 function(kestrane_tests name)
   if(NOT KESTRANE_TESTS)
     return()
@@ -70,8 +81,12 @@ function(kestrane_tests name)
       KESTRANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       KESTRANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
       KESTRANE_TEST_DATA="${dir}/data")
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;KESTRANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    foreach(shard RANGE 1 ${KESTRANE_TEST_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${exe}.${shard} COMMAND ${exe})
+      set_tests_properties(${exe}.${shard} PROPERTIES ENVIRONMENT
+        "GTEST_TOTAL_SHARDS=${KESTRANE_TEST_SHARDS};GTEST_SHARD_INDEX=${index};SDL_AUDIODRIVER=dummy;KESTRANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    endforeach()
   endforeach()
 endfunction()
 
@@ -87,7 +102,7 @@ function(kestrane_fuzzers)
   foreach(src ${srcs})
     get_filename_component(stem ${src} NAME_WE)
     add_executable(fuzz_${stem} ${src})
-    target_compile_options(fuzz_${stem} PRIVATE ${KESTRANE_WARNINGS})
+    target_compile_options(fuzz_${stem} PRIVATE ${KESTRANE_WARNINGS} ${KESTRANE_FUZZ_OPTIONS})
     target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${stem} PRIVATE ${ARG_DEPS})
   endforeach()

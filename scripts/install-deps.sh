@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build clang libclang-rt-14-dev pkg-config
+  build-essential cmake ninja-build clang libclang-rt-14-dev lld pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3
   # save data

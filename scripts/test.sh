@@ -1,48 +1,58 @@
 #!/usr/bin/env bash
-# Builds Kestrane and runs every test: the fuzz targets for a bounded time,
-# the test suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the test suite of the normal build. Installs what it needs first.
-#   KESTRANE_FUZZ_SECONDS  seconds per fuzz target (default 15)
-#   KESTRANE_QUICK=1       normal build only (no sanitizer or fuzz builds)
+# Builds Kestrane and runs every test. One clang build with AddressSanitizer
+# and UndefinedBehaviorSanitizer serves the test suite, run under a virtual X
+# server with software OpenGL, and the fuzz targets, which then run side by
+# side on every core for a bounded time each. Installs what it needs first.
+#   KESTRANE_FUZZ_SECONDS  seconds per fuzz target (default 60)
+#   KESTRANE_QUICK=1       the normal gcc build and its test suite only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-fuzz_seconds=${KESTRANE_FUZZ_SECONDS:-15}
-export SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+export UBSAN_OPTIONS=print_stacktrace=1
 
-configure_and_build() {  # dir, cmake args...
+build_and_test() {  # dir, cmake args...
   local dir=$1; shift
+  echo "== build ($dir)"
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
+  echo "== tests"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j"$jobs" --output-on-failure
 }
 
-if [ "${KESTRANE_QUICK:-0}" != 1 ]; then
-  echo "== fuzz targets (${fuzz_seconds}s each)"
-  CC=clang CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKESTRANE_FUZZ=ON -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=OFF
-  while IFS= read -r target; do
-    stem=${target##*/fuzz_}
-    work=$(mktemp -d)
-    seeds=$(find . -path ./build\* -prune -o -type d -path "*/fuzz/corpus/$stem" -print | head -n 1)
-    echo "-- $stem"
-    if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
-        "$work" ${seeds:+"$seeds"} > "$work.log" 2>&1; then
-      tail -n 60 "$work.log"
-      echo "fuzz target $stem failed"
-      exit 1
-    fi
-    grep -E '^Done [0-9]+ runs' "$work.log" || tail -n 1 "$work.log"
-    rm -rf "$work" "$work.log"
-  done < <(find build-fuzz -type f -executable -name 'fuzz_*' | sort)
-
-  echo "== tests under ASan+UBSan"
-  configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON -DKESTRANE_BENCH=OFF
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan -j"$jobs" --output-on-failure
+if [ "${KESTRANE_QUICK:-0}" = 1 ]; then
+  build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  exit 0
 fi
 
-echo "== tests"
-configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build -j"$jobs" --output-on-failure
+# Line tables are all the sanitizers' reports need; unity builds and lld
+# cut the build's time.
+flags=-gline-tables-only
+CC=clang CXX=clang++ build_and_test build-check -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="$flags" -DCMAKE_CXX_FLAGS_DEBUG="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_UNITY_BUILD=ON -DKESTRANE_FUZZ=ON
+
+# Each target grows its own corpus in build-check/fuzz/<stem>/ from its seeds;
+# a failure prints the fuzzer's output (without its progress lines) and
+# leaves the input that failed beside that folder.
+export fuzz_seconds=${KESTRANE_FUZZ_SECONDS:-60}
+echo "== fuzz targets (${fuzz_seconds}s each, $jobs side by side)"
+fuzz_target() {  # executable
+  local stem=${1##*/fuzz_} work=build-check/fuzz
+  local corpus=$work/$stem log=$work/$stem.log seeds
+  seeds=$(find . -path ./build\* -prune -o -type d -path "*/fuzz/corpus/$stem" -print)
+  mkdir -p "$corpus"
+  if "$1" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+      -artifact_prefix="$work/$stem-" "$corpus" $seeds > "$log" 2>&1; then
+    echo "-- $stem: $(grep -E '^Done [0-9]+ runs' "$log" || tail -n 1 "$log")"
+  else
+    grep -vE '^#[0-9]+' "$log"
+    echo "-- $stem: FAILED (log: $log)"
+    return 1
+  fi
+}
+export -f fuzz_target
+find build-check -type f -executable -name 'fuzz_*' | sort |
+  xargs -r -P "$jobs" -n 1 bash -c 'fuzz_target "$1"' _

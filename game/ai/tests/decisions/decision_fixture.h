@@ -2,9 +2,19 @@
 // Small positions for the turn decisions: the shared computer-player
 // fixture plus pieces that really stand on the city grid, the selected
 // district of a build and the turn memory.
+#include <cstdint>
+#include <initializer_list>
+
 #include "game/ai/tests/ai_fixture.h"
 #include "game/rules/real_estate_map.h"
 #include "game/rules/transaction_cart.h"
+
+// The candidate mask of a district choice.
+inline uint32_t Mask(std::initializer_list<int> ids) {
+  uint32_t mask = 0;
+  for (int id : ids) mask |= 1u << id;
+  return mask;
+}
 
 class DecisionFixture : public AIFixture {
  protected:
