@@ -34,7 +34,8 @@ CC=clang CXX=clang++ build_and_test build-check -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="$flags" -DCMAKE_CXX_FLAGS_DEBUG="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_UNITY_BUILD=ON -DKESTRANE_FUZZ=ON
 
-# Each target grows its own corpus in build-check/fuzz/<stem>/ from its seeds;
+# Each target grows its own corpus in build-check/fuzz/<stem>/ from its seeds
+# (fuzz/corpus/<stem>/ beside its source, and build-check/fixtures/<stem>/);
 # a failure prints the fuzzer's output (without its progress lines) and
 # leaves the input that failed beside that folder.
 export fuzz_seconds=${KESTRANE_FUZZ_SECONDS:-60}
@@ -43,6 +44,8 @@ fuzz_target() {  # executable
   local stem=${1##*/fuzz_} work=build-check/fuzz
   local corpus=$work/$stem log=$work/$stem.log seeds
   seeds=$(find . -path ./build\* -prune -o -type d -path "*/fuzz/corpus/$stem" -print)
+  # Generated fixtures (images, animation and mesh files) seed their readers.
+  [ -d "build-check/fixtures/$stem" ] && seeds="$seeds build-check/fixtures/$stem"
   mkdir -p "$corpus"
   if "$1" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
       -artifact_prefix="$work/$stem-" "$corpus" $seeds > "$log" 2>&1; then
