@@ -37,7 +37,7 @@ struct AssetRegistration {
 #define KESTRANE_GENERATED_ASSET_CONCAT2(a, b) a##b
 #define KESTRANE_GENERATED_ASSET_CONCAT(a, b) KESTRANE_GENERATED_ASSET_CONCAT2(a, b)
 #define KESTRANE_GENERATED_ASSET(name, writer) \
-  static const AssetRegistration KESTRANE_GENERATED_ASSET_CONCAT(asset_registration_, __LINE__){name, writer}
+  static const AssetRegistration KESTRANE_GENERATED_ASSET_CONCAT(asset_registration_, __COUNTER__){name, writer}
 //   KESTRANE_GENERATED_FIXTURE("png_decoder/rgb8.png", WriteRgb8);
 #define KESTRANE_GENERATED_FIXTURE(name, writer) \
-  static const AssetRegistration KESTRANE_GENERATED_ASSET_CONCAT(asset_registration_, __LINE__){name, writer, true}
+  static const AssetRegistration KESTRANE_GENERATED_ASSET_CONCAT(asset_registration_, __COUNTER__){name, writer, true}
