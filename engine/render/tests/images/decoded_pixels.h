@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/decoded_image.h"
+#include "tools/assetgen/fixture_pattern.h"
 
 struct Bgra {
   int b, g, r, a;
@@ -47,6 +48,12 @@ inline void ExpectSquare(const TDecodedImage& image, const ExpectedPixel& expect
 }
 
 inline Bgra Zero(int, int) { return {0, 0, 0, 0}; }
+
+// A pixel of the colour pattern the fixtures are drawn from.
+inline Bgra PatternColour(int x, int y, int alpha = 255) {
+  const auto& image = fixture::kImage;
+  return {image.Blue(x, y), image.Green(x, y), image.Red(x, y), alpha};
+}
 
 // The size of the pattern fixtures (fixture::kImage).
 inline void ExpectPatternSize(const TDecodedImage& image) {

@@ -13,7 +13,6 @@ namespace {
 
 using fixture::kImage;
 
-Bgra Colour(int x, int y, int alpha) { return {kImage.Blue(x, y), kImage.Green(x, y), kImage.Red(x, y), alpha}; }
 Bgra Grey(int x, int y, int alpha) {
   const int g = kImage.Grey(x, y);
   return {g, g, g, alpha};
@@ -32,14 +31,14 @@ TEST_F(Jp2DecoderTest, ComponentsBecomePixelsWithAReplicatedBorder) {
     bool has_alpha;
     ExpectedPixel pixel;
   } cases[] = {
-      {"rgb.jp2", false, [](int x, int y) { return Colour(x, y, 255); }},
-      {"rgba.jp2", true, [](int x, int y) { return Colour(x, y, kImage.Alpha(x, y)); }},
+      {"rgb.jp2", false, [](int x, int y) { return PatternColour(x, y, 255); }},
+      {"rgba.jp2", true, [](int x, int y) { return PatternColour(x, y, kImage.Alpha(x, y)); }},
       {"gray.jp2", false, [](int x, int y) { return Grey(x, y, 255); }},
       {"gray_alpha.jp2", true, [](int x, int y) { return Grey(x, y, kImage.Alpha(x, y)); }},
       {"gray12.jp2", false, [](int x, int y) { return Grey(x, y, 255); }},  // 12 bits shifted right by 4
       {"signed.j2k", false, [](int x, int y) { return Grey(x, y, 255); }},  // offset by 128
-      {"rgb.j2k", false, [](int x, int y) { return Colour(x, y, 255); }},
-      {"rgba.j2k", true, [](int x, int y) { return Colour(x, y, kImage.Alpha(x, y)); }},  // alpha by count
+      {"rgb.j2k", false, [](int x, int y) { return PatternColour(x, y, 255); }},
+      {"rgba.j2k", true, [](int x, int y) { return PatternColour(x, y, kImage.Alpha(x, y)); }},  // alpha by count
       // Subsampled green and blue are unreadable: their bytes stay 0.
       {"subsampled.jp2", false,
        [](int x, int y) {

@@ -14,7 +14,6 @@ namespace {
 using fixture::kImage;
 
 Bgra Grey(int value, int alpha = 255) { return {value, value, value, alpha}; }
-Bgra Colour(int x, int y, int alpha = 255) { return {kImage.Blue(x, y), kImage.Green(x, y), kImage.Red(x, y), alpha}; }
 
 // Low bit depths are widened to 8 bits by repeating the sample's bits.
 ExpectedPixel LowDepthGrey(int depth) {
@@ -53,9 +52,9 @@ TEST_F(PngDecoderTest, EveryColourTypeAndDepthFillsTheSquare) {
       // not report alpha.
       {"gray8_trns.png", false,
        [](int x, int y) { return Grey(kImage.Grey(x, y), kImage.Grey(x, y) == kImage.Grey(0, 0) ? 0 : 255); }, 0},
-      {"rgb8.png", false, [](int x, int y) { return Colour(x, y); }, 0},
-      {"rgb16.png", false, [](int x, int y) { return Colour(x, y); }, 0},
-      {"rgb8_trns.png", false, [](int x, int y) { return Colour(x, y, x == 0 && y == 0 ? 0 : 255); }, 0},
+      {"rgb8.png", false, [](int x, int y) { return PatternColour(x, y); }, 0},
+      {"rgb16.png", false, [](int x, int y) { return PatternColour(x, y); }, 0},
+      {"rgb8_trns.png", false, [](int x, int y) { return PatternColour(x, y, x == 0 && y == 0 ? 0 : 255); }, 0},
       {"rgb8_gamma.png", false,
        [](int x, int y) {
          return Bgra{Corrected(kImage.Blue(x, y)), Corrected(kImage.Green(x, y)), Corrected(kImage.Red(x, y)), 255};
@@ -68,9 +67,9 @@ TEST_F(PngDecoderTest, EveryColourTypeAndDepthFillsTheSquare) {
       {"palette8_trns.png", true, PaletteColour(256, true), 0},  // a palette with tRNS reports alpha
       {"gray_alpha8.png", true, [](int x, int y) { return Grey(kImage.Grey(x, y), kImage.Alpha(x, y)); }, 0},
       {"gray_alpha16.png", true, [](int x, int y) { return Grey(kImage.Grey(x, y), kImage.Alpha(x, y)); }, 0},
-      {"rgba8.png", true, [](int x, int y) { return Colour(x, y, kImage.Alpha(x, y)); }, 0},
-      {"rgba16.png", true, [](int x, int y) { return Colour(x, y, kImage.Alpha(x, y)); }, 0},
-      {"rgba8_interlaced.png", true, [](int x, int y) { return Colour(x, y, kImage.Alpha(x, y)); }, 0},
+      {"rgba8.png", true, [](int x, int y) { return PatternColour(x, y, kImage.Alpha(x, y)); }, 0},
+      {"rgba16.png", true, [](int x, int y) { return PatternColour(x, y, kImage.Alpha(x, y)); }, 0},
+      {"rgba8_interlaced.png", true, [](int x, int y) { return PatternColour(x, y, kImage.Alpha(x, y)); }, 0},
       {"mask.png", false,
        [](int x, int y) {
          return Bgra{0, 0, kImage.Alpha(x, y), 255};
