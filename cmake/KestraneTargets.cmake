@@ -74,7 +74,7 @@ function(kestrane_tests name)
     if(NOT srcs)
       continue()
     endif()
-    add_executable(${exe} ${srcs})
+    add_executable(${exe} ${srcs} ${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.cpp)
     target_compile_options(${exe} PRIVATE ${KESTRANE_WARNINGS})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${exe} PRIVATE
