@@ -1,14 +1,13 @@
 #include "game/rules/atomic_file_writer.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cstdio>
+
+#include "engine/platform/file_system.h"
 
 namespace {
 
 bool Fail(std::string* error, const std::string& message, const std::string& temp) {
-  std::error_code ignored;
-  std::filesystem::remove(temp, ignored);
+  platform::RemoveFile(temp);
   if (error) *error = message;
   return false;
 }
@@ -17,17 +16,14 @@ bool Fail(std::string* error, const std::string& message, const std::string& tem
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
   const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(error, "cannot open " + temp + " for writing", temp);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return Fail(error, "cannot write " + temp, temp);
-    out.close();
-    if (out.fail()) return Fail(error, "cannot close " + temp, temp);
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) return Fail(error, "cannot replace " + path + ": " + ec.message(), temp);
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) return Fail(error, "cannot open " + temp + " for writing", temp);
+  // The temporary takes the old file's place only whole, on the disk, and
+  // with the old file's permissions.
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  ok = ok && platform::KeepPermissions(path, out) && platform::FlushToDisk(out);
+  ok = (std::fclose(out) == 0) && ok;
+  if (!ok) return Fail(error, "cannot write " + temp, temp);
+  if (!platform::RenameFile(temp, path)) return Fail(error, "cannot replace " + path, temp);
   return true;
 }

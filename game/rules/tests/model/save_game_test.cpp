@@ -306,6 +306,19 @@ TEST_F(SaveGameTest, FailedSaveKeepsThePreviousFilesAndSaysSo) {
   EXPECT_FALSE(GameModel::Save(path.string(), nullptr));
 }
 
+TEST_F(SaveGameTest, ASaveKeepsThePermissionsOfTheFilesItReplaces) {
+  auto model = RichGame();
+  const fs::path path = dir_ / "SAVE_06";
+  ASSERT_TRUE(GameModel::Save(path.string(), model.get()));
+  const auto owner_only = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(path, owner_only);
+  fs::permissions(path.string() + ".txt", owner_only | fs::perms::group_read);
+
+  ASSERT_TRUE(GameModel::Save(path.string(), model.get()));
+  EXPECT_EQ(fs::status(path).permissions(), owner_only);
+  EXPECT_EQ(fs::status(path.string() + ".txt").permissions(), owner_only | fs::perms::group_read);
+}
+
 TEST_F(SaveGameTest, FuzzSeedsAreValidSavedGames) {
   const fs::path seeds = fs::path(KESTRANE_SOURCE_DIR) / "game/rules/fuzz/corpus/save_game_loader";
   int count = 0;
