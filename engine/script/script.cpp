@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/foundation/asset_manager.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/script/lua/lauxlib.h"
@@ -22,7 +23,6 @@
 #include "engine/script/lua_thread.h"
 #include "engine/script/script_alert.h"
 #include "engine/script/script_code.h"
-#include "engine/script/script_code_cache.h"
 #include "engine/script/script_file_ops.h"
 #include "engine/script/script_state_start.h"
 
@@ -352,8 +352,14 @@ void TScript::DeleteAdopted() {
 
 std::shared_ptr<TScriptCode> TScript::CompileFile(const TString& name, TString* error) {
   if (name.IsEmpty()) return nullptr;
-  std::shared_ptr<TScriptCode> code = FindScriptCode(name);
-  if (code && code->IsKindOf(TScriptCode::ClassId())) return code;
+  // Chunks are cached in the asset manager under the file name; before
+  // start-up there is none, and every compile is a fresh one.
+  TAssetManager* assets = TAssetManager::Instance();
+  if (assets) {
+    std::shared_ptr<TAsset> cached = assets->Find(name);
+    if (cached && cached->IsKindOf(TScriptCode::ClassId()))
+      return std::static_pointer_cast<TScriptCode>(cached);
+  }
 
   UseEngineFilesForScripts();
   lua_State* scratch = lua_open();
@@ -373,8 +379,8 @@ std::shared_ptr<TScriptCode> TScript::CompileFile(const TString& name, TString* 
     if (error) *error = TString::Format("cannot compile %s", name.CStr());
     return nullptr;
   }
-  code = std::make_shared<TScriptCode>(bytes.data(), static_cast<int>(bytes.size()));
-  AddScriptCode(name, code);
+  auto code = std::make_shared<TScriptCode>(bytes.data(), static_cast<int>(bytes.size()));
+  if (assets) assets->Add(name, code);
   return code;
 }
 

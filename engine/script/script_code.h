@@ -1,27 +1,25 @@
 #pragma once
-// TScriptCode: the compiled chunk of one script file, kept so that a file is
-// compiled once and run many times (TScript::CompileFile).
+// TScriptCode: the compiled chunk of one script file, an asset kept so that a
+// file is compiled once and run many times (TScript::CompileFile). The asset
+// manager holds it weakly under the file name, so a chunk is reused only
+// while some owner still holds it. It has no device resources, so Release and
+// Restore keep the base's empty forms.
 //
 // The chunk is held in a TString made from its bytes; the bytes contain NULs,
 // so the string's own length stops early and the byte length is kept beside
 // it. Loading must use GetLength, never GetCode().Length().
+#include "engine/foundation/asset.h"
 #include "engine/foundation/tstring.h"
 
-class TScriptCode {
+class TScriptCode : public TAsset {
  public:
   TScriptCode(const char* bytes, int length) : code_(bytes, length), length_(length) {}
-  virtual ~TScriptCode() = default;
-  TScriptCode(const TScriptCode&) = delete;
-  TScriptCode& operator=(const TScriptCode&) = delete;
 
-  // The class identity that IsKindOf compares.
   static const void* ClassId();
-  virtual const char* GetClassName() const { return "TScriptCode"; }
-  virtual bool IsKindOf(const void* class_id) const { return class_id == ClassId(); }
-  // A compiled chunk holds no device resources: nothing to release or
-  // restore when the display is lost.
-  virtual void Release() {}
-  virtual void Restore() {}
+  const char* GetClassName() const override { return "TScriptCode"; }
+  bool IsKindOf(const void* class_id) const override {
+    return class_id == ClassId() || TAsset::IsKindOf(class_id);
+  }
 
   // A copy of the chunk string; it shares the buffer.
   TString GetCode() const { return code_; }

@@ -54,11 +54,22 @@ TEST_F(ScriptRunnerTest, FilesRunFromTheFileLayerAndAreCompiledOnce) {
   ASSERT_NE(held, nullptr);
   EXPECT_STREQ(held->GetClassName(), "TScriptCode");
   EXPECT_TRUE(held->IsKindOf(TScriptCode::ClassId()));
+  EXPECT_TRUE(held->IsKindOf(TAsset::ClassId()));
   EXPECT_GT(held->GetLength(), held->GetCode().Length());  // the chunk holds NULs
   EXPECT_EQ(TScript::CompileFile("scripts/set.lua", nullptr), held);  // reused while held
+  EXPECT_EQ(TAssetManager::Instance()->Find("scripts/set.lua"), held);  // cached under the file name
   std::weak_ptr<TScriptCode> watch = held;
   held.reset();
   EXPECT_TRUE(watch.expired());  // the cache does not keep it
+}
+
+TEST_F(ScriptRunnerTest, AnotherAssetUnderAFileNameIsNotTakenForCode) {
+  AddScriptFile("scripts/set.lua", "return 5");
+  auto other = std::make_shared<TAsset>();
+  TAssetManager::Instance()->Add("scripts/set.lua", other);
+  std::shared_ptr<TScriptCode> code = TScript::CompileFile("scripts/set.lua", nullptr);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(TAssetManager::Instance()->Find("scripts/set.lua"), code);  // the code replaced it
 }
 
 TEST_F(ScriptRunnerTest, FileFailuresAreReported) {

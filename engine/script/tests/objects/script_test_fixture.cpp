@@ -7,7 +7,6 @@
 #include "engine/foundation/engine_timer.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/foundation/virtual_paths.h"
-#include "engine/script/script_code_cache.h"
 
 uint32_t ScriptTest::now_ = 0;
 
@@ -21,7 +20,6 @@ void ScriptTest::SetUp() {
 void ScriptTest::TearDown() {
   SetLogFile(nullptr);
   SetEngineTimer(nullptr);
-  ClearScriptCodeCache();
   ClearVirtualFiles();
 }
 

@@ -1,6 +1,7 @@
 // A fixture for the script-object tests: a temporary folder that holds the
-// trace log, script files registered by virtual name, and an engine time
-// stepped by hand. Everything is put back when the test ends.
+// trace log, script files registered by virtual name, an asset manager that
+// caches compiled files, and an engine time stepped by hand. Everything is
+// put back when the test ends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <list>
 #include <string>
 
+#include "engine/foundation/asset_manager.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/script/lua/lua.h"
 
@@ -28,6 +30,7 @@ class ScriptTest : public ::testing::Test {
   static uint32_t FakeTime();
 
   TempFolder folder_;
+  TAssetManager assets_;
 
  private:
   std::list<std::string> files_;  // the memory files' bytes; must not move

@@ -1,0 +1,53 @@
+#include "engine/foundation/asset_manager.h"
+
+#include "engine/foundation/asset.h"
+
+namespace {
+
+TAssetManager* g_instance = nullptr;
+
+}  // namespace
+
+TAssetManager::TAssetManager() { g_instance = this; }
+
+TAssetManager::~TAssetManager() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+TAssetManager* TAssetManager::Instance() { return g_instance; }
+
+std::shared_ptr<TAsset> TAssetManager::Find(const TString& key) { return entries_[key].lock(); }
+
+void TAssetManager::Add(const TString& key, std::shared_ptr<TAsset> asset) { entries_[key] = asset; }
+
+void TAssetManager::Remove(const TString& key) { entries_.erase(key); }
+
+std::vector<TString> TAssetManager::SnapshotKeys() const {
+  std::vector<TString> keys;
+  keys.reserve(entries_.size());
+  for (const auto& entry : entries_) keys.push_back(entry.first);
+  return keys;
+}
+
+void TAssetManager::ReleaseAll() {
+  for (const TString& key : SnapshotKeys()) {
+    auto entry = entries_.find(key);
+    if (entry == entries_.end()) continue;  // removed by an earlier Release
+    std::shared_ptr<TAsset> asset = entry->second.lock();
+    if (!asset) {
+      entries_.erase(entry);
+      continue;
+    }
+    asset->Release();
+    // Dropping the last holder here may destroy the asset, and its
+    // destructor may erase entries; nothing of the map is held past this.
+  }
+}
+
+void TAssetManager::RestoreAll() {
+  for (const TString& key : SnapshotKeys()) {
+    auto entry = entries_.find(key);
+    if (entry == entries_.end()) continue;
+    if (std::shared_ptr<TAsset> asset = entry->second.lock()) asset->Restore();
+  }
+}
