@@ -8,29 +8,44 @@ namespace {
 // Frames mixed per pass through the accumulator; it lives on the stack so
 // that mixing never allocates (it runs in the device's callback).
 constexpr uint32_t kChunkFrames = 256;
-constexpr uint64_t kOne = uint64_t{1} << 32;
-constexpr float kFractionScale = 1.0f / 4294967296.0f;
+constexpr float kFractionScale = 1.0f / 2147483648.0f;
 
+// The fraction of a 32.32 cursor as a float; through a signed 31-bit value,
+// which converts in one instruction.
+inline float Fraction(uint64_t position) {
+  return static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(position) >> 1)) * kFractionScale;
+}
+
+// count frames from position, every one with a neighbour inside the data.
 template <int Channels>
-void Interpolate(const int16_t* samples, uint64_t position, uint64_t step, uint32_t count, float gain, float* acc,
-                 uint32_t next_of_last, uint32_t last) {
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t index = static_cast<uint32_t>(position >> 32);
-    // Only the final frame of the data reads its neighbour from elsewhere.
-    const uint32_t next = index == last ? next_of_last : index + 1;
-    const float f = static_cast<float>(static_cast<uint32_t>(position)) * kFractionScale;
+void Interpolate(const int16_t* samples, uint64_t position, uint64_t step, uint32_t count, float gain, float* acc) {
+  for (float* const end = acc + 2 * size_t{count}; acc != end; acc += 2, position += step) {
+    const int16_t* frame = samples + Channels * static_cast<size_t>(position >> 32);
+    const float f = Fraction(position);
     if constexpr (Channels == 1) {
-      const float s0 = samples[index];
-      const float s = (s0 + (samples[next] - s0) * f) * gain;
-      acc[2 * i] += s;
-      acc[2 * i + 1] += s;
+      const float s0 = frame[0];
+      const float s = (s0 + (frame[1] - s0) * f) * gain;
+      acc[0] += s;
+      acc[1] += s;
     } else {
-      const float l0 = samples[2 * index];
-      const float r0 = samples[2 * index + 1];
-      acc[2 * i] += (l0 + (samples[2 * next] - l0) * f) * gain;
-      acc[2 * i + 1] += (r0 + (samples[2 * next + 1] - r0) * f) * gain;
+      const float l0 = frame[0];
+      const float r0 = frame[1];
+      acc[0] += (l0 + (frame[2] - l0) * f) * gain;
+      acc[1] += (r0 + (frame[3] - r0) * f) * gain;
     }
-    position += step;
+  }
+}
+
+// One frame on the data's last frame, whose neighbour is the first frame of
+// a loop or the last frame itself.
+void InterpolateLast(const TMixVoice& voice, float* acc) {
+  const uint32_t last = voice.frames - 1;
+  const uint32_t next = voice.looping ? 0 : last;
+  const float f = Fraction(voice.position);
+  for (int ch = 0; ch < 2; ++ch) {
+    const int c = voice.channels == 2 ? ch : 0;
+    const float s0 = voice.samples[voice.channels * last + c];
+    acc[ch] += (s0 + (voice.samples[voice.channels * next + c] - s0) * f) * voice.gain;
   }
 }
 
@@ -50,20 +65,24 @@ bool Settle(TMixVoice& voice) {
 
 // Adds up to count output frames of the voice to acc.
 void Accumulate(TMixVoice& voice, float* acc, uint32_t count) {
-  const uint64_t end = uint64_t{voice.frames} << 32;
+  const uint64_t last = uint64_t{voice.frames - 1} << 32;
   const uint64_t step = MixStep(voice.rate);
-  const uint32_t last = voice.frames - 1;
-  const uint32_t next_of_last = voice.looping ? 0 : last;
   uint32_t done = 0;
   while (done < count) {
     if (!Settle(voice)) return;
-    // Frames until the cursor leaves the data: the run needs no wrap test.
-    const uint64_t run64 = (end - voice.position + step - 1) / step;
+    if (voice.position >= last) {
+      InterpolateLast(voice, acc + 2 * done);
+      voice.position += step;
+      ++done;
+      continue;
+    }
+    // Frames until the cursor reaches the last frame: a run with no test.
+    const uint64_t run64 = (last - voice.position + step - 1) / step;
     const uint32_t run = static_cast<uint32_t>(std::min<uint64_t>(run64, count - done));
     if (voice.channels == 1)
-      Interpolate<1>(voice.samples, voice.position, step, run, voice.gain, acc + 2 * done, next_of_last, last);
+      Interpolate<1>(voice.samples, voice.position, step, run, voice.gain, acc + 2 * done);
     else
-      Interpolate<2>(voice.samples, voice.position, step, run, voice.gain, acc + 2 * done, next_of_last, last);
+      Interpolate<2>(voice.samples, voice.position, step, run, voice.gain, acc + 2 * done);
     voice.position += step * run;
     done += run;
   }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 bool TStreamSpooler::Fill(uint32_t count, uint8_t* buffer, uint32_t* written, bool loop) {
-  std::memset(buffer, 0, count);
+  if (count > 0) std::memset(buffer, 0, count);
   uint32_t done = 0;
   if (written) *written = 0;
   if (!source_ || count == 0) return true;

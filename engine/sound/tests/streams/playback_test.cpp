@@ -2,6 +2,7 @@
 // sample for sample, and when each stream ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/sound/tests/streams/streams_fixture.h"
@@ -106,6 +107,35 @@ TEST_F(PlaybackTest, FollowUpQueuedInTimeContinuesWithoutAGap) {
   both.insert(both.end(), tail.begin(), tail.end());
   EXPECT_EQ(Left(0, both.size()), both);
   EXPECT_TRUE(SilentFrom(both.size()));
+}
+
+// Queued once the first sound's data has run out but while its tail of
+// silence plays: accepted, after a gap, and then heard to its very end.
+TEST_F(PlaybackTest, FollowUpQueuedDuringTheTailPlaysWhole) {
+  Start();
+  auto first = Sound("fx_3s.ogg");
+  auto second = Sound("fx_1_5s.ogg");
+  for (uint32_t offset_ms : {0u, 150u, 300u, 450u}) {
+    SCOPED_TRACE(offset_ms);
+    Run(offset_ms);  // moves the passes against the stream
+    const size_t start = device_->OutputFrames();
+    auto instance = first->Play(false);
+    Run(3000);
+    instance->QueueNext(second, nullptr);
+    ASSERT_EQ(instance->GetNextSound(), second);
+    Run(6000);
+    ASSERT_TRUE(manager_->GetLiveStreams().empty());
+    const std::vector<int16_t> a = Mono("fx_3s.ogg");
+    const std::vector<int16_t> b = Mono("fx_1_5s.ogg");
+    EXPECT_EQ(Left(start, a.size()), a);
+    const std::vector<int16_t> rest = Left(start + a.size(), device_->OutputFrames() - start - a.size());
+    auto found = std::search(rest.begin(), rest.end(), b.begin(), b.end());
+    EXPECT_NE(found, rest.end());
+    EXPECT_TRUE(std::all_of(rest.begin(), found, [](int16_t s) { return s == 0; }));
+    if (found != rest.end()) {
+      EXPECT_TRUE(SilentFrom(start + a.size() + (found - rest.begin()) + b.size()));
+    }
+  }
 }
 
 TEST_F(PlaybackTest, FollowUpQueuedAfterTheEndIsRefused) {
