@@ -1,5 +1,6 @@
 #include "engine/sound/sound_stream.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/sound/sound_error.h"
