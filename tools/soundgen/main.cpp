@@ -34,15 +34,6 @@ constexpr double kEffectMaxSeconds = 1.9;
 constexpr double kMusicMinSeconds = 30.0;
 constexpr double kMusicMaxSeconds = 60.0;
 
-uint32_t Fnv1a(const std::string& text) {
-  uint32_t hash = 2166136261u;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // The bytes of one entry, except a truncation (which needs its source's).
@@ -67,7 +58,7 @@ bool MakeBytes(const SoundEntry& entry, std::string* bytes, std::string* error) 
     }
   }
   const float quality = static_cast<float>(entry.Number("quality", pcm.channels == 2 ? 0.3 : 0.4));
-  const uint32_t serial = static_cast<uint32_t>(entry.Number("serial", static_cast<double>(Fnv1a(entry.path))));
+  const uint32_t serial = static_cast<uint32_t>(entry.Number("serial", static_cast<double>(entry.PathHash())));
   return EncodeVorbis(pcm, quality, serial, bytes, error);
 }
 

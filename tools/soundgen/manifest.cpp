@@ -24,6 +24,15 @@ std::vector<std::string> SoundEntry::List(const std::string& key) const {
   return items;
 }
 
+uint32_t SoundEntry::PathHash() const {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : path) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
 bool ReadManifest(const std::string& file, std::vector<SoundEntry>* entries, std::string* error) {
   std::ifstream in(file);
   if (!in) {

@@ -4,6 +4,7 @@
 // target "asset" writes below the build's assets folder, "fixture" below the
 // test fixtures folder. A line whose first word starts with "#" is a comment
 // ("#" elsewhere is a sharp: "F#4").
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct SoundEntry {
   double Number(const std::string& key, double fallback) const;
   // A comma-separated list.
   std::vector<std::string> List(const std::string& key) const;
+  // FNV-1a of the path: the default noise seed and Ogg stream serial, so
+  // that every file has its own and keeps it from build to build.
+  uint32_t PathHash() const;
 };
 
 // The entries in file order; false with a message naming the line on a

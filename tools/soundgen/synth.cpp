@@ -34,17 +34,8 @@ class Noise {
   uint32_t state_;
 };
 
-uint32_t Fnv1a(const std::string& text) {
-  uint32_t hash = 2166136261u;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
 uint32_t SeedOf(const SoundEntry& entry) {
-  return static_cast<uint32_t>(entry.Number("seed", static_cast<double>(Fnv1a(entry.path))));
+  return static_cast<uint32_t>(entry.Number("seed", static_cast<double>(entry.PathHash())));
 }
 
 // A mono or stereo canvas that voices are added into.

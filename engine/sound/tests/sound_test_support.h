@@ -1,13 +1,11 @@
 #pragma once
-// Shared by the sound tests: the synthesised test material, a hand-stepped
-// engine time that the streaming thread may read, a reference decoder, and
-// the trace log in a private folder.
+// Shared by the sound tests: the synthesised test material, the hand-stepped
+// engine time, a reference decoder, and the trace log in a private folder.
 #include <gtest/gtest.h>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/engine_timer.h"
+#include "engine/foundation/tests/core/fake_engine_time.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/foundation/virtual_paths.h"
@@ -45,24 +43,6 @@ inline void RegisterSoundFixtures() {
   RegisterOggBuilder();
   RegisterFolder(std::string(KESTRANE_BINARY_DIR) + "/sound_fixtures", "");
 }
-
-// The engine time, stepped by the test; atomic, since the streaming thread
-// reads it too.
-class AtomicFakeTime {
- public:
-  explicit AtomicFakeTime(uint32_t start = 100000) {
-    now_ = start;
-    SetEngineTimer(&Now);
-  }
-  ~AtomicFakeTime() { SetEngineTimer(nullptr); }
-  AtomicFakeTime(const AtomicFakeTime&) = delete;
-  AtomicFakeTime& operator=(const AtomicFakeTime&) = delete;
-  void Advance(uint32_t ms) { now_ += ms; }
-  static uint32_t Now() { return now_; }
-
- private:
-  static inline std::atomic<uint32_t> now_{0};
-};
 
 struct DecodedPcm {
   int channels = 0;

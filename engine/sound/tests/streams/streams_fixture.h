@@ -85,7 +85,7 @@ class StreamsTest : public ::testing::Test {
   }
   static std::vector<int16_t> Mono(const char* fixture) { return DecodeWithVorbisfile(SoundFixture(fixture)).samples; }
 
-  AtomicFakeTime time_;
+  FakeEngineTime time_;
   TAssetManager assets_;
   bool with_device_ = true;
   uint32_t elapsed_ms_ = 0;
