@@ -1,5 +1,7 @@
 #pragma once
-// Installs a hand-stepped engine time for the length of a test.
+// Installs a hand-stepped engine time for the length of a test. Atomic:
+// threads of the code under test (the sound streaming thread) read it too.
+#include <atomic>
 #include <cstdint>
 
 #include "engine/foundation/engine_timer.h"
@@ -16,5 +18,5 @@ class FakeEngineTime {
   static uint32_t Now() { return now_; }
 
  private:
-  static inline uint32_t now_ = 0;
+  static inline std::atomic<uint32_t> now_{0};
 };
