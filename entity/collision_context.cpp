@@ -9,7 +9,7 @@
 
 namespace {
 
-constinit std::shared_ptr<KVCollisionContext> g_context;
+constinit std::shared_ptr<KVCollisionContext> g_collision_context;
 
 // y as a sort key: NaN gets a fixed place (last), so the order stays strict
 // and such an entity is still drawn.
@@ -30,11 +30,11 @@ bool EraseFirst(List& list, const std::shared_ptr<KVEntity>& entity) {
 }  // namespace
 
 std::shared_ptr<KVCollisionContext> KVCollisionContext::Instance() {
-  if (!g_context) g_context.reset(new KVCollisionContext());
-  return g_context;
+  if (!g_collision_context) g_collision_context.reset(new KVCollisionContext());
+  return g_collision_context;
 }
 
-void KVCollisionContext::Reset() { g_context.reset(); }
+void KVCollisionContext::Reset() { g_collision_context.reset(); }
 
 KVClassId KVCollisionContext::ClassId() {
   static const char kId = 0;

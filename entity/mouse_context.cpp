@@ -6,16 +6,16 @@
 
 namespace {
 
-constinit std::shared_ptr<KVMouseContext> g_context;
+constinit std::shared_ptr<KVMouseContext> g_mouse_context;
 
 }  // namespace
 
 std::shared_ptr<KVMouseContext> KVMouseContext::Instance() {
-  if (!g_context) g_context.reset(new KVMouseContext());
-  return g_context;
+  if (!g_mouse_context) g_mouse_context.reset(new KVMouseContext());
+  return g_mouse_context;
 }
 
-void KVMouseContext::Reset() { g_context.reset(); }
+void KVMouseContext::Reset() { g_mouse_context.reset(); }
 
 KVClassId KVMouseContext::ClassId() {
   static const char kId = 0;

@@ -7,16 +7,16 @@
 
 namespace {
 
-constinit std::shared_ptr<KVTimeContext> g_context;
+constinit std::shared_ptr<KVTimeContext> g_time_context;
 
 }  // namespace
 
 std::shared_ptr<KVTimeContext> KVTimeContext::Instance() {
-  if (!g_context) g_context.reset(new KVTimeContext());
-  return g_context;
+  if (!g_time_context) g_time_context.reset(new KVTimeContext());
+  return g_time_context;
 }
 
-void KVTimeContext::Reset() { g_context.reset(); }
+void KVTimeContext::Reset() { g_time_context.reset(); }
 
 KVClassId KVTimeContext::ClassId() {
   static const char kId = 0;
