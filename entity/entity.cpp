@@ -34,7 +34,8 @@ void KVEntity::ApplyTemplate(const std::shared_ptr<KVEntityTemplate>& entity_tem
   } else {
     KVTemplateRegistry::Remove(this);
   }
-  if (entity_template->placement_index != selected_placement_) {
+  // An index outside the list selects nothing, so it starts no glide either.
+  if (entity_template->placement_index != selected_placement_ && HasPlacement(entity_template->placement_index)) {
     gliding_ = entity_template->gliding;
     if (gliding_) glide_factor_ = entity_template->glide_factor;
     SelectPlacement(entity_template->placement_index);

@@ -267,7 +267,9 @@ TEST_F(EntityTest, TemplatesSwitchPlacementGlideAndVisibility) {
   EXPECT_TRUE(entity->IsVisible());
   EXPECT_TRUE(KVTemplateRegistry::Entities().empty());
   t->placement_index = 7;
+  t->gliding = true;
   entity->ApplyTemplate(t);
+  EXPECT_FALSE(entity->IsGliding());
   EXPECT_EQ(1, entity->GetSelectedPlacement());
   EXPECT_EQ(TVec2(100, 40), entity->GetPosition());
   entity->ApplyTemplate(nullptr);

@@ -79,10 +79,6 @@ TEST(DebugFillPixels, TheFilledPixelsTakeTheDebugColour) {
 #elif __has_include("engine/render/tests/gl/gl_test_support.h")
 #include "engine/render/tests/gl/gl_test_support.h"
 
-// The session bus library, which SDL loads, keeps an allocation until the
-// process ends.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
-
 namespace {
 
 class DebugFillPixels : public GlTest {
