@@ -32,6 +32,7 @@ class TPlatform {
   // Engine time in milliseconds: the platform's timer once it installed it
   // (engine_timer.h), also the script function "GetTimer".
   static uint32_t GetTimer() { return GetEngineTime(); }
+  virtual uint32_t Random() = 0;
 
   // The per-frame task list: run with pass 0 by the idle event pump and with
   // pass 1 before every redraw. The list owns its tasks.

@@ -23,6 +23,8 @@ class FakePlatform : public TPlatform {
   TWindowManager* GetWindowManager() override { return window_manager; }
   bool IsEmbedded() const override { return embedded; }
   TString GetCommandLine() const override { return command_line; }
+  // Counts up from next_random.
+  uint32_t Random() override { return next_random++; }
 
   TTaskList tasks;
   TStringTable strings;
@@ -34,4 +36,5 @@ class FakePlatform : public TPlatform {
   TString command_line;
   TString clipboard;
   std::vector<int> quit_codes;
+  uint32_t next_random = 0;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// KVPath: one waypoint: where to walk, and the entity handed to
+// OnWaypointReached on arrival (the MoveTo target on the last waypoint,
+// none on the corners between).
+#include <deque>
+#include <memory>
+
+#include "engine/foundation/vector.h"
+#include "entity/class_id.h"
+
+class KVEntity;
+
+class KVPath : public std::enable_shared_from_this<KVPath> {
+ public:
+  static std::shared_ptr<KVPath> Create(const std::shared_ptr<KVEntity>& target, const TVec2& point);
+  KVPath(const KVPath&) = delete;
+  KVPath& operator=(const KVPath&) = delete;
+
+  static KVClassId ClassId();
+  virtual const char* GetClassName() const { return "KVPath"; }
+  virtual bool IsKindOf(KVClassId id) const { return id == ClassId(); }
+  virtual ~KVPath();
+
+  const TVec2& GetPoint() const { return point_; }
+  const std::shared_ptr<KVEntity>& GetTarget() const { return target_; }
+
+ private:
+  KVPath(const std::shared_ptr<KVEntity>& target, const TVec2& point) : point_(point), target_(target) {}
+
+  TVec2 point_;
+  std::shared_ptr<KVEntity> target_;
+};
+
+// The waypoints an entity walks, the next one in front.
+using KVWaypointQueue = std::deque<std::shared_ptr<KVPath>>;
+
+// Appends a corner of a path: a waypoint without a target entity.
+void AppendWaypoint(KVWaypointQueue& waypoints, const TVec2& point);
