@@ -661,7 +661,12 @@ __attribute__((always_inline)) static inline const TObject *strget(lua_State *L,
 [[noreturn]] static void badcode(lua_State *L) { luaG_runerror(L, "bad code in running function"); }
 
 // Runs script frames until the frame this call entered returns (its first
-// result is returned) or the thread yields (NULL).
+// result is returned) or the thread yields (NULL). GCC merges the indirect
+// jumps that end the opcodes into one unless told not to, and one shared
+// jump predicts the next opcode far worse than one per opcode.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-gcse", "no-crossjumping")))
+#endif
 StkId luaV_execute(lua_State *L) {
   // In the order of the opcodes.
   static const void *const kDispatch[] = {
