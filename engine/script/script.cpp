@@ -50,6 +50,40 @@ TScript* ScriptOfState(lua_State* L) {
   return script;
 }
 
+// name -> the global, metamethods of the globals included.
+int ReadGlobalField(lua_State* L) {
+  lua_gettable(L, LUA_GLOBALSINDEX);
+  return 1;
+}
+
+// name, value -> nothing; the global set, metamethods included.
+int WriteGlobalField(lua_State* L) {
+  lua_settable(L, LUA_GLOBALSINDEX);
+  return 0;
+}
+
+// Pushes the named global. The globals may carry an __index metamethod, and
+// an error it raises must not reach the engine: it is reported, and the
+// global reads as nil.
+void PushGlobal(lua_State* L, const char* name) {
+  lua_pushcfunction(L, ReadGlobalField);
+  lua_pushstring(L, name);
+  if (ProtectedScriptCall(L, 1, 1) != 0) {
+    lua_pop(L, 1);
+    lua_pushnil(L);
+  }
+}
+
+// Sets the named global to the value on top of the stack (popped); an error
+// raised by a __newindex metamethod is reported, and nothing is set.
+void SetGlobal(lua_State* L, const char* name) {
+  lua_pushcfunction(L, WriteGlobalField);
+  lua_insert(L, -2);
+  lua_pushstring(L, name);
+  lua_insert(L, -2);
+  if (ProtectedScriptCall(L, 2, 0) != 0) lua_pop(L, 1);
+}
+
 int AppendChunk(lua_State*, const void* bytes, size_t size, void* buffer) {
   static_cast<std::string*>(buffer)->append(static_cast<const char*>(bytes), size);
   return 0;
@@ -74,9 +108,8 @@ TScript::TScript(lua_State* L) : TAnimTask(nullptr), L_(L) {
     lua_pushlightuserdata(L_, const_cast<char*>(&kScriptKey));
     lua_pushlightuserdata(L_, this);
     lua_rawset(L_, LUA_REGISTRYINDEX);
-    lua_pushstring(L_, "_SCRIPT");
     lua_pushlightuserdata(L_, this);
-    lua_settable(L_, LUA_GLOBALSINDEX);
+    SetGlobal(L_, "_SCRIPT");
   } else if (MainScriptState(L_) == L_) {
     RegisterMainScriptState(L_);
   }
@@ -132,9 +165,8 @@ bool TScript::DoLuaString(const char* text, int length, int nresults) {
   size_t size = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
   // Set directly rather than by running "LUA_PATH='...'": a folder name with
   // a quote in it would otherwise break, or inject, the assignment.
-  lua_pushstring(L_, "LUA_PATH");
   LuaPushString(L_, SearchPath());
-  lua_settable(L_, LUA_GLOBALSINDEX);
+  SetGlobal(L_, "LUA_PATH");
 
   TString chunk_name(text, static_cast<int>(size));
   const char* phase = "parsing";
@@ -151,8 +183,7 @@ bool TScript::DoLuaString(const char* text, int length, int nresults) {
     TString message = TString::Format("Lua Error: %s\n\twhen %s", lua_tostring(L_, -1), phase);
     TraceLog("DoLuaString %s %s", message.CStr(), chunk_name.CStr());
     TLuaStackGuard guard(L_);
-    lua_pushstring(L_, "LuaErrorMessage");
-    lua_gettable(L_, LUA_GLOBALSINDEX);
+    PushGlobal(L_, "LuaErrorMessage");
     if (lua_isfunction(L_, -1)) {
       LuaPushString(L_, message);
       ProtectedScriptCall(L_, 1, 0);
@@ -198,16 +229,14 @@ int TScript::HandOverToCoroutine(int nargs, bool* taken) {
   // that the coroutine can run itself.
   {
     TLuaStackGuard guard(L_);
-    lua_pushstring(L_, "GetClosure");
-    lua_gettable(L_, LUA_GLOBALSINDEX);
+    PushGlobal(L_, "GetClosure");
     bool missing = lua_isnil(L_, -1);
     lua_pop(L_, 1);
     if (missing && luaL_loadbuffer(L_, kGetClosureScript, std::strlen(kGetClosureScript), "GetClosure") == 0) {
       ProtectedScriptCall(L_, 0, 0);
     }
   }
-  lua_pushstring(L_, "GetClosure");
-  lua_gettable(L_, LUA_GLOBALSINDEX);
+  PushGlobal(L_, "GetClosure");
   lua_insert(L_, -(nargs + 2));
   int status = ProtectedScriptCall(L_, nargs + 1, 1);
   if (status != 0) return status;
@@ -306,24 +335,21 @@ double TScript::PopNumber() {
 TString TScript::GetGlobalString(const TString& name) {
   if (!L_) return TString();
   TLuaStackGuard guard(L_);
-  LuaPushString(L_, name);
-  lua_gettable(L_, LUA_GLOBALSINDEX);
+  PushGlobal(L_, name.CStr());
   return LuaToTString(L_, -1);
 }
 
 void TScript::SetGlobalString(const TString& name, const TString& value) {
   if (!L_) return;
   TLuaStackGuard guard(L_);
-  LuaPushString(L_, name);
   LuaPushString(L_, value);
-  lua_settable(L_, LUA_GLOBALSINDEX);
+  SetGlobal(L_, name.CStr());
 }
 
 TLuaTable* TScript::GetGlobalTable(const TString& name) {
   if (!L_) return nullptr;
   TLuaStackGuard guard(L_);
-  LuaPushString(L_, name);
-  lua_gettable(L_, LUA_GLOBALSINDEX);
+  PushGlobal(L_, name.CStr());
   if (!lua_istable(L_, -1)) return nullptr;
   return new TLuaTable(L_);
 }

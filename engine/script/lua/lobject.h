@@ -210,6 +210,7 @@ struct Table {
   CommonHeader;
   lu_byte flags;  // 1<<p means tag method p is absent
   lu_byte lsizenode;
+  unsigned int nodemask;  // sizenode - 1, for the hash of a key (fills padding)
   Table *metatable;
   TObject *array;
   Node *node;

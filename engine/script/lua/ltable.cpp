@@ -12,14 +12,18 @@
 #include "engine/script/lua/lmem.h"
 #include "engine/script/lua/lstate.h"
 
+// The node mask lives in padding: a table's size counts in the allocated
+// bytes, which scripts see.
+static_assert(sizeof(void *) != 8 || sizeof(Table) == 64);
+
 #define MAXBITS 24
 #define MAXASIZE (1 << MAXBITS)
 
-#define hashpow2(t, n) (gnode(t, lmod((n), sizenode(t))))
+#define hashpow2(t, n) (gnode(t, (n) & (t)->nodemask))
 #define hashstr(t, str) hashpow2(t, (str)->tsv.hash)
 #define hashboolean(t, p) hashpow2(t, p)
 // For some types it is better to avoid modulus by a power of 2.
-#define hashmod(t, n) (gnode(t, ((n) % ((sizenode(t) - 1) | 1))))
+#define hashmod(t, n) (gnode(t, ((n) % ((t)->nodemask | 1))))
 #define hashpointer(t, p) hashmod(t, cast(lu_hash, cast(uintptr_t, p) & UINT_MAX))
 
 // Hashes the bits of the number itself: adding 1 first (to fold -0 into 0)
@@ -177,6 +181,7 @@ static void setnodevector(lua_State *L, Table *t, int lsize) {
   if (lsize == 0) {
     t->node = G(L)->dummynode;
     t->lsizenode = 0;
+    t->nodemask = 0;
     t->firstfree = NULL;  // no free place in the shared empty node
     return;
   }
@@ -188,6 +193,7 @@ static void setnodevector(lua_State *L, Table *t, int lsize) {
     setnilvalue(gval(gnode(t, i)));
   }
   t->lsizenode = cast(lu_byte, lsize);
+  t->nodemask = cast(unsigned int, size - 1);
   t->firstfree = gnode(t, size);  // all positions are free (searched downward)
 }
 
@@ -235,6 +241,7 @@ Table *luaH_new(lua_State *L, int narray, int lnhash) {
   t->array = NULL;
   t->sizearray = 0;
   t->lsizenode = 0;
+  t->nodemask = 0;
   t->node = g->dummynode;
   t->firstfree = NULL;
   t->gclist = NULL;

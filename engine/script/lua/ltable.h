@@ -13,7 +13,7 @@ const TObject *luaH_getnum(Table *t, int key);
 TObject *luaH_setnum(lua_State *L, Table *t, int key);
 // Inline: most reads of the virtual machine are of a string key.
 inline const TObject *luaH_getstr(Table *t, TString *key) {
-  Node *n = gnode(t, lmod(key->tsv.hash, sizenode(t)));
+  Node *n = gnode(t, key->tsv.hash & t->nodemask);
   do {
     if (ttisstring(gkey(n)) && gcvalue(gkey(n)) == cast(GCObject *, key)) return gval(n);
     n = n->next;

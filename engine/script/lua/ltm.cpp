@@ -22,16 +22,6 @@ void luaT_init(lua_State *L) {
   }
 }
 
-// Caches the absence of the fast-access events in the table's flags.
-const TObject *luaT_gettm(Table *events, TMS event, TString *ename) {
-  const TObject *tm = luaH_getstr(events, ename);
-  if (ttisnil(tm)) {
-    events->flags |= cast(lu_byte, 1u << event);
-    return NULL;
-  }
-  return tm;
-}
-
 const TObject *luaT_gettmbyobj(lua_State *L, const TObject *o, TMS event) {
   TString *ename = G(L)->tmname[event];
   switch (ttype(o)) {

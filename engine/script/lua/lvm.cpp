@@ -541,6 +541,20 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
   return NULL;
 }
 
+// A whole read of a string key as long as it stays among tables (the raw
+// read, then indexget's rule), inline: fields and methods are read so.
+__attribute__((always_inline)) static inline const TObject *strget(lua_State *L, Table *h, TString *key) {
+  const TObject *v = luaH_getstr(h, key);
+  if (!ttisnil(v)) return v;
+  const TObject *tm = fasttm(L, h->metatable, TM_INDEX);
+  if (tm == NULL) return v;
+  if (!ttistable(tm)) return NULL;
+  h = hvalue(tm);
+  v = luaH_getstr(h, key);
+  if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) return v;
+  return NULL;
+}
+
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) (base + GETARG_B(i))
 #define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
@@ -580,18 +594,23 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
   }
 
 // R(A) := t[key]: among tables here, through luaV_gettable otherwise.
-#define tableget(t, key)                              \
-  {                                                   \
-    if (ttistable(t)) {                               \
-      const TObject *v = rawget(hvalue(t), key);      \
-      if (ttisnil(v)) v = indexget(L, hvalue(t), key); \
-      if (v != NULL) {                                \
-        setobj2s(ra, v);                              \
-        vmfetch();                                    \
-      }                                               \
-    }                                                 \
-    Protect(luaV_gettable(L, t, key, ra));            \
-    vmfetch();                                        \
+#define tableget(t, key)                                \
+  {                                                     \
+    if (ttistable(t)) {                                 \
+      const TObject *v;                                 \
+      if (ttisstring(key)) {                            \
+        v = strget(L, hvalue(t), tsvalue(key));         \
+      } else {                                          \
+        v = luaH_get(hvalue(t), key);                   \
+        if (ttisnil(v)) v = indexget(L, hvalue(t), key); \
+      }                                                 \
+      if (v != NULL) {                                  \
+        setobj2s(ra, v);                                \
+        vmfetch();                                      \
+      }                                                 \
+    }                                                   \
+    Protect(luaV_gettable(L, t, key, ra));              \
+    vmfetch();                                          \
   }
 
 // The results of a C function that has run (or yielded) in a call.
@@ -642,7 +661,12 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
 [[noreturn]] static void badcode(lua_State *L) { luaG_runerror(L, "bad code in running function"); }
 
 // Runs script frames until the frame this call entered returns (its first
-// result is returned) or the thread yields (NULL).
+// result is returned) or the thread yields (NULL). GCC merges the indirect
+// jumps that end the opcodes into one unless told not to, and one shared
+// jump predicts the next opcode far worse than one per opcode.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-gcse", "no-crossjumping")))
+#endif
 StkId luaV_execute(lua_State *L) {
   // In the order of the opcodes.
   static const void *const kDispatch[] = {

@@ -79,6 +79,47 @@ T.run("metamethods", {
   {function() return true < false end, T.err("attempt to compare two boolean values"), "booleans"},
 })
 
+-- Reads through __index tables, as methods and fields are read: each level,
+-- changes made after a first read, and keys of every kind.
+local Base = {}
+Base.__index = Base
+function Base:name() return "base" end
+function Base:kind() return "base kind" end
+local Derived = setmetatable({}, Base)
+Derived.__index = Derived
+function Derived:name() return "derived" end
+
+T.run("reads through __index tables", {
+  {function() local o = setmetatable({}, Derived) return o:name(), o:kind() end,
+   T.values("derived", "base kind"), "a method two levels up"},
+  {function() local o = setmetatable({}, Derived) return o.missing end, nil, "missing at every level"},
+  {function()
+     local o = setmetatable({name = function() return "own" end}, Derived)
+     return o:name()
+   end, "own", "the object's own field first"},
+  {function()
+     local Class = {}
+     local mt = {}
+     local o = setmetatable({}, mt)
+     local before = o.f
+     mt.__index = Class
+     Class.f = 1
+     local after = o.f
+     Class.f = nil
+     return before, after, o.f
+   end, T.values(nil, 1, nil), "__index and fields added and removed after a read"},
+  {function()
+     local Class = setmetatable({}, {__index = function(t, k) return k .. "?" end})
+     local o = setmetatable({}, {__index = Class})
+     return o.x, o[3]
+   end, T.values("x?", "3?"), "an __index function below an __index table"},
+  {function()
+     local Class = {[2] = "two", [true] = "yes", [L"w"] = "wide"}
+     local o = setmetatable({}, {__index = Class})
+     return o[2], o[true], o[L"w"], o.w
+   end, T.values("two", "yes", "wide", nil), "keys other than strings"},
+})
+
 T.run("protected metatables", {
   {function()
      local t = setmetatable({}, {__metatable = "locked"})

@@ -193,6 +193,29 @@ TEST_F(ScriptRunnerTest, GlobalsReadAndWriteWithoutMovingTheStack) {
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// Errors raised by metamethods of the globals must not end the process: a
+// read gives a missing value, a write sets nothing, each with a trace line,
+// and texts still run (they read LuaErrorMessage and set LUA_PATH).
+TEST_F(ScriptRunnerTest, GlobalsWhoseMetamethodsFailReadAsMissing) {
+  ASSERT_TRUE(script_->DoLuaString(
+      "t = { 1 } LUA_PATH = nil setmetatable(_G, { __index = function(g, k) error('no global ' .. k) end, "
+      "__newindex = function(g, k) error('read-only ' .. k) end })"));
+  lua_pushnumber(L, 99);
+  EXPECT_STREQ(script_->GetGlobalString("missing").CStr(), "");
+  EXPECT_TRUE(LogContains("no global missing")) << LogText();
+  EXPECT_EQ(script_->GetGlobalTable("absent"), nullptr);
+  EXPECT_TRUE(LogContains("no global absent")) << LogText();
+  std::unique_ptr<TLuaTable> table(script_->GetGlobalTable("t"));
+  EXPECT_NE(table, nullptr);
+  script_->SetGlobalString("fresh", "value");
+  EXPECT_TRUE(LogContains("read-only fresh")) << LogText();
+  EXPECT_EQ(lua_gettop(L), 1);
+  EXPECT_FALSE(script_->DoLuaString("error('late')"));
+  EXPECT_TRUE(LogContains("no global LuaErrorMessage")) << LogText();
+  EXPECT_TRUE(LogContains("read-only LUA_PATH")) << LogText();
+  lua_settop(L, 0);
+}
+
 TEST_F(ScriptRunnerTest, ManyFailuresLeaveNoTraceOnTheStackOfFiles) {
   AddScriptFile("scripts/raise.lua", "error('x')");
   for (int i = 0; i < 100; ++i) script_->RunFile("scripts/raise.lua");
