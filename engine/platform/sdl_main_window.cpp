@@ -64,3 +64,7 @@ void TSdlMainWindow::SetTitle(const std::string& utf8_title) { SDL_SetWindowTitl
 void TSdlMainWindow::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
 void TSdlMainWindow::TakeFocus() { SDL_SetWindowInputFocus(window_); }
+
+bool TSdlMainWindow::HasInputFocus() { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+uint32_t TSdlMainWindow::Id() const { return SDL_GetWindowID(window_); }
