@@ -351,7 +351,10 @@ void TWin32Platform::HandCursorToDisplay(bool secondary) {
     display->SetCursorImage(normal_cursor_.image, normal_cursor_.hot_x, normal_cursor_.hot_y, false);
     return;
   }
-  if (!system_cursor_) system_cursor_ = subsystems_.GetSimpleTexture(kSystemCursorName);
+  if (!system_cursor_fetched_) {
+    system_cursor_fetched_ = true;
+    system_cursor_ = subsystems_.GetSimpleTexture(kSystemCursorName);
+  }
   display->SetCursorImage(system_cursor_, kSystemCursorHotSpotX, kSystemCursorHotSpotY, false);
 }
 

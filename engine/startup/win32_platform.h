@@ -160,6 +160,7 @@ class TWin32Platform {
   CursorSlot normal_cursor_;
   CursorSlot secondary_cursor_;
   std::shared_ptr<TTexture> system_cursor_;
+  bool system_cursor_fetched_ = false;
 
   std::string program_path_;
   std::string program_folder_;

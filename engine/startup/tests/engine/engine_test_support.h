@@ -91,7 +91,12 @@ class EngineTest : public ::testing::Test {
     SetEnvironment("XDG_DESKTOP_DIR", desktop_);
     native_.program_path = program_folder_ + "/kestrane";
     ResetRenderStandIn();
-    // The settings the game writes before the engine starts.
+    WriteGameSettings();
+  }
+
+  // The settings the game writes before the engine starts (a run empties
+  // them at its end).
+  static void WriteGameSettings() {
     SetConfig("gamename", "Kestrane");
     SetConfig("publisher", "Lurka");
     SetConfig("utf8mode", "1");
