@@ -3,6 +3,7 @@
 // command line's "options=" pairs, then anything written while the game
 // runs. Each key below is written at two or more of those layers; the last
 // write wins (but the game name and version are the platform's).
+#include "engine/foundation/string_table.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
 
 namespace engine_test {
@@ -81,6 +82,26 @@ TEST_F(PrecedenceTest, AMissingOrBrokenSettingsFileAddsNothing) {
               0);
     WriteGameSettings();
   }
+}
+
+// String files in the data folders join the table when their names begin
+// with "string" and hold ".xml".
+TEST_F(PrecedenceTest, StringFilesOfTheUserFolderJoinTheTable) {
+  UseProjectAssets();
+  const auto sheet = [](const char* label, const char* text) {
+    return std::string("<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table><Row><Cell><Data>") + label +
+           "</Data></Cell><Cell><Data>" + text + "</Data></Cell></Row></Table></Worksheet></Workbook>\n";
+  };
+  fs::create_directories(UserFolder());
+  std::ofstream(UserFolder() + "/strings_de.xml") << sheet("greeting", "Hallo");
+  std::ofstream(UserFolder() + "/mystrings.xml") << sheet("other", "Mine");
+  ASSERT_EQ(Run({}, [&](TPlatform* platform, const TString&) {
+              TStringTable* strings = platform->GetStringTable();
+              EXPECT_STREQ(strings->GetString("windowtitle").CStr(), "Kestrane");
+              EXPECT_STREQ(strings->GetString("greeting").CStr(), "Hallo");
+              EXPECT_STRNE(strings->GetString("other").CStr(), "Mine");
+            }),
+            0);
 }
 
 }  // namespace
