@@ -60,14 +60,17 @@ TEST(Program, StartsAndEndsCleanlyWhenAskedToClose) {
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-        entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
+        entry.rfind("SDL_AUDIODRIVER=", 0) != 0 && entry.rfind("LSAN_OPTIONS=", 0) != 0) {
       environment.push_back(entry);
     }
   }
   environment.push_back("XDG_DATA_HOME=" + folder.Path());
   environment.push_back("SDL_AUDIODRIVER=dummy");
-  // The system libraries' leaks at exit are not the program's.
-  environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  // In a sanitizer build: a leak of the program's own fails its exit; the
+  // buffer SDL's start-up leaves in libdbus is not the program's.
+  const std::string suppressions = folder.Path() + "/leaks.supp";
+  std::ofstream(suppressions) << "leak:libdbus\n";
+  environment.push_back("LSAN_OPTIONS=suppressions=" + suppressions);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
