@@ -1,7 +1,7 @@
-// The built program under the X display the tests run on: it starts, and
-// asked to close once its window system is up (SIGTERM then arrives as a
-// close request), ends with status 0 and leaves no socket behind. Skipped
-// without a display.
+// The built program as a separate process: under the tests' X display it
+// starts and, asked to close once its window system is up (SIGTERM then
+// arrives as a close request), ends with status 0 and leaves no socket
+// behind; without a display it fails its start.
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -50,19 +50,20 @@ bool CatchesTerminate(pid_t pid) {
   return false;
 }
 
-TEST(Program, StartsAndEndsCleanlyWhenAskedToClose) {
-  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  TempFolder folder;
-  ASSERT_FALSE(folder.Path().empty());
-  // Its own data folder, so that a copy of the game the user runs is not
-  // the first instance; no runtime folder, so the lock lies there too.
+// Starts the built program with its own data folder (so that a copy of the
+// game the user runs is not the first instance) and no runtime folder (so
+// the lock lies there too); without_display also takes the display away.
+pid_t StartProgram(const TempFolder& folder, bool without_display) {
+  const auto dropped = [&](const std::string& entry) {
+    for (const char* name : {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=",
+                             "LSAN_OPTIONS="}) {
+      if (entry.rfind(name, 0) == 0) return true;
+    }
+    return without_display && (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0);
+  };
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-        entry.rfind("SDL_AUDIODRIVER=", 0) != 0 && entry.rfind("LSAN_OPTIONS=", 0) != 0) {
-      environment.push_back(entry);
-    }
+    if (!dropped(*e)) environment.push_back(*e);
   }
   environment.push_back("XDG_DATA_HOME=" + folder.Path());
   environment.push_back("SDL_AUDIODRIVER=dummy");
@@ -76,34 +77,62 @@ TEST(Program, StartsAndEndsCleanlyWhenAskedToClose) {
   envp.push_back(nullptr);
   std::string program = KESTRANE_PROGRAM;
   char* argv[] = {program.data(), nullptr};
-
   pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
+  return posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+}
+
+// The child's exit status, or -1 (and the child killed) when it does not end
+// within 20 s.
+int ExitStatus(pid_t child) {
+  const int status = WaitFor(child, std::chrono::seconds(20));
+  if (status == -1) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + status;
+}
+
+bool HasSocket(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".sock") return true;
+  }
+  return false;
+}
+
+TEST(Program, StartsAndEndsCleanlyWhenAskedToClose) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const pid_t child = StartProgram(folder, false);
+  ASSERT_GT(child, 0);
   bool started = false;
   for (int i = 0; i < 1000 && !started; ++i) {
     started = CatchesTerminate(child);
     if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(started) << "the window system's start-up takes over SIGTERM";
-  bool listening = false;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(user_folder, ec)) {
-    if (entry.path().extension() == ".sock") listening = true;
-  }
-  EXPECT_TRUE(listening) << "the first instance listens for raise requests";
+  const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
+  EXPECT_TRUE(HasSocket(user_folder)) << "the first instance listens for raise requests";
   kill(child, SIGTERM);
-  const int status = WaitFor(child, std::chrono::seconds(20));
-  if (status == -1) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    FAIL() << "the program did not end";
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  for (const auto& entry : fs::directory_iterator(user_folder)) {
-    EXPECT_NE(entry.path().extension(), ".sock") << "the socket goes with the program";
-  }
+  EXPECT_EQ(ExitStatus(child), 0);
+  EXPECT_FALSE(HasSocket(user_folder)) << "the socket goes with the program";
+}
+
+// Without a display SDL would open an invisible window; the start fails
+// instead, says why in the trace log, and ends with status -1.
+TEST(Program, WithoutADisplayTheStartFails) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const pid_t child = StartProgram(folder, true);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(ExitStatus(child), 255);
+  const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
+  std::ifstream log(user_folder / "logfile.txt");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("the main window could not be created"), std::string::npos) << text;
+  EXPECT_FALSE(HasSocket(user_folder));
 }
 
 }  // namespace
