@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/tests/temp_folder.h"
+#include "engine/startup/tests/engine/engine_test_support.h"
 
 extern char** environ;
 
@@ -129,8 +130,7 @@ TEST(Program, WithoutADisplayTheStartFails) {
   ASSERT_GT(child, 0);
   EXPECT_EQ(ExitStatus(child), 255);
   const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
-  std::ifstream log(user_folder / "logfile.txt");
-  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const std::string text = engine_test::ReadFile((user_folder / "logfile.txt").string());
   EXPECT_NE(text.find("the main window could not be created"), std::string::npos) << text;
   EXPECT_FALSE(HasSocket(user_folder));
 }
