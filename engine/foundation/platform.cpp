@@ -10,7 +10,9 @@ TPlatform* g_instance = nullptr;
 
 TPlatform::TPlatform() { g_instance = this; }
 
-TPlatform::~TPlatform() {
+TPlatform::~TPlatform() { ClearInstance(); }
+
+void TPlatform::ClearInstance() {
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -20,7 +22,9 @@ void TPlatform::AddTask(TTask* task) { GetTaskList()->Add(task); }
 
 bool TPlatform::RemoveTask(TTask* task) { return GetTaskList()->Remove(task); }
 
+void TPlatform::AddRestoreTask(TTask* task) { GetRestoreTaskList()->Add(task); }
+
 bool IsPqMode() {
   TPlatform* platform = TPlatform::Instance();
-  return platform && platform->GetCommandLine().Find("-pq=") >= 0;
+  return platform && platform->IsHostPageMode();
 }

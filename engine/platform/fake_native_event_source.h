@@ -34,7 +34,11 @@ class TFakeNativeWindow : public TNativeWindow {
     calls.push_back(on ? "Capture" : "ReleaseCapture");
   }
   void TakeFocus() override { calls.push_back("TakeFocus"); }
+  bool HasInputFocus() override { return focused; }
+  uint32_t Id() const override { return id; }
 
   std::vector<std::string> calls;
   bool captured = false;
+  bool focused = true;
+  uint32_t id = 1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // What the engine asks of its main window beyond drawing into it.
+#include <cstdint>
 #include <string>
 
 class TNativeWindow {
@@ -19,4 +20,8 @@ class TNativeWindow {
   // Takes the keyboard focus (embedded: a click in the game must not leave
   // the keys with the host).
   virtual void TakeFocus() = 0;
+  // The window has the input focus: it is the user's foreground window.
+  virtual bool HasInputFocus() = 0;
+  // The window system's number for the window.
+  virtual uint32_t Id() const = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace {
 
 void SetIcon(SDL_Window* window, const TRgbaImage* icon) {
@@ -22,6 +24,16 @@ std::unique_ptr<TSdlMainWindow> TSdlMainWindow::Create(const TMainWindowSpec& sp
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("video: ") + SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL falls back to a driver that shows nothing; the
+  // game would then run unseen and never be closed. Only a driver asked for
+  // by name (tests) may be one of those.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && (!asked || !*asked) && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+    if (error) *error = std::string("video: no display (only the ") + driver + " driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -64,3 +76,7 @@ void TSdlMainWindow::SetTitle(const std::string& utf8_title) { SDL_SetWindowTitl
 void TSdlMainWindow::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
 void TSdlMainWindow::TakeFocus() { SDL_SetWindowInputFocus(window_); }
+
+bool TSdlMainWindow::HasInputFocus() { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+uint32_t TSdlMainWindow::Id() const { return SDL_GetWindowID(window_); }

@@ -34,6 +34,8 @@ class TSdlMainWindow : public TNativeWindow {
   void SetTitle(const std::string& utf8_title) override;
   void CaptureMouse(bool on) override;
   void TakeFocus() override;
+  bool HasInputFocus() override;
+  uint32_t Id() const override;
 
   // For the display back end.
   SDL_Window* Handle() const { return window_; }

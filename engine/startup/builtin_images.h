@@ -16,3 +16,8 @@ inline constexpr int kSystemCursorHotSpotY = 3;
 
 TBuiltinFile SystemCursorPng();
 TBuiltinFile WindowIconPng();
+
+// Registers the system cursor picture as the built-in file
+// "__systemcursor__.png" unless a file of that name exists. The asset scan
+// runs it first, so an asset of the same name replaces it.
+void RegisterSystemCursorImage();

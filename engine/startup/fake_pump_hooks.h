@@ -11,15 +11,7 @@
 #include "engine/platform/fake_native_event_source.h"
 #include "engine/startup/event_pump.h"
 #include "engine/startup/pump_hooks.h"
-
-class TRecordingLog {
- public:
-  void Add(std::string line) {
-    if (enabled) lines.push_back(std::move(line));
-  }
-  std::vector<std::string> lines;
-  bool enabled = true;
-};
+#include "engine/startup/recording_log.h"
 
 class TFakePumpDisplay : public TPumpDisplay {
  public:

@@ -43,6 +43,7 @@ TWindowManager* GetWindowManager() {
 // ---------------------------------------------------------------------------
 
 TWindowManager::~TWindowManager() {
+  shared_window_.reset();
   tracking_.clear();
   while (!modal_stack_.empty()) PopModal();
   DestroyPendingWindows();

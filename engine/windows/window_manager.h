@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/event.h"
@@ -69,6 +70,11 @@ class TWindowManager {
   // True while the application is inactive; read by the event pump.
   void SetInactive(bool on) { inactive_ = on; }
   bool IsInactive() const { return inactive_; }
+  // A window held jointly with another owner, outside the modal stack; the
+  // root screen draws it after clearing the frame. Released first when the
+  // manager is deleted.
+  void SetSharedWindow(std::shared_ptr<TWindow> window) { shared_window_ = std::move(window); }
+  TWindow* GetSharedWindow() const { return shared_window_.get(); }
 
   // [Mouse capture and focus]
   // Puts the window at the front of the tracking list unless it is in it.
@@ -140,6 +146,7 @@ class TWindowManager {
   TWindow* focus_ = nullptr;
   TWindowScript* script_ = nullptr;
   std::deque<TMessage*> messages_;
+  std::shared_ptr<TWindow> shared_window_;
 };
 
 // The platform's window manager; null without one.

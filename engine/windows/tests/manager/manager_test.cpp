@@ -96,23 +96,23 @@ TEST_F(ManagerTest, RedrawPacing) {
   struct Case {
     bool foreground;
     bool embedded;
-    const char* command_line;
+    bool host_page;
     uint32_t step;
     int expected_frames;
     const char* why;
   };
   const Case cases[] = {
-      {true, false, "", 5, 1, "foreground: not again within 12 ms"},
-      {true, false, "", 12, 2, "foreground: again after 12 ms"},
-      {false, false, "", 100, 1, "background: not within 200 ms"},
-      {false, false, "", 200, 2, "background: after 200 ms"},
-      {false, true, "", 12, 2, "embedded counts as foreground"},
-      {false, false, "game -pq=1", 12, 2, "-pq= counts as foreground"},
+      {true, false, false, 5, 1, "foreground: not again within 12 ms"},
+      {true, false, false, 12, 2, "foreground: again after 12 ms"},
+      {false, false, false, 100, 1, "background: not within 200 ms"},
+      {false, false, false, 200, 2, "background: after 200 ms"},
+      {false, true, false, 12, 2, "embedded counts as foreground"},
+      {false, false, true, 12, 2, "-pq= counts as foreground"},
   };
   for (const Case& c : cases) {
     platform_.foreground = c.foreground;
     platform_.embedded = c.embedded;
-    platform_.command_line = c.command_line;
+    platform_.host_page = c.host_page;
     time_.Advance(1000);
     ResetRenderStandIn();
     manager_->Invalidate();

@@ -1,0 +1,246 @@
+// EngineMain from start to end over the fakes: a run whose main routine
+// returns at once gives exactly the start-up and shut-down order of the
+// engine, and the runs that end early tear down what they built.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "engine/foundation/asset_manager.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/game_random.h"
+#include "engine/foundation/random.h"
+#include "engine/platform/host_bridge.h"
+#include "engine/startup/engine_platform.h"
+#include "engine/startup/instance_check.h"
+#include "engine/startup/tests/engine/engine_test_support.h"
+#include "engine/windows/window_manager.h"
+
+namespace engine_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class StartUpTraceTest : public EngineTest {
+ protected:
+  std::string LockName() const { return InstanceLockPlace(native_.program_path, "Kestrane").name; }
+
+  // A main routine that leaves one object in each list the shut-down
+  // empties, so the trace shows when each goes.
+  TMain LeaveObjects() {
+    return [this](TPlatform* platform, const TString&) {
+      Record(&log_, "main");
+      platform->GetWindowManager()->PushModal(new RecordingModal(&log_));
+      platform->AddTask(new RecordingTask(&log_, "platform task"));
+      platform->AddRestoreTask(new RecordingTask(&log_, "restore task"));
+    };
+  }
+
+  // What a finished run leaves: nothing of the engine.
+  void ExpectNothingLeft() {
+    EXPECT_EQ(TPlatform::Instance(), nullptr);
+    EXPECT_EQ(TGameState::Instance(), nullptr);
+    EXPECT_EQ(TAssetManager::Instance(), nullptr);
+    EXPECT_TRUE(GetConfig("gamename").IsEmpty()) << "the settings are emptied";
+    TString name;
+    EXPECT_FALSE(FindNextVirtualFile("", name, true)) << "the virtual names are emptied: " << name.CStr();
+    EXPECT_TRUE(IsAllowedName("anything")) << "the exclusion list is emptied";
+  }
+};
+
+TEST_F(StartUpTraceTest, ARunGivesTheStartUpAndShutDownOrder) {
+  UseProjectAssets();
+  TGameState::AddHandler(new RecordingHandler(&log_));
+  ASSERT_EQ(Run({}, LeaveObjects()), 0);
+  EXPECT_EQ(Trace(), (Lines{
+                         "CheckSingleInstance " + LockName(),
+                         "RegisterJp2Format",
+                         "RegisterOggBuilder",
+                         "CreateMainWindow",
+                         "window Show",
+                         "CreateSoundManager",
+                         "sound Start",
+                         "CreateRenderer",
+                         "state cmdline=",
+                         "state commondatadir=" + CommonFolder(),
+                         "state userdatadir=" + UserFolder(),
+                         "main",
+                         // The shut-down.
+                         "modal window deleted",
+                         "platform task deleted",
+                         "sound deleted",
+                         "DeleteRenderer",
+                         "board handler deleted (no platform)",
+                         "lock released",
+                         "window destroyed",
+                         "ReleaseJp2Format",
+                         "restore task deleted",
+                     }));
+  ExpectNothingLeft();
+  const std::string log = ReadFile(UserFolder() + "/logfile.txt");
+  EXPECT_NE(log.find("Kestrane, version 0.1.0.0."), std::string::npos) << log;
+}
+
+TEST_F(StartUpTraceTest, TheMainRoutineSeesTheEngineSetUp) {
+  UseProjectAssets();
+  native_.now = 0x12345678;
+  // The seed of the game's stream, then the engine's four words from it.
+  GameSrand((0x12345678u * 8627u) % 104729u);
+  TRandom expected_random;
+  SeedFromGameRand(expected_random);
+  const uint32_t expected_first = expected_random.Next();
+
+  bool ran = false;
+  Run({"--cheat", "code", "options=extra=1"}, [&](TPlatform* platform, const TString& command_line) {
+    ran = true;
+    EXPECT_STREQ(command_line.CStr(), "--cheat code options=extra=1");
+    EXPECT_EQ(platform->Random(), expected_first) << "seeded from the start time through the game's stream";
+    EXPECT_STREQ(platform->GetGameName().CStr(), "Kestrane");
+    EXPECT_STREQ(platform->GetVersion().CStr(), "0.1.0.0");
+    EXPECT_FALSE(platform->IsEmbedded());
+    EXPECT_STREQ(GetConfig("buildtag").CStr(), "kestrane");
+    EXPECT_STREQ(GetConfig("memorymax").CStr(), "100000000");
+    EXPECT_STREQ(GetConfig("utf8modeinit").CStr(), "1");
+    EXPECT_EQ(GetConfig("computerid").Length(), 16);
+    EXPECT_STREQ(GetConfig("installkey").CStr(), (program_folder_ + "/").c_str());
+    EXPECT_STREQ(GetConfig("startupdir").CStr(), start_folder_.c_str());
+    EXPECT_STREQ(GetConfig("cheatcode").CStr(), "code");
+    EXPECT_STREQ(GetConfig("cheatmode").CStr(), "0") << "a code that is not this computer's";
+    EXPECT_STREQ(GetConfig("extra").CStr(), "1");
+    EXPECT_STREQ(GetConfig("hwnd").CStr(), "1");
+    EXPECT_TRUE(GetConfig("activex").IsEmpty());
+    EXPECT_EQ(platform::CurrentDirectory() + "/", program_folder_ + "/") << "the program's folder is current";
+    EXPECT_TRUE(FileExists("strings.xml"));
+    EXPECT_TRUE(FileExists("__systemcursor__.png")) << "the built-in cursor, registered before the scan";
+    EXPECT_STREQ(GetUserDataFolder().CStr(), UserFolder().c_str());
+    EXPECT_STREQ(GetCommonDataFolder().CStr(), CommonFolder().c_str());
+    EXPECT_STREQ(GetDesktopDataFolder().CStr(), desktop_.c_str());
+    TGameState* board = TGameState::Instance();
+    ASSERT_NE(board, nullptr);
+    EXPECT_STREQ(board->GetState("userdatadir").CStr(), UserFolder().c_str());
+    EXPECT_NE(platform->GetWindowManager()->GetScript(), nullptr);
+    EXPECT_NE(TAssetManager::Instance(), nullptr);
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(StartUpTraceTest, ASecondStartEndsWithZeroAfterTheCheck) {
+  UseProjectAssets();
+  native_.instance = TInstanceCheck::kSecond;
+  bool ran = false;
+  EXPECT_EQ(Run({}, [&](TPlatform*, const TString&) { ran = true; }), 0);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(Trace(), (Lines{"CheckSingleInstance " + LockName()}));
+  EXPECT_EQ(TPlatform::Instance(), nullptr);
+  EXPECT_EQ(TAssetManager::Instance(), nullptr);
+}
+
+TEST_F(StartUpTraceTest, AnUnguardedStartRunsWithoutALock) {
+  UseProjectAssets();
+  native_.instance = TInstanceCheck::kUnguarded;
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "lock released"), 0);
+  EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "ReleaseJp2Format"), 1);
+}
+
+TEST_F(StartUpTraceTest, ABadHostHandleEndsWithMinusOneBeforeAnyWindow) {
+  UseProjectAssets();
+  native_.host_fd = 7;
+  struct Case {
+    const char* argument;
+    Lines trace;
+  };
+  const Case cases[] = {
+      {"-wnd=0", {}},
+      {"-wnd=zz", {}},
+      {"-wnd=123456789", {}},
+      {"-wnd=5", {"OpenHostChannel 5"}},  // well formed, but no socket
+  };
+  for (const Case& c : cases) {
+    Trace().clear();
+    bool ran = false;
+    EXPECT_EQ(Run({c.argument, "--multiple"}, [&](TPlatform*, const TString&) { ran = true; }), -1) << c.argument;
+    EXPECT_FALSE(ran) << c.argument;
+    EXPECT_EQ(Trace(), c.trace) << c.argument;
+    EXPECT_EQ(TPlatform::Instance(), nullptr);
+    EXPECT_EQ(TAssetManager::Instance(), nullptr);
+  }
+}
+
+TEST_F(StartUpTraceTest, EmbeddedWithoutAHostPageKeepsNoLogAndUsesTheProgramFolder) {
+  UseProjectAssets();
+  native_.host_fd = 7;
+  bool ran = false;
+  ASSERT_EQ(Run({"-wnd=7"}, [&](TPlatform* platform, const TString&) {
+              ran = true;
+              EXPECT_TRUE(platform->IsEmbedded());
+              EXPECT_STREQ(GetConfig("activex").CStr(), "1");
+              EXPECT_STREQ(GetUserDataFolder().CStr(), program_folder_.c_str());
+              EXPECT_STREQ(GetCommonDataFolder().CStr(), program_folder_.c_str());
+              EXPECT_TRUE(GetLogFilePath().IsEmpty());
+            }),
+            0);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Trace().front(), "OpenHostChannel 7") << "no single-instance check when embedded";
+  EXPECT_FALSE(fs::exists(program_folder_ + "/logfile.txt"));
+  EXPECT_FALSE(fs::exists(UserFolder() + "/logfile.txt"));
+  ExpectNothingLeft();
+}
+
+TEST_F(StartUpTraceTest, AHostPageKeepsTheLogAndSwitchesTheOrvModeOn) {
+  UseProjectAssets();
+  native_.host_fd = 7;
+  ASSERT_EQ(Run({"-wnd=7", "-pq=1"}, [&](TPlatform* platform, const TString&) {
+              EXPECT_TRUE(IsOrvPortal()) << "-pq= implies the ORV mode";
+              EXPECT_TRUE(platform->IsHostPageMode());
+              EXPECT_STREQ(GetUserDataFolder().CStr(), UserFolder().c_str());
+            }),
+            0);
+  EXPECT_TRUE(fs::exists(UserFolder() + "/logfile.txt"));
+  EXPECT_FALSE(IsOrvPortal()) << "the modes end with the run";
+}
+
+TEST_F(StartUpTraceTest, AWindowThatCannotOpenFailsTheStartAndTearsDown) {
+  UseProjectAssets();
+  native_.window_opens = false;
+  bool ran = false;
+  EXPECT_EQ(Run({}, [&](TPlatform*, const TString&) { ran = true; }), -1);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(Trace(), (Lines{"CheckSingleInstance " + LockName(), "RegisterJp2Format", "RegisterOggBuilder",
+                            "CreateMainWindow", "lock released", "ReleaseJp2Format"}));
+  const std::string log = ReadFile(UserFolder() + "/logfile.txt");
+  EXPECT_NE(log.find("main window could not be created"), std::string::npos) << log;
+  ExpectNothingLeft();
+}
+
+TEST_F(StartUpTraceTest, TheTestHarnessReplacesTheCommandLineAndHearsTheQuit) {
+  UseProjectAssets();
+  InstallModule("qmHarness.so", "qmHarness.so");
+  int sockets[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  SetEnvironment("KESTRANE_TEST_HARNESS_FD", std::to_string(sockets[1]));
+  TString seen;
+  ASSERT_EQ(Run({"-wnd=zz"}, [&](TPlatform*, const TString& command_line) { seen = command_line; }), 0)
+      << "the harness's vector, not the bad handle, is read";
+  EXPECT_STREQ(seen.CStr(), "--multiple");
+  EXPECT_EQ(Trace().front(), "RegisterJp2Format") << "--multiple skips the check";
+  uint8_t frame[kHostFrameSize];
+  EXPECT_EQ(recv(sockets[0], frame, sizeof frame, MSG_DONTWAIT), kHostFrameSize) << "the quit frame";
+  close(sockets[0]);
+}
+
+TEST_F(StartUpTraceTest, GameStatePluginsBesideTheProgramJoinTheBoard) {
+  UseProjectAssets();
+  const std::string plugin_log = folder_.Path() + "/plugin.log";
+  SetEnvironment("KESTRANE_TEST_PLUGIN_LOG", plugin_log);
+  InstallModule("a.qmmod.so", "a.qmmod.so");
+  InstallModule("b.qmmod.so", "b.qmmod.so.bak");
+  ASSERT_EQ(Run({}, [&](TPlatform*, const TString&) {
+              EXPECT_STREQ(TGameState::Instance()->GetState("userdatadir").CStr(), ("a:" + UserFolder()).c_str());
+            }),
+            0);
+  EXPECT_EQ(ReadFile(plugin_log), "create a\ndestroy a\n");
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,20 @@
+#include "src/game_main.h"
+
+#include "engine/foundation/string_table.h"
+#include "engine/windows/window_manager.h"
+#include "engine/windows/window_script.h"
+
+int GameMain(TPlatform* platform, const TString& /*command_line*/) {
+  if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
+  platform->SetDisplay(kGameDisplayWidth, kGameDisplayHeight, false);
+
+  TEvent event;
+  for (platform->GetEvent(event); event.type != kEventQuit; platform->GetEvent(event)) {
+    TWindowManager* manager = platform->GetWindowManager();
+    if (!manager) continue;
+    // Whatever the script shows, only the quit event ends the loop.
+    if (event.type == kEventClose && manager->GetScript()) manager->GetScript()->RunFile(kQuitVerifyScript);
+    manager->HandleEvent(event);
+  }
+  return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// GameMain: the game's main routine, which EngineMain runs once the
+// platform, the main window, the sound manager and the renderer exist.
+//
+// For now it names the window, sets the 800 by 600 display (which makes the
+// root screen) and pumps events until the quit event: a close request runs
+// "scripts/quitverify.lua" first, and every event but the quit goes to the
+// window manager.
+#include "engine/foundation/platform.h"
+#include "engine/foundation/tstring.h"
+
+inline constexpr int kGameDisplayWidth = 800;
+inline constexpr int kGameDisplayHeight = 600;
+inline constexpr const char* kQuitVerifyScript = "scripts/quitverify.lua";
+
+int GameMain(TPlatform* platform, const TString& command_line);

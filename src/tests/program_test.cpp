@@ -1,0 +1,138 @@
+// The built program as a separate process: under the tests' X display it
+// starts and, asked to close once its window system is up (SIGTERM then
+// arrives as a close request), ends with status 0 and leaves no socket
+// behind; without a display it fails its start.
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/tests/temp_folder.h"
+#include "engine/startup/tests/engine/engine_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Waits up to the time for the child to end; its wait status, or -1.
+int WaitFor(pid_t child, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+// The process has a handler of its own for SIGTERM (the window system's
+// start-up installs one that turns it into a close request).
+bool CatchesTerminate(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) == 0) {
+      const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+      return (caught >> (SIGTERM - 1)) & 1u;
+    }
+  }
+  return false;
+}
+
+// Starts the built program with its own data folder (so that a copy of the
+// game the user runs is not the first instance) and no runtime folder (so
+// the lock lies there too); without_display also takes the display away.
+pid_t StartProgram(const TempFolder& folder, bool without_display) {
+  const auto dropped = [&](const std::string& entry) {
+    for (const char* name : {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=",
+                             "LSAN_OPTIONS="}) {
+      if (entry.rfind(name, 0) == 0) return true;
+    }
+    return without_display && (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0);
+  };
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    if (!dropped(*e)) environment.push_back(*e);
+  }
+  environment.push_back("XDG_DATA_HOME=" + folder.Path());
+  environment.push_back("SDL_AUDIODRIVER=dummy");
+  // In a sanitizer build: a leak of the program's own fails its exit; the
+  // buffer SDL's start-up leaves in libdbus is not the program's.
+  const std::string suppressions = folder.Path() + "/leaks.supp";
+  std::ofstream(suppressions) << "leak:libdbus\n";
+  environment.push_back("LSAN_OPTIONS=suppressions=" + suppressions);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = KESTRANE_PROGRAM;
+  char* argv[] = {program.data(), nullptr};
+  pid_t child = 0;
+  return posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+}
+
+// The child's exit status, or -1 (and the child killed) when it does not end
+// within 20 s.
+int ExitStatus(pid_t child) {
+  const int status = WaitFor(child, std::chrono::seconds(20));
+  if (status == -1) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + status;
+}
+
+bool HasSocket(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".sock") return true;
+  }
+  return false;
+}
+
+TEST(Program, StartsAndEndsCleanlyWhenAskedToClose) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const pid_t child = StartProgram(folder, false);
+  ASSERT_GT(child, 0);
+  bool started = false;
+  for (int i = 0; i < 1000 && !started; ++i) {
+    started = CatchesTerminate(child);
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(started) << "the window system's start-up takes over SIGTERM";
+  const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
+  EXPECT_TRUE(HasSocket(user_folder)) << "the first instance listens for raise requests";
+  kill(child, SIGTERM);
+  EXPECT_EQ(ExitStatus(child), 0);
+  EXPECT_FALSE(HasSocket(user_folder)) << "the socket goes with the program";
+}
+
+// Without a display SDL would open an invisible window; the start fails
+// instead, says why in the trace log, and ends with status -1.
+TEST(Program, WithoutADisplayTheStartFails) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const pid_t child = StartProgram(folder, true);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(ExitStatus(child), 255);
+  const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
+  const std::string text = engine_test::ReadFile((user_folder / "logfile.txt").string());
+  EXPECT_NE(text.find("the main window could not be created"), std::string::npos) << text;
+  EXPECT_FALSE(HasSocket(user_folder));
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The program's own part: its settings, written in their fixed order before
+// the engine starts, and its main routine, which a close request ends through
+// the quit script.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/startup/tests/engine/engine_test_support.h"
+#include "src/configure_engine_settings.h"
+#include "src/game_main.h"
+
+namespace engine_test {
+namespace {
+
+TEST(ConfigureEngineSettings, WritesTheTableInItsOrder) {
+  std::vector<std::pair<std::string, std::string>> writes;
+  SetSettingChangedHandler(
+      [&](const TString& key, const TString& value) { writes.emplace_back(key.CStr(), value.CStr()); });
+  ConfigureEngineSettings();
+  SetSettingChangedHandler(nullptr);
+  ClearConfig();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"largevramusage", "1"},
+      {"mac_fix_common_and_user_dirs", "1"},
+      {"gamename", "Kestrane"},
+      {"publisher", "Lurka"},
+      {"fixbuttonmask", "1"},
+      {"utf8mode", "1"},
+      {"automergemask", "1"},
+      {"hittestchildren", "1"},
+      {"animatedparticles", "1"},
+      {"encryptionkey", "qzvkmrtwXJQN"},
+      {"encryptionkeysuffix", "Qz7"},
+      {"qmgamehandle", "Kestrane City"},
+      {"qmgamemodename1", "brambleton_gamemode1"},
+      {"qmgamemodename2", "brambleton_gamemode2"},
+      {"qmgamemedalname1", "brambleton_medal1"},
+      {"qmgamemedalname2", "brambleton_medal2"},
+  };
+  EXPECT_EQ(writes, expected);
+}
+
+class GameMainTest : public EngineTest {};
+
+// A close request runs the quit script, whose quit message ends the loop;
+// events before it reach the window manager.
+TEST_F(GameMainTest, ACloseRequestEndsTheProgramThroughTheQuitScript) {
+  UseProjectAssets();
+  TNativeEvent move;
+  move.kind = TNativeEventKind::kMouseMove;
+  move.x = 10;
+  move.y = 20;
+  native_.events.Push(move);
+  TNativeEvent close;
+  close.kind = TNativeEventKind::kClose;
+  native_.events.Push(close);
+  const std::string program = native_.program_path;
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+  EXPECT_EQ(EngineMain(1, argv.data(), &GameMain, false, native_, subsystems_), 0);
+  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 windowed"}) {
+    EXPECT_NE(std::find(Trace().begin(), Trace().end(), line), Trace().end()) << line;
+  }
+  EXPECT_EQ(Trace().back(), "ReleaseJp2Format") << "the run ended by itself";
+}
+
+}  // namespace
+}  // namespace engine_test
