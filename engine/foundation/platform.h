@@ -49,6 +49,8 @@ class TPlatform {
   virtual void PostQuitMessage(int exit_code) = 0;
   // Puts the UTF-8 text on the clipboard; false when that failed.
   virtual bool StringToClipboard(const TString& text) = 0;
+  // The clipboard's text as UTF-8; empty when it holds no text.
+  virtual TString ClipboardToString() = 0;
 
   virtual TStringTable* GetStringTable() = 0;
   // Null before the sound has been started.
@@ -57,6 +59,12 @@ class TPlatform {
 
   // The game runs inside a host window ("-wnd=" or "--axtest").
   virtual bool IsEmbedded() const = 0;
+  // True when the game runs embedded, writing the viewport scale (window
+  // pixels per game pixel).
+  virtual bool GetViewportScale(float* scale) const {
+    (void)scale;
+    return false;
+  }
   // The whole command line.
   virtual TString GetCommandLine() const = 0;
 

@@ -18,6 +18,11 @@ class FakePlatform : public TPlatform {
     clipboard = text;
     return true;
   }
+  TString ClipboardToString() override { return clipboard; }
+  bool GetViewportScale(float* scale) const override {
+    *scale = viewport_scale;
+    return embedded;
+  }
   TStringTable* GetStringTable() override { return &strings; }
   TSoundVolume* GetSoundManager() override { return sound; }
   TWindowManager* GetWindowManager() override { return window_manager; }
@@ -31,6 +36,7 @@ class FakePlatform : public TPlatform {
   bool display_ready = true;
   bool foreground = true;
   bool embedded = false;
+  float viewport_scale = 1.0f;
   TString command_line;
   TString clipboard;
   std::vector<int> quit_codes;
