@@ -417,7 +417,6 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
     std::sort(active_.begin(), active_.end(), [this](int32_t a, int32_t b) { return edges_[a].x < edges_[b].x; });
   }
 
-  layer_state_.fill(0);
   filled_layers_.fill(0);
   int slot = 0;
   int64_t previous_x = 0;
@@ -443,6 +442,8 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
       break;
     }
   }
+  // Only this row's edges changed layer states: they start the next row at 0.
+  for (int32_t index : active_) layer_state_[edges_[index].layer] = 0;
 }
 
 void TQmMiniVecDraw::AddCoverage(int row, int64_t a, int64_t b) {
