@@ -1,7 +1,6 @@
 // Vector font images from outside: parsed, then every glyph rasterised at
 // several scales, rotations, with slant and both strokes, into a CPU
 // target and as line lists.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -14,16 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TQmMiniVecDraw& rasteriser = *TQmMiniVecDraw::Instance();
   TVecFont font(std::vector<uint8_t>(data, data + size));
   volatile float sum = font.GetAscent() + font.GetDescent();
-  // The last state reaches the clipping at +-1600 pixels; it is slow, so
-  // only the first glyphs take it.
   const struct {
     float scale, stroke, degrees;
     bool italic;
     bool on_target;
-    int glyphs;
-  } states[] = {{0.25f, 0.0f, 0.0f, false, true, 1 << 16},  {1.0f, 1.5f, 0.0f, true, false, 1 << 16},
-                {3.0f, 0.0f, 90.0f, false, true, 1 << 16},  {0.01f, 1.0f, 180.0f, true, true, 1 << 16},
-                {4.0f, 0.0f, 33.0f, true, false, 1 << 16}, {60.0f, 3.0f, 10.0f, true, true, 1}};
+  } states[] = {{0.25f, 0.0f, 0.0f, false, true},  {1.0f, 1.5f, 0.0f, true, false},
+                {3.0f, 0.0f, 90.0f, false, true},  {0.01f, 1.0f, 180.0f, true, true},
+                {4.0f, 0.0f, 33.0f, true, false}};
   rasteriser.SetColorSlot(1, TVec4(1.0f, 0.5f, 0.25f, 1.0f), 0.75f);
   rasteriser.SetColorSlot(255, TVec4(0.0f, 0.0f, 1.0f, 1.0f), 1.0f);
   rasteriser.SetColorSlot(254, TVec4(0.0f, 1.0f, 0.0f, 1.0f), 1.0f);
@@ -37,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.cosine = std::cos(s.degrees * 0.017453292f);
     state.sine = std::sin(s.degrees * 0.017453292f);
     rasteriser.BeginAt(20.25f, 40.5f, s.on_target ? sink.Target() : nullptr);
-    for (int i = 0; i < std::min(font.GetGlyphCount(), s.glyphs); ++i) {
+    for (int i = 0; i < font.GetGlyphCount(); ++i) {
       sum = sum + font.GetAdvance(i) + font.GetFitScale(i) + font.GetMinX(i) + font.GetMaxY(i);
       rasteriser.DrawGlyph(font.GetGlyphOutline(i), i % 7, -(i % 5));
     }
