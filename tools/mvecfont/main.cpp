@@ -107,8 +107,8 @@ bool ParseNumber(const std::string& text, uint32_t* out) {
 }
 
 // "bmp" or comma-separated ranges ("32-126") and single code points.
-bool SelectCodes(FT_Face face, const std::string& spec, std::vector<uint32_t>* codes) {
-  if (spec == "bmp") {
+bool SelectCodes(FT_Face face, const std::string& list, std::vector<uint32_t>* codes) {
+  if (list == "bmp") {
     FT_UInt index = 0;
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index)) {
       if (code <= kMaxCodePoint) codes->push_back(static_cast<uint32_t>(code));
@@ -117,9 +117,9 @@ bool SelectCodes(FT_Face face, const std::string& spec, std::vector<uint32_t>* c
     codes->push_back('}');
   } else {
     size_t start = 0;
-    while (start <= spec.size()) {
-      const size_t comma = std::min(spec.find(',', start), spec.size());
-      const std::string part = spec.substr(start, comma - start);
+    while (start <= list.size()) {
+      const size_t comma = std::min(list.find(',', start), list.size());
+      const std::string part = list.substr(start, comma - start);
       const size_t dash = part.find('-');
       uint32_t first = 0;
       uint32_t last = 0;
