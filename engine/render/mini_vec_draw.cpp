@@ -38,6 +38,25 @@ int RowOfSlot(int slot) {
   }
 }
 
+// The state is hashed with the outline: a glyph drawn at ever new scales
+// (a text sprite tweened in size) would else fill one chain.
+template <class Key>
+size_t HashKey(const Key& key) {
+  uint64_t hash = reinterpret_cast<uintptr_t>(key.outline);
+  auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+  auto bits = [](float value) {
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof(word));
+    return uint64_t{word};
+  };
+  mix(uint64_t{key.x_phase} | uint64_t{key.y_phase} << 8 | uint64_t{key.state.italic} << 16);
+  for (float value : {key.state.x_scale, key.state.y_scale, key.state.stroke_width[0], key.state.stroke_width[1],
+                      key.state.cosine, key.state.sine}) {
+    mix(bits(value));
+  }
+  return static_cast<size_t>(hash ^ (hash >> 29));
+}
+
 float ReadCoordinate(const uint8_t* bytes) { return static_cast<int16_t>(ReadLe16(bytes)) / 128.0f; }
 
 }  // namespace
@@ -121,7 +140,7 @@ void TQmMiniVecDraw::DrawGlyph(const TGlyphOutline& outline, int32_t x, int32_t 
     return;
   }
   CacheKey key{outline.data, static_cast<uint8_t>(glyph_x_phase_), static_cast<uint8_t>(glyph_y_phase_), state_};
-  const size_t bucket = reinterpret_cast<uintptr_t>(outline.data) % kGlyphCacheBuckets;
+  const size_t bucket = HashKey(key) % kGlyphCacheBuckets;
   for (int32_t i = cache_buckets_[bucket]; i >= 0; i = keys_[i].next) {
     if (keys_[i].key == key) {
       Replay(keys_[i], origin_x, origin_y);
@@ -133,7 +152,10 @@ void TQmMiniVecDraw::DrawGlyph(const TGlyphOutline& outline, int32_t x, int32_t 
   cache_overflowed_ = false;
   Rasterise(outline, origin_x, origin_y);
   caching_ = false;
-  if (cache_overflowed_) {
+  // Keys count too: glyphs that make no spans (blanks, glyphs clipped away)
+  // under ever new states would grow the cache without bound.
+  const size_t bytes = span_records_.size() * sizeof(SpanRecord) + (keys_.size() + 1) * sizeof(CacheEntry);
+  if (cache_overflowed_ || bytes > kMaxGlyphCacheBytes) {
     ClearGlyphCache();
     return;
   }

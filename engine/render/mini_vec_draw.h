@@ -18,7 +18,8 @@
 // Whatever the glyph state, nothing leaves its bounds: edges are clipped to
 // +-1600 pixels vertically and coverage to +-1600 pixels horizontally around
 // the glyph's origin, a glyph has at most kMaxGlyphEdges edges, and the
-// glyph cache holds at most 16 MiB of span records before it is emptied.
+// glyph cache holds at most 16 MiB of span records and keys before it is
+// emptied.
 //
 // One instance, made and calibrated when the display is first set and
 // destroyed at shut-down. Main thread only.

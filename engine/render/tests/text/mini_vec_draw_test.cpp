@@ -142,6 +142,23 @@ TEST_F(MiniVecDrawTest, ExtremeStatesStayInBounds) {
   }
 }
 
+// Glyphs that make no spans still take keys: the cache stays bounded under
+// ever new states (a text sprite animated in scale makes one every frame).
+TEST_F(MiniVecDrawTest, GlyphCacheStaysBoundedForGlyphsWithoutSpans) {
+  std::string flat{static_cast<char>(kOutlineFill0), 1, static_cast<char>(kOutlineMove), 0, 0, 0, 0,
+                   static_cast<char>(kOutlineLine), 0, 4, 0, 0, static_cast<char>(kOutlineEnd)};
+  Rasteriser().BeginAt(10.0f, 10.0f, nullptr);
+  constexpr int kDraws = 400000;
+  for (int i = 0; i < kDraws; ++i) {
+    Rasteriser().State().x_scale = 1.0f + static_cast<float>(i) * 0.001f;
+    Rasteriser().DrawGlyph(Outline(flat), 0, 0);
+  }
+  Rasteriser().EndDraw();
+  EXPECT_EQ(Rasteriser().GetRasterisedCount(), kDraws);
+  EXPECT_LT(Rasteriser().GetCachedGlyphCount(), kDraws / 2);
+  EXPECT_GT(Rasteriser().GetCachedGlyphCount(), 0);
+}
+
 // A device whose render targets never show a line: the calibration fails,
 // runs again with small batches and settles on the fixed offsets.
 class BlindDevice : public CpuTextDevice {
