@@ -9,6 +9,9 @@ set(KESTRANE_ASSETS_STAMP "${PROJECT_BINARY_DIR}/assets.stamp")
 # fuzz_<stem>) are generated into a folder of their own by the target
 # kestrane_fixtures; test executables that read them depend on it.
 set(KESTRANE_FIXTURES_DIR "${PROJECT_BINARY_DIR}/fixtures")
+# The vector font compiled into the engine ("__DEFAULT"), converted by
+# tools/mvecfont (target kestrane_fonts) beside the fonts of the assets.
+set(KESTRANE_BUILTIN_FONT "${PROJECT_BINARY_DIR}/generated/fonts/builtin.mvec")
 
 # kestrane_embed(<target> <input> <symbol>)
 # Compiles the bytes of <input> into <target> as

@@ -20,6 +20,8 @@
 #include "engine/script/script_message.h"
 #include "engine/windows/lua_message_wrapper.h"
 #include "engine/windows/message.h"
+#include "engine/windows/text.h"
+#include "engine/windows/text_edit.h"
 #include "engine/windows/window_style.h"
 
 // The built-in window library, compiled from screen_init.lua at build time.
@@ -84,8 +86,10 @@ TWindowScript::TWindowScript() : TScript(nullptr) {
   lua_State* L = GetState();
   if (!L) return;
   RegisterFunctions();
-  // "Slider", "Bitmap", "Button", "Text" and "TextEdit" come before it as
-  // their window classes are built.
+  // "Slider", "Bitmap" and "Button" come before "Text" as their window
+  // classes are built.
+  RegisterWindowType("Text", TText::GetFactory());
+  RegisterWindowType("TextEdit", TTextEdit::GetFactory());
   RegisterWindowType("Window", TWindow::GetFactory());
   CreateMessageMetatable(L);
   TLuaStackGuard guard(L);

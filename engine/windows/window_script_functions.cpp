@@ -19,6 +19,7 @@
 #include "engine/windows/lua_message_wrapper.h"
 #include "engine/windows/message.h"
 #include "engine/windows/modal_window.h"
+#include "engine/windows/text.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "engine/windows/window_style.h"
@@ -108,7 +109,9 @@ void TWindowScript::PostCreate(TLuaTable* table, const TString&) {
 
 TString TWindowScript::GetLabel(const TString& name) {
   if (!TopModal()) return TString();
-  if (!FindUnderTopModal(name)) return name + "_is_not_found";
+  TWindow* window = FindUnderTopModal(name);
+  if (!window) return name + "_is_not_found";
+  if (window->IsKindOf(TText::GetFactory())) return static_cast<TText*>(window)->GetLabel();
   return name + "_is_not_a_TText_window_or_TButton";
 }
 
@@ -117,7 +120,10 @@ void TWindowScript::RegisterHotkey(const TString& hotkey, const TString& button_
   if (!hotkey.IsEmpty() && top) top->SetHotKey(hotkey, button_name);
 }
 
-void TWindowScript::SetLabel(const TString&, const TString&) {}
+void TWindowScript::SetLabel(const TString& name, const TString& text) {
+  TWindow* window = FindUnderTopModal(name);
+  if (window && window->IsKindOf(TText::GetFactory())) static_cast<TText*>(window)->SetLabel(text);
+}
 
 TString TWindowScript::TagHotKeyFunction(const TString& hotkey, const TString& label, const TString&) {
   return TagHotKey(hotkey, label);

@@ -29,7 +29,7 @@ class FakePlatform : public TPlatform {
   bool IsDisplayReady() override { return display_ready; }
   void NoteDisplayChanged() override {}
   void OutOfVideoMemory() override {}
-  float GetViewportScale() const override { return 1.0f; }
+  float GetViewportScale() const override { return viewport_scale; }
   void SetActive(bool on) override { active = on; }
   bool IsForegroundWindow() override { return foreground; }
   void SetCursor(std::shared_ptr<TTexture>, int, int, bool) override {}
@@ -69,6 +69,7 @@ class FakePlatform : public TPlatform {
   bool active = true;
   uint32_t next_random = 1;
   uint32_t slept = 0;
+  float viewport_scale = 1.0f;
   TString command_line;
   TString title;
   TString clipboard;

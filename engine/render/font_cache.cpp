@@ -1,0 +1,53 @@
+#include "engine/render/font_cache.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/file.h"
+#include "engine/foundation/trace_log.h"
+#include "engine/render/mini_vec_draw.h"
+
+// The built-in font image (tools/mvecfont, embedded by the build).
+extern const unsigned char kBuiltinFontImage[];
+extern const std::size_t kBuiltinFontImage_size;
+
+namespace {
+
+std::vector<uint8_t> BuiltinImage() {
+  return std::vector<uint8_t>(kBuiltinFontImage, kBuiltinFontImage + kBuiltinFontImage_size);
+}
+
+bool ReadFontFile(const TString& name, std::vector<uint8_t>* image) {
+  std::string bytes;
+  if (!ReadWholeFile(name, &bytes, kMaxFontFileBytes)) return false;
+  image->assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+}  // namespace
+
+TFontCache& TFontCache::Instance() {
+  static TFontCache cache;
+  return cache;
+}
+
+TVecFont* TFontCache::Find(const TString& name) {
+  auto found = fonts_.find(name);
+  if (found != fonts_.end()) return found->second.get();
+  std::vector<uint8_t> image;
+  if (name == kDefaultFontName ||
+      (!ReadFontFile(name, &image) && !ReadFontFile(kFallbackFontFile, &image))) {
+    image = BuiltinImage();
+  }
+  auto font = std::make_unique<TVecFont>(std::move(image));
+  TVecFont* made = font.get();
+  fonts_[name] = std::move(font);
+  return made;
+}
+
+void TFontCache::Clear() {
+  if (TQmMiniVecDraw* rasteriser = TQmMiniVecDraw::Instance()) rasteriser->ClearGlyphCache();
+  fonts_.clear();
+}
+
+TVecFont* FindFont(const TString& name) { return TFontCache::Instance().Find(name); }

@@ -1,0 +1,530 @@
+#include "engine/render/mini_vec_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/foundation/byte_order.h"
+#include "engine/foundation/color.h"
+
+namespace {
+
+constexpr int32_t kQuarterRows = kCoverageHalfWidth * 4;  // quarter-pixel rows each side
+constexpr int32_t kCoverageCells = kCoverageHalfWidth * 2 + 2;
+constexpr float kMaxQuarterX = 1.0e6f;                    // far outside any coverage row
+constexpr int64_t kMaxPixel = int64_t{1} << 24;           // exact as a float
+constexpr size_t kMaxSpanRecords = kMaxGlyphCacheBytes / 8;
+
+std::unique_ptr<TQmMiniVecDraw> g_instance;
+
+int64_t FloorDiv4(int64_t value) { return value >= 0 ? value / 4 : -((-value + 3) / 4); }
+int64_t FloorMod4(int64_t value) { return value - 4 * FloorDiv4(value); }
+
+float ClampFinite(float value, float limit) {
+  if (!(value == value)) return 0.0f;
+  return std::clamp(value, -limit, limit);
+}
+
+int RowOfSlot(int slot) {
+  switch (slot) {
+    case 255:
+      return 0;
+    case 254:
+      return 1;
+    case 1:
+      return 3;
+    default:
+      return 2;
+  }
+}
+
+// The state is hashed with the outline: a glyph drawn at ever new scales
+// (a text sprite tweened in size) would else fill one chain.
+template <class Key>
+size_t HashKey(const Key& key) {
+  uint64_t hash = reinterpret_cast<uintptr_t>(key.outline);
+  auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+  auto bits = [](float value) {
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof(word));
+    return uint64_t{word};
+  };
+  mix(uint64_t{key.x_phase} | uint64_t{key.y_phase} << 8 | uint64_t{key.state.italic} << 16);
+  for (float value : {key.state.x_scale, key.state.y_scale, key.state.stroke_width[0], key.state.stroke_width[1],
+                      key.state.cosine, key.state.sine}) {
+    mix(bits(value));
+  }
+  return static_cast<size_t>(hash ^ (hash >> 29));
+}
+
+float ReadCoordinate(const uint8_t* bytes) { return static_cast<int16_t>(ReadLe16(bytes)) / 128.0f; }
+
+}  // namespace
+
+TQmMiniVecDraw::TQmMiniVecDraw()
+    : buckets_(kQuarterRows * 2, -1), cache_buckets_(kGlyphCacheBuckets, -1) {
+  for (auto& row : coverage_) row.assign(kCoverageCells, 0);
+  touched_min_.fill(kCoverageCells);
+  touched_max_.fill(-1);
+  batch_.reserve(kSpanBatchVertices);
+}
+
+TQmMiniVecDraw::~TQmMiniVecDraw() = default;
+
+TQmMiniVecDraw* TQmMiniVecDraw::Instance() { return g_instance.get(); }
+
+TQmMiniVecDraw* TQmMiniVecDraw::CreateInstance() {
+  if (!g_instance) {
+    g_instance = std::make_unique<TQmMiniVecDraw>();
+    g_instance->Calibrate();
+  }
+  return g_instance.get();
+}
+
+void TQmMiniVecDraw::DestroyInstance() { g_instance.reset(); }
+
+bool TQmMiniVecDraw::CacheKey::operator==(const CacheKey& o) const {
+  return outline == o.outline && x_phase == o.x_phase && y_phase == o.y_phase &&
+         state.x_scale == o.state.x_scale && state.y_scale == o.state.y_scale &&
+         state.stroke_width[0] == o.state.stroke_width[0] && state.stroke_width[1] == o.state.stroke_width[1] &&
+         state.italic == o.state.italic && state.cosine == o.state.cosine && state.sine == o.state.sine;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Colours
+// ---------------------------------------------------------------------------
+
+void TQmMiniVecDraw::SetColorSlot(int slot, const TVec4& colour, float alpha) {
+  const TColor packed(colour);
+  const float scaled = ClampFinite(packed.GetAlpha() * alpha, 255.0f);
+  const uint32_t a_max = static_cast<uint32_t>(std::max(scaled, 0.0f));
+  const uint32_t rgb = packed.Get() & 0xFFFFFFu;
+  auto& ramp = ramps_[RowOfSlot(slot)];
+  for (uint32_t k = 0; k < 32; ++k) {
+    const uint32_t a = k <= 15 ? 16 * (k + 1) * a_max / 256 : 255 * a_max / 256;
+    ramp[k] = (a << 24) | rgb;
+  }
+  if (slot == 1) glyph_alpha_ = alpha;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Drawing
+// ---------------------------------------------------------------------------
+
+void TQmMiniVecDraw::BeginAt(float x, float y, const std::shared_ptr<TTexture>& target) {
+  TTextDevice* device = GetTextDevice();
+  if (!target && device) device->ClearTexture();
+  x = ClampFinite(x, 1.0e7f);
+  y = ClampFinite(y, 1.0e7f);
+  origin_x_ = static_cast<int64_t>(x);
+  origin_y_ = static_cast<int64_t>(y);
+  // C's remainder: the sign of the dividend.
+  x_phase_ = static_cast<int32_t>(static_cast<int64_t>(x * 4.0f) % 4);
+  y_phase_ = static_cast<int32_t>(static_cast<int64_t>(y * 4.0f) % 4);
+  if (target == target_) return;
+  EndDraw();
+  target_ = target;
+  if (target_) target_locked_ = device && device->LockTexture(target_.get(), &locked_);
+}
+
+void TQmMiniVecDraw::DrawGlyph(const TGlyphOutline& outline, int32_t x, int32_t y, bool cache) {
+  if (!outline.data || outline.size <= 0) return;
+  const int64_t gx = int64_t{x} + x_phase_;
+  const int64_t gy = int64_t{y} + y_phase_;
+  const int64_t origin_x = origin_x_ + FloorDiv4(gx);
+  const int64_t origin_y = origin_y_ + FloorDiv4(gy);
+  glyph_x_phase_ = static_cast<int32_t>(FloorMod4(gx));
+  glyph_y_phase_ = static_cast<int32_t>(FloorMod4(gy));
+  if (!cache) {
+    Rasterise(outline, origin_x, origin_y);
+    return;
+  }
+  CacheKey key{outline.data, static_cast<uint8_t>(glyph_x_phase_), static_cast<uint8_t>(glyph_y_phase_), state_};
+  const size_t bucket = HashKey(key) % kGlyphCacheBuckets;
+  for (int32_t i = cache_buckets_[bucket]; i >= 0; i = keys_[i].next) {
+    if (keys_[i].key == key) {
+      Replay(keys_[i], origin_x, origin_y);
+      return;
+    }
+  }
+  CacheEntry entry{key, cache_buckets_[bucket], static_cast<uint32_t>(span_records_.size()), 0};
+  caching_ = true;
+  cache_overflowed_ = false;
+  Rasterise(outline, origin_x, origin_y);
+  caching_ = false;
+  // Keys count too: glyphs that make no spans (blanks, glyphs clipped away)
+  // under ever new states would grow the cache without bound.
+  const size_t bytes = span_records_.size() * sizeof(SpanRecord) + (keys_.size() + 1) * sizeof(CacheEntry);
+  if (cache_overflowed_ || bytes > kMaxGlyphCacheBytes) {
+    ClearGlyphCache();
+    return;
+  }
+  entry.end = static_cast<uint32_t>(span_records_.size());
+  keys_.push_back(entry);
+  cache_buckets_[bucket] = static_cast<int32_t>(keys_.size() - 1);
+}
+
+void TQmMiniVecDraw::EndDraw() {
+  FlushBatch();
+  TTextDevice* device = GetTextDevice();
+  if (target_ && target_locked_ && device) device->UnlockTexture(target_.get());
+  target_.reset();
+  target_locked_ = false;
+  locked_ = TLockedPixels();
+}
+
+void TQmMiniVecDraw::ClearGlyphCache() {
+  std::fill(cache_buckets_.begin(), cache_buckets_.end(), -1);
+  keys_.clear();
+  span_records_.clear();
+}
+
+void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y) {
+  for (uint32_t i = entry.begin; i < entry.end; ++i) {
+    const SpanRecord& s = span_records_[i];
+    OutputSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
+  }
+}
+
+void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
+  h = std::clamp(h, -kMaxPixel, kMaxPixel);
+  j = std::clamp(j, -kMaxPixel, kMaxPixel);
+  r = std::clamp(r, -kMaxPixel, kMaxPixel);
+  const float y = static_cast<float>(r) + offsets_.row;
+  TSpanVertex v;
+  v.y = y;
+  v.z = 0.1f;
+  v.rhw = 0.5f;
+  v.diffuse = colour;
+  v.x = static_cast<float>(h) + offsets_.start;
+  batch_.push_back(v);
+  v.x = static_cast<float>(j) + offsets_.end;
+  batch_.push_back(v);
+  batch_spans_.push_back(
+      BatchSpan{static_cast<int32_t>(h), static_cast<int32_t>(j), static_cast<int32_t>(r), colour});
+  if (static_cast<int>(batch_.size()) + 2 > batch_capacity_) FlushBatch();
+}
+
+void TQmMiniVecDraw::FlushBatch() {
+  if (batch_.empty()) return;
+  if (target_) {
+    if (target_locked_) BlendSpansIntoTarget();
+  } else if (TTextDevice* device = GetTextDevice()) {
+    device->DrawLineList(batch_.data(), static_cast<int>(batch_.size()));
+  }
+  batch_.clear();
+  batch_spans_.clear();
+}
+
+void TQmMiniVecDraw::BlendSpansIntoTarget() {
+  for (const BatchSpan& span : batch_spans_) {
+    if (span.r < 0 || span.r >= locked_.height) continue;
+    const int32_t from = std::max(span.h, 0);
+    const int32_t to = std::min(span.j, locked_.width);
+    const uint32_t a = span.colour >> 24;
+    uint32_t* row = locked_.pixels + static_cast<size_t>(span.r) * locked_.pitch;
+    for (int32_t x = from; x < to; ++x) {
+      uint32_t blended = row[x] & 0xFF000000u;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t source = (span.colour >> shift) & 0xFF;
+        const uint32_t destination = (row[x] >> shift) & 0xFF;
+        blended |= ((source * a + destination * (255 - a)) / 255) << shift;
+      }
+      row[x] = blended;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Outline pass
+// ---------------------------------------------------------------------------
+
+void TQmMiniVecDraw::BuildEdges(const TGlyphOutline& outline) {
+  int layer = 2;
+  int colours = 0;
+  int base = 0;
+  int fill[2] = {0, 0};
+  SetColorSlot(0, TVec4(), 0.0f);
+  float cx = 0.0f;
+  float cy = 0.0f;
+  auto segment = [&](float x1, float y1) {
+    for (int stroke = 0; stroke < 2; ++stroke) {
+      if (state_.stroke_width[stroke] != 0.0f) StrokeSegment(cx, cy, x1, y1, stroke);
+    }
+    AddSegment(cx, cy, x1, y1, layer, fill[0] != 0 ? fill[0] : fill[1]);
+    cx = x1;
+    cy = y1;
+  };
+  const uint8_t* p = outline.data;
+  const uint8_t* end = outline.data + outline.size;
+  while (p < end) {
+    const uint8_t op = *p++;
+    switch (op) {
+      case kOutlineLayer:
+        layer = std::min(layer + 1, 255);
+        base = colours;
+        fill[0] = fill[1] = 0;
+        break;
+      case kOutlineFill0:
+      case kOutlineFill1:
+        fill[op - kOutlineFill0] = *p ? std::min(*p + base, 255) : 0;
+        p += 1;
+        break;
+      case kOutlineMove:
+        cx = ReadCoordinate(p);
+        cy = ReadCoordinate(p + 2);
+        p += 4;
+        break;
+      case kOutlineLine:
+        segment(ReadCoordinate(p), ReadCoordinate(p + 2));
+        p += 4;
+        break;
+      case kOutlineCurve: {
+        const float x0 = cx, y0 = cy;
+        const float qx = ReadCoordinate(p), qy = ReadCoordinate(p + 2);
+        const float x2 = ReadCoordinate(p + 4), y2 = ReadCoordinate(p + 6);
+        p += 8;
+        for (int piece = 1; piece <= 3; ++piece) {
+          const float t = piece / 3.0f;
+          segment(x0 + 2 * t * (qx - x0) + t * t * (x2 - 2 * qx + x0),
+                  y0 + 2 * t * (qy - y0) + t * t * (y2 - 2 * qy + y0));
+        }
+        break;
+      }
+      case kOutlineColor:
+        colours = std::min(colours + 1, 255);
+        // Slots 254 and 255 belong to the strokes.
+        if (colours < 254) SetColorSlot(colours, TVec4(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f), glyph_alpha_);
+        p += 3;
+        break;
+      default:  // a checked outline holds no other opcode
+        return;
+    }
+  }
+}
+
+void TQmMiniVecDraw::StrokeSegment(float x0, float y0, float x1, float y1, int stroke) {
+  const float dx = x1 - x0;
+  const float dy = y1 - y0;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0.0f) || state_.x_scale == 0.0f || state_.y_scale == 0.0f) return;
+  const float w = state_.stroke_width[stroke];
+  const float u = 4.0f * w / state_.x_scale * dx / length;
+  const float v = 4.0f * w / state_.y_scale * dy / length;
+  const float hexagon[6][2] = {{x0 + v, y0 - u}, {x0 - u, y0 - v}, {x0 - v, y0 + u},
+                               {x1 - v, y1 + u}, {x1 + u, y1 + v}, {x1 + v, y1 - u}};
+  for (int i = 0; i < 6; ++i) {
+    const float* a = hexagon[i];
+    const float* b = hexagon[(i + 1) % 6];
+    AddSegment(a[0], a[1], b[0], b[1], stroke, 1);
+  }
+}
+
+TVec2 TQmMiniVecDraw::Transform(float x, float y) const {
+  if (state_.italic) x -= y / 3.0f;
+  x *= state_.x_scale;
+  y *= state_.y_scale;
+  if (state_.sine != 0.0f) {
+    const float turned_x = x * state_.cosine - y * state_.sine;
+    y = x * state_.sine + y * state_.cosine;
+    x = turned_x;
+  }
+  return TVec2(x + static_cast<float>(glyph_x_phase_), y + static_cast<float>(glyph_y_phase_));
+}
+
+void TQmMiniVecDraw::AddSegment(float x0, float y0, float x1, float y1, int layer, int fill) {
+  const TVec2 a = Transform(x0, y0);
+  const TVec2 b = Transform(x1, y1);
+  AddEdge(a.x, a.y, b.x, b.y, layer, fill);
+}
+
+void TQmMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, int layer, int fill) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+  const bool swapped = y0 > y1;
+  if (swapped) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  if (layer < 2) fill = swapped ? 1 : 0;
+  // Clipped to the rows of +-1600 pixels: the buckets and the int16 span
+  // records hold no more, whatever the scale, slant or rotation.
+  const float limit = static_cast<float>(kQuarterRows);
+  if (y1 < -limit || y0 > limit) return;
+  const double dxdy = (static_cast<double>(x1) - x0) / (static_cast<double>(y1) - y0);
+  if (y0 < -limit) {
+    x0 = static_cast<float>(x0 + dxdy * (-limit - y0));
+    y0 = -limit;
+  }
+  if (y1 > limit) {
+    x1 = static_cast<float>(x1 - dxdy * (y1 - limit));
+    y1 = limit;
+  }
+  const int32_t first_row = static_cast<int32_t>(std::floor(y0));
+  const int32_t last_row = static_cast<int32_t>(std::floor(y1));
+  if (first_row == last_row || edges_.size() >= static_cast<size_t>(kMaxGlyphEdges)) return;
+  x0 = ClampFinite(x0, kMaxQuarterX);
+  x1 = ClampFinite(x1, kMaxQuarterX);
+  const int32_t bucket = first_row + kQuarterRows;
+  Edge edge{x0, y0, x1, y1, 0.0f, (x1 - x0) / (y1 - y0), buckets_[bucket], static_cast<uint8_t>(fill),
+            static_cast<uint8_t>(layer)};
+  edges_.push_back(edge);
+  buckets_[bucket] = static_cast<int32_t>(edges_.size() - 1);
+  if (edges_.size() == 1) {
+    min_bucket_ = max_bucket_ = bucket;
+    last_row_ = last_row;
+  } else {
+    min_bucket_ = std::min(min_bucket_, bucket);
+    max_bucket_ = std::max(max_bucket_, bucket);
+    last_row_ = std::max(last_row_, last_row);
+  }
+}
+
+void TQmMiniVecDraw::ClearEdges() {
+  if (!edges_.empty()) std::fill(buckets_.begin() + min_bucket_, buckets_.begin() + max_bucket_ + 1, -1);
+  edges_.clear();
+  active_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Scan pass
+// ---------------------------------------------------------------------------
+
+void TQmMiniVecDraw::Rasterise(const TGlyphOutline& outline, int64_t origin_x, int64_t origin_y) {
+  ++rasterised_;
+  BuildEdges(outline);
+  if (edges_.empty()) return;
+  // Row Y samples the quarter-pixel row [Y - 1, Y) of pixel row (Y - 1) / 4.
+  const int32_t first = min_bucket_ - kQuarterRows + 1;
+  for (int32_t y = first; y <= last_row_; ++y) {
+    ScanRow(y);
+    if (FloorMod4(y) == 0) FlushRows(static_cast<int32_t>(FloorDiv4(y - 1)), origin_x, origin_y);
+  }
+  if (FloorMod4(last_row_) != 0) FlushRows(static_cast<int32_t>(FloorDiv4(last_row_ - 1)), origin_x, origin_y);
+  ClearEdges();
+}
+
+void TQmMiniVecDraw::ScanRow(int32_t y) {
+  // Edges that ended above the row leave; the others move down one row.
+  size_t kept = 0;
+  for (int32_t index : active_) {
+    Edge& edge = edges_[index];
+    if (edge.y1 < static_cast<float>(y)) continue;
+    edge.x += edge.slope;
+    active_[kept++] = index;
+  }
+  active_.resize(kept);
+  const int32_t bucket = y - 1 + kQuarterRows;
+  if (bucket >= 0 && bucket < static_cast<int32_t>(buckets_.size())) {
+    for (int32_t i = buckets_[bucket]; i >= 0; i = edges_[i].next) {
+      Edge& edge = edges_[i];
+      edge.x = edge.x0 + edge.slope * (static_cast<float>(y) - edge.y0);
+      active_.push_back(i);
+    }
+  }
+  // Nearly sorted from the row above: insertion sort, unless edges cross a
+  // lot (then a full sort bounds the work).
+  size_t moves = 0;
+  bool sorted = true;
+  for (size_t i = 1; i < active_.size() && sorted; ++i) {
+    const int32_t index = active_[i];
+    size_t j = i;
+    while (j > 0 && edges_[active_[j - 1]].x > edges_[index].x) {
+      active_[j] = active_[j - 1];
+      --j;
+      if (++moves > 8 * active_.size() + 64) sorted = false;
+    }
+    active_[j] = index;
+  }
+  if (!sorted) {
+    std::sort(active_.begin(), active_.end(), [this](int32_t a, int32_t b) { return edges_[a].x < edges_[b].x; });
+  }
+
+  filled_layers_.fill(0);
+  int slot = 0;
+  int64_t previous_x = 0;
+  for (int32_t index : active_) {
+    const Edge& edge = edges_[index];
+    const int64_t x = std::lround(ClampFinite(edge.x, kMaxQuarterX));
+    if (slot != 0 && x > previous_x) AddCoverage(RowOfSlot(slot), previous_x, x - 1);
+    previous_x = x;
+    int32_t& state = layer_state_[edge.layer];
+    if (edge.layer < 2) {
+      state += edge.fill == 1 ? 1 : -1;  // winding
+    } else {
+      state = state == 0 ? edge.fill : 0;  // even-odd
+    }
+    uint64_t& word = filled_layers_[edge.layer >> 6];
+    const uint64_t bit = uint64_t{1} << (edge.layer & 63);
+    word = state != 0 ? (word | bit) : (word & ~bit);
+    slot = 0;
+    for (int w = 3; w >= 0; --w) {
+      if (filled_layers_[w] == 0) continue;
+      const int top = w * 64 + 63 - __builtin_clzll(filled_layers_[w]);
+      slot = top == 0 ? 255 : top == 1 ? 254 : layer_state_[top];
+      break;
+    }
+  }
+  // Only this row's edges changed layer states: they start the next row at 0.
+  for (int32_t index : active_) layer_state_[edges_[index].layer] = 0;
+}
+
+void TQmMiniVecDraw::AddCoverage(int row, int64_t a, int64_t b) {
+  // Quarter pixels a to b inclusive, clipped to the row's 3200 pixels.
+  const int64_t limit = int64_t{kCoverageHalfWidth} * 8;
+  const int64_t from = std::clamp<int64_t>(a + kQuarterRows, 0, limit);
+  const int64_t to = std::clamp<int64_t>(b + 1 + kQuarterRows, 0, limit);
+  if (from >= to) return;
+  std::vector<int32_t>& cells = coverage_[row];
+  const int64_t first = from >> 2;
+  const int64_t last = to >> 2;
+  cells[first] += 4 - static_cast<int32_t>(from & 3);
+  cells[first + 1] += static_cast<int32_t>(from & 3);
+  cells[last] -= 4 - static_cast<int32_t>(to & 3);
+  cells[last + 1] -= static_cast<int32_t>(to & 3);
+  touched_min_[row] = std::min(touched_min_[row], static_cast<int32_t>(first));
+  touched_max_[row] = std::max(touched_max_[row], static_cast<int32_t>(last + 1));
+  dirty_[row] = true;
+}
+
+void TQmMiniVecDraw::FlushRows(int32_t pixel_row, int64_t origin_x, int64_t origin_y) {
+  const size_t record_limit = kMaxSpanRecords;
+  for (int row = 0; row < 4; ++row) {
+    if (!dirty_[row]) continue;
+    std::vector<int32_t>& cells = coverage_[row];
+    int32_t coverage = 0;
+    int32_t run_coverage = 0;
+    int32_t run_start = 0;
+    const int32_t end = touched_max_[row];
+    for (int32_t p = touched_min_[row]; p <= end + 1; ++p) {
+      if (p <= end) {
+        coverage += cells[p];
+        cells[p] = 0;
+      } else {
+        coverage = 0;
+      }
+      if (coverage == run_coverage) continue;
+      // Only pixels inside the row's 3200 make spans.
+      const int32_t stop = std::min(p, kCoverageHalfWidth * 2);
+      if (run_coverage > 0 && run_start < stop) {
+        const int level = std::min(run_coverage, 32) - 1;
+        const int32_t x0 = run_start - kCoverageHalfWidth;
+        const int32_t x1 = stop - kCoverageHalfWidth;
+        if (caching_ && !cache_overflowed_) {
+          if (span_records_.size() >= record_limit) {
+            cache_overflowed_ = true;
+          } else {
+            span_records_.push_back(SpanRecord{static_cast<int16_t>(x0), static_cast<int16_t>(x1),
+                                               static_cast<int16_t>(pixel_row), static_cast<uint8_t>(level),
+                                               static_cast<uint8_t>(row)});
+          }
+        }
+        OutputSpan(origin_x + x0, origin_x + x1, origin_y + pixel_row, ramps_[row][level]);
+      }
+      run_coverage = coverage;
+      run_start = p;
+    }
+    touched_min_[row] = kCoverageCells;
+    touched_max_[row] = -1;
+    dirty_[row] = false;
+  }
+}
