@@ -10,7 +10,7 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
 #include "game/ai/district_choice_decisions.h"
-#include "game/ai/district_queries.h"
+#include "game/rules/district_queries.h"
 #include "game/ai/district_sorts.h"
 #include "game/rules/building.h"
 #include "game/rules/district.h"

@@ -2,7 +2,7 @@
 
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
-#include "game/ai/district_queries.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/building.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/district.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/ai/ai.h"
-#include "game/ai/district_queries.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/district.h"
 
 namespace {

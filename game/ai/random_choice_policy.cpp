@@ -1,6 +1,6 @@
 #include "game/ai/random_choice_policy.h"
 
-#include "game/ai/district_queries.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/deal_offer.h"

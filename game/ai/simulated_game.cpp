@@ -46,6 +46,7 @@ class SimulationController : public HeadlessController {
 };
 
 std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
+  InstallComputerPlayers();
   auto model = std::make_unique<GameModel>(setup.seed);
   for (std::size_t i = 0; i < setup.seats.size(); ++i) {
     Player* player = model->AddPlayer();
@@ -54,7 +55,8 @@ std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
     name += std::to_string(i);
     player->GetData()->set_name(name);
     if (setup.seats[i] != SeatKind::kComputer) continue;
-    AI* ai = player->CreateAI();
+    player->CreateAI();
+    AI* ai = ComputerPlayerOf(player);
     const SeatCharacter character =
         i < setup.characters.size() ? setup.characters[i] : SeatCharacter{};
     ai->data()->mutable_characterism()->set_personality_flags(character.traits);

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "game/ai/ai.h"
-#include "game/ai/district_queries.h"
+#include "game/rules/district_queries.h"
 #include "game/ai/district_sorts.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/card.h"

@@ -1,6 +1,6 @@
 // Offers, counter-offers and answers of a computer player's deals.
 #include "game/ai/deal_decision.h"
-#include "game/ai/district_queries.h"
+#include "game/rules/district_queries.h"
 #include "game/ai/tests/ai_fixture.h"
 
 namespace {
@@ -383,7 +383,8 @@ TEST_F(DealDecisionTest, CounterOfferIsAcceptedOrRefusedNeverCountered) {
 
 TEST_F(DealDecisionTest, AdvisorRatesAHumanOfferAtOnce) {
   MakeGame(2, {1});
-  AI* advisor = P(1)->CreateAdvisor();
+  AI* advisor = dynamic_cast<AI*>(P(1)->CreateAdvisor());
+  ASSERT_NE(advisor, nullptr);
   model_->SetAIParameters(&params_);
   DealOfferPair offer;  // the human's own side first
   offer.First().SetPlayer(P(1));

@@ -1,5 +1,5 @@
 // The shared list, mask and measure functions over districts.
-#include "game/ai/district_queries.h"
+#include "game/rules/district_queries.h"
 #include "game/ai/district_sorts.h"
 #include "game/ai/tests/ai_fixture.h"
 

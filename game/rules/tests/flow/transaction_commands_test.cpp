@@ -254,7 +254,7 @@ TEST_F(TransactionTest, ConcludedDealMarksBothSidesAndEndsTheComputersDeal) {
   EXPECT_TRUE(player(1)->GetDealFlag());
   EXPECT_EQ(data(1)->volatile_stats().dealed_with_players(), 1u << 2);
   EXPECT_EQ(data(2)->volatile_stats().dealed_with_players(), 1u << 1);
-  EXPECT_EQ(data(1)->ai().static_memory().last_deal_tried_countdown(), 2);
+  EXPECT_EQ(FakeOf(player(1))->deals_finished, 1);
 }
 
 TEST_F(TransactionTest, CancelledDealEmptiesTheCart) {

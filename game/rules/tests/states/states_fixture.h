@@ -25,6 +25,7 @@
 #include "game/rules/scripted_choice_policy.h"
 #include "game/rules/state.h"
 #include "game/rules/state_machine.h"
+#include "game/rules/tests/fake_computer_player.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -85,6 +86,7 @@ class StatesTest : public ::testing::Test {
   // player), each at the given money.
   void NewGame(int players, int32_t money = 37700, std::vector<bool> computer = {},
                uint32_t seed = 777) {
+    InstallFakeComputerPlayers();
     controller_.reset();
     policy_ = std::make_unique<ScriptedChoicePolicy>();
     controller_ = std::make_unique<RecordingController>(policy_.get());
