@@ -1,11 +1,30 @@
-// The shared list, mask and measure functions over districts.
+// The list, mask and measure functions over districts.
 #include "game/rules/district_queries.h"
-#include "game/ai/district_sorts.h"
-#include "game/ai/tests/ai_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "game/rules/board_tables.h"
+#include "gen_src/DistrictData.pb.h"
+#include "gen_src/PlayerData.pb.h"
+#include "model_fixture.h"
 
 namespace {
 
-using DistrictQueriesTest = AIFixture;
+class DistrictQueriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeGame(2); }
+  void MakeGame(int players) { model_ = ::MakeGame(players); }
+
+  Player* P(int i) const { return model_->GetPlayer(i); }
+  District* D(int id) const { return model_->GetDistrictById(id); }
+  void Give(int player, std::initializer_list<int> ids) { ::Give(*model_, player, ids); }
+  Building* Put(int district, int type) { return AttachPiece(*model_, district, type); }
+  void Mortgage(int district, int value) { D(district)->GetData()->set_mortgage_value(value); }
+  void SetMoney(int player, int money) { P(player)->SetMoney(money); }
+  void Stand(int player, int position) { P(player)->GetData()->set_board_position(position); }
+
+  std::unique_ptr<GameModel> model_;
+};
 
 std::vector<int> Ids(const DistrictList& list) {
   std::vector<int> ids;
@@ -124,7 +143,7 @@ TEST_F(DistrictQueriesTest, GainedSpecialBuildMask) {
   EXPECT_TRUE(GetDistrictsGivingSpecial(P(0), kStadium).empty()) << "already allowed";
 }
 
-TEST_F(DistrictQueriesTest, SortedListsKeepIdOrderOnTies) {
+TEST_F(DistrictQueriesTest, OrderedListsKeepIdOrderOnTies) {
   Put(3, kResidentialDouble);
   Put(5, kResidentialDouble);
   Put(8, kResidential);
@@ -141,20 +160,6 @@ TEST_F(DistrictQueriesTest, SortedListsKeepIdOrderOnTies) {
   // residential rent to a hazard.
   EXPECT_EQ(Ids(GetDistrictsByHazardRentLoss(model_.get(), Mask({3, 9}))),
             (std::vector<int>{9, 3}));
-
-  DistrictList list = GetDistricts(model_.get(), mask);
-  // Current rents: 2 -> 60, 3 -> 600, 5 -> 1000, 8 -> 700, 9 -> 140 (the
-  // hazard cancels its residential units).
-  SortByRentDescending(list);
-  EXPECT_EQ(Ids(list), (std::vector<int>{5, 8, 3, 9, 2}));
-  SortByRentAscending(list);
-  EXPECT_EQ(Ids(list), (std::vector<int>{2, 9, 3, 8, 5}));
-  SortByIdDescending(list);
-  EXPECT_EQ(Ids(list), (std::vector<int>{9, 8, 5, 3, 2}));
-  SortByIdAscending(list);
-  EXPECT_EQ(Ids(list), (std::vector<int>{2, 3, 5, 8, 9}));
-  SortByDistrictValue(list, *Ai(0));
-  EXPECT_EQ(Ids(list).front(), 9) << "the dearest district with the most on it";
 }
 
 TEST_F(DistrictQueriesTest, BuildableMasksNeedAFreePieceRoomAndAFit) {
