@@ -5,11 +5,11 @@
 #include "engine/foundation/game_random.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
-#include "game/rules/district_queries.h"
 #include "game/ai/value_conversion.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
 

@@ -1,10 +1,10 @@
 #include "game/ai/random_choice_policy.h"
 
-#include "game/rules/district_queries.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/deal_offer.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/model_commands.h"
 #include "game/rules/player.h"
@@ -161,7 +161,7 @@ bool RandomChoicePolicy::Answer(BuildingChoiceCommand& command, ChoicePoll&) {
   if (model == nullptr || district == nullptr || player == nullptr) return true;
   std::vector<int> types;
   for (int type = 0; type < kBuildingTypeCount; ++type) {
-    if (type == 7 || !command.IsAllowed(1u << type)) continue;
+    if (type == kRailRoad || !command.IsAllowed(TypeBit(type))) continue;
     if (command.GetKind() != kBuildFree && district->GetBuildCost(type) > player->GetMoney()) {
       continue;
     }

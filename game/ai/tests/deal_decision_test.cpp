@@ -1,7 +1,7 @@
 // Offers, counter-offers and answers of a computer player's deals.
 #include "game/ai/deal_decision.h"
-#include "game/rules/district_queries.h"
 #include "game/ai/tests/ai_fixture.h"
+#include "game/rules/district_queries.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The computer players' orders of district lists.
 #include "game/ai/district_sorts.h"
-#include "game/rules/district_queries.h"
 #include "game/ai/tests/ai_fixture.h"
+#include "game/rules/district_queries.h"
 
 namespace {
 
