@@ -5,10 +5,11 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_parameters.h"
 #include "game/ai/computer_choice_policy.h"
-#include "game/ai/game_invariants.h"
 #include "game/ai/random_choice_policy.h"
+#include "game/rules/game_invariants.h"
 #include "game/rules/game_model.h"
 #include "game/rules/headless_controller.h"
+#include "game/rules/money_ledger.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
 #include "gen_src/GameModelData.pb.h"
@@ -19,10 +20,11 @@ namespace {
 constexpr uint32_t kTimedStepMs = 1800000;
 constexpr std::size_t kMaxFailureLines = 20;
 
-// The headless controller, watching the end of every turn: the rules ask
-// for the switch to the next player only once a turn is over, so that is
-// where the game must be whole again (later in the same frame the next turn
-// may already have moved money).
+// The headless controller, keeping the books across every command and
+// watching the end of every turn: the rules ask for the switch to the next
+// player only once a turn is over, so that is where the game must be whole
+// and every debt settled (later in the same frame the next turn may already
+// have moved money).
 class SimulationController : public HeadlessController {
  public:
   SimulationController(ChoicePolicy* policy, SimulationResult& result)
@@ -30,19 +32,30 @@ class SimulationController : public HeadlessController {
 
   SwitchNextPlayerCommand* PostSwitchNextPlayerCommand() override {
     ++result_.turns;
-    if (GameModel* model = GetModel()) {
-      for (const std::string& line : CheckGameInvariants(*model)) {
-        ++result_.invariant_failures;
-        if (result_.failure_lines.size() < kMaxFailureLines) {
-          result_.failure_lines.push_back("turn " + std::to_string(result_.turns) + ": " + line);
-        }
-      }
-    }
+    if (GameModel* model = GetModel()) Count(CheckTurnEndInvariants(*model));
     return HeadlessController::PostSwitchNextPlayerCommand();
   }
 
+ protected:
+  void OnCommandStepping(Command* command) override {
+    if (GameModel* model = GetModel()) ledger_.Before(*model, *command);
+  }
+  void OnCommandStepped(Command* command) override {
+    if (GameModel* model = GetModel()) Count(ledger_.After(*model, *command));
+  }
+
  private:
+  void Count(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      ++result_.invariant_failures;
+      if (result_.failure_lines.size() < kMaxFailureLines) {
+        result_.failure_lines.push_back("turn " + std::to_string(result_.turns) + ": " + line);
+      }
+    }
+  }
+
   SimulationResult& result_;
+  MoneyLedger ledger_;
 };
 
 std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {

@@ -2,8 +2,9 @@
 // One whole game played without a screen by computer players and random
 // players, for the simulator, the whole-game tests and the benchmarks. The
 // game runs in the headless controller's 16 ms frames with the computer
-// players' waits, is checked for consistency after every turn and stops at
-// its end, at a turn cap, or when nothing has happened for too long.
+// players' waits, has its books kept across every command (MoneyLedger) and
+// is checked for consistency after every turn, and stops at its end, at a
+// turn cap, or when nothing has happened for too long.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,8 +58,10 @@ struct SimulationResult {
   // lowest seat among equals).
   int winner = -1;
   std::vector<int> worth;
+  // Broken rules: of the ledger across a command, and of the game after a
+  // turn.
   int invariant_failures = 0;
-  // The first broken rules found, with the turn after which they were seen.
+  // The first broken rules found, with the turn in which they were seen.
   std::vector<std::string> failure_lines;
   uint64_t game_time_ms = 0;
   uint64_t frames = 0;

@@ -3,6 +3,8 @@
 // end of the game.
 #include "game/rules/turn_flow_states.h"
 
+#include <algorithm>
+
 #include "states_fixture.h"
 
 namespace {
@@ -183,6 +185,74 @@ TEST_F(TurnFlowTest, DebtorSettlesBeforeTheTurnReturnsToItsPlayer) {
   EXPECT_EQ(player(1)->GetData()->creditor_claim(), 0);
   EXPECT_EQ(money(0), 5700);
   EXPECT_TRUE(model()->GetDistrictById(5)->IsMortgaged());
+}
+
+// Bail paid short opens a debt to the bank at the start of the turn; it is
+// settled before the token moves, so the landing's own charge (a rent to
+// another player, or a card's fee to the same creditor) finds no claim open
+// and is paid in full.
+TEST_F(TurnFlowTest, BailPaidShortIsSettledBeforeTheMoveAndItsLanding) {
+  struct Case {
+    const char* what;
+    int die1, die2;  // from jail (10)
+    int32_t payee_gain;
+    int32_t money_after;
+  };
+  const Case cases[] = {
+      {"rent of district 10 to player 1", 4, 5, 160, 300 - 500 + 1000 - 160},
+      {"the graffiti card's fee to the bank", 3, 4, 0, 300 - 500 + 1000 - 50},
+  };
+  for (const Case& c : cases) {
+    NewGame(2, 5000);
+    SetPosition(0, 10);
+    player(0)->SetMoney(300);
+    player(0)->GetData()->set_in_jail(true);
+    player(0)->GetData()->set_turns_in_jail(2);
+    Give(0, 5);
+    Build(5, kResidential);
+    Build(5, kResidential);  // mortgaging district 5 gives 1000
+    Give(1, 10);             // position 19
+    ArrangeNextCard(kCardGraffiti);
+    StartAtTurnStart(0);
+    policy_->QueueJailChoice(kJailThrowDice);
+    ActionLog log;
+    QueueLoggedAction(*policy_, &log, kActionMortgage);  // the debt of the bail
+    policy_->QueueDistrictChoice({5});
+    SeedDice(Throw(c.die1, c.die2));
+    ASSERT_TRUE(RunTurn()) << c.what;
+    ASSERT_FALSE(log.offered.empty()) << c.what;
+    EXPECT_EQ(log.offered[0], kActionBankrupt | kActionDeal | kActionMortgage) << c.what;
+    EXPECT_EQ(money(0), c.money_after) << c.what;
+    EXPECT_EQ(money(1), 5000 + c.payee_gain) << c.what;
+    EXPECT_EQ(player(0)->GetData()->creditor_claim(), 0) << c.what;
+    // The bail's debt went to the bank before the token moved.
+    const auto& history = controller_->GetHistory();
+    const auto settled = std::find(history.begin(), history.end(), "PAY_COMMAND:0|-1|200");
+    const auto moved = std::find_if(history.begin(), history.end(), [](const std::string& line) {
+      return line.rfind("MOVE_COMMAND", 0) == 0;
+    });
+    EXPECT_LT(settled, moved) << c.what;
+    EXPECT_EQ(BrokenRules(*model()), "") << c.what;
+  }
+}
+
+// A player who goes bankrupt over a debt of his own turn ends that turn at
+// once: his token does not move on.
+TEST_F(TurnFlowTest, BankruptcyOverTheBailEndsTheTurn) {
+  NewGame(3, 5000);
+  SetPosition(0, 10);
+  player(0)->SetMoney(300);
+  player(0)->GetData()->set_in_jail(true);
+  player(0)->GetData()->set_turns_in_jail(2);
+  StartAtTurnStart(0);
+  policy_->QueueJailChoice(kJailThrowDice);
+  policy_->QueueAction(kActionBankrupt);
+  SeedDice(Throw(4, 5));
+  ASSERT_TRUE(RunTurn());
+  EXPECT_FALSE(player(0)->IsActive());
+  EXPECT_EQ(CountHistory("MOVE_COMMAND"), 0);
+  EXPECT_EQ(CountHistory("PAY_COMMAND:0|-1|500"), 1) << "the bail, paid with what he had";
+  EXPECT_EQ(model()->CountActivePlayers(), 2);
 }
 
 TEST_F(TurnFlowTest, InitialRollRethrowsTiesAndTheHighestStarts) {

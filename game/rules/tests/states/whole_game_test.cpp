@@ -45,7 +45,7 @@ void Play(GameRun& run, int max_frames) {
     if (top != nullptr && top->GetName() == "PlayerFlowState") {
       ++run.turns;
       if (run.broken.empty()) {
-        const std::string broken = CheckGameInvariants(*run.controller->GetModel());
+        const std::string broken = BrokenRules(*run.controller->GetModel());
         if (!broken.empty()) run.broken = "turn " + std::to_string(run.turns) + ": " + broken;
       }
     }
