@@ -6,11 +6,14 @@
 #include "game/ai/ai_parameters.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/ai/random_choice_policy.h"
+#include "game/rules/card.h"
+#include "game/rules/draw_chance_command.h"
 #include "game/rules/game_invariants.h"
 #include "game/rules/game_model.h"
 #include "game/rules/headless_controller.h"
 #include "game/rules/money_ledger.h"
 #include "game/rules/player.h"
+#include "game/rules/state.h"
 #include "gen_src/AIData.pb.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
@@ -35,6 +38,11 @@ class SimulationController : public HeadlessController {
     if (GameModel* model = GetModel()) Count(CheckTurnEndInvariants(*model));
     return HeadlessController::PostSwitchNextPlayerCommand();
   }
+  State* CreateState(int number) override {
+    State* state = HeadlessController::CreateState(number);
+    if (state != nullptr) result_.states.insert(state->GetName());
+    return state;
+  }
 
  protected:
   void OnCommandStepping(Command* command) override {
@@ -42,6 +50,9 @@ class SimulationController : public HeadlessController {
   }
   void OnCommandStepped(Command* command) override {
     if (GameModel* model = GetModel()) Count(ledger_.After(*model, *command));
+    if (const auto* draw = dynamic_cast<const DrawChanceCommand*>(command)) {
+      if (draw->GetCard() != nullptr) result_.cards.insert(draw->GetCard()->GetId());
+    }
   }
 
  private:

@@ -6,6 +6,7 @@
 // is checked for consistency after every turn, and stops at its end, at a
 // turn cap, or when nothing has happened for too long.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct SimulationResult {
   uint64_t game_time_ms = 0;
   uint64_t frames = 0;
   std::vector<std::string> history;
+  // What the game went through: the names of the game states entered and
+  // the ids of the chance cards drawn.
+  std::set<std::string> states;
+  std::set<int> cards;
 };
 
 const char* EndName(SimulationResult::End end);
