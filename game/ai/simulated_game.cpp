@@ -1,5 +1,7 @@
 #include "game/ai/simulated_game.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "game/ai/ai.h"
@@ -114,6 +116,39 @@ int Leader(const GameModel& model) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr double kZ95 = 1.959964;
+
+WinShare Clamped(double share, double low, double high) {
+  return {share, std::max(low, 0.0), std::min(high, 1.0)};
+}
+
+}  // namespace
+
+WinShare WilsonWinShare(long long wins, long long games) {
+  if (games <= 0) return {};
+  const double n = static_cast<double>(games);
+  const double p = static_cast<double>(wins) / n;
+  const double z2 = kZ95 * kZ95;
+  const double centre = (p + z2 / (2.0 * n)) / (1.0 + z2 / n);
+  const double half = kZ95 * std::sqrt(p * (1.0 - p) / n + z2 / (4.0 * n * n)) / (1.0 + z2 / n);
+  return Clamped(p, centre - half, centre + half);
+}
+
+WinShare SeedWinShare(const std::vector<double>& seed_shares) {
+  if (seed_shares.empty()) return {};
+  const double n = static_cast<double>(seed_shares.size());
+  double sum = 0.0;
+  for (double s : seed_shares) sum += s;
+  const double mean = sum / n;
+  if (seed_shares.size() < 2) return {mean, mean, mean};
+  double squares = 0.0;
+  for (double s : seed_shares) squares += (s - mean) * (s - mean);
+  const double half = kZ95 * std::sqrt(squares / (n - 1.0) / n);
+  return Clamped(mean, mean - half, mean + half);
+}
 
 const char* EndName(SimulationResult::End end) {
   switch (end) {

@@ -75,4 +75,17 @@ struct SimulationResult {
 
 const char* EndName(SimulationResult::End end);
 
+// A share of games won, with its 95% interval (clamped to 0..1).
+struct WinShare {
+  double share = 0.0;
+  double low = 0.0;
+  double high = 0.0;
+};
+// The Wilson score interval of wins out of independent games.
+WinShare WilsonWinShare(long long wins, long long games);
+// The interval over the seeds' own shares, for seeds each played once with
+// the player under test at every seat: the games of one seed share its luck
+// and are no independent games.
+WinShare SeedWinShare(const std::vector<double>& seed_shares);
+
 SimulationResult RunSimulatedGame(const SimulationSetup& setup);

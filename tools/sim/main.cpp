@@ -28,9 +28,7 @@
 // The output is the same for the same arguments; timings and broken-rule
 // details go to standard error. The exit status is 1 when a game hung or a
 // rule was broken, 2 for bad arguments or an unreadable parameter file.
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -46,7 +44,6 @@
 namespace {
 
 constexpr int kDefaultMaxTurns = 1000;
-constexpr double kZ95 = 1.959964;
 
 void Usage() {
   std::cerr << "usage: kestrane-sim [--seed N] [--games K] [--players 2..4]\n"
@@ -99,40 +96,6 @@ std::string Fixed(double value) {
   std::snprintf(text, sizeof text, "%.4f", value);
   return text;
 }
-
-// The candidate's wins, kept per seed so that a paired run can measure the
-// spread between seeds.
-struct CandidateRecord {
-  long long wins = 0;
-  long long games = 0;
-  std::vector<double> seed_shares;
-
-  std::string Line(bool paired) const {
-    const double n = static_cast<double>(games);
-    const double share = games > 0 ? static_cast<double>(wins) / n : 0.0;
-    double low = 0.0;
-    double high = 0.0;
-    if (paired && seed_shares.size() > 1) {
-      const double seeds = static_cast<double>(seed_shares.size());
-      double squares = 0.0;
-      for (double s : seed_shares) squares += (s - share) * (s - share);
-      const double half = kZ95 * std::sqrt(squares / (seeds - 1.0) / seeds);
-      low = share - half;
-      high = share + half;
-    } else if (games > 0) {
-      const double z2 = kZ95 * kZ95;
-      const double centre = (share + z2 / (2.0 * n)) / (1.0 + z2 / n);
-      const double half =
-          kZ95 * std::sqrt(share * (1.0 - share) / n + z2 / (4.0 * n * n)) / (1.0 + z2 / n);
-      low = centre - half;
-      high = centre + half;
-    }
-    low = std::max(low, 0.0);
-    high = std::min(high, 1.0);
-    return "candidate wins=" + std::to_string(wins) + " games=" + std::to_string(games) +
-           " share=" + Fixed(share) + " interval=[" + Fixed(low) + "," + Fixed(high) + "]";
-  }
-};
 
 }  // namespace
 
@@ -217,7 +180,8 @@ int main(int argc, char** argv) {
   long long played = 0;
   double cpu_seconds = 0.0;
   uint64_t game_ms = 0;
-  CandidateRecord record;
+  long long candidate_wins = 0;
+  std::vector<double> seed_shares;
   const int rotations = paired ? seat_count : 1;
   for (long long g = 0; g < games; ++g) {
     long long seed_wins = 0;
@@ -266,14 +230,19 @@ int main(int argc, char** argv) {
       failures += result.invariant_failures;
       if (result.winner == candidate_seat) ++seed_wins;
     }
-    record.wins += seed_wins;
-    record.games += rotations;
-    record.seed_shares.push_back(static_cast<double>(seed_wins) / rotations);
+    candidate_wins += seed_wins;
+    seed_shares.push_back(static_cast<double>(seed_wins) / rotations);
   }
   std::cout << "games=" << played << " ended=" << ended << " timeout=" << timeout
             << " turncap=" << turncap << " hung=" << hung << " invariant_failures=" << failures
             << "\n";
-  if (has_candidate) std::cout << record.Line(paired) << "\n";
+  if (has_candidate) {
+    const WinShare won =
+        paired ? SeedWinShare(seed_shares) : WilsonWinShare(candidate_wins, played);
+    std::cout << "candidate wins=" << candidate_wins << " games=" << played
+              << " share=" << Fixed(won.share) << " interval=[" << Fixed(won.low) << ","
+              << Fixed(won.high) << "]\n";
+  }
   if (cpu_seconds > 0) {
     std::cerr << "game time / wall time: " << (static_cast<double>(game_ms) / 1000.0) / cpu_seconds
               << "\n";
