@@ -255,6 +255,40 @@ TEST_F(TurnFlowTest, BankruptcyOverTheBailEndsTheTurn) {
   EXPECT_EQ(model()->CountActivePlayers(), 2);
 }
 
+// A game saved with a debt open, at either checkpoint, loads and plays on:
+// the debt is settled first. A balance below 0 without a claim (saved by an
+// earlier version) is raised to 0 or above the same way.
+TEST_F(TurnFlowTest, GamesSavedWithADebtOpenSettleItFirst) {
+  for (const bool at_start : {true, false}) {
+    for (const int32_t claim : {700, 0}) {
+      SCOPED_TRACE(std::string(at_start ? "turn start" : "turn end") + ", claim " +
+                   std::to_string(claim));
+      NewGame(2, 5000);
+      Give(0, 5);
+      Build(5, kResidential);
+      Build(5, kResidential);  // mortgaging district 5 gives 1000
+      player(0)->SetMoney(-700);
+      player(0)->GetData()->set_creditor_id(1);
+      player(0)->GetData()->set_creditor_claim(claim);
+      ActionLog log;
+      QueueLoggedAction(*policy_, &log, kActionMortgage);
+      policy_->QueueDistrictChoice({5});
+      if (at_start) {
+        StartAtTurnStart(0);
+      } else {
+        StartAtTurnEnd(0);
+      }
+      ASSERT_TRUE(RunTurn());
+      ASSERT_FALSE(log.offered.empty());
+      EXPECT_EQ(log.offered[0], kActionBankrupt | kActionDeal | kActionMortgage);
+      EXPECT_EQ(money(0), 300);
+      EXPECT_EQ(money(1), 5000 + claim);
+      EXPECT_EQ(player(0)->GetData()->creditor_claim(), 0);
+      EXPECT_EQ(BrokenRules(*model()), "");
+    }
+  }
+}
+
 TEST_F(TurnFlowTest, InitialRollRethrowsTiesAndTheHighestStarts) {
   NewGame(3);
   model()->GetData()->set_checkpoint(GameModelData::CHECKPOINT_INITIAL);
