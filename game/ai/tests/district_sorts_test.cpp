@@ -2,6 +2,7 @@
 #include "game/ai/district_sorts.h"
 #include "game/ai/tests/ai_fixture.h"
 #include "game/rules/district_queries.h"
+#include "game/rules/rule_state.h"
 
 namespace {
 
@@ -13,19 +14,13 @@ std::vector<int> Ids(const DistrictList& list) {
   return ids;
 }
 
-uint32_t Mask(std::initializer_list<int> ids) {
-  uint32_t mask = 0;
-  for (int id : ids) mask |= uint32_t{1} << id;
-  return mask;
-}
-
 TEST_F(DistrictSortsTest, SortsKeepIdOrderOnTies) {
   Put(3, kResidentialDouble);
   Put(5, kResidentialDouble);
   Put(8, kResidential);
   Put(9, kSewagePlant);
   Put(9, kResidentialTour);
-  const uint32_t mask = Mask({2, 3, 5, 8, 9});
+  const uint32_t mask = DistrictIdsMask({2, 3, 5, 8, 9});
   DistrictList list = GetDistricts(model_.get(), mask);
   // Current rents: 2 -> 60, 3 -> 600, 5 -> 1000, 8 -> 700, 9 -> 140 (the
   // hazard cancels its residential units).
