@@ -45,8 +45,8 @@ bool InGreenOrDarkBlue(const District* district) {
 // a skyscraper remains and the player lacks two complete colour groups.
 bool SeeksSameColorPair(const GameModel* model, const Player* player) {
   Trace("Kestrane Tower OR SkyScrapers remaining?");
-  const bool remaining =
-      model->CountAvailableBuildings(9) >= 1 || model->CountAvailableBuildings(6) >= 1;
+  const bool remaining = model->CountAvailableBuildings(kKestraneTower) >= 1 ||
+                         model->CountAvailableBuildings(kSkyscraper) >= 1;
   if (!Answer(remaining)) return false;
   Trace("Do I have 2 completed color-groups");
   return !Answer(player->CountCompleteColorGroups() >= 2);

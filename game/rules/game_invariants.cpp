@@ -54,7 +54,8 @@ void CheckPieces(const GameModel& model, std::vector<std::string>& out) {
   int railroads = 0;
   for (const auto& [position, district] : model.GetDistricts()) {
     railroads += district->HasRailroad() ? 1 : 0;
-    if (district->GetData()->building_ids_size() != static_cast<int>(district->GetBuildings().size())) {
+    if (district->GetData()->building_ids_size() !=
+        static_cast<int>(district->GetBuildings().size())) {
       out.push_back("district " + std::to_string(district->GetId()) + " lists " +
                     std::to_string(district->GetData()->building_ids_size()) + " piece ids for " +
                     std::to_string(district->GetBuildings().size()) + " pieces");

@@ -18,7 +18,8 @@ void MoneyLedger::Before(const GameModel& model, const Command& command) {
   accounts_.clear();
   for (int i = 0; i < model.GetPlayerCount(); ++i) {
     const Player* player = model.GetPlayer(i);
-    accounts_.push_back({player->IsActive(), player->GetMoney(), player->GetData()->creditor_claim()});
+    accounts_.push_back(
+        {player->IsActive(), player->GetMoney(), player->GetData()->creditor_claim()});
   }
   applies_ = command.GetPhase() < kPhaseBegin;
 }

@@ -84,7 +84,8 @@ void MoneyTransactionCommand::Apply() {
   }
 
   if (amount_ < 0) {
-    Log(kLogError, "MoneyTransactionCommand: a payment of %d from %d to %d", amount_, payer_, payee_);
+    Log(kLogError, "MoneyTransactionCommand: a payment of %d from %d to %d", amount_, payer_,
+        payee_);
     amount_ = 0;
     return;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // One player: a view over its PlayerData with the owned districts and held
 // cards as objects, the dice of the last throw, its computer player or
-// advisor (made by the installed ComputerPlayerFactory) and a PlayerStats view. The same class serves the players of a
-// game (with model and index) and the player records of profiles.
+// advisor (made by the installed ComputerPlayerFactory) and a PlayerStats
+// view. The same class serves the players of a game (with model and index)
+// and the player records of profiles.
 //
 // Money is signed 32-bit here even though `money` is uint32 on the wire:
 // read and write it through GetMoney / SetMoney, never the raw field.

@@ -41,8 +41,8 @@ TEST(AIParametersFileTest, OneChangedValueAndFilesThatCannotServe) {
   };
   const std::string shipped = ShippedText();
   const Case cases[] = {
-      {"a value changed", std::regex_replace(shipped, std::regex("ParBid01 = [0-9.]+"), "ParBid01 = 2.5"),
-       ""},
+      {"a value changed",
+       std::regex_replace(shipped, std::regex("ParBid01 = [0-9.]+"), "ParBid01 = 2.5"), ""},
       {"a key left out", std::regex_replace(shipped, std::regex("  ParNegBal01 = [0-9.]+,\n"), ""),
        "AIParameters.ParNegBal01 is missing"},
       {"a value that is no number",

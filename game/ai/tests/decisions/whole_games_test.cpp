@@ -62,7 +62,8 @@ TEST(WholeGameTest, RandomAndComputerPlayersReachEveryStateAndCard) {
   std::set<std::string> states;
   std::set<int> cards;
   for (uint32_t seed = 11; seed <= 22; ++seed) {
-    const SimulationResult result = RunSimulatedGame(GameSetup(seed, {kRandom, kRandom, kRandom, kAI}));
+    const SimulationResult result =
+        RunSimulatedGame(GameSetup(seed, {kRandom, kRandom, kRandom, kAI}));
     EXPECT_EQ(result.invariant_failures, 0)
         << seed << ": " << (result.failure_lines.empty() ? "" : result.failure_lines.front());
     EXPECT_NE(result.end, SimulationResult::End::kHung) << seed;

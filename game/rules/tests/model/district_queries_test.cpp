@@ -36,7 +36,8 @@ std::vector<int> Ids(const DistrictList& list) {
 TEST_F(DistrictQueriesTest, FullestGroupPrefersTheLaterGroupOnATie) {
   for (int id : {20, 21, 2, 3, 4}) Put(id, kResidentialTour);
   // Group 7: 6 levels over 2 slots = 3; group 1: 9 over 3 = 3.
-  EXPECT_EQ(FullestGroupMask(model_.get(), DistrictIdsMask({2, 3, 4, 20, 21})), DistrictIdsMask({20, 21}));
+  EXPECT_EQ(FullestGroupMask(model_.get(), DistrictIdsMask({2, 3, 4, 20, 21})),
+            DistrictIdsMask({20, 21}));
   EXPECT_EQ(FullestGroupMask(model_.get(), DistrictIdsMask({2, 3, 4})), DistrictIdsMask({2, 3, 4}));
   EXPECT_EQ(FullestGroupMask(model_.get(), 0), 0u);
   // Groups without levels still count: a later empty group wins the 0 tie.
