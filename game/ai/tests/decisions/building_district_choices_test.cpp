@@ -4,12 +4,6 @@
 
 namespace {
 
-uint32_t Mask(std::initializer_list<int> ids) {
-  uint32_t mask = 0;
-  for (int id : ids) mask |= 1u << id;
-  return mask;
-}
-
 using BuildingChoiceTest = DecisionFixture;
 
 TEST_F(BuildingChoiceTest, NormalBuildTable) {

@@ -7,12 +7,6 @@
 
 namespace {
 
-uint32_t Mask(std::initializer_list<int> ids) {
-  uint32_t mask = 0;
-  for (int id : ids) mask |= 1u << id;
-  return mask;
-}
-
 using CardChoiceTest = DecisionFixture;
 
 TEST_F(CardChoiceTest, StealTable) {

@@ -4,7 +4,11 @@
 // district of a build and the turn memory.
 #include "game/ai/tests/ai_fixture.h"
 #include "game/rules/real_estate_map.h"
+#include "game/rules/rule_state.h"
 #include "game/rules/transaction_cart.h"
+
+// The tables of candidates name districts by id.
+inline uint32_t Mask(std::initializer_list<int> ids) { return DistrictIdsMask(ids); }
 
 class DecisionFixture : public AIFixture {
  protected:

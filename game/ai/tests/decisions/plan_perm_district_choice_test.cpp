@@ -5,12 +5,6 @@
 
 namespace {
 
-uint32_t Mask(std::initializer_list<int> ids) {
-  uint32_t mask = 0;
-  for (int id : ids) mask |= 1u << id;
-  return mask;
-}
-
 class PlanPermChoiceTest : public DecisionFixture {
  protected:
   int Choose(int kind, uint32_t candidates) {
