@@ -1,6 +1,8 @@
 // Money, debts, district and card transfers, mortgages, deals and auctions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "flow_fixture.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
@@ -159,6 +161,59 @@ TEST_F(TransactionTest, PaymentToTheCreditorHandsOverWhatIsHeldAndEndsTheDebt) {
   EXPECT_EQ(Pay(kPayCreditor, 0, 2, 400), 100);
   EXPECT_EQ(data(0)->creditor_claim(), 300);
   EXPECT_EQ(player(0)->GetMoney(), -300);
+}
+
+// The ledger's class of faults: money made or lost in a step, a charge
+// neither paid nor owed, a claim forgiven or moved without a payment, and a
+// player leaving with money. Each step is a payment (player 0 holds 300
+// and is charged 1000 by player 2, or pays his creditor) followed by what a
+// faulty rule might do besides (a wage of 1000 for the last case); a sound
+// step keeps the books.
+TEST_F(TransactionTest, TheLedgerFindsMoneyMadeOrLostInAnyStep) {
+  struct Case {
+    const char* what;
+    int kind;
+    int payer;
+    int payee;
+    std::function<void()> besides;
+    bool books_kept;
+  };
+  const Case cases[] = {
+      {"a rent paid short and owed", kPayRent, 0, 2, [] {}, true},
+      {"a wage from the bank", kPayWage, kBank, 0, [] {}, true},
+      {"the creditor paid out of the claim", kPayCreditor, 0, 2, [] {}, true},
+      {"money made for a bystander", kPayRent, 0, 2, [this] { player(1)->AddMoney(10); }, false},
+      {"the payee short of what was paid", kPayRent, 0, 2, [this] { player(2)->AddMoney(-300); },
+       false},
+      {"the charge dropped", kPayRent, 0, 2,
+       [this] {
+         player(0)->SetMoney(0);
+         data(0)->set_creditor_claim(0);
+       },
+       false},
+      {"the debt forgiven", kPayRent, 0, 2, [this] { data(0)->set_creditor_claim(0); }, false},
+      {"the claim cut but the balance paid", kPayCreditor, 0, 2,
+       [this] { player(0)->AddMoney(-200); }, false},
+      {"a player leaving with money", kPayWage, kBank, 0, [this] { data(1)->set_active(false); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (int i = 0; i < 3; ++i) player(i)->SetMoney(5000);
+    player(0)->SetMoney(300);
+    if (c.kind == kPayCreditor) {
+      Pay(kPayRent, 0, 2, 1000);  // owes 700 to player 2...
+      player(0)->AddMoney(500);   // ...and holds 500 of it
+    }
+    MoneyLedger ledger;
+    MoneyTransactionCommand pay(&controller_);
+    pay.Init(c.kind, c.payer, c.payee, c.kind == kPayCreditor ? 500 : 1000);
+    ledger.Before(*model(), pay);
+    pay.Apply();
+    c.besides();
+    const std::vector<std::string> lines = ledger.After(*model(), pay);
+    EXPECT_EQ(lines.empty(), c.books_kept) << c.what << (lines.empty() ? "" : ": " + lines[0]);
+  }
 }
 
 TEST_F(TransactionTest, PayerAlreadyBelowZeroNeverTakesMoneyFromThePayee) {
