@@ -323,17 +323,20 @@ TEST_F(TurnFlowTest, GameEndsWhenTheOnlyHumanIsOut) {
   EXPECT_EQ(player(1)->GetData()->persistent_stats().ties(), 1u);
 }
 
+// A player who takes five frames to choose his action.
+class SlowPolicy : public ScriptedChoicePolicy {
+ public:
+  using ScriptedChoicePolicy::Answer;
+  bool Answer(DefaultChoiceCommand& command, ChoicePoll& poll) override {
+    if (++poll.step < 5) return false;
+    return ScriptedChoicePolicy::Answer(command, poll);
+  }
+};
+
 TEST_F(TurnFlowTest, AStateNeverPostsItsCommandTwiceWhileWaiting) {
   // A player who takes several frames to answer: the turn state is updated
   // every frame meanwhile and must not ask again.
-  class SlowPolicy : public ScriptedChoicePolicy {
-   public:
-    using ScriptedChoicePolicy::Answer;
-    bool Answer(DefaultChoiceCommand& command, ChoicePoll& poll) override {
-      if (++poll.step < 5) return false;
-      return ScriptedChoicePolicy::Answer(command, poll);
-    }
-  } slow;
+  SlowPolicy slow;
   NewGame(2);
   controller_->SetPolicy(&slow);
   StartAtTurnEnd(0);
@@ -367,6 +370,25 @@ TEST_F(TurnFlowTest, TimedGameRunsOutIntoTheEndOfGameStatistics) {
     EXPECT_EQ(player(i)->GetData()->persistent_stats().games_played(), 1u);
     EXPECT_EQ(player(i)->GetData()->persistent_stats().ties(), 1u);
   }
+}
+
+// The time runs out while a debtor still thinks: the end of the game
+// begins once, and the debt is settled above it before the game ends.
+TEST_F(TurnFlowTest, TimeRunningOutWhileADebtorThinksEndsTheGameOnce) {
+  SlowPolicy slow;
+  NewGame(3, 5000);
+  model()->SetGameMode(GameModelData::GAMEMODE_TIMED);
+  model()->SetTimedModeTimer(40);
+  player(0)->SetMoney(-500);
+  player(0)->GetData()->set_creditor_id(1);
+  player(0)->GetData()->set_creditor_claim(500);
+  controller_->SetPolicy(&slow);
+  slow.QueueAction(kActionBankrupt);
+  StartAtTurnEnd(0);
+  ASSERT_TRUE(RunUntil([this] { return controller_->GetRunState() == kRunStopped; }, 50));
+  EXPECT_FALSE(player(0)->IsActive());
+  EXPECT_EQ(CountHistory("ENDGAME_COMMAND"), 1);
+  EXPECT_EQ(player(1)->GetData()->persistent_stats().games_played(), 1u);
 }
 
 }  // namespace
