@@ -38,7 +38,10 @@ class AIFixture : public ::testing::Test {
       for (int h : humans) human = human || h == i;
       if (!human) p->CreateAI();
     }
+    // The positions of the tests are built on a reserve of 2500, whatever
+    // the shipped tuning is.
     params_ = ShippedAIParameters();
+    params_.ParBuyPow04 = 2500.0f;
     model_->SetAIParameters(&params_);
   }
 
