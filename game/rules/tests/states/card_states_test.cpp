@@ -11,7 +11,7 @@ class CardTest : public StatesTest {
  protected:
   // Player 0 of two (or three) at `position`, its turn about to end, draws
   // a card of the type.
-  void Setup(int position, int players = 2, int32_t cash = 10000) {
+  void SetUpAt(int position, int players = 2, int32_t cash = 10000) {
     NewGame(players, cash);
     SetPosition(0, position);
   }
@@ -24,7 +24,7 @@ class CardTest : public StatesTest {
 
 TEST_F(CardTest, KeptCardsGoToThePlayer) {
   for (int type : {kCardTaxi, kCardTaxDodge, kCardGetOutOfJail}) {
-    Setup(7);
+    SetUpAt(7);
     ASSERT_TRUE(Draw(type));
     EXPECT_NE(player(0)->FindCard(type), nullptr) << type;
     EXPECT_EQ(BrokenRules(*model()), "");
@@ -48,7 +48,7 @@ TEST_F(CardTest, MoveCards) {
       {"back three from 1", 13, 1, 38, 0, "OnIndustryTaxState"},
   };
   for (const Case& c : cases) {
-    Setup(c.from);
+    SetUpAt(c.from);
     Give(0, 21);
     Give(0, 13);
     ASSERT_TRUE(Draw(c.type)) << c.name;
@@ -59,7 +59,7 @@ TEST_F(CardTest, MoveCards) {
 }
 
 TEST_F(CardTest, GoToJailCard) {
-  Setup(36);
+  SetUpAt(36);
   ASSERT_TRUE(Draw(12));
   EXPECT_TRUE(player(0)->GetData()->in_jail());
   EXPECT_EQ(Position(0), 10);
@@ -68,17 +68,17 @@ TEST_F(CardTest, GoToJailCard) {
 
 TEST_F(CardTest, MoneyCards) {
   // Graffiti: 50 per owned district, feedback without one.
-  Setup(7);
+  SetUpAt(7);
   for (int id : {0, 1, 2, 3}) Give(0, id);
   ASSERT_TRUE(Draw(15));
   EXPECT_EQ(money(0), 10000 - 200);
-  Setup(7);
+  SetUpAt(7);
   ASSERT_TRUE(Draw(15));
   EXPECT_EQ(money(0), 10000);
   EXPECT_EQ(CountHistory("FEEDBACK_COMMAND"), 1);
 
   // Toxic waste: 1000 per sewage plant on own districts, else jail.
-  Setup(7);
+  SetUpAt(7);
   Give(0, 11);
   Give(0, 14);
   ASSERT_NE(Build(11, kSewagePlant), nullptr);
@@ -86,13 +86,13 @@ TEST_F(CardTest, MoneyCards) {
   ASSERT_TRUE(Draw(16));
   EXPECT_EQ(money(0), 10000 - 2000);
   EXPECT_FALSE(player(0)->GetData()->in_jail());
-  Setup(7);
+  SetUpAt(7);
   ASSERT_TRUE(Draw(16));
   EXPECT_EQ(money(0), 10000);
   EXPECT_TRUE(player(0)->GetData()->in_jail());
 
   // Easy money: the next active player pays 1000.
-  Setup(7, 3);
+  SetUpAt(7, 3);
   player(1)->GetData()->set_active(false);
   ASSERT_TRUE(Draw(20));
   EXPECT_EQ(money(0), 11000);
@@ -108,7 +108,7 @@ TEST_F(CardTest, BudgetDayByOutcome) {
   };
   for (const Case& c : {Case{0, 167, -1, 2000, 0}, Case{168, 367, 1, 2000, 0},
                         Case{368, 734, 2, -2000, 0}, Case{735, 999, 3, 2000, -2000}}) {
-    Setup(7);
+    SetUpAt(7);
     StartAtTurnEnd(0);
     SeedTimedDraw(c.low, c.high);
     ASSERT_TRUE(Draw(21));
@@ -120,13 +120,13 @@ TEST_F(CardTest, BudgetDayByOutcome) {
 }
 
 TEST_F(CardTest, InheritanceGivesAnUnownedDistrictFor500) {
-  Setup(7);
+  SetUpAt(7);
   policy_->QueueDistrictChoice({16});
   ASSERT_TRUE(Draw(18));
   EXPECT_EQ(model()->GetDistrictById(16)->GetOwner(), player(0));
   EXPECT_EQ(money(0), 10000 - 500);
 
-  Setup(7);
+  SetUpAt(7);
   for (int id = 0; id < kDistrictCount; ++id) Give(1, id);
   ASSERT_TRUE(Draw(18));
   EXPECT_EQ(CountHistory("FEEDBACK_COMMAND"), 1);
@@ -134,7 +134,7 @@ TEST_F(CardTest, InheritanceGivesAnUnownedDistrictFor500) {
 }
 
 TEST_F(CardTest, RepossessedTakesADistrictBackOrCharges) {
-  Setup(7);
+  SetUpAt(7);
   Give(0, 8);
   Build(8, kResidential);
   model()->GetDistrictById(8)->GetData()->set_mortgage_value(140);
@@ -147,13 +147,13 @@ TEST_F(CardTest, RepossessedTakesADistrictBackOrCharges) {
   EXPECT_EQ(money(0), 11000);
   EXPECT_EQ(BrokenRules(*model()), "");
 
-  Setup(7);
+  SetUpAt(7);
   ASSERT_TRUE(Draw(19));
   EXPECT_EQ(money(0), 9000);
 }
 
 TEST_F(CardTest, StealTakesADistrictOutsideACompleteGroup) {
-  Setup(7, 3);
+  SetUpAt(7, 3);
   Give(1, 0);
   Give(1, 1);  // group 0 complete: safe
   Give(2, 5);
@@ -162,7 +162,7 @@ TEST_F(CardTest, StealTakesADistrictOutsideACompleteGroup) {
   EXPECT_EQ(model()->GetDistrictById(5)->GetOwner(), player(0));
   EXPECT_EQ(BrokenRules(*model()), "");
 
-  Setup(7, 3);
+  SetUpAt(7, 3);
   Give(1, 0);
   Give(1, 1);
   ASSERT_TRUE(Draw(22));
@@ -171,7 +171,7 @@ TEST_F(CardTest, StealTakesADistrictOutsideACompleteGroup) {
 }
 
 TEST_F(CardTest, RailroadCardLaysAFreeRailroad) {
-  Setup(7);
+  SetUpAt(7);
   player(0)->GetData()->set_trade_united(true);
   player(0)->GetData()->set_trade_unit_value(2);
   policy_->QueueDistrictChoice({10});
@@ -182,7 +182,7 @@ TEST_F(CardTest, RailroadCardLaysAFreeRailroad) {
 }
 
 TEST_F(CardTest, FreeBuildPlacesOneResidentialUnitOrPays500) {
-  Setup(7);
+  SetUpAt(7);
   Give(0, 3);
   policy_->QueueDistrictChoice({3});
   QueuePlace(kResidential);
@@ -192,13 +192,13 @@ TEST_F(CardTest, FreeBuildPlacesOneResidentialUnitOrPays500) {
   EXPECT_TRUE(model()->GetTransactionCart().Empty());
   EXPECT_EQ(BrokenRules(*model()), "");
 
-  Setup(7);
+  SetUpAt(7);
   ASSERT_TRUE(Draw(7));
   EXPECT_EQ(money(0), 10500);
 }
 
 TEST_F(CardTest, EarthquakeDestroysAnOpponentsBonusOrPlacesAHazard) {
-  Setup(7);
+  SetUpAt(7);
   Give(1, 4);
   Building* school = Build(4, kSchool);
   ASSERT_NE(school, nullptr);
@@ -208,7 +208,7 @@ TEST_F(CardTest, EarthquakeDestroysAnOpponentsBonusOrPlacesAHazard) {
   EXPECT_FALSE(school->IsBuilt());
   EXPECT_EQ(BrokenRules(*model()), "");
 
-  Setup(7);
+  SetUpAt(7);
   policy_->QueueDistrictChoice({9});
   QueuePlace(kPowerStation);
   ASSERT_TRUE(Draw(14));
@@ -223,7 +223,7 @@ TEST_F(CardTest, OvercrowdingAndSewagePlaceTheirHazard) {
     int hazard;
   };
   for (const Case& c : {Case{5, kPrison}, Case{8, kSewagePlant}}) {
-    Setup(7);
+    SetUpAt(7);
     Give(1, 17);
     policy_->QueueDistrictChoice({17});
     QueuePlace(c.hazard);
@@ -234,7 +234,7 @@ TEST_F(CardTest, OvercrowdingAndSewagePlaceTheirHazard) {
 }
 
 TEST_F(CardTest, AuctionCardAuctionsAChosenDistrict) {
-  Setup(7);
+  SetUpAt(7);
   policy_->QueueDistrictChoice({2});
   policy_->QueueAuction(1, 700);
   ASSERT_TRUE(Draw(4));
@@ -258,7 +258,7 @@ TEST_F(CardTest, DistrictChoiceOfACardWithoutAnswerOrWithATaxi) {
   };
   for (const Case& c : cases) {
     for (bool taxi : {false, true}) {
-      Setup(7, 3);
+      SetUpAt(7, 3);
       if (c.owned >= 0) Give(0, c.owned);
       Give(1, 12);
       Build(12, kWindFarm);  // an opponent's bonus for the earthquake
