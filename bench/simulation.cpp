@@ -9,7 +9,6 @@
 // the seat of the player under test rotates through the four seats.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,26 +21,9 @@ namespace {
 constexpr int kStrengthGames = 200;
 constexpr int kMaxTurns = 1000;
 
-struct Interval {
-  double rate;
-  double low;
-  double high;
-};
-
-// The 95% Wilson score interval of wins out of games.
-Interval WinInterval(int wins, int games) {
-  if (games == 0) return {0, 0, 0};
-  const double z = 1.96;
-  const double n = games;
-  const double p = wins / n;
-  const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
-  const double spread = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
-  return {p, centre - spread, centre + spread};
-}
-
 void Report(benchmark::State& state, int wins, int games, int hung, int failures) {
-  const Interval interval = WinInterval(wins, games);
-  state.counters["win_rate"] = interval.rate;
+  const WinShare interval = WilsonWinShare(wins, games);
+  state.counters["win_rate"] = interval.share;
   state.counters["win_rate_low95"] = interval.low;
   state.counters["win_rate_high95"] = interval.high;
   state.counters["games"] = games;

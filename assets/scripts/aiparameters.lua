@@ -3,7 +3,9 @@
 -- same values (game/ai/ai_parameters.cpp) and a test checks that the two
 -- agree, so change both together. A key left out reads 123456792.
 -- Money is in the game's units (a player starts with 37700); a factor is a
--- plain ratio of a price or value.
+-- plain ratio of a price or value. Every value is chosen, not measured,
+-- unless its comment gives the paired comparison that tested it (see
+-- kestrane-sim --paired in the README and the notes in ai_parameters.cpp).
 
 AIParameters =
 {
@@ -30,11 +32,11 @@ AIParameters =
   ParAucSp05 = 1.5,
 
   -- Opening bid: with more than twice the price to spend, open at half of
-  -- the price.
+  -- the price (chosen; 1.5 measured no better).
   ParBid01 = 2,
 
   -- Deals, by bargainer (Generous, Average, Hard): the share of a wanted
-  -- district's value given in return...
+  -- district's value given in return (ParOffer01 measured: 1.05 beats 1.2)...
   ParOffer01 = 1.05,
   ParOffer02 = 1,
   ParOffer03 = 0.85,
@@ -59,15 +61,16 @@ AIParameters =
   -- Build decision: printed beside its fixed limit of 3 industrial units.
   ParBuildType01 = 3,
 
-  -- Negative balance: mortgage while an unmortgaged district is left.
+  -- Negative balance: mortgage while an unmortgaged district is left
+  -- (chosen; 2 measured the same).
   ParNegBal01 = 0,
 
   -- Reserves by risk strategy (NoRisk, LowRisk, HighRisk) and the common
-  -- reserve the trees read.
+  -- reserve the trees read (measured: 1000 beats 2500, see ai_parameters.cpp).
   ParBuyPow01 = 4000,
   ParBuyPow02 = 2500,
   ParBuyPow03 = 1000,
-  ParBuyPow04 = 2500,
+  ParBuyPow04 = 1000,
 
   -- District value as multiples of the price: completing the tower, the
   -- stadium, the skyscraper, a pair; the Big Shot's and the Schemer's extra.

@@ -86,6 +86,19 @@ AI::AI(GameModel* model, Player* player, AIData* data)
 
 AI::~AI() = default;
 
+void InstallComputerPlayers() {
+  SetComputerPlayerFactory(
+      [](GameModel* model, Player* player, AIData* data) -> std::unique_ptr<ComputerPlayer> {
+        auto ai = std::make_unique<AI>(model, player, data);
+        ai->BindDecisions();
+        return ai;
+      });
+}
+
+AI* ComputerPlayerOf(const Player* player) {
+  return player != nullptr ? dynamic_cast<AI*>(player->GetOwnComputerPlayer()) : nullptr;
+}
+
 void AI::BindDecisions() {
   Decision* decisions[] = {
       unowned_district_.get(),

@@ -12,12 +12,15 @@
 // and memory live in the player's AIData message (so they are saved with the
 // game); the AI object itself keeps only what does not outlive a turn.
 // The decisions are owned through pointers so that this header stays free
-// of the model's headers (the rules core includes it).
+// of the model's headers. The rules core knows an AI only as the
+// ComputerPlayer it implements; InstallComputerPlayers makes every Player
+// build its computer player and advisor as an AI.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "game/ai/ai_parameters.h"
+#include "game/rules/computer_player.h"
 
 class AIData;
 class Building;
@@ -51,13 +54,13 @@ class DealDecision;
 class TaxiDecision;
 class InterventionDecision;
 
-class AI {
+class AI : public ComputerPlayer {
  public:
   // [Construction and binding]
   // model may be null for the player of a profile (only the character
   // operations are used there). None of the three is owned.
   AI(GameModel* model, Player* player, AIData* data);
-  virtual ~AI();
+  ~AI() override;
   AI(const AI&) = delete;
   AI& operator=(const AI&) = delete;
 
@@ -100,7 +103,7 @@ class AI {
   // 64 Eager). Missing records read as their defaults; writes create them.
   bool HasTrait(uint32_t flags) const;
   void ToggleTraits(uint32_t flags);
-  void LogTraits() const;
+  void LogTraits() const override;
   void SetStrategies(int risk, int planning_permission, int bargainer, int expansion);
   int RiskStrategy() const;
   int PlanningPermissionStrategy() const;
@@ -108,11 +111,11 @@ class AI {
   int ExpansionStrategy() const;
 
   // [Turn and memory]
-  void LogTurnBanner() const;
+  void LogTurnBanner() const override;
   // Clears the turn memory and counts the deal cool-down down (new turn).
-  void EndTurn();
+  void EndTurn() override;
   // The deal this AI's player opened has ended, concluded or not.
-  void OnDealFinished();
+  void OnDealFinished() override;
   bool HasTriedDealRecently() const;
   bool HasPendingDeal() const;
   int GetDealMode() const;  // TurnMemory::DealMode value
@@ -125,8 +128,8 @@ class AI {
 
   // [Valuation and buying power]
   // player: whose worth is judged; null means this AI's own player.
-  float DistrictValue(District* district, Player* player = nullptr) const;
-  float CardValue(Card* card, Player* player = nullptr) const;
+  float DistrictValue(District* district, Player* player = nullptr) const override;
+  float CardValue(Card* card, Player* player = nullptr) const override;
   int BuyingPower() const;
   bool IsStrategicDistrict(District* district) const;
   // Tentative placement of piece on the city grid (the piece is not
@@ -155,7 +158,7 @@ class AI {
 
   // [Parameters]
   // Not owned; the model hands them to every AI before any question.
-  void SetParameters(const AIParameters* parameters) { parameters_ = parameters; }
+  void SetParameters(const AIParameters* parameters) override { parameters_ = parameters; }
   const AIParameters* GetParameters() const { return parameters_; }
   // The values in force: the given table, or the shipped values (with one
   // warning in the debug log) when none was given.
@@ -221,3 +224,10 @@ class AI {
   // So the missing-table warning is written once per AI, not on every read.
   mutable bool warned_missing_parameters_ = false;
 };
+
+// Makes every Player build its computer player and advisor as an AI with
+// its decisions bound. Run once before any game or profile is loaded.
+void InstallComputerPlayers();
+
+// The player's own computer player (not an advisor standing in), or nullptr.
+AI* ComputerPlayerOf(const Player* player);

@@ -3,9 +3,15 @@
 #include <cstddef>
 
 // The shipped tuning. Each value is read against the tree that uses it:
-// a factor of a price or value is a plain ratio; a threshold is money in
-// thousands (a player starts with 37700). The script asset that ships the
-// same values is compared against this record, so change both together.
+// a factor of a price or value is a plain ratio; a threshold is money
+// (a player starts with 37700). The script asset that ships the same values
+// is compared against this record, so change both together.
+//
+// Every value is chosen, not measured, unless its comment gives the paired
+// self-play comparison that tested it (kestrane-sim --paired, see README):
+// a candidate seat with one value changed against three shipped seats, the
+// same seeds with the candidate at each seat in turn. A change is kept only
+// when the candidate's 95% interval of its win share lies above 25%.
 namespace {
 
 constexpr AIParameters kShipped = {
@@ -30,17 +36,19 @@ constexpr AIParameters kShipped = {
     /*ParAucSp04=*/1.1f,
     /*ParAucSp05=*/1.5f,
     // Opening bid: with more than twice the price to spend, open at half of
-    // the price.
+    // the price. Chosen: a seat opening at 1.5 won 24.8% [23.8%, 25.8%]
+    // (kestrane-sim --paired --games 1200 --seed 100000, 4800 games).
     /*ParBid01=*/2.0f,
     // Offering for a wanted district: the share of its value given in
-    // return (Generous, Average, Hard). Self-play against the other
-    // profiles: at 1.2 a Generous player gave so much away that it won
-    // clearly less than its share; 1.05 keeps it above Average and wins
-    // about as often as the others.
+    // return (Generous, Average, Hard). ParOffer01 was 1.2: a seat at 1.2
+    // against three at 1.05 won 22.5% [21.4%, 23.6%] (kestrane-sim
+    // --paired --games 1200 --seed 100000, 4800 games), so 1.05 stays.
     /*ParOffer01=*/1.05f,
     /*ParOffer02=*/1.0f,
     /*ParOffer03=*/0.85f,
-    // Clearing a rent: the share of the rent given in return.
+    // Clearing a rent: the share of the rent given in return. Chosen: a
+    // Generous seat at 1.0 won 25.8% [24.9%, 26.6%] (kestrane-sim --paired
+    // --games 1200 --seed 100000), not enough to change.
     /*ParClear01=*/1.2f,
     /*ParClear02=*/1.0f,
     /*ParClear03=*/0.9f,
@@ -63,14 +71,20 @@ constexpr AIParameters kShipped = {
     // Printed by the build tree beside its fixed limit of 3 industrial units.
     /*ParBuildType01=*/3.0f,
     // Negative balance: mortgage while any unmortgaged district is left
-    // before trying a deal or giving up.
+    // before trying a deal or giving up. Chosen: a seat at 2 (a deal or
+    // bankruptcy with two districts left) won 25.1% [25.0%, 25.2%], the
+    // same (kestrane-sim --paired --games 1200 --seed 100000).
     /*ParNegBal01=*/0.0f,
     // Reserves by risk strategy (NoRisk, LowRisk, HighRisk); the trees read
-    // only the common reserve ParBuyPow04.
+    // only the common reserve ParBuyPow04, kept back from buying, bidding
+    // and building. ParBuyPow04 was 2500: a seat at 1000 won 26.4%
+    // [25.3%, 27.5%] (kestrane-sim --paired --games 1200 --seed 100000)
+    // and 26.7% [25.6%, 27.7%] on other seeds (--seed 200000), 4800 games
+    // each; at 500 26.5% [25.3%, 27.6%], at 5000 21.4% [20.4%, 22.5%].
     /*ParBuyPow01=*/4000.0f,
     /*ParBuyPow02=*/2500.0f,
     /*ParBuyPow03=*/1000.0f,
-    /*ParBuyPow04=*/2500.0f,
+    /*ParBuyPow04=*/1000.0f,
     // District value, as multiples of the price: a district that completes
     // the tower, the stadium, the skyscraper or pairs a group...
     /*ParDisValue01=*/1.0f,

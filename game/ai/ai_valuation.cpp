@@ -4,7 +4,6 @@
 
 #include "engine/foundation/game_random.h"
 #include "game/ai/ai.h"
-#include "game/ai/district_queries.h"
 #include "game/ai/district_sorts.h"
 #include "game/ai/value_conversion.h"
 #include "game/rules/board_tables.h"
@@ -12,16 +11,14 @@
 #include "game/rules/card.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
 
 namespace {
 
-constexpr uint32_t kTowerBit = 0x200;
-constexpr uint32_t kStadiumBit = 0x100;
-constexpr uint32_t kSkyscraperBit = 0x40;
-constexpr uint32_t kSpecialPieces = 0x340;  // skyscraper, stadium, tower
+constexpr uint32_t kSpecialPieces = kSkyscraperBit | kStadiumBit | kTowerBit;
 constexpr int kHazardRemovalUnit = 500;
 
 // The rent an owner's district earns at its plain level (every unit

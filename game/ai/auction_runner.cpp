@@ -9,11 +9,6 @@
 
 namespace {
 
-PassiveSeat& NoSeat() {
-  static PassiveSeat seat;
-  return seat;
-}
-
 bool IsBiddingSeat(const Player* player) { return player != nullptr && player->IsActive(); }
 
 }  // namespace

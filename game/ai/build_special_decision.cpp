@@ -2,22 +2,14 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
 #include "game/ai/build_decisions.h"
-#include "game/ai/district_queries.h"
 #include "game/rules/building.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/transaction_cart.h"
 #include "gen_src/AIData.pb.h"
 #include "gen_src/PlayerData.pb.h"
-
-namespace {
-
-constexpr int kSkyscraperType = 6;
-constexpr int kStadiumType = 8;
-constexpr int kTowerType = 9;
-
-}  // namespace
 
 bool BuildSpecialDecision::AskDealFor(int building_type, const char* wanted_line) {
   if (ai_->HasTriedDealRecently()) return false;
@@ -49,11 +41,11 @@ int BuildSpecialDecision::Decide(int /*elapsed_ms*/) {
   const int power = ai_->BuyingPower();
 
   // The Kestrane tower.
-  if (allowed_types_ & (1u << kTowerType)) {
+  if (allowed_types_ & (1u << kKestraneTower)) {
     Trace("Can I build KestraneTower? Yes");
     Log(kLogAI, "Is BuyingPower(%d) > KTowerPrice?", power);
     // A tower without a place on the district is not bought.
-    if (Answer(power > kTowerPrice) && Place(kTowerType, kTowerPrice, district)) return 0;
+    if (Answer(power > kTowerPrice) && Place(kKestraneTower, kTowerPrice, district)) return 0;
     Trace("Next Action");
   } else {
     Trace("Big Shot?");
@@ -61,7 +53,7 @@ int BuildSpecialDecision::Decide(int /*elapsed_ms*/) {
       Trace("Next Action");
     } else {
       Trace("Can I deal to get KestraneTower?");
-      if (AskDealFor(kTowerType, "WantedDistrict = District that lets me own KestraneTower")) {
+      if (AskDealFor(kKestraneTower, "WantedDistrict = District that lets me own KestraneTower")) {
         return 0;
       }
       Trace("No");
@@ -69,12 +61,12 @@ int BuildSpecialDecision::Decide(int /*elapsed_ms*/) {
   }
 
   // A stadium.
-  if (allowed_types_ & (1u << kStadiumType)) {
+  if (allowed_types_ & (1u << kStadium)) {
     Trace("Can I build Stadium? Yes");
     Log(kLogAI, "Is BuyingPower(%d) > StadiumPrice?", power);
     if (Answer(power > kStadiumPrice)) {
       Trace("Is there a place on that district?");
-      if (Answer(Place(kStadiumType, kStadiumPrice, district))) return 0;
+      if (Answer(Place(kStadium, kStadiumPrice, district))) return 0;
     }
     Trace("Next Action");
   } else {
@@ -85,18 +77,18 @@ int BuildSpecialDecision::Decide(int /*elapsed_ms*/) {
       Trace("Can I deal to get Stadium?");
       if (ai_->HasTriedDealRecently()) {
         Trace("No");
-      } else if (AskDealFor(kStadiumType, "WantedDistrict = District that lets me own Stadium")) {
+      } else if (AskDealFor(kStadium, "WantedDistrict = District that lets me own Stadium")) {
         return 0;
       }
     }
   }
 
   // A skyscraper, never beside the tower.
-  if ((allowed_types_ & (1u << kSkyscraperType)) && !player_->GetData()->kestrane_tower()) {
+  if ((allowed_types_ & (1u << kSkyscraper)) && !player_->GetData()->kestrane_tower()) {
     Trace("Can I build SkyScraper? Yes");
     const int price = district->GetCost(2);
     Log(kLogAI, "Is BuyingPower(%d) > SkyScraperPrice?", power);
-    if (Answer(power > price) && Place(kSkyscraperType, price, district)) return 0;
+    if (Answer(power > price) && Place(kSkyscraper, price, district)) return 0;
     Trace("Next Action");
   }
   turn->set_build_special_stopped(true);

@@ -9,9 +9,9 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
 #include "game/ai/district_choice_decisions.h"
-#include "game/ai/district_queries.h"
 #include "game/ai/district_sorts.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
@@ -21,9 +21,6 @@ namespace {
 
 // [Shared tests]
 
-constexpr uint32_t kSkyscraperBit = 1u << 6;
-constexpr uint32_t kStadiumBit = 1u << 8;
-constexpr uint32_t kTowerBit = 1u << 9;
 constexpr int kGreenGroup = 6;
 constexpr int kDarkBlueGroup = 7;
 
@@ -48,8 +45,8 @@ bool InGreenOrDarkBlue(const District* district) {
 // a skyscraper remains and the player lacks two complete colour groups.
 bool SeeksSameColorPair(const GameModel* model, const Player* player) {
   Trace("Kestrane Tower OR SkyScrapers remaining?");
-  const bool remaining =
-      model->CountAvailableBuildings(9) >= 1 || model->CountAvailableBuildings(6) >= 1;
+  const bool remaining = model->CountAvailableBuildings(kKestraneTower) >= 1 ||
+                         model->CountAvailableBuildings(kSkyscraper) >= 1;
   if (!Answer(remaining)) return false;
   Trace("Do I have 2 completed color-groups");
   return !Answer(player->CountCompleteColorGroups() >= 2);
@@ -103,7 +100,7 @@ int StealDistrictChoiceDecision::Decide(int /*elapsed_ms*/) {
   Trace("Schemer?");
   if (Answer(ai_->HasTrait(AIData::PERSONALITYTRAIT_SCHEMER))) {
     for (District* district : by_value) {
-      if (district->HasBuildingType(8) || AllowsMe(district, player_, kStadiumBit)) {
+      if (district->HasBuildingType(kStadium) || AllowsMe(district, player_, kStadiumBit)) {
         return district->GetId();
       }
     }

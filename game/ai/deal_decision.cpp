@@ -5,13 +5,14 @@
 #include "engine/foundation/game_random.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
-#include "game/ai/district_queries.h"
 #include "game/ai/value_conversion.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
+#include "gen_src/PlayerData.pb.h"
 
 // Sections: [Set-up] [Polling] [Offer trees] [Answer trees] [Helpers]
 
@@ -175,9 +176,9 @@ int DealDecision::OfferEmergencyDeal() {
   }
   Log(kLogAI, "%s: Offering Emergency deal decision", player_->GetName().c_str());
   if (IsStingy(*ai_)) return AnswerWith(kNoOffer, "do not offer deal");
-  // Negative while the emergency lasts; the parameters turn it into the
-  // value the AI hands over.
-  const int due = player_->GetMoney();
+  // What is owed, as a negative balance (the parameters turn it into the
+  // value the AI hands over).
+  const int due = -OwedMoney();
   const AIParameters& par = ai_->params();
   const float i_give_value = ApplyBargainer(
       static_cast<float>(due), "IGiveValue = DueRent * ParEmergency01",
@@ -200,13 +201,14 @@ int DealDecision::RunDistrictLoop(const std::vector<std::pair<District*, float>>
       Log(kLogAI, "Yes");
       bool nothing_asked = false;
       if (kind == LoopKind::kEmergency) {
-        // Ask for what is owed, rounded up to the money step so the deal
-        // clears the debt; giving the district away for nothing would
-        // leave the debt standing and the land gone.
-        const int64_t owed = -static_cast<int64_t>(player_->GetMoney());
+        // Ask at least what the bank would give for the district (its
+        // mortgage) and at least what is owed, rounded up to the money
+        // step, so the deal clears the debt and sells no land below what a
+        // mortgage would raise.
+        const int64_t owed = OwedMoney();
         nothing_asked = owed <= 0;
-        const int64_t asked = std::min<int64_t>((std::max<int64_t>(owed, 0) + 9) / 10 * 10,
-                                                kMaxTreeAmount);
+        const int64_t floor = std::max<int64_t>(owed, MortgageRaises(district));
+        const int64_t asked = std::min<int64_t>((floor + 9) / 10 * 10, kMaxTreeAmount);
         PartnerSide().SetMoney(static_cast<int>(asked));
       } else {
         SetSideMoney(PartnerSide(), value_for_partner - i_give_value);
@@ -333,6 +335,15 @@ int DealDecision::CounterOfferReceived() {
 }
 
 // [Helpers]
+
+int64_t DealDecision::OwedMoney() const {
+  const int64_t claim = player_->GetData()->creditor_claim();
+  return std::max<int64_t>({claim, -int64_t{player_->GetMoney()}, 0});
+}
+
+int64_t DealDecision::MortgageRaises(const District* district) {
+  return district->IsMortgaged() ? 0 : district->GetRent(false, true);
+}
 
 DealOffer& DealDecision::MySide() {
   if (pair_.First().GetPlayer() != player_ && pair_.Second().GetPlayer() == player_) {

@@ -95,6 +95,12 @@ class DealDecision : public Decision {
                       LoopKind kind);
   int OfferMoney(float i_give_value);
   void SetSideMoney(DealOffer& side, float amount);
+  // What the AI's player owes: his open claim, or his balance below 0 when
+  // that is more; 0 when he owes nothing.
+  int64_t OwedMoney() const;
+  // What the bank would give for the district as a mortgage (nothing for
+  // one mortgaged already).
+  static int64_t MortgageRaises(const District* district);
 
   int mode_ = kModeIdle;
   DealOfferPair pair_;

@@ -16,15 +16,6 @@
 #include "gen_src/AIData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
-namespace {
-
-PassiveSeat& NoSeat() {
-  static PassiveSeat seat;
-  return seat;
-}
-
-}  // namespace
-
 DealRunner::DealRunner(DealCommand& command, HumanSeat* humans)
     : command_(command), humans_(humans != nullptr ? humans : &NoSeat()) {}
 

@@ -2,10 +2,10 @@
 
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
-#include "game/ai/district_queries.h"
 #include "game/rules/building.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMortgageDirection = 0;
 constexpr int kUnmortgageDirection = 1;
-constexpr uint32_t kRailroadTypeMask = 1u << 7;
 // GameModel::GetDistrictMask flag: rent level below the top, room to build.
 constexpr int kRoomToBuildFlag = 0x80;
 
@@ -80,7 +79,7 @@ int DefaultDecision::DecideBuild() {
   if (turn.build_normal_stopped() || player_->CountMortgagedDistricts() > 0) return 0;
   const bool owns_districts = player_->CountDistricts() > 0;
   if (!owns_districts && !ai_->HasTrait(AIData::PERSONALITYTRAIT_EAGER)) return 0;
-  if (!player_->GetData()->trade_united() && model_->HasAvailableBuilding(kRailroadTypeMask)) {
+  if (!player_->GetData()->trade_united() && model_->HasAvailableBuilding(TypeBit(kRailRoad))) {
     return kActionBuild;
   }
   if (!owns_districts) return 0;

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "game/ai/ai.h"
-#include "game/ai/district_queries.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 
 namespace {
 

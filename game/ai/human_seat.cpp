@@ -1,7 +1,5 @@
 #include "game/ai/human_seat.h"
 
-#include "game/rules/player.h"
-#include "gen_src/PlayerData.pb.h"
 
 HumanSeat::~HumanSeat() = default;
 
@@ -17,7 +15,7 @@ bool PassiveSeat::ComposeOffer(const DealCommand&, Player&, Player&, DealOfferPa
 }
 bool PassiveSeat::AcceptsOffer(const DealCommand&, Player&, const DealOfferPair&) { return false; }
 
-AI* ComputerPlayerOf(const Player* player) {
-  if (player == nullptr || !player->GetData()->has_ai()) return nullptr;
-  return player->GetAI();
+PassiveSeat& NoSeat() {
+  static PassiveSeat seat;
+  return seat;
 }

@@ -51,6 +51,5 @@ class PassiveSeat : public HumanSeat {
   bool AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) override;
 };
 
-// The player's own computer player (not an advisor standing in), or nullptr.
-class AI;
-AI* ComputerPlayerOf(const Player* player);
+// The passive seat the runners use where no seat was given.
+PassiveSeat& NoSeat();

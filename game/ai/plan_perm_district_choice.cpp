@@ -10,12 +10,12 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
 #include "game/ai/district_choice_decisions.h"
-#include "game/ai/district_queries.h"
 #include "game/ai/district_sorts.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
@@ -23,16 +23,11 @@
 
 namespace {
 
-constexpr int kBonusFamily = 10;
-constexpr int kHazardFamily = 14;
+constexpr int kBonusFamily = kSchool;        // the first bonus type
+constexpr int kHazardFamily = kPowerStation;  // the first hazard type
 constexpr int kOwnWhose = 0;
 constexpr int kUnownedWhose = 1;
 constexpr int kOpponentWhose = 2;
-// Hazards of the two chance cards that place one.
-constexpr int kCardOvercrowding = 5;
-constexpr int kCardSewage = 8;
-constexpr int kPrisonType = 16;
-constexpr int kSewagePlantType = 15;
 
 int ResidentialValue(const District* district) {
   return district->GetCost(0) * district->CountResidentialUnits();
@@ -84,8 +79,8 @@ int BuildPlanPermDistrictChoiceDecision::ChoosePlanningPermissionTarget() {
     bonus_type_ = -1;
     const Card* card = model_->GetCurrentChanceCard();
     const int card_type = card != nullptr ? card->GetType() : -1;
-    hazard_type_ = card_type == kCardOvercrowding ? kPrisonType
-                   : card_type == kCardSewage     ? kSewagePlantType
+    hazard_type_ = card_type == kCardOvercrowding ? kPrison
+                   : card_type == kCardSewage     ? kSewagePlant
                                                   : -1;
   } else {
     const uint32_t offered = model_->GetPlanningPermissionTypes(position);

@@ -2,10 +2,10 @@
 // tree is in unowned_district_decision.cpp).
 #include "game/ai/ai.h"
 #include "game/ai/ai_trace.h"
-#include "game/ai/district_queries.h"
 #include "game/ai/industry_tax_decision.h"
 #include "game/ai/jail_decision.h"
 #include "game/ai/owned_district_decision.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/PlayerData.pb.h"

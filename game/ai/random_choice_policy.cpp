@@ -1,14 +1,15 @@
 #include "game/ai/random_choice_policy.h"
 
-#include "game/ai/district_queries.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/deal_offer.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/model_commands.h"
 #include "game/rules/player.h"
 #include "game/rules/real_estate_map.h"
+#include "game/rules/request_manager.h"
 #include "gen_src/BuildingData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -24,6 +25,15 @@ RandomChoicePolicy::~RandomChoicePolicy() = default;
 int RandomChoicePolicy::Draw(int n) {
   if (n <= 1) return 0;
   return static_cast<int>(generator_() % static_cast<uint32_t>(n));
+}
+
+int RandomChoicePolicy::RandomOtherHuman(const GameModel& model, int index) {
+  std::vector<int> humans;
+  for (int i = 0; i < model.GetPlayerCount(); ++i) {
+    const Player* other = model.GetPlayer(i);
+    if (i != index && other->IsActive() && !other->IsComputer()) humans.push_back(i);
+  }
+  return humans.empty() ? -1 : humans[Draw(static_cast<int>(humans.size()))];
 }
 
 int RandomChoicePolicy::PickBit(uint32_t mask) {
@@ -89,8 +99,21 @@ bool RandomChoicePolicy::Answer(JailCommand& command, ChoicePoll&) {
 
 bool RandomChoicePolicy::Answer(DefaultChoiceCommand& command, ChoicePoll&) {
   const Player* player = command.GetCurrentPlayer();
-  // An intervention is asked for with the keys, not the action bar.
-  uint32_t mask = static_cast<uint32_t>(command.GetOffered()) & ~uint32_t{kActionIntervention};
+  const uint32_t offered = static_cast<uint32_t>(command.GetOffered());
+  if ((offered & kActionIntervention) != 0 && player != nullptr) {
+    // Another human at the table asks to intervene now and then (with the
+    // keys, not the action bar); a request waiting is served at once.
+    RequestManager* requests = command.GetModel()->GetRequestManager();
+    if (OneIn(20)) {
+      const int other = RandomOtherHuman(*command.GetModel(), player->GetIndex());
+      if (other >= 0 && !requests->HasRequest(other)) requests->ToggleRequest(other);
+    }
+    if (!requests->GetRequests().empty()) {
+      command.SetResult(static_cast<int>(kActionIntervention));
+      return true;
+    }
+  }
+  uint32_t mask = offered & ~uint32_t{kActionIntervention};
   const bool in_debt = player != nullptr && player->GetMoney() < 0;
   const uint32_t without_resigning = mask & ~uint32_t{kActionBankrupt};
   if (without_resigning != 0 && !(in_debt && (mask & kActionBankrupt) && OneIn(4))) {
@@ -161,7 +184,7 @@ bool RandomChoicePolicy::Answer(BuildingChoiceCommand& command, ChoicePoll&) {
   if (model == nullptr || district == nullptr || player == nullptr) return true;
   std::vector<int> types;
   for (int type = 0; type < kBuildingTypeCount; ++type) {
-    if (type == 7 || !command.IsAllowed(1u << type)) continue;
+    if (type == kRailRoad || !command.IsAllowed(TypeBit(type))) continue;
     if (command.GetKind() != kBuildFree && district->GetBuildCost(type) > player->GetMoney()) {
       continue;
     }

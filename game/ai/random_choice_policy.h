@@ -9,7 +9,8 @@
 //
 // Two restraints keep its games meaningful: it never resigns while another
 // action is offered and its money is not negative, and it spends only what
-// it has (no bid, build or offer beyond its cash).
+// it has (no bid, build or offer beyond its cash). Now and then another of
+// its seats asks to intervene in a turn, as a human would with the keys.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "game/ai/computer_choice_policy.h"
 #include "game/ai/human_seat.h"
 #include "game/rules/board_tables.h"
+
+class GameModel;
 
 class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
  public:
@@ -53,6 +56,9 @@ class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
   bool OneIn(int n) { return Draw(n) == 0; }
   // One of the set bits of mask, uniformly.
   int PickBit(uint32_t mask);
+  // One of the active players without a computer player other than index,
+  // uniformly; -1 when there is none.
+  int RandomOtherHuman(const GameModel& model, int index);
 
   // What a human bidder means to do at the current price: decided once per
   // new next bid, so that the bidding of random players dies out.

@@ -1,15 +1,21 @@
 #include "game/ai/simulated_game.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "game/ai/ai.h"
 #include "game/ai/ai_parameters.h"
 #include "game/ai/computer_choice_policy.h"
-#include "game/ai/game_invariants.h"
 #include "game/ai/random_choice_policy.h"
+#include "game/rules/card.h"
+#include "game/rules/draw_chance_command.h"
+#include "game/rules/game_invariants.h"
 #include "game/rules/game_model.h"
 #include "game/rules/headless_controller.h"
+#include "game/rules/money_ledger.h"
 #include "game/rules/player.h"
+#include "game/rules/state.h"
 #include "gen_src/AIData.pb.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
@@ -19,10 +25,11 @@ namespace {
 constexpr uint32_t kTimedStepMs = 1800000;
 constexpr std::size_t kMaxFailureLines = 20;
 
-// The headless controller, watching the end of every turn: the rules ask
-// for the switch to the next player only once a turn is over, so that is
-// where the game must be whole again (later in the same frame the next turn
-// may already have moved money).
+// The headless controller, keeping the books across every command and
+// watching the end of every turn: the rules ask for the switch to the next
+// player only once a turn is over, so that is where the game must be whole
+// and every debt settled (later in the same frame the next turn may already
+// have moved money).
 class SimulationController : public HeadlessController {
  public:
   SimulationController(ChoicePolicy* policy, SimulationResult& result)
@@ -30,22 +37,42 @@ class SimulationController : public HeadlessController {
 
   SwitchNextPlayerCommand* PostSwitchNextPlayerCommand() override {
     ++result_.turns;
-    if (GameModel* model = GetModel()) {
-      for (const std::string& line : CheckGameInvariants(*model)) {
-        ++result_.invariant_failures;
-        if (result_.failure_lines.size() < kMaxFailureLines) {
-          result_.failure_lines.push_back("turn " + std::to_string(result_.turns) + ": " + line);
-        }
-      }
-    }
+    if (GameModel* model = GetModel()) Count(CheckTurnEndInvariants(*model));
     return HeadlessController::PostSwitchNextPlayerCommand();
+  }
+  State* CreateState(int number) override {
+    State* state = HeadlessController::CreateState(number);
+    if (state != nullptr) result_.states.insert(state->GetName());
+    return state;
+  }
+
+ protected:
+  void OnCommandStepping(Command* command) override {
+    if (GameModel* model = GetModel()) ledger_.Before(*model, *command);
+  }
+  void OnCommandStepped(Command* command) override {
+    if (GameModel* model = GetModel()) Count(ledger_.After(*model, *command));
+    if (const auto* draw = dynamic_cast<const DrawChanceCommand*>(command)) {
+      if (draw->GetCard() != nullptr) result_.cards.insert(draw->GetCard()->GetId());
+    }
   }
 
  private:
+  void Count(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      ++result_.invariant_failures;
+      if (result_.failure_lines.size() < kMaxFailureLines) {
+        result_.failure_lines.push_back("turn " + std::to_string(result_.turns) + ": " + line);
+      }
+    }
+  }
+
   SimulationResult& result_;
+  MoneyLedger ledger_;
 };
 
 std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
+  InstallComputerPlayers();
   auto model = std::make_unique<GameModel>(setup.seed);
   for (std::size_t i = 0; i < setup.seats.size(); ++i) {
     Player* player = model->AddPlayer();
@@ -54,7 +81,8 @@ std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
     name += std::to_string(i);
     player->GetData()->set_name(name);
     if (setup.seats[i] != SeatKind::kComputer) continue;
-    AI* ai = player->CreateAI();
+    player->CreateAI();
+    AI* ai = ComputerPlayerOf(player);
     const SeatCharacter character =
         i < setup.characters.size() ? setup.characters[i] : SeatCharacter{};
     ai->data()->mutable_characterism()->set_personality_flags(character.traits);
@@ -88,6 +116,39 @@ int Leader(const GameModel& model) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr double kZ95 = 1.959964;
+
+WinShare Clamped(double share, double low, double high) {
+  return {share, std::max(low, 0.0), std::min(high, 1.0)};
+}
+
+}  // namespace
+
+WinShare WilsonWinShare(long long wins, long long games) {
+  if (games <= 0) return {};
+  const double n = static_cast<double>(games);
+  const double p = static_cast<double>(wins) / n;
+  const double z2 = kZ95 * kZ95;
+  const double centre = (p + z2 / (2.0 * n)) / (1.0 + z2 / n);
+  const double half = kZ95 * std::sqrt(p * (1.0 - p) / n + z2 / (4.0 * n * n)) / (1.0 + z2 / n);
+  return Clamped(p, centre - half, centre + half);
+}
+
+WinShare SeedWinShare(const std::vector<double>& seed_shares) {
+  if (seed_shares.empty()) return {};
+  const double n = static_cast<double>(seed_shares.size());
+  double sum = 0.0;
+  for (double s : seed_shares) sum += s;
+  const double mean = sum / n;
+  if (seed_shares.size() < 2) return {mean, mean, mean};
+  double squares = 0.0;
+  for (double s : seed_shares) squares += (s - mean) * (s - mean);
+  const double half = kZ95 * std::sqrt(squares / (n - 1.0) / n);
+  return Clamped(mean, mean - half, mean + half);
+}
 
 const char* EndName(SimulationResult::End end) {
   switch (end) {

@@ -2,9 +2,11 @@
 // One whole game played without a screen by computer players and random
 // players, for the simulator, the whole-game tests and the benchmarks. The
 // game runs in the headless controller's 16 ms frames with the computer
-// players' waits, is checked for consistency after every turn and stops at
-// its end, at a turn cap, or when nothing has happened for too long.
+// players' waits, has its books kept across every command (MoneyLedger) and
+// is checked for consistency after every turn, and stops at its end, at a
+// turn cap, or when nothing has happened for too long.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,14 +59,33 @@ struct SimulationResult {
   // lowest seat among equals).
   int winner = -1;
   std::vector<int> worth;
+  // Broken rules: of the ledger across a command, and of the game after a
+  // turn.
   int invariant_failures = 0;
-  // The first broken rules found, with the turn after which they were seen.
+  // The first broken rules found, with the turn in which they were seen.
   std::vector<std::string> failure_lines;
   uint64_t game_time_ms = 0;
   uint64_t frames = 0;
   std::vector<std::string> history;
+  // What the game went through: the names of the game states entered and
+  // the ids of the chance cards drawn.
+  std::set<std::string> states;
+  std::set<int> cards;
 };
 
 const char* EndName(SimulationResult::End end);
+
+// A share of games won, with its 95% interval (clamped to 0..1).
+struct WinShare {
+  double share = 0.0;
+  double low = 0.0;
+  double high = 0.0;
+};
+// The Wilson score interval of wins out of independent games.
+WinShare WilsonWinShare(long long wins, long long games);
+// The interval over the seeds' own shares, for seeds each played once with
+// the player under test at every seat: the games of one seed share its luck
+// and are no independent games.
+WinShare SeedWinShare(const std::vector<double>& seed_shares);
 
 SimulationResult RunSimulatedGame(const SimulationSetup& setup);

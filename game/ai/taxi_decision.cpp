@@ -4,12 +4,12 @@
 #include <array>
 
 #include "game/ai/ai.h"
-#include "game/ai/district_queries.h"
 #include "game/ai/district_sorts.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/card.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kTowerBit = 0x200;
-constexpr uint32_t kStadiumBit = 0x100;
-constexpr uint32_t kSkyscraperBit = 0x40;
 // Any bonus or hazard piece (types 10 to 17).
 constexpr uint32_t kPlanningPermissionPieces = 0x3FC00;
 

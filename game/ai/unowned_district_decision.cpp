@@ -1,9 +1,9 @@
 #include "game/ai/unowned_district_decision.h"
 
 #include "game/ai/ai.h"
-#include "game/ai/district_queries.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/player.h"
 #include "gen_src/AIData.pb.h"
 

@@ -620,6 +620,11 @@ void PlayerInterventionState::Step() {
       break;
     }
     case 2: {
+      if (!CurrentPlayer()->IsActive()) {
+        // The intervener went bankrupt settling a debt: the next one, if any.
+        step_ = model->GetRequestManager()->GetRequests().empty() ? 3 : 1;
+        break;
+      }
       uint32_t offered = kActionEndIntervention | kActionDeal;
       if (CurrentPlayer()->CountDistricts() > 0) offered |= kActionMortgage;
       Await(c->PostDefaultChoiceCommand(offered));
@@ -661,50 +666,81 @@ void PlayerInterventionState::Done(Command* command) {
 // =============================================================================
 
 namespace {
-enum DebtStep : int { kDebtAsk = 0, kDebtCheck = 3, kDebtAwaitAnswer = 101, kDebtAwaitPay = 102 };
+enum DebtStep : int {
+  kDebtSwitch = 0,
+  kDebtCheck = 3,
+  kDebtAsk = 4,
+  kDebtBack = 5,
+  kDebtAwaitSwitch = 100,
+  kDebtAwaitAnswer = 101,
+  kDebtAwaitPay = 102,
+  kDebtAwaitBack = 103,
+  kDebtAwaitSelection = 104,
+};
 }  // namespace
 
 NegativeBalanceState::NegativeBalanceState(StateMachine* machine, KestraneController* controller)
-    : RuleState(machine, controller, kDebtAsk) {}
+    : RuleState(machine, controller, kDebtSwitch) {}
 
 void NegativeBalanceState::OnEnter() {
-  debtor_ = CurrentIndex();
-  claim_ = CurrentPlayer()->GetData()->creditor_claim();
-  baseline_ = CurrentPlayer()->GetMoney();
-  step_ = kDebtAsk;
+  back_ = CurrentIndex();
+  selected_ = Model()->GetSelectedDistricts();
+  debtor_ = FindUnsettledDebtor(Model(), GetStateMachine());
+  step_ = kDebtSwitch;
 }
 
 void NegativeBalanceState::Step() {
   KestraneController* c = GetController();
-  Player* debtor = Model()->GetPlayer(debtor_);
   switch (step_) {
+    case kDebtSwitch:
+      if (debtor_ < 0) {
+        PopSelf();
+      } else if (debtor_ != CurrentIndex()) {
+        step_ = kDebtAwaitSwitch;
+        Await(c->PostSetCurrentPlayerCommand(kCurrentPlayerDebtor, debtor_));
+      } else {
+        step_ = kDebtCheck;
+      }
+      break;
+    case kDebtCheck: {
+      // Everything is read from the model: the claim, and what the debtor
+      // holds of it (money he raised, or received, since the debt arose).
+      const Player* debtor = Model()->GetPlayer(debtor_);
+      const PlayerData* data = debtor->GetData();
+      const int32_t claim = std::max(data->creditor_claim(), 0);
+      const int64_t held = int64_t{debtor->GetMoney()} + claim;
+      if (!debtor->IsActive() || (claim == 0 && debtor->GetMoney() >= 0)) {
+        step_ = kDebtBack;
+      } else if (claim > 0 && held > 0) {
+        step_ = kDebtAwaitPay;
+        Await(c->PostMoneyTransactionCommand(kPayCreditor, debtor_, data->creditor_id(),
+                                             static_cast<int32_t>(std::min<int64_t>(held, claim))));
+      } else {
+        step_ = kDebtAsk;
+      }
+      break;
+    }
     case kDebtAsk: {
-      baseline_ = debtor->GetMoney();
+      const Player* debtor = Model()->GetPlayer(debtor_);
       uint32_t offered = kActionBankrupt | kActionDeal;
       if (debtor->CountUnmortgagedDistricts() > 0) offered |= kActionMortgage;
       step_ = kDebtAwaitAnswer;
       Await(c->PostDefaultChoiceCommand(offered));
       break;
     }
-    case kDebtCheck: {
-      if (claim_ <= 0 || !debtor->IsActive()) {
+    case kDebtBack:
+      if (Model()->GetSelectedDistricts() != selected_) {
+        // A mortgage chose districts of its own: the state that was
+        // interrupted finds its choice as it left it.
+        step_ = kDebtAwaitSelection;
+        Await(c->PostSetSelectedDistrictCommand(selected_));
+      } else if (back_ == CurrentIndex()) {
         PopSelf();
-        break;
+      } else {
+        step_ = kDebtAwaitBack;
+        Await(c->PostSetCurrentPlayerCommand(kCurrentPlayerBack, back_));
       }
-      // What the debtor raised since the last check. Money that went down
-      // was not raised: nothing is handed over for it.
-      const int32_t raised = debtor->GetMoney() - baseline_;
-      if (raised <= 0) {
-        step_ = kDebtAsk;
-        break;
-      }
-      const int32_t pay = std::min(raised, claim_);
-      claim_ -= pay;
-      step_ = kDebtAwaitPay;
-      Await(c->PostMoneyTransactionCommand(kPayCreditor, debtor_,
-                                           debtor->GetData()->creditor_id(), pay));
       break;
-    }
     default:
       break;
   }
@@ -712,6 +748,10 @@ void NegativeBalanceState::Step() {
 
 void NegativeBalanceState::Done(Command* command) {
   switch (step_) {
+    case kDebtAwaitSwitch:
+    case kDebtAwaitPay:
+      step_ = kDebtCheck;
+      break;
     case kDebtAwaitAnswer: {
       const uint32_t action = static_cast<uint32_t>(
           static_cast<DefaultChoiceCommand*>(command)->GetResult());
@@ -726,9 +766,11 @@ void NegativeBalanceState::Done(Command* command) {
       }
       break;
     }
-    case kDebtAwaitPay:
-      baseline_ = Model()->GetPlayer(debtor_)->GetMoney();
-      step_ = kDebtCheck;
+    case kDebtAwaitSelection:
+      step_ = kDebtBack;
+      break;
+    case kDebtAwaitBack:
+      PopSelf();
       break;
     default:
       break;
@@ -757,6 +799,8 @@ BankruptcyState::BankruptcyState(StateMachine* machine, KestraneController* cont
     : RuleState(machine, controller, kBankruptMoney) {}
 
 void BankruptcyState::OnEnter() { player_ = CurrentIndex(); }
+
+bool BankruptcyState::EndsWithCurrentPlayer() const { return false; }
 
 void BankruptcyState::Step() {
   KestraneController* c = GetController();

@@ -132,6 +132,8 @@ class PlayerInterventionState : public RuleState {
  protected:
   void Step() override;
   void Done(Command* command) override;
+  // An intervener who leaves the game ends his part, not the others'.
+  bool EndsWithCurrentPlayer() const override { return false; }
 
  private:
   int turn_player_ = 0;
@@ -139,22 +141,29 @@ class PlayerInterventionState : public RuleState {
 
 // [Debt] -----------------------------------------------------------------------
 
-// The current player is in debt: he raises money (mortgages, deals) or goes
-// bankrupt; what he raises goes to his creditor until the claim is met.
+// A player is in debt (FindUnsettledDebtor): any state pushes this one
+// before it acts again. The debtor is made current; whatever he holds of
+// his claim goes to his creditor at once, and for the rest he raises money
+// (mortgages, deals) or goes bankrupt; then the player who was current gets
+// the game back, with the selected districts as they were. The claim and
+// the money are read from the model at every check, so money the debtor
+// received before or between the questions is handed over too.
 class NegativeBalanceState : public RuleState {
  public:
   NegativeBalanceState(StateMachine* machine, KestraneController* controller);
   std::string GetName() const override { return "NegativeBalanceState"; }
   void OnEnter() override;
+  int SettlingDebtOf() const override { return debtor_; }
 
  protected:
   void Step() override;
   void Done(Command* command) override;
+  bool EndsWithCurrentPlayer() const override { return false; }
 
  private:
-  int debtor_ = 0;
-  int32_t baseline_ = 0;
-  int32_t claim_ = 0;
+  int debtor_ = -1;
+  int back_ = 0;               // current when the debt came up
+  std::vector<int> selected_;  // the model's selected districts then
 };
 
 // Takes the current player out of the game: his money, cards and districts
@@ -169,6 +178,7 @@ class BankruptcyState : public RuleState {
  protected:
   void Step() override;
   void Done(Command* command) override;
+  bool EndsWithCurrentPlayer() const override;
 
  private:
   int player_ = 0;

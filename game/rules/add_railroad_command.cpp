@@ -1,5 +1,6 @@
 #include "game/rules/add_railroad_command.h"
 
+#include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
@@ -7,10 +8,6 @@
 #include "game/rules/player.h"
 #include "gen_src/DistrictData.pb.h"
 #include "gen_src/PlayerData.pb.h"
-
-namespace {
-inline constexpr int kRailroadType = 7;
-}
 
 AddRailroadCommand::AddRailroadCommand(KestraneController* controller)
     : GameCommand(controller, true) {}
@@ -33,7 +30,7 @@ void AddRailroadCommand::Apply() {
     return;
   }
   district->GetData()->set_railroad(true);
-  if (Building* piece = model->GetFreeBuilding(kRailroadType)) {
+  if (Building* piece = model->GetFreeBuilding(kRailRoad)) {
     piece->SetBuilt(true);
   } else {
     Log(kLogWarning, "AddRailroadCommand: no railroad piece left for district %d", district_id_);

@@ -70,6 +70,17 @@ enum BuildingType : int {
   kRubbishDump = 17,
 };
 
+// A building type's bit in a mask of types (1 << type). The special-build
+// bits of a player (Player::GetSpecialBuildMask) are those of the skyscraper,
+// the stadium and the tower.
+constexpr uint32_t TypeBit(int type) { return uint32_t{1} << type; }
+inline constexpr uint32_t kSkyscraperBit = TypeBit(kSkyscraper);
+inline constexpr uint32_t kStadiumBit = TypeBit(kStadium);
+inline constexpr uint32_t kTowerBit = TypeBit(kKestraneTower);
+
+// Every district's bit in a district mask (bit 1 << id).
+inline constexpr uint32_t kAllDistrictsMask = (uint32_t{1} << kDistrictCount) - 1;
+
 struct BuildingPoolRow {
   const char* key;  // the name the presentation knows the type by
   int pieces;       // pieces of this type in the pool

@@ -11,7 +11,6 @@
 
 namespace {
 
-inline constexpr int kResidentialType = 0;
 // Residential and industrial types: the ones with units.
 inline constexpr int kLastUnitType = 5;
 
@@ -174,8 +173,8 @@ void BuildingChoiceCommand::Refresh() {
       if (district == nullptr) break;
       const int blocks_left = kMaxRentLevel - district->GetRentLevel(false) - GetUnitsInCart();
       if (blocks_left > 0 && GetRemainingTradeUnits() > 0 &&
-          GetRemaining(kResidentialType) > 0) {
-        allowed_types_ |= 1u << kResidentialType;
+          GetRemaining(kResidential) > 0) {
+        allowed_types_ |= 1u << kResidential;
       }
       break;
     }

@@ -11,8 +11,6 @@
 
 namespace {
 
-inline constexpr int kTowerType = 9;
-
 // Changes the player's build allowance while it is in force.
 void AdjustAllowance(Player* player, int delta) {
   if (player == nullptr) return;
@@ -56,7 +54,7 @@ void AddBuildingCommand::Apply() {
     owner->GetData()->mutable_ai()->mutable_static_memory()->set_last_player_who_attacked_me(
         current->GetIndex());
   }
-  if (type == kTowerType) owner->GetData()->set_kestrane_tower(true);
+  if (type == kKestraneTower) owner->GetData()->set_kestrane_tower(true);
   owner->GetStats()->AddBuildCount(type);
 }
 

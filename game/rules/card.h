@@ -40,8 +40,28 @@ class RentDodgeCard : public Card {
   ~RentDodgeCard() override;
 };
 
-// Card types (what the card does; the rule state is chosen by it).
+// Card types (what the card does; the rule state is chosen by it). The
+// rent-dodge card is type 0, the chance cards are 1 to 22.
 inline constexpr int kCardRentDodge = 0;
 inline constexpr int kCardTaxi = 1;
 inline constexpr int kCardTaxDodge = 2;
 inline constexpr int kCardGetOutOfJail = 3;
+inline constexpr int kCardAuction = 4;
+inline constexpr int kCardOvercrowding = 5;
+inline constexpr int kCardRailroad = 6;
+inline constexpr int kCardFreeBuild = 7;
+inline constexpr int kCardSewage = 8;
+inline constexpr int kCardMiddleton = 9;
+inline constexpr int kCardDiamondHills = 10;
+inline constexpr int kCardGo = 11;
+inline constexpr int kCardGoToJail = 12;
+inline constexpr int kCardGoBack = 13;
+inline constexpr int kCardEarthquake = 14;
+inline constexpr int kCardGraffiti = 15;
+inline constexpr int kCardToxicWaste = 16;
+inline constexpr int kCardCongestion = 17;
+inline constexpr int kCardInheritance = 18;
+inline constexpr int kCardRepossessed = 19;
+inline constexpr int kCardEasyMoney = 20;
+inline constexpr int kCardBudgetDay = 21;
+inline constexpr int kCardSteal = 22;

@@ -1,10 +1,10 @@
 #include "game/rules/card_states.h"
 
-#include "game/ai/district_queries.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/game_state_ids.h"
 #include "game/rules/kestrane_controller.h"
@@ -82,10 +82,10 @@ void AdvanceToState::Step() {
   switch (step_) {
     case 0:
       switch (CardType()) {
-        case 9: target_ = 24; step_ = 3; break;
-        case 10: target_ = 39; step_ = 3; break;
-        case 11: target_ = 0; step_ = 3; break;
-        case 17: target_ = 20; step_ = 1; break;
+        case kCardMiddleton: target_ = 24; step_ = 3; break;
+        case kCardDiamondHills: target_ = 39; step_ = 3; break;
+        case kCardGo: target_ = 0; step_ = 3; break;
+        case kCardCongestion: target_ = 20; step_ = 1; break;
         default: PopSelf(); break;
       }
       break;
@@ -650,9 +650,6 @@ enum PlanCardStep : int {
   kPlanCardAwaitFeedback = 101,
 };
 
-constexpr int kOvercrowdingCard = 5;
-constexpr int kSewageCard = 8;
-constexpr int kEarthquakeCard = 14;
 }  // namespace
 
 PlanningPermissionCardState::PlanningPermissionCardState(StateMachine* machine,
@@ -663,13 +660,13 @@ uint32_t PlanningPermissionCardState::HazardTypes() const {
   const GameModel* model = Model();
   uint32_t types = 0;
   switch (CardType()) {
-    case kOvercrowdingCard:
+    case kCardOvercrowding:
       if (model->CountAvailableBuildings(kPrison) > 0) types = 1u << kPrison;
       break;
-    case kSewageCard:
+    case kCardSewage:
       if (model->CountAvailableBuildings(kSewagePlant) > 0) types = 1u << kSewagePlant;
       break;
-    case kEarthquakeCard:
+    case kCardEarthquake:
       if (placing_) {
         for (int type = kPowerStation; type <= kRubbishDump; ++type) {
           if (model->CountAvailableBuildings(type) > 0) types |= 1u << type;
@@ -697,21 +694,21 @@ void PlanningPermissionCardState::OnEnter() {
   const bool board_full =
       (model->GetDistrictMask(0x20) | model->GetDistrictMask(0x40)) == kAllDistrictsMask;
   switch (CardType()) {
-    case kOvercrowdingCard:
+    case kCardOvercrowding:
       if (board_full) {
         PostFeedback(kFeedbackNoPrison, false);
       } else {
         Evaluate();
       }
       break;
-    case kSewageCard:
+    case kCardSewage:
       if (board_full) {
         PostFeedback(kFeedbackNoSewage, false);
       } else {
         Evaluate();
       }
       break;
-    case kEarthquakeCard: {
+    case kCardEarthquake: {
       placing_ = false;
       const uint32_t opponents_bonus = model->GetDistrictMask(2) & model->GetDistrictMask(0x20);
       if (opponents_bonus == 0) {
@@ -752,7 +749,7 @@ void PlanningPermissionCardState::Evaluate() {
 void PlanningPermissionCardState::Step() {
   KestraneController* c = GetController();
   GameModel* model = Model();
-  const bool earthquake = CardType() == kEarthquakeCard;
+  const bool earthquake = CardType() == kCardEarthquake;
   switch (step_) {
     case 0:
     case kPlanCardChoose:

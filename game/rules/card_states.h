@@ -252,5 +252,3 @@ class PlanningPermissionCardState : public CardState {
   int abandoned_choices_ = 0;
 };
 
-// Districts carrying a bonus or a hazard piece, and the whole board.
-inline constexpr uint32_t kAllDistrictsMask = (1u << 22) - 1;

@@ -45,8 +45,12 @@ int Controller::ProcessCommands() {
   const size_t count = pending_.size();
   for (size_t i = 0; i < count; ++i) {
     Command* command = pending_[i];
-    if (Command::Step(command) == kPhaseDone) finished_.push_back(command);
+    OnCommandStepping(command);
+    const int phase = Command::Step(command);
+    // A command that stopped the game was disposed with the pending list.
     if (stop_count_ != stops_before) return run_state_;
+    OnCommandStepped(command);
+    if (phase == kPhaseDone) finished_.push_back(command);
   }
   // A listener may post new commands: they are appended to pending and are
   // first stepped at the next call.
@@ -64,6 +68,9 @@ int Controller::ProcessCommands() {
   }
   return run_state_;
 }
+
+void Controller::OnCommandStepping(Command*) {}
+void Controller::OnCommandStepped(Command*) {}
 
 void Controller::Stop() {
   stop_flag_ = true;

@@ -47,6 +47,10 @@ class Controller {
 
  protected:
   void SetRunState(int state) { run_state_ = state; }
+  // Around every step of a pending command: a watcher of the model (the
+  // simulator's books) sees it before and after. Nothing by default.
+  virtual void OnCommandStepping(Command* command);
+  virtual void OnCommandStepped(Command* command);
 
  private:
   std::vector<Command*> pending_;

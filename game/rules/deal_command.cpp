@@ -1,6 +1,6 @@
 #include "game/rules/deal_command.h"
 
-#include "game/ai/ai.h"
+#include "game/rules/computer_player.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -8,10 +8,11 @@
 
 namespace {
 
-// The current player's own computer player (not an advisor standing in).
-AI* ComputerPlayerOf(Player* player) {
-  if (player == nullptr || !player->GetData()->has_ai()) return nullptr;
-  return player->GetAI();
+// The opener's own computer player (not an advisor standing in) learns
+// that its deal has ended.
+void TellDealFinished(const Player* opener) {
+  if (opener == nullptr) return;
+  if (ComputerPlayer* ai = opener->GetOwnComputerPlayer()) ai->OnDealFinished();
 }
 
 }  // namespace
@@ -26,13 +27,13 @@ void DealCommand::Apply() {}
 void DealCommand::CancelDeal() {
   if (GameModel* model = GetModel()) model->GetTransactionCart().Clear();
   no_agreement_ = true;
-  if (AI* ai = ComputerPlayerOf(GetCurrentPlayer())) ai->OnDealFinished();
+  TellDealFinished(GetCurrentPlayer());
 }
 
 void DealCommand::ConcludeDeal() {
   no_agreement_ = false;
   Player* player = GetCurrentPlayer();
-  if (AI* ai = ComputerPlayerOf(player)) ai->OnDealFinished();
+  TellDealFinished(player);
   if (player == nullptr) return;
   player->SetDealFlag(true);
   if (partner_ == nullptr) {

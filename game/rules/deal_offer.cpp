@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "game/ai/ai.h"
+#include "game/rules/computer_player.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
 
 namespace {
 
 // The evaluator's computer player, or its advisor when it has none.
-AI* EvaluatorAI(const Player* evaluator) {
+ComputerPlayer* EvaluatorAI(const Player* evaluator) {
   if (evaluator == nullptr) return nullptr;
   return evaluator->GetAI() ? evaluator->GetAI() : evaluator->GetAdvisor();
 }
@@ -61,7 +61,7 @@ void DealOffer::SetMoney(int amount) {
 }
 
 float DealOffer::GetDistrictsValue(const Player* evaluator, Player* other) const {
-  AI* ai = EvaluatorAI(evaluator);
+  ComputerPlayer* ai = EvaluatorAI(evaluator);
   if (ai == nullptr) return 0.0f;
   float value = 0.0f;
   for (District* district : districts_) value += ai->DistrictValue(district, other);
@@ -69,7 +69,7 @@ float DealOffer::GetDistrictsValue(const Player* evaluator, Player* other) const
 }
 
 float DealOffer::GetCardsValue(const Player* evaluator, Player* other) const {
-  AI* ai = EvaluatorAI(evaluator);
+  ComputerPlayer* ai = EvaluatorAI(evaluator);
   if (ai == nullptr) return 0.0f;
   float value = 0.0f;
   for (Card* card : cards_) value += ai->CardValue(card, other);
@@ -82,7 +82,7 @@ float DealOffer::GetValueFor(const Player* evaluator, Player* other) const {
 }
 
 int DealOffer::GetCardValue(Card* card) const {
-  AI* ai = EvaluatorAI(player_);
+  ComputerPlayer* ai = EvaluatorAI(player_);
   if (ai == nullptr) return 0;
   return static_cast<int>(ai->CardValue(card, nullptr));
 }

@@ -50,7 +50,7 @@ void DistrictTransactionCommand::Apply() {
 
   if (taker == nullptr) {
     district->ClearHouses();
-    if (kind_ == kDistrictBankruptSale) district->GetData()->set_mortgage_value(0);
+    district->GetData()->set_mortgage_value(0);
     return;
   }
   if (kind_ == kDistrictBankruptSale) district->ClearHouses();

@@ -1,6 +1,8 @@
 #pragma once
 // A district changes hands: bought, dealt, stolen, taken back by the bank,
-// given by the bank, or sold from a bankrupt player.
+// given by the bank, or sold from a bankrupt player. A district that goes
+// back to the bank, by whatever kind, loses its residential and industrial
+// pieces and its mortgage: the bank sells it again whole, at its price.
 #include "game/rules/game_command.h"
 
 enum DistrictTransactionKind : int {

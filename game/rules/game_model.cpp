@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "engine/foundation/game_random.h"
-#include "game/ai/ai.h"
+#include "game/rules/computer_player.h"
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
@@ -367,9 +367,9 @@ int GameModel::GetNextActivePlayerIndex() const {
 
 void GameModel::SetAIParameters(const AIParameters* parameters) {
   for (auto& player : players_) {
-    if (AI* ai = player->GetAI()) {
+    if (ComputerPlayer* ai = player->GetAI()) {
       ai->SetParameters(parameters);
-    } else if (AI* advisor = player->GetAdvisor()) {
+    } else if (ComputerPlayer* advisor = player->GetAdvisor()) {
       advisor->SetParameters(parameters);
     }
   }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/ai/ai.h"
+#include "game/rules/computer_player.h"
 #include "game/rules/choice_policy.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
@@ -102,8 +102,8 @@ int HeadlessController::RunFrames(int max_frames) {
 
 DiceRollCommand* HeadlessController::PostDiceRollCommand(int die1, int die2) {
   if (GameModel* model = GetModel()) {
-    if (Player* player = model->GetCurrentPlayer(); player && player->GetData()->has_ai()) {
-      if (AI* ai = player->GetAI()) ai->LogTurnBanner();
+    if (Player* player = model->GetCurrentPlayer()) {
+      if (ComputerPlayer* ai = player->GetOwnComputerPlayer()) ai->LogTurnBanner();
     }
   }
   auto* command = new DiceRollCommand(this);

@@ -51,6 +51,7 @@ bool KestraneController::SaveGame(const std::string& path) {
 }
 
 void KestraneController::Start() {
+  time_up_ = false;
   // A second start replaces the stack built by the first.
   if (state_machine_) {
     Stop();
@@ -172,10 +173,13 @@ int KestraneController::Update(uint32_t elapsed_ms) {
       // Stops at 0: the time left is shown and saved, and must not wrap.
       data->set_timedmode_timer(elapsed_ms > left ? 0 : left - elapsed_ms);
       // Time up: the game still ends through its end-of-game bookkeeping.
-      if (elapsed_ms > left && GetRunState() == kRunRunning && !EndGameNow(this)) {
-        if (state_machine_) state_machine_->PopImmediate();
-        SetRunState(kRunStopped);
-        Stop();
+      if (elapsed_ms > left && !time_up_ && GetRunState() == kRunRunning) {
+        time_up_ = true;
+        if (!EndGameNow(this)) {
+          if (state_machine_) state_machine_->PopImmediate();
+          SetRunState(kRunStopped);
+          Stop();
+        }
       }
     }
   }

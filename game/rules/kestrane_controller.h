@@ -184,6 +184,9 @@ class KestraneController : public Controller, public IStateMachineListener {
   bool loaded_ = false;
   bool initial_roll_ = true;
   bool turn_flow_ = false;
+  // The game time ran out and the end of the game began: the debts still
+  // open are settled above it rather than torn down again every frame.
+  bool time_up_ = false;
 };
 
 // The most update rounds one frame runs. The rules pass a handful of steps

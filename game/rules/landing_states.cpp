@@ -1,10 +1,10 @@
 #include "game/rules/landing_states.h"
 
-#include "game/ai/district_queries.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
+#include "game/rules/district_queries.h"
 #include "game/rules/game_model.h"
 #include "game/rules/game_state_ids.h"
 #include "game/rules/kestrane_controller.h"
@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kAllDistricts = (1u << kDistrictCount) - 1;
 
 }  // namespace
 
@@ -35,28 +34,28 @@ int SpaceStateNumber(int space_type) {
 
 int CardStateNumber(int card_type) {
   switch (card_type) {
-    case 1: return kTaxiCardState;
-    case 2: return kTaxDodgeCardState;
-    case 3: return kJailExitCardState;
-    case 4: return kOnAuctionState;
-    case 5: return kPlanningPermissionCardState;
-    case 6: return kRailroadCardState;
-    case 7: return kFreeBuildCardState;
-    case 8: return kPlanningPermissionCardState;
-    case 9:
-    case 10:
-    case 11: return kAdvanceToState;
-    case 12: return kGoToJailState;
-    case 13: return kBack3SpacesCardState;
-    case 14: return kPlanningPermissionCardState;
-    case 15: return kGraffitiDisasterCardState;
-    case 16: return kToxicWasteCardState;
-    case 17: return kAdvanceToState;
-    case 18: return kInheritanceCardState;
-    case 19: return kRepossessedCardState;
-    case 20: return kEasyMoneyState;
-    case 21: return kBudgetDayCardState;
-    case 22: return kStealCardState;
+    case kCardTaxi: return kTaxiCardState;
+    case kCardTaxDodge: return kTaxDodgeCardState;
+    case kCardGetOutOfJail: return kJailExitCardState;
+    case kCardAuction: return kOnAuctionState;
+    case kCardOvercrowding: return kPlanningPermissionCardState;
+    case kCardRailroad: return kRailroadCardState;
+    case kCardFreeBuild: return kFreeBuildCardState;
+    case kCardSewage: return kPlanningPermissionCardState;
+    case kCardMiddleton:
+    case kCardDiamondHills:
+    case kCardGo: return kAdvanceToState;
+    case kCardGoToJail: return kGoToJailState;
+    case kCardGoBack: return kBack3SpacesCardState;
+    case kCardEarthquake: return kPlanningPermissionCardState;
+    case kCardGraffiti: return kGraffitiDisasterCardState;
+    case kCardToxicWaste: return kToxicWasteCardState;
+    case kCardCongestion: return kAdvanceToState;
+    case kCardInheritance: return kInheritanceCardState;
+    case kCardRepossessed: return kRepossessedCardState;
+    case kCardEasyMoney: return kEasyMoneyState;
+    case kCardBudgetDay: return kBudgetDayCardState;
+    case kCardSteal: return kStealCardState;
     default: return -1;
   }
 }
@@ -581,7 +580,7 @@ OnPlanningPermissionState::OnPlanningPermissionState(StateMachine* machine,
 void OnPlanningPermissionState::OnEnter() {
   GameModel* model = Model();
   offered_types_ = model->GetPlanningPermissionTypes(BoardPosition());
-  const uint32_t free_of_pieces = kAllDistricts & ~(model->GetDistrictMask(0x20) |
+  const uint32_t free_of_pieces = kAllDistrictsMask & ~(model->GetDistrictMask(0x20) |
                                                     model->GetDistrictMask(0x40));
   const uint32_t own_hazards = model->GetDistrictMask(1) & model->GetDistrictMask(0x40);
   candidates_ = free_of_pieces | own_hazards;

@@ -10,6 +10,16 @@
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
+namespace {
+
+// A settled debt has no creditor left.
+void SetClaim(PlayerData* data, int creditor, int32_t claim) {
+  data->set_creditor_claim(claim);
+  data->set_creditor_id(claim > 0 ? creditor : kBank);
+}
+
+}  // namespace
+
 MoneyTransactionCommand::MoneyTransactionCommand(KestraneController* controller)
     : GameCommand(controller, true) {}
 MoneyTransactionCommand::~MoneyTransactionCommand() = default;
@@ -18,12 +28,49 @@ void MoneyTransactionCommand::Init(int kind, int payer, int payee, int amount) {
   kind_ = kind;
   payer_ = payer;
   payee_ = payee;
+  asked_ = amount;
   amount_ = amount;
 }
 
 std::string MoneyTransactionCommand::ToString() const {
   return "PAY_COMMAND:" + std::to_string(payer_) + "|" + std::to_string(payee_) + "|" +
          std::to_string(amount_);
+}
+
+int32_t MoneyTransactionCommand::TakeFromPayer(Player* payer) const {
+  PlayerData* data = payer->GetData();
+  const int32_t money = payer->GetMoney();
+  const int32_t claim = std::max(data->creditor_claim(), 0);
+  if (claim > 0 && kind_ == kPayCreditor && payee_ == data->creditor_id()) {
+    // Money raised since the debt arose is already in the balance: it is
+    // handed to the creditor out of the claim, never more than is held.
+    const int32_t held = std::max(money + claim, 0);
+    const int32_t paid = std::min({amount_, claim, held});
+    if (paid < amount_) {
+      Log(kLogError, "Player %d hands over %d of %d: owes %d, holds %d", payer_, paid, amount_,
+          claim, held);
+    }
+    SetClaim(data, data->creditor_id(), claim - paid);
+    return paid;
+  }
+  // A charge: paid from what the payer holds beyond an open claim, and
+  // what is left is owed to the payee. A debt is settled before another
+  // charge can arise, so only the creditor himself can be owed more.
+  const int32_t paid = std::min(amount_, std::max(money, 0));
+  const int32_t owed = amount_ - paid;
+  if (owed > 0) {
+    if (claim == 0) {
+      SetClaim(data, payee_, owed);
+    } else if (payee_ == data->creditor_id()) {
+      SetClaim(data, payee_, claim + owed);
+    } else {
+      Log(kLogError, "Player %d owes %d to %d and cannot owe %d to %d as well", payer_, claim,
+          data->creditor_id(), owed, payee_);
+    }
+  }
+  payer->SetMoney(money - amount_);
+  payer->RaiseHighestCash();
+  return paid;
 }
 
 void MoneyTransactionCommand::Apply() {
@@ -36,38 +83,13 @@ void MoneyTransactionCommand::Apply() {
     return;
   }
 
-  if (payer != nullptr) {
-    PlayerData* data = payer->GetData();
-    const int32_t money = payer->GetMoney();
-    if (data->creditor_claim() <= 0) {
-      if (amount_ > money) {
-        data->set_creditor_id(payee_);
-        data->set_creditor_claim(amount_ - money);
-        payer->SetMoney(money - amount_);
-        // The payee receives what the payer had; a balance already below 0
-        // has nothing to give (and must not take money from the payee).
-        amount_ = std::max(money, 0);
-      } else {
-        payer->SetMoney(money - amount_);
-      }
-      payer->RaiseHighestCash();
-    } else if (payee_ == data->creditor_id()) {
-      // Money raised since the debt arose is already in the balance: hand it
-      // to the creditor out of the claim.
-      data->set_creditor_claim(data->creditor_claim() - amount_);
-    } else {
-      // A debtor pays anyone else only from what he holds beyond his debt:
-      // the claim is the creditor's, and paying a third party out of it
-      // would create money from nothing.
-      const int32_t paid = std::clamp(amount_, 0, std::max(money, 0));
-      if (paid < amount_) {
-        Log(kLogWarning, "Player %d owes %d to %d and can pay only %d of %d to %d", payer_,
-            data->creditor_claim(), data->creditor_id(), paid, amount_, payee_);
-      }
-      payer->SetMoney(money - paid);
-      amount_ = paid;
-    }
+  if (amount_ < 0) {
+    Log(kLogError, "MoneyTransactionCommand: a payment of %d from %d to %d", amount_, payer_,
+        payee_);
+    amount_ = 0;
+    return;
   }
+  if (payer != nullptr) amount_ = TakeFromPayer(payer);
 
   if (payee != nullptr) {
     payee->AddMoney(amount_);

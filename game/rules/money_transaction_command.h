@@ -1,9 +1,14 @@
 #pragma once
 // Money changing hands, and debts. A payer who cannot pay gives what he has;
 // his balance goes below 0 by the shortfall, which he owes the payee as his
-// creditor until the negative-balance state has settled it. While he owes,
-// money he raises moves his balance towards 0 at once, and a payment to the
-// creditor hands that money over without touching the balance again.
+// creditor (creditor_claim, creditor_id) until the negative-balance state
+// has settled it. While he owes, money he raises moves his balance towards 0
+// at once, and a payment of kind kPayCreditor to the creditor hands that
+// money over out of the claim without touching the balance again: what a
+// debtor holds is his balance plus his claim. Every other charge is paid
+// from what he holds beyond the claim or owed, never dropped.
+#include <cstdint>
+
 #include "game/rules/game_command.h"
 
 enum MoneyTransactionKind : int {
@@ -41,13 +46,19 @@ class MoneyTransactionCommand : public GameCommand {
   int GetPayee() const { return payee_; }
   // What the payee receives: after Apply, lowered to what the payer could pay.
   int GetAmount() const { return amount_; }
+  // What was asked (the amount Init was given).
+  int GetAsked() const { return asked_; }
 
   std::string ToString() const override;
   void Apply() override;
 
  private:
+  // Charges the paying player; returns what the payee receives.
+  int32_t TakeFromPayer(Player* payer) const;
+
   int payer_ = kBank;
   int payee_ = kBank;
   int amount_ = 0;
+  int asked_ = 0;
   int kind_ = 0;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/ai/ai.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
+#include "game/rules/computer_player.h"
 #include "game/rules/district.h"
 #include "game/rules/district_color_group.h"
 #include "game/rules/game_model.h"
@@ -35,18 +35,16 @@ Player::~Player() {
   stats_.reset();
 }
 
-AI* Player::CreateAI() {
+ComputerPlayer* Player::CreateAI() {
   const bool standing_in = ai_ != nullptr && ai_ != owned_ai_.get();
-  owned_ai_ = std::make_unique<AI>(model_, this, data_->mutable_ai());
-  owned_ai_->BindDecisions();
+  owned_ai_ = MakeComputerPlayer(model_, this, data_->mutable_ai());
   if (!standing_in) ai_ = owned_ai_.get();
   return owned_ai_.get();
 }
 
-AI* Player::CreateAdvisor() {
+ComputerPlayer* Player::CreateAdvisor() {
   const bool standing_in = ai_ != nullptr && ai_ == advisor_.get();
-  advisor_ = std::make_unique<AI>(model_, this, data_->mutable_advisor());
-  advisor_->BindDecisions();
+  advisor_ = MakeComputerPlayer(model_, this, data_->mutable_advisor());
   if (standing_in) ai_ = advisor_.get();
   return advisor_.get();
 }

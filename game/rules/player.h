@@ -1,8 +1,9 @@
 #pragma once
 // One player: a view over its PlayerData with the owned districts and held
 // cards as objects, the dice of the last throw, its computer player or
-// advisor and a PlayerStats view. The same class serves the players of a
-// game (with model and index) and the player records of profiles.
+// advisor (made by the installed ComputerPlayerFactory) and a PlayerStats
+// view. The same class serves the players of a game (with model and index)
+// and the player records of profiles.
 //
 // Money is signed 32-bit here even though `money` is uint32 on the wire:
 // read and write it through GetMoney / SetMoney, never the raw field.
@@ -11,8 +12,8 @@
 #include <string>
 #include <vector>
 
-class AI;
 class Card;
+class ComputerPlayer;
 class District;
 class GameModel;
 class PlayerData;
@@ -34,17 +35,22 @@ class Player {
   GameModel* GetModel() const { return model_; }
   int GetIndex() const { return index_; }
 
-  // Computer player and advisor.
-  AI* GetAI() const { return ai_; }
-  AI* GetAdvisor() const { return advisor_.get(); }
+  // Computer player and advisor. GetAI is whoever answers for the player:
+  // its own computer player, or the advisor while it stands in.
+  ComputerPlayer* GetAI() const { return ai_; }
+  ComputerPlayer* GetAdvisor() const { return advisor_.get(); }
+  // The player's own computer player, never an advisor standing in.
+  ComputerPlayer* GetOwnComputerPlayer() const { return owned_ai_.get(); }
   bool IsComputer() const { return ai_ != nullptr; }
-  // Creates the computer player over mutable_ai (replacing one made before).
-  AI* CreateAI();
-  // Creates the advisor over mutable_advisor.
-  AI* CreateAdvisor();
-  // On: the advisor takes the computer player's place (while it rates a
-  // human's deal offer); off: the place is emptied. Only a player without a
-  // computer player of its own switches; the computer player is never lost.
+  // Creates the ai record and the computer player over it (replacing one
+  // made before).
+  ComputerPlayer* CreateAI();
+  // Creates the advisor record and the advisor over it.
+  ComputerPlayer* CreateAdvisor();
+  // On: the advisor, when there is one, answers in the computer player's
+  // place (while it rates a human's deal offer); off: the player's own
+  // computer player answers again (none for a human), so an own computer
+  // player is never lost.
   void UseAdvisorAsAI(bool on);
 
   // Money, signed (the wire field is uint32).
@@ -126,9 +132,9 @@ class Player {
 
   PlayerData* data_;
   std::unique_ptr<PlayerStats> stats_;
-  AI* ai_ = nullptr;  // owned_ai_, or the advisor while it stands in
-  std::unique_ptr<AI> owned_ai_;
-  std::unique_ptr<AI> advisor_;
+  ComputerPlayer* ai_ = nullptr;  // owned_ai_, or the advisor while it stands in
+  std::unique_ptr<ComputerPlayer> owned_ai_;
+  std::unique_ptr<ComputerPlayer> advisor_;
   GameModel* model_ = nullptr;
   int index_ = -1;
   bool deal_flag_ = false;

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "game/ai/ai.h"
+#include "game/rules/computer_player.h"
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
@@ -149,9 +149,9 @@ Profile* PlayerProfileManager::AddProfile(int kind) {
   if (kind == kProfileHuman) {
     player->CreateAdvisor();
   } else if (kind == kProfileComputer) {
-    AI* ai = player->CreateAI();
+    ComputerPlayer* ai = player->CreateAI();
     player->GetData()->mutable_ai()->mutable_characterism()->set_personality_flags(0);
-    ai->LogTraits();
+    if (ai != nullptr) ai->LogTraits();
   }
   return profile;
 }

@@ -1,13 +1,17 @@
 #include "game/rules/rule_state.h"
 
+#include <algorithm>
+
 #include "game/rules/card.h"
 #include "game/rules/command.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district_choice_command.h"
 #include "game/rules/game_model.h"
+#include "game/rules/game_state_ids.h"
 #include "game/rules/kestrane_controller.h"
 #include "game/rules/player.h"
 #include "game/rules/state_machine.h"
+#include "game/rules/transaction_cart.h"
 #include "gen_src/PlayerData.pb.h"
 
 RuleState::RuleState(StateMachine* machine, KestraneController* controller, int initial_step)
@@ -17,6 +21,16 @@ RuleState::~RuleState() = default;
 
 void RuleState::Update() {
   if (awaited_ != nullptr) return;
+  const Player* current = CurrentPlayer();
+  if (EndsWithCurrentPlayer() && current != nullptr && !current->IsActive()) {
+    PopSelf();
+    return;
+  }
+  if (Model()->GetTransactionCart().Empty() &&
+      FindUnsettledDebtor(Model(), GetStateMachine()) >= 0) {
+    PushState(kNegativeBalanceState, step_);
+    return;
+  }
   Step();
 }
 
@@ -72,6 +86,22 @@ std::vector<int> RuleState::ValidChoice(const DistrictChoiceCommand* command) {
     if (command->IsCandidate(id)) ids.push_back(id);
   }
   return ids;
+}
+
+int FindUnsettledDebtor(const GameModel* model, const StateMachine* machine) {
+  if (model == nullptr || machine == nullptr) return -1;
+  for (int i = 0; i < model->GetPlayerCount(); ++i) {
+    const Player* player = model->GetPlayer(i);
+    if (!player->IsActive()) continue;
+    if (player->GetMoney() >= 0 && player->GetData()->creditor_claim() <= 0) continue;
+    const auto& stack = machine->GetStack();
+    const bool settling = std::any_of(stack.begin(), stack.end(), [i](const State* state) {
+      const auto* rule_state = dynamic_cast<const RuleState*>(state);
+      return rule_state != nullptr && rule_state->SettlingDebtOf() == i;
+    });
+    if (!settling) return i;
+  }
+  return -1;
 }
 
 uint32_t DistrictIdsMask(const std::vector<int>& ids) {

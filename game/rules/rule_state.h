@@ -8,6 +8,16 @@
 // that acted on its step a second time would post the same command twice.
 // Only the awaited command is answered; anything else finishing with this
 // state as listener is ignored.
+//
+// Before a state acts on its next step, two rules of the whole game come
+// first. A debt is settled before anything else can happen: while an active
+// player owes (NegativeBalanceState has not taken him on), that state is
+// pushed, and this one resumes at the same step afterwards. Only a deal
+// being carried out (items left in the transaction cart) goes on first, as
+// settling could run another deal through the same cart; its charges all
+// fall between the same two players, so each can owe only the other. And a
+// state acting for the current player ends without acting once that player
+// has left the game (gone bankrupt), unless it says otherwise.
 #include <cstdint>
 #include <vector>
 
@@ -29,9 +39,15 @@ class RuleState : public GameState {
 
   bool IsAwaiting() const { return awaited_ != nullptr; }
 
+  // The player whose debt this state settles, or -1.
+  virtual int SettlingDebtOf() const { return -1; }
+
  protected:
   virtual void Step() = 0;
   virtual void Done(Command* command) = 0;
+  // False for the states that outlive the current player's leaving: the
+  // game and its turns, the debt and the bankruptcy themselves.
+  virtual bool EndsWithCurrentPlayer() const { return true; }
 
   // Makes this state the command's listener and awaits it. A factory that
   // gave no command is a broken controller: the state logs it and pops
@@ -63,6 +79,10 @@ class RuleState : public GameState {
 
   Command* awaited_ = nullptr;
 };
+
+// The first active player who owes (a claim or a balance below 0) and whose
+// debt no state on the stack is settling yet; -1 when there is none.
+int FindUnsettledDebtor(const GameModel* model, const StateMachine* machine);
 
 // Bits of the model's district mask for the districts of ids in the list.
 uint32_t DistrictIdsMask(const std::vector<int>& ids);

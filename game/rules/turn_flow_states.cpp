@@ -311,9 +311,7 @@ enum TurnStep : int {
   kTurnAction = 11,
   kTurnOver = 12,
   kTurnStayInJail = 13,
-  kTurnReturn = 14,
-  // Awaiting steps with no number of their own.
-  kTurnAwaitDebtor = 111,
+  // Awaiting the turn action, a step with no number of its own.
   kTurnAwaitAction = 112,
 };
 }  // namespace
@@ -391,16 +389,7 @@ void PlayerTurnState::Step() {
       Await(c->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_END));
       break;
     case kTurnAction: {
-      int debtor = -1;
-      for (int i = 0; i < model->GetPlayerCount() && debtor < 0; ++i) {
-        const Player* p = model->GetPlayer(i);
-        if (p->IsActive() && p->GetMoney() < 0) debtor = i;
-      }
-      if (debtor >= 0) {
-        turn_player_ = model->GetCurrentPlayerId();
-        step_ = kTurnAwaitDebtor;
-        Await(c->PostSetCurrentPlayerCommand(kCurrentPlayerDebtor, debtor));
-      } else if (model->CountActivePlayers() <= 1) {
+      if (model->CountActivePlayers() <= 1) {
         step_ = kTurnOver;
       } else {
         start_position_ = position;
@@ -410,9 +399,6 @@ void PlayerTurnState::Step() {
       }
       break;
     }
-    case kTurnReturn:
-      Await(c->PostSetCurrentPlayerCommand(kCurrentPlayerBack, turn_player_));
-      break;
     case kTurnBail:
       Await(c->PostMoneyTransactionCommand(kPayJailBail, player->GetIndex(), kBank, 500));
       break;
@@ -477,18 +463,10 @@ void PlayerTurnState::Done(Command* command) {
     case kTurnEnd:
       step_ = kTurnAction;
       break;
-    case kTurnAwaitDebtor:
-      PushState(kNegativeBalanceState, kTurnReturn);
-      break;
     case kTurnAwaitAction:
       step_ = kTurnAction;
       OnAction(static_cast<uint32_t>(static_cast<DefaultChoiceCommand*>(command)->GetResult()));
       break;
-    case kTurnReturn: {
-      const Player* back = model->GetPlayer(turn_player_);
-      step_ = back != nullptr && back->IsActive() ? kTurnEnd : kTurnOver;
-      break;
-    }
     case kTurnBail:
       step_ = kTurnLeaveJail;
       break;

@@ -30,6 +30,7 @@ class MainGameState : public RuleState {
  protected:
   void Step() override;
   void Done(Command* command) override;
+  bool EndsWithCurrentPlayer() const override { return false; }
 };
 
 // Every player throws; the one highest total starts (a tie throws again).
@@ -42,6 +43,7 @@ class InitialDiceRollState : public RuleState {
  protected:
   void Step() override;
   void Done(Command* command) override;
+  bool EndsWithCurrentPlayer() const override { return false; }
 
  private:
   bool HasSingleHighestThrow() const;
@@ -59,6 +61,7 @@ class PlayerFlowState : public RuleState {
  protected:
   void Step() override;
   void Done(Command* command) override;
+  bool EndsWithCurrentPlayer() const override { return false; }
 
  private:
   void PushTurnOfCurrentPlayer();
@@ -78,6 +81,8 @@ class PlayerJailTurnState : public RuleState {
   void Done(Command* command) override;
 };
 
+// One turn: throw, move, land, act, until the player is done. A player who
+// goes bankrupt (settling a debt of this turn) ends it at once.
 class PlayerTurnState : public RuleState {
  public:
   PlayerTurnState(StateMachine* machine, KestraneController* controller);
@@ -100,7 +105,6 @@ class PlayerTurnState : public RuleState {
   bool backward_wage_ = false;
   bool leg_done_ = false;
   int next_step_ = 0;
-  int turn_player_ = 0;
 };
 
 // The ViewActionCode bits the player may choose at the end of a throw.

@@ -2,8 +2,10 @@
 
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
+#include "game/rules/money_transaction_command.h"
 #include "game/rules/player.h"
 #include "gen_src/GameModelData.pb.h"
+#include "gen_src/PlayerData.pb.h"
 
 // --- DeterminateFirstPlayerCommand ----------------------------------------------
 
@@ -57,6 +59,15 @@ void DesactivatePlayersCommand::Apply() {
   if (model == nullptr) return;
   for (int i = 0; i < model->GetPlayerCount() && i < 32; ++i) {
     if (player_mask_ & (1u << i)) model->GetPlayer(i)->GetData()->set_active(false);
+  }
+  // A player out of the game takes nothing: what he was owed goes to the
+  // bank, as his own holdings do.
+  for (int i = 0; i < model->GetPlayerCount(); ++i) {
+    PlayerData* data = model->GetPlayer(i)->GetData();
+    const int creditor = data->creditor_id();
+    if (creditor >= 0 && creditor < 32 && (player_mask_ & (1u << creditor)) != 0) {
+      data->set_creditor_id(kBank);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // kestrane-sim [--seed N] [--games K] [--players 2..4] [--timed L | --elimination]
 //              [--max-turns T] [--policies ai,ai,random,ai] [--log]
+//              [--parameters FILE [--seat S]] [--paired]
 //
 // Plays K games (seeds N, N+1, ...) between computer players ("ai") and
 // players that pick a random legal answer to every question ("random"),
@@ -8,18 +9,36 @@
 // (end: ended, timeout, turncap or hung; the winner is the last player left,
 // or the richest active player when several are left), then one summary:
 //   games=K ended=E timeout=O turncap=C hung=H invariant_failures=F
-// --log prints each game's recorded commands before its line. The output is
-// the same for the same arguments; timings and broken-rule details go to
-// standard error. The exit status is 1 when a game hung or a rule was
-// broken after a turn, 2 for bad arguments.
+// --log prints each game's recorded commands before its line.
+//
+// --parameters gives one computer seat (--seat, counted from 1; default 1)
+// the tuning values of a script file in the format of
+// assets/scripts/aiparameters.lua; the other seats keep the shipped values.
+// Each game line then names the candidate's seat (candidate=S), and the
+// summary is followed by the candidate's record:
+//   candidate wins=W games=G share=X interval=[L,H]
+// --paired plays every seed once with the candidate at each seat in turn
+// (all seats must be computer players), so that the luck of a seed falls on
+// every seat alike; without --parameters the candidate plays the shipped
+// values too, which measures the comparison's own noise. The interval is
+// the 95% interval of the share: over the seeds' shares in paired mode
+// (the rotations of one seed are not independent games), a Wilson interval
+// otherwise.
+//
+// The output is the same for the same arguments; timings and broken-rule
+// details go to standard error. The exit status is 1 when a game hung or a
+// rule was broken, 2 for bad arguments or an unreadable parameter file.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/ai/ai_parameters.h"
+#include "game/ai/ai_parameters_file.h"
 #include "game/ai/simulated_game.h"
 
 namespace {
@@ -30,14 +49,19 @@ void Usage() {
   std::cerr << "usage: kestrane-sim [--seed N] [--games K] [--players 2..4]\n"
                "                    [--timed L | --elimination] [--max-turns T]\n"
                "                    [--policies ai,ai,random,ai] [--log]\n"
+               "                    [--parameters FILE [--seat S]] [--paired]\n"
                "  --seed N       seed of the first game (default 1); game i uses N + i\n"
-               "  --games K      games to play (default 1)\n"
+               "  --games K      games to play (default 1); with --paired, seeds to play\n"
                "  --players P    players per game, 2 to 4 (default 4, or the policy count)\n"
                "  --timed L      timed games of L x 30 minutes of game time\n"
                "  --elimination  play until one player is left (the default)\n"
                "  --max-turns T  stop a game after T turns, 0 for no cap (default 1000)\n"
                "  --policies L   one of ai or random per player (default all ai)\n"
-               "  --log          print each game's recorded commands\n";
+               "  --log          print each game's recorded commands\n"
+               "  --parameters F the tuning values of one seat, a script file in the\n"
+               "                 format of assets/scripts/aiparameters.lua\n"
+               "  --seat S       the seat that plays them, 1 to P (default 1)\n"
+               "  --paired       every seed with the candidate at each seat in turn\n";
 }
 
 std::optional<long long> ParseNumber(const std::string& text, long long min, long long max) {
@@ -67,6 +91,12 @@ std::optional<std::vector<SeatKind>> ParsePolicies(const std::string& text) {
   return seats;
 }
 
+std::string Fixed(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +107,9 @@ int main(int argc, char** argv) {
   long long max_turns = kDefaultMaxTurns;
   std::optional<std::vector<SeatKind>> policies;
   bool log = false;
+  std::optional<std::string> parameters_file;
+  std::optional<long long> seat;
+  bool paired = false;
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -84,6 +117,8 @@ int main(int argc, char** argv) {
     std::optional<long long> number;
     if (arg == "--log") {
       log = true;
+    } else if (arg == "--paired") {
+      paired = true;
     } else if (arg == "--elimination") {
       game_length = 0;
     } else if (arg == "--seed" && has_value && (number = ParseNumber(argv[++i], 0, UINT32_MAX))) {
@@ -98,6 +133,10 @@ int main(int argc, char** argv) {
                (number = ParseNumber(argv[++i], 0, 100000000))) {
       max_turns = *number;
     } else if (arg == "--policies" && has_value && (policies = ParsePolicies(argv[++i]))) {
+    } else if (arg == "--parameters" && has_value) {
+      parameters_file = argv[++i];
+    } else if (arg == "--seat" && has_value && (number = ParseNumber(argv[++i], 1, 4))) {
+      seat = *number;
     } else {
       std::cerr << "kestrane-sim: bad argument \"" << arg << "\"\n";
       Usage();
@@ -105,53 +144,105 @@ int main(int argc, char** argv) {
     }
   }
   if (!policies) policies = std::vector<SeatKind>(players.value_or(4), SeatKind::kComputer);
-  if (players && static_cast<long long>(policies->size()) != *players) {
-    std::cerr << "kestrane-sim: --policies names " << policies->size() << " players, --players "
+  const int seat_count = static_cast<int>(policies->size());
+  if (players && seat_count != *players) {
+    std::cerr << "kestrane-sim: --policies names " << seat_count << " players, --players "
               << *players << "\n";
     return 2;
   }
+  const bool has_candidate = parameters_file || seat || paired;
+  if (seat && (paired || !parameters_file)) {
+    std::cerr << "kestrane-sim: --seat goes with --parameters and without --paired\n";
+    return 2;
+  }
+  const int fixed_seat = static_cast<int>(seat.value_or(1)) - 1;
+  for (int s = 0; s < seat_count && has_candidate; ++s) {
+    if ((paired || s == fixed_seat) && (*policies)[s] != SeatKind::kComputer) {
+      std::cerr << "kestrane-sim: the candidate's seat " << s + 1 << " is no computer player\n";
+      return 2;
+    }
+  }
+  if (fixed_seat >= seat_count) {
+    std::cerr << "kestrane-sim: --seat " << fixed_seat + 1 << " with " << seat_count
+              << " players\n";
+    return 2;
+  }
+  AIParameters candidate = ShippedAIParameters();
+  if (parameters_file) {
+    std::string error;
+    if (!ReadAIParametersFile(*parameters_file, &candidate, &error)) {
+      std::cerr << "kestrane-sim: " << error << "\n";
+      return 2;
+    }
+  }
 
   int ended = 0, timeout = 0, turncap = 0, hung = 0, failures = 0;
+  long long played = 0;
   double cpu_seconds = 0.0;
   uint64_t game_ms = 0;
+  long long candidate_wins = 0;
+  std::vector<double> seed_shares;
+  const int rotations = paired ? seat_count : 1;
   for (long long g = 0; g < games; ++g) {
-    SimulationSetup setup;
-    setup.seed = static_cast<uint32_t>(seed + g);
-    setup.game_length = static_cast<int>(game_length);
-    setup.max_turns = static_cast<int>(max_turns);
-    setup.seats = *policies;
-    setup.keep_history = log;
-    const auto start = std::chrono::steady_clock::now();
-    const SimulationResult result = RunSimulatedGame(setup);
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    cpu_seconds += spent.count();
-    game_ms += result.game_time_ms;
+    long long seed_wins = 0;
+    for (int r = 0; r < rotations; ++r) {
+      SimulationSetup setup;
+      setup.seed = static_cast<uint32_t>(seed + g);
+      setup.game_length = static_cast<int>(game_length);
+      setup.max_turns = static_cast<int>(max_turns);
+      setup.seats = *policies;
+      setup.keep_history = log;
+      const int candidate_seat = paired ? r : fixed_seat;
+      if (has_candidate) {
+        setup.seat_parameters.assign(setup.seats.size(), nullptr);
+        setup.seat_parameters[candidate_seat] = &candidate;
+      }
+      const auto start = std::chrono::steady_clock::now();
+      const SimulationResult result = RunSimulatedGame(setup);
+      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+      cpu_seconds += spent.count();
+      game_ms += result.game_time_ms;
+      ++played;
 
-    for (const std::string& line : result.history) std::cout << "log " << line << "\n";
-    std::cout << "game seed=" << setup.seed << " mode=" << (game_length > 0 ? "timed" : "elimination")
-              << " players=" << setup.seats.size() << " turns=" << result.turns
-              << " winner=" << result.winner << " worth=";
-    for (std::size_t i = 0; i < result.worth.size(); ++i) {
-      std::cout << (i ? "," : "") << result.worth[i];
-    }
-    std::cout << " end=" << EndName(result.end) << "\n";
-    for (const std::string& line : result.failure_lines) {
-      std::cerr << "seed " << setup.seed << ": " << line << "\n";
-    }
-    std::cerr << "seed " << setup.seed << ": " << result.frames << " frames, "
-              << result.game_time_ms / 1000 << " s of game time in " << spent.count() << " s\n";
+      for (const std::string& line : result.history) std::cout << "log " << line << "\n";
+      std::cout << "game seed=" << setup.seed
+                << " mode=" << (game_length > 0 ? "timed" : "elimination")
+                << " players=" << setup.seats.size() << " turns=" << result.turns
+                << " winner=" << result.winner << " worth=";
+      for (std::size_t i = 0; i < result.worth.size(); ++i) {
+        std::cout << (i ? "," : "") << result.worth[i];
+      }
+      std::cout << " end=" << EndName(result.end);
+      if (has_candidate) std::cout << " candidate=" << candidate_seat;
+      std::cout << "\n";
+      for (const std::string& line : result.failure_lines) {
+        std::cerr << "seed " << setup.seed << ": " << line << "\n";
+      }
+      std::cerr << "seed " << setup.seed << ": " << result.frames << " frames, "
+                << result.game_time_ms / 1000 << " s of game time in " << spent.count() << " s\n";
 
-    switch (result.end) {
-      case SimulationResult::End::kEnded: ++ended; break;
-      case SimulationResult::End::kTimeout: ++timeout; break;
-      case SimulationResult::End::kTurnCap: ++turncap; break;
-      case SimulationResult::End::kHung: ++hung; break;
+      switch (result.end) {
+        case SimulationResult::End::kEnded: ++ended; break;
+        case SimulationResult::End::kTimeout: ++timeout; break;
+        case SimulationResult::End::kTurnCap: ++turncap; break;
+        case SimulationResult::End::kHung: ++hung; break;
+      }
+      failures += result.invariant_failures;
+      if (result.winner == candidate_seat) ++seed_wins;
     }
-    failures += result.invariant_failures;
+    candidate_wins += seed_wins;
+    seed_shares.push_back(static_cast<double>(seed_wins) / rotations);
   }
-  std::cout << "games=" << games << " ended=" << ended << " timeout=" << timeout
+  std::cout << "games=" << played << " ended=" << ended << " timeout=" << timeout
             << " turncap=" << turncap << " hung=" << hung << " invariant_failures=" << failures
             << "\n";
+  if (has_candidate) {
+    const WinShare won =
+        paired ? SeedWinShare(seed_shares) : WilsonWinShare(candidate_wins, played);
+    std::cout << "candidate wins=" << candidate_wins << " games=" << played
+              << " share=" << Fixed(won.share) << " interval=[" << Fixed(won.low) << ","
+              << Fixed(won.high) << "]\n";
+  }
   if (cpu_seconds > 0) {
     std::cerr << "game time / wall time: " << (static_cast<double>(game_ms) / 1000.0) / cpu_seconds
               << "\n";

@@ -29,6 +29,7 @@ class AIFixture : public ::testing::Test {
   // Player 0 is a computer player; the others are computer players unless
   // listed as humans.
   void MakeGame(int players, std::vector<int> humans = {}) {
+    InstallComputerPlayers();
     model_ = std::make_unique<GameModel>(1234u);
     for (int i = 0; i < players; ++i) {
       Player* p = model_->AddPlayer();
@@ -37,7 +38,10 @@ class AIFixture : public ::testing::Test {
       for (int h : humans) human = human || h == i;
       if (!human) p->CreateAI();
     }
+    // The positions of the tests are built on a reserve of 2500, whatever
+    // the shipped tuning is.
     params_ = ShippedAIParameters();
+    params_.ParBuyPow04 = 2500.0f;
     model_->SetAIParameters(&params_);
   }
 
@@ -50,7 +54,7 @@ class AIFixture : public ::testing::Test {
   void TearDown() override { ResetDebugLog(); }
 
   Player* P(int i) const { return model_->GetPlayer(i); }
-  AI* Ai(int i) const { return P(i)->GetAI(); }
+  AI* Ai(int i) const { return ComputerPlayerOf(P(i)); }
   District* D(int id) const { return model_->GetDistrictById(id); }
 
   void Give(int player, std::initializer_list<int> ids) {

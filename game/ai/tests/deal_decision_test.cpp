@@ -1,7 +1,8 @@
 // Offers, counter-offers and answers of a computer player's deals.
 #include "game/ai/deal_decision.h"
-#include "game/ai/district_queries.h"
 #include "game/ai/tests/ai_fixture.h"
+#include "game/rules/district_queries.h"
+#include "gen_src/PlayerData.pb.h"
 
 namespace {
 
@@ -205,26 +206,48 @@ TEST_F(DealDecisionTest, ClearRentOffersDistrictsAndMoneyForTheRent) {
   EXPECT_EQ(deal->GetDeal().First().GetMoney(), check.GetMoney());
 }
 
-TEST_F(DealDecisionTest, EmergencyDealAsksForWhatIsOwed) {
+// The emergency offer asks at least what is owed and at least what the bank
+// would lend on the district, rounded up to 10; what is owed is read from
+// the claim, also when the balance is back at 0 or above.
+TEST_F(DealDecisionTest, EmergencyDealAsksWhatIsOwedAndNoLessThanAMortgage) {
+  struct Case {
+    const char* what;
+    int32_t money;
+    int32_t claim;
+    int residential_units;  // on district 2: mortgage value 60, 300, 600
+    int asked;
+  };
+  const Case cases[] = {
+      {"the debt, rounded up", -1234, 1234, 0, 1240},
+      {"a balance below 0 without a claim", -1234, 0, 0, 1240},
+      {"the mortgage value when it is more", -500, 500, 2, 600},
+      {"the claim while the balance is positive", 200, 700, 0, 700},
+  };
+  for (const Case& c : cases) {
+    MakeGame(2);
+    Give(0, {2});
+    for (int i = 0; i < c.residential_units; ++i) Put(2, kResidential);
+    SetMoney(0, c.money);
+    P(0)->GetData()->set_creditor_claim(c.claim);
+    SetMoney(1, 5000);
+    SetBargainer(0, AIData::BARGAINERSTRATEGY_GENEROUS);
+    params_.ParEmergency01 = -1.0f;
+    ForceFactor(1000);
+    DealDecision* deal = Begin();
+    deal->SetEmergencyTarget(P(1));
+    EXPECT_EQ(deal->Decide(-1), DealDecision::kOfferReady) << c.what;
+    EXPECT_EQ(Ids(deal->GetDeal().First()), std::vector<int>{2}) << c.what;
+    EXPECT_EQ(deal->GetDeal().Second().GetMoney(), c.asked) << c.what;
+    EXPECT_EQ(deal->GetDeal().Second().GetPlayer(), P(1)) << c.what;
+  }
+
+  // A partner who cannot pay gets no offer of land for less.
+  MakeGame(2);
   Give(0, {2});
   SetMoney(0, -1234);
-  SetMoney(1, 5000);
-  SetBargainer(0, AIData::BARGAINERSTRATEGY_GENEROUS);
-  params_.ParEmergency01 = -1.0f;
-  ASSERT_GE(Ai(0)->DistrictValue(D(2), P(1)), 1234.0f);
-
-  ForceFactor(1000);
-  DealDecision* deal = Begin();
-  deal->SetEmergencyTarget(P(1));
-  EXPECT_EQ(deal->Decide(-1), DealDecision::kOfferReady);
-  EXPECT_EQ(Ids(deal->GetDeal().First()), std::vector<int>{2});
-  EXPECT_EQ(deal->GetDeal().Second().GetMoney(), 1240) << "the debt, rounded up";
-  EXPECT_EQ(deal->GetDeal().Second().GetPlayer(), P(1));
-
-  // A partner who cannot pay the debt gets no offer of land for nothing.
   SetMoney(1, 1000);
   ForceFactor(1000);
-  deal = Begin();
+  DealDecision* deal = Begin();
   deal->SetEmergencyTarget(P(1));
   EXPECT_EQ(deal->Decide(-1), DealDecision::kNoOffer);
   EXPECT_EQ(deal->GetDeal().Second().GetMoney(), 0);
@@ -383,7 +406,8 @@ TEST_F(DealDecisionTest, CounterOfferIsAcceptedOrRefusedNeverCountered) {
 
 TEST_F(DealDecisionTest, AdvisorRatesAHumanOfferAtOnce) {
   MakeGame(2, {1});
-  AI* advisor = P(1)->CreateAdvisor();
+  AI* advisor = dynamic_cast<AI*>(P(1)->CreateAdvisor());
+  ASSERT_NE(advisor, nullptr);
   model_->SetAIParameters(&params_);
   DealOfferPair offer;  // the human's own side first
   offer.First().SetPlayer(P(1));

@@ -34,8 +34,8 @@ class DeterminismTest : public AIFixture {
       for (int frame = 0; frame < 200 && answer == 0; ++frame) answer = deal->Decide(16);
       out << "offer " << answer << " money " << deal->GetDeal().First().GetMoney() << "/"
           << deal->GetDeal().Second().GetMoney() << "\n";
-      if (answer == DealDecision::kOfferReady && target->GetOwner()->GetAI() != nullptr) {
-        DealDecision* reply = target->GetOwner()->GetAI()->BeginDealDecision();
+      if (answer == DealDecision::kOfferReady && ComputerPlayerOf(target->GetOwner()) != nullptr) {
+        DealDecision* reply = ComputerPlayerOf(target->GetOwner())->BeginDealDecision();
         reply->SetReceivedOffer(deal->GetDeal());
         out << "reply " << reply->Decide(-1) << "\n";
       }

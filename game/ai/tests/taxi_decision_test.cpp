@@ -1,8 +1,8 @@
 // Taxi use and destinations, and the intervention answer.
-#include "game/ai/district_queries.h"
 #include "game/ai/intervention_decision.h"
 #include "game/ai/taxi_decision.h"
 #include "game/ai/tests/ai_fixture.h"
+#include "game/rules/district_queries.h"
 
 namespace {
 

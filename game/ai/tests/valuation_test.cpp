@@ -1,7 +1,7 @@
 // District and card values, buying power, strategic districts and the
 // search for a deal target.
-#include "game/ai/district_queries.h"
 #include "game/ai/tests/ai_fixture.h"
+#include "game/rules/district_queries.h"
 
 namespace {
 

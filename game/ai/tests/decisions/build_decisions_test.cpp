@@ -1,7 +1,7 @@
 // What to build on the selected district.
 #include "game/ai/build_decisions.h"
-#include "game/ai/district_queries.h"
 #include "game/ai/tests/decisions/decision_fixture.h"
+#include "game/rules/district_queries.h"
 
 namespace {
 

@@ -64,8 +64,9 @@ TEST_F(ComputerPolicyTest, AuctionBetweenComputersClosesSixSecondsAfterTheLastBi
   EXPECT_FALSE(auction.GetNoSale());
   EXPECT_EQ(auction.GetWinner(), 1);
   EXPECT_GT(auction.GetPrice(), 1000 - 200) << "player 0 bid up to about its buying power";
-  EXPECT_LE(auction.GetPrice(), static_cast<int>(game_->GetPlayer(1)->GetAI()->DistrictValue(
-                                    game_->GetDistrictById(8))));
+  EXPECT_LE(auction.GetPrice(),
+            static_cast<int>(
+                ComputerPlayerOf(game_->GetPlayer(1))->DistrictValue(game_->GetDistrictById(8))));
   EXPECT_GT(frames * 16, 6000);
 }
 

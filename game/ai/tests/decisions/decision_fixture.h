@@ -7,14 +7,11 @@
 
 #include "game/ai/tests/ai_fixture.h"
 #include "game/rules/real_estate_map.h"
+#include "game/rules/rule_state.h"
 #include "game/rules/transaction_cart.h"
 
-// The candidate mask of a district choice.
-inline uint32_t Mask(std::initializer_list<int> ids) {
-  uint32_t mask = 0;
-  for (int id : ids) mask |= 1u << id;
-  return mask;
-}
+// The tables of candidates name districts by id.
+inline uint32_t Mask(std::initializer_list<int> ids) { return DistrictIdsMask(ids); }
 
 class DecisionFixture : public AIFixture {
  protected:

@@ -1,9 +1,15 @@
 // Whole games between computer players (and random players) without a
-// screen: every game ends, rules hold after every turn, and the same seed
-// plays the same game.
+// screen: every game ends, the books are kept across every command and the
+// rules hold after every turn, every state and chance card is reached, and
+// the same seed plays the same game.
 #include <gtest/gtest.h>
 
 #include "game/ai/simulated_game.h"
+#include "game/rules/board_tables.h"
+#include "game/rules/game_state_ids.h"
+#include "game/rules/headless_controller.h"
+#include "game/rules/rule_state_factory.h"
+#include "game/rules/state.h"
 
 namespace {
 
@@ -50,6 +56,29 @@ TEST(WholeGameTest, GamesEndInBothModesWithTheRulesIntact) {
       EXPECT_GE(result.game_time_ms, c.setup.timer_ms) << c.why;
     }
   }
+}
+
+TEST(WholeGameTest, RandomAndComputerPlayersReachEveryStateAndCard) {
+  std::set<std::string> states;
+  std::set<int> cards;
+  for (uint32_t seed = 11; seed <= 22; ++seed) {
+    const SimulationResult result =
+        RunSimulatedGame(GameSetup(seed, {kRandom, kRandom, kRandom, kAI}));
+    EXPECT_EQ(result.invariant_failures, 0)
+        << seed << ": " << (result.failure_lines.empty() ? "" : result.failure_lines.front());
+    EXPECT_NE(result.end, SimulationResult::End::kHung) << seed;
+    states.insert(result.states.begin(), result.states.end());
+    cards.insert(result.cards.begin(), result.cards.end());
+  }
+  std::vector<std::string> missing;
+  HeadlessController names;
+  for (int number = 0; number < kGameStateCount; ++number) {
+    State* state = CreateRuleState(number, &names, nullptr);
+    if (!states.count(state->GetName())) missing.push_back(state->GetName());
+    delete state;
+  }
+  EXPECT_EQ(missing, std::vector<std::string>{});
+  EXPECT_EQ(cards.size(), static_cast<size_t>(kChanceCardCount));
 }
 
 TEST(WholeGameTest, SameSeedSameGameAnotherSeedAnotherGame) {

@@ -16,6 +16,7 @@
 #include "game/rules/headless_controller.h"
 #include "game/rules/player.h"
 #include "game/rules/scripted_choice_policy.h"
+#include "game/rules/tests/fake_computer_player.h"
 #include "game/rules/state.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
@@ -24,6 +25,7 @@
 // player i a computer player.
 inline std::unique_ptr<GameModel> MakeFlowGame(int players, std::vector<bool> computer = {},
                                                uint32_t seed = 4321) {
+  InstallFakeComputerPlayers();
   auto model = std::make_unique<GameModel>(seed);
   for (int i = 0; i < players; ++i) {
     Player* player = model->AddPlayer();

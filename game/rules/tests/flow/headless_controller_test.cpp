@@ -246,17 +246,15 @@ TEST(HeadlessControllerTest, EveryFactoryPostsItsCommandWithItsArguments) {
 }
 
 TEST(HeadlessControllerTest, DiceRollOfAComputerPlayerWritesItsTurnBanner) {
-  LogCapture log(kLogAI);
   HeadlessController controller;
   controller.SetModel(MakeFlowGame(2, {false, true}), false);
   controller.PostDiceRollCommand(1, 2);
-  EXPECT_FALSE(log.Contains("Player :"));
+  const FakeComputerPlayer* computer = FakeOf(controller.GetModel()->GetPlayer(1));
+  EXPECT_EQ(computer->banners, 0) << "a human's roll";
   controller.GetModel()->SetCurrentPlayerId(1);
   controller.PostDiceRollCommand(1, 2);
   controller.PostPlainDiceRollCommand(1, 2);
-  const std::string text = log.Text();
-  EXPECT_NE(text.find("*********** Player : P1 ***********"), std::string::npos);
-  EXPECT_EQ(text.find("Player :"), text.rfind("Player :")) << "only the presented roll";
+  EXPECT_EQ(computer->banners, 1) << "only the presented roll";
 }
 
 TEST(HeadlessControllerTest, CheckpointSavesTheRunningGameWhenGivenAPath) {

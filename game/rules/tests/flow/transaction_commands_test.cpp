@@ -1,12 +1,15 @@
 // Money, debts, district and card transfers, mortgages, deals and auctions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "flow_fixture.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/game_stats.h"
 #include "game/rules/model_commands.h"
+#include "game/rules/money_ledger.h"
 #include "gen_src/DistrictData.pb.h"
 
 namespace {
@@ -91,40 +94,130 @@ TEST_F(TransactionTest, DebtToTheBankIsRecordedWithCreditorMinusOne) {
   EXPECT_EQ(data(0)->creditor_claim(), 300);
 }
 
-// A debtor's claim belongs to his creditor: paying anyone else out of it
-// would create money from nothing.
-TEST_F(TransactionTest, DebtorCannotPayThirdPartiesOutOfTheClaim) {
+// A charge while a claim is open is paid from what the debtor holds beyond
+// the claim, and what is left is owed: never dropped, never paid out of the
+// creditor's money. Bail of 1000 to the bank paid short with 300 opens a
+// claim of 700.
+TEST_F(TransactionTest, ChargesWhileAClaimIsOpenArePaidOrOwed) {
   struct Case {
+    const char* what;
     int32_t raised;  // money raised since the debt arose
-    int amount;      // asked by the third party
-    int32_t payer_after;
-    int32_t third_party_gain;
+    int kind;
+    int payee;
+    int amount;
+    int32_t money_after;
+    int32_t claim_after;
+    int received;
+    bool books_kept;
   };
+  // Only the last case leaves a charge neither paid nor owed (a second
+  // creditor cannot be recorded). The rules never come to it, as a debt is
+  // settled before another charge can arise, and the ledger catches it.
   const Case cases[] = {
-      {0, 500, -700, 0},     // nothing beyond the debt
-      {500, 300, -200, 0},   // what he raised is the creditor's
-      {900, 300, 0, 200},    // 200 beyond the debt
-      {1500, 300, 500, 300},
+      {"a fee to the same creditor is owed too", 0, kPayCongestionCard, kBank, 500, -1200, 1200, 0,
+       true},
+      {"what was raised is the creditor's", 500, kPayCongestionCard, kBank, 300, -500, 1000, 0,
+       true},
+      {"money beyond the claim pays a third party", 1500, kPayDeal, 1, 300, 500, 700, 300, true},
+      {"a third party is not owed", 900, kPayDeal, 1, 300, -100, 700, 200, false},
   };
   for (const Case& c : cases) {
     SetUp();
+    MoneyLedger ledger;
     player(0)->SetMoney(300);
-    Pay(kPayRent, 0, 2, 1000);  // owes 700 to player 2
+    Pay(kPayJailBail, 0, kBank, 1000);
     player(0)->AddMoney(c.raised);
-    const int32_t creditor_before = player(2)->GetMoney();
     const int32_t third_before = player(1)->GetMoney();
-    const int received = Pay(kPayDeal, 0, 1, c.amount);
-    EXPECT_EQ(player(0)->GetMoney(), c.payer_after) << "raised " << c.raised;
-    EXPECT_EQ(player(1)->GetMoney() - third_before, c.third_party_gain) << "raised " << c.raised;
-    EXPECT_EQ(received, c.third_party_gain);
-    EXPECT_EQ(data(0)->creditor_claim(), 700) << "the creditor's claim is untouched";
-    EXPECT_EQ(data(0)->creditor_id(), 2);
-    EXPECT_EQ(player(2)->GetMoney(), creditor_before);
+    MoneyTransactionCommand pay(&controller_);
+    pay.Init(c.kind, 0, c.payee, c.amount);
+    ledger.Before(*model(), pay);
+    pay.Apply();
+    EXPECT_EQ(player(0)->GetMoney(), c.money_after) << c.what;
+    EXPECT_EQ(data(0)->creditor_claim(), c.claim_after) << c.what;
+    EXPECT_EQ(data(0)->creditor_id(), kBank) << c.what;
+    EXPECT_EQ(pay.GetAmount(), c.received) << c.what;
+    if (c.payee == 1) {
+      EXPECT_EQ(player(1)->GetMoney() - third_before, c.received) << c.what;
+    }
+    EXPECT_EQ(ledger.After(*model(), pay).empty(), c.books_kept) << c.what;
+  }
+}
+
+TEST_F(TransactionTest, PaymentToTheCreditorHandsOverWhatIsHeldAndEndsTheDebt) {
+  player(0)->SetMoney(300);
+  player(2)->SetMoney(0);
+  Pay(kPayRent, 0, 2, 1000);  // owes 700 to player 2
+  player(0)->AddMoney(1000);  // holds 1000 of which 700 are owed
+  EXPECT_EQ(Pay(kPayCreditor, 0, 2, 700), 700);
+  EXPECT_EQ(player(0)->GetMoney(), 300);
+  EXPECT_EQ(data(0)->creditor_claim(), 0);
+  EXPECT_EQ(data(0)->creditor_id(), kBank) << "a settled debt has no creditor";
+  EXPECT_EQ(player(2)->GetMoney(), 1000);
+
+  // More than is held or owed is never handed over.
+  player(0)->SetMoney(100);
+  Pay(kPayRent, 0, 2, 500);  // owes 400, holds nothing
+  player(0)->AddMoney(100);  // holds 100
+  EXPECT_EQ(Pay(kPayCreditor, 0, 2, 400), 100);
+  EXPECT_EQ(data(0)->creditor_claim(), 300);
+  EXPECT_EQ(player(0)->GetMoney(), -300);
+}
+
+// The ledger's class of faults: money made or lost in a step, a charge
+// neither paid nor owed, a claim forgiven or moved without a payment, and a
+// player leaving with money. Each step is a payment (player 0 holds 300
+// and is charged 1000 by player 2, or pays his creditor) followed by what a
+// faulty rule might do besides (a wage of 1000 for the last case); a sound
+// step keeps the books.
+TEST_F(TransactionTest, TheLedgerFindsMoneyMadeOrLostInAnyStep) {
+  struct Case {
+    const char* what;
+    int kind;
+    int payer;
+    int payee;
+    std::function<void()> besides;
+    bool books_kept;
+  };
+  const Case cases[] = {
+      {"a rent paid short and owed", kPayRent, 0, 2, [] {}, true},
+      {"a wage from the bank", kPayWage, kBank, 0, [] {}, true},
+      {"the creditor paid out of the claim", kPayCreditor, 0, 2, [] {}, true},
+      {"money made for a bystander", kPayRent, 0, 2, [this] { player(1)->AddMoney(10); }, false},
+      {"the payee short of what was paid", kPayRent, 0, 2, [this] { player(2)->AddMoney(-300); },
+       false},
+      {"the charge dropped", kPayRent, 0, 2,
+       [this] {
+         player(0)->SetMoney(0);
+         data(0)->set_creditor_claim(0);
+       },
+       false},
+      {"the debt forgiven", kPayRent, 0, 2, [this] { data(0)->set_creditor_claim(0); }, false},
+      {"the claim cut but the balance paid", kPayCreditor, 0, 2,
+       [this] { player(0)->AddMoney(-200); }, false},
+      {"a player leaving with money", kPayWage, kBank, 0, [this] { data(1)->set_active(false); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (int i = 0; i < 3; ++i) player(i)->SetMoney(5000);
+    player(0)->SetMoney(300);
+    if (c.kind == kPayCreditor) {
+      Pay(kPayRent, 0, 2, 1000);  // owes 700 to player 2...
+      player(0)->AddMoney(500);   // ...and holds 500 of it
+    }
+    MoneyLedger ledger;
+    MoneyTransactionCommand pay(&controller_);
+    pay.Init(c.kind, c.payer, c.payee, c.kind == kPayCreditor ? 500 : 1000);
+    ledger.Before(*model(), pay);
+    pay.Apply();
+    c.besides();
+    const std::vector<std::string> lines = ledger.After(*model(), pay);
+    EXPECT_EQ(lines.empty(), c.books_kept) << c.what << (lines.empty() ? "" : ": " + lines[0]);
   }
 }
 
 TEST_F(TransactionTest, PayerAlreadyBelowZeroNeverTakesMoneyFromThePayee) {
-  // A negative balance whose claim was cleared by a new cycle of turns.
+  // A negative balance without a claim (a saved game of an earlier version).
   player(0)->SetMoney(-200);
   player(2)->SetMoney(1000);
   const int received = Pay(kPayRent, 0, 2, 500);
@@ -132,7 +225,7 @@ TEST_F(TransactionTest, PayerAlreadyBelowZeroNeverTakesMoneyFromThePayee) {
   EXPECT_EQ(received, 0);
   EXPECT_EQ(player(0)->GetMoney(), -700);
   EXPECT_EQ(data(0)->creditor_id(), 2);
-  EXPECT_EQ(data(0)->creditor_claim(), 700) << "the balance stays minus the claim";
+  EXPECT_EQ(data(0)->creditor_claim(), 500) << "the payee is owed his charge, not the old debt";
 }
 
 TEST_F(TransactionTest, RentIsCountedForTheGameAndTheColourGroup) {
@@ -167,13 +260,10 @@ TEST_F(TransactionTest, DistrictsChangeHandsBetweenPlayersAndTheBank) {
   EXPECT_EQ(district->GetData()->owner_id(), 2);
 }
 
-TEST_F(TransactionTest, BankTakesBackPiecesAndKeepsTheMortgageUnlessSold) {
-  struct Case {
-    int kind;
-    int mortgage_after;
-  };
-  const Case cases[] = {{kDistrictRepossessed, 900}, {kDistrictBankruptSale, 0}};
-  for (const Case& c : cases) {
+TEST_F(TransactionTest, BankTakesBackPiecesAndMortgageOnEveryPath) {
+  // Repossessed by a card, handed over by a bankrupt owing the bank, and
+  // left unsold at a bankruptcy auction: the bank sells it again whole.
+  for (const int kind : {kDistrictRepossessed, kDistrictPurchase, kDistrictBankruptSale}) {
     SetUp();
     MoveDistrict(kDistrictPurchase, kBank, 0, 0);
     District* district = model()->GetDistrictById(0);
@@ -181,11 +271,11 @@ TEST_F(TransactionTest, BankTakesBackPiecesAndKeepsTheMortgageUnlessSold) {
     Build(0, 3);   // Industrial
     Build(0, 10);  // a bonus stays
     district->GetData()->set_mortgage_value(900);
-    MoveDistrict(c.kind, 0, kBank, 0);
+    MoveDistrict(kind, 0, kBank, 0);
     EXPECT_EQ(district->GetOwner(), nullptr);
-    EXPECT_EQ(district->GetRentLevel(false), 0) << "kind " << c.kind;
+    EXPECT_EQ(district->GetRentLevel(false), 0) << "kind " << kind;
     EXPECT_TRUE(district->HasBonus());
-    EXPECT_EQ(district->GetMortgageValue(), c.mortgage_after) << "kind " << c.kind;
+    EXPECT_EQ(district->GetMortgageValue(), 0) << "kind " << kind;
   }
 }
 
@@ -254,7 +344,7 @@ TEST_F(TransactionTest, ConcludedDealMarksBothSidesAndEndsTheComputersDeal) {
   EXPECT_TRUE(player(1)->GetDealFlag());
   EXPECT_EQ(data(1)->volatile_stats().dealed_with_players(), 1u << 2);
   EXPECT_EQ(data(2)->volatile_stats().dealed_with_players(), 1u << 1);
-  EXPECT_EQ(data(1)->ai().static_memory().last_deal_tried_countdown(), 2);
+  EXPECT_EQ(FakeOf(player(1))->deals_finished, 1);
 }
 
 TEST_F(TransactionTest, CancelledDealEmptiesTheCart) {

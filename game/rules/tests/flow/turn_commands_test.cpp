@@ -65,6 +65,12 @@ TEST_F(CommandTest, FirstPlayerIsTheFirstHighestThrowerAndEveryoneBecomesActive)
 
 TEST_F(CommandTest, DesactivateClearsTheMaskedPlayersAndNamesThemInItsText) {
   Use(4);
+  // Player 0 owes player 3, player 2 owes player 0: only the claim owed to
+  // a leaving player goes to the bank.
+  data(0)->set_creditor_id(3);
+  data(0)->set_creditor_claim(500);
+  data(2)->set_creditor_id(0);
+  data(2)->set_creditor_claim(200);
   DesactivatePlayersCommand command(&controller_);
   command.SetPlayerMask(0b1010);
   EXPECT_EQ(command.ToString(), "DESACTIVATE_PLAYERS_COMMAND:P1|P3|");
@@ -73,6 +79,9 @@ TEST_F(CommandTest, DesactivateClearsTheMaskedPlayersAndNamesThemInItsText) {
   EXPECT_FALSE(player(1)->IsActive());
   EXPECT_TRUE(player(2)->IsActive());
   EXPECT_FALSE(player(3)->IsActive());
+  EXPECT_EQ(data(0)->creditor_id(), -1);
+  EXPECT_EQ(data(0)->creditor_claim(), 500);
+  EXPECT_EQ(data(2)->creditor_id(), 0);
 }
 
 TEST_F(CommandTest, SwitchRemembersThePreviousPlayerAndSkipsInactiveOnes) {

@@ -90,6 +90,7 @@ TEST(GameModel, ActiveHumansCountComputersOnlyWhenAllAreComputers) {
 }
 
 TEST(GameModel, AddPlayerFromProfileCopiesIdentityAndCharacter) {
+  InstallFakeComputerPlayers();  // the test may run alone
   PlayerData profile;
   profile.set_uid(9);
   profile.set_name("Ann");

@@ -8,9 +8,12 @@
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/rules/tests/fake_computer_player.h"
 
-// A new game with a fixed seed and n human players.
+// A new game with a fixed seed and n human players (CreateAI makes a fake
+// computer player).
 inline std::unique_ptr<GameModel> MakeGame(int players, uint32_t seed = 1234) {
+  InstallFakeComputerPlayers();
   auto model = std::make_unique<GameModel>(seed);
   for (int i = 0; i < players; ++i) model->AddPlayer();
   return model;

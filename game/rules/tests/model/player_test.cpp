@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ai/ai.h"
 #include "game/rules/card.h"
 #include "game/rules/player_stats.h"
 #include "gen_src/DistrictData.pb.h"
@@ -12,6 +11,7 @@
 namespace {
 
 TEST(Player, ComputerPlayerAndAdvisorFollowTheData) {
+  InstallFakeComputerPlayers();
   struct Case {
     bool ai, advisor;
   } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
@@ -28,6 +28,7 @@ TEST(Player, ComputerPlayerAndAdvisorFollowTheData) {
 }
 
 TEST(Player, AdvisorStandsInWithoutLosingTheComputerPlayer) {
+  InstallFakeComputerPlayers();
   PlayerData human_data;
   human_data.mutable_advisor();
   Player human(&human_data);
@@ -40,7 +41,8 @@ TEST(Player, AdvisorStandsInWithoutLosingTheComputerPlayer) {
   both_data.mutable_ai();
   both_data.mutable_advisor();
   Player both(&both_data);
-  AI* own = both.GetAI();
+  ComputerPlayer* own = both.GetAI();
+  EXPECT_EQ(own, both.GetOwnComputerPlayer());
   both.UseAdvisorAsAI(true);
   both.UseAdvisorAsAI(false);
   EXPECT_EQ(both.GetAI(), own);
@@ -191,6 +193,7 @@ TEST(Player, ResetTurnFlags) {
   EXPECT_EQ(d->creditor_id(), -1);
   EXPECT_EQ(d->creditor_claim(), 0);
   EXPECT_FALSE(d->ai().turn_memory().intervention_tried());
+  EXPECT_EQ(FakeOf(p)->turns_ended, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "engine/foundation/game_random.h"
+#include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "gen_src/BuildingData.pb.h"
 
@@ -97,15 +98,46 @@ TEST_F(MapTest, APieceStillRegisteredElsewhereIsTakenOffByTheSearch) {
   EXPECT_FALSE(map_.CanPlace(13, school));
 }
 
-TEST_F(MapTest, FindPlaceIsReproducibleFromTheSeed) {
-  Building* park = Piece(kPark);
-  auto place = [&](uint32_t seed) {
-    GameSrand(seed);
-    CityCell cell;
-    EXPECT_TRUE(map_.FindPlace(7, &cell, park));
-    return std::make_pair(cell, park->GetRotation());
-  };
-  EXPECT_EQ(place(42), place(42));
+// The placement search draws from the game's stream in a fixed order: a
+// cell index, then a rotation index, and again until the cell fits. A
+// one-cell piece fits exactly on the free cells, so the draws it takes can
+// be counted off the same stream: on an empty district one try, and on a
+// district with one free cell as many tries as it takes to draw that cell.
+TEST_F(MapTest, FindPlaceDrawsACellThenARotationUntilOneFits) {
+  const int district = 13;
+  const std::vector<CityCell>& cells = DistrictPlacementCells(district);
+  const int count = static_cast<int>(cells.size());
+  for (const bool crowded : {false, true}) {
+    SCOPED_TRACE(crowded ? "one free cell" : "an empty district");
+    map_.Clear();
+    const CityCell free_cell = cells[count / 2];
+    if (crowded) {
+      for (const CityCell& cell : cells) {
+        if (cell == free_cell) continue;
+        Building* filler = Piece(kResidential);
+        filler->SetPosition(cell.x, cell.y);
+        map_.AddBuilding(filler);
+      }
+    }
+    // What the stream gives: the tries up to the first fitting cell.
+    GameSrand(42);
+    CityCell expected;
+    int draws = 0;
+    do {
+      expected = cells[GameRand() % count];
+      GameRand();  // the rotation of a one-rotation piece
+      draws += 2;
+    } while (crowded && !(expected == free_cell));
+    const int next = GameRand();
+
+    GameSrand(42);
+    Building* piece = Piece(kResidential);
+    CityCell found;
+    ASSERT_TRUE(map_.FindPlace(district, &found, piece));
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(GameRand(), next) << "FindPlace took " << draws << " draws";
+    EXPECT_EQ(crowded, draws > 2) << "the crowded search took several tries";
+  }
 }
 
 TEST_F(MapTest, RailroadNeverFitsAndDrawsNothing) {

@@ -2,6 +2,8 @@
 // interventions, negative balances and bankruptcy.
 #include "game/rules/action_states.h"
 
+#include <algorithm>
+
 #include "game/rules/request_manager.h"
 #include "states_fixture.h"
 
@@ -38,7 +40,7 @@ TEST_F(ActionTest, BankruptcyToAPlayerHandsOverEverything) {
   EXPECT_EQ(model()->GetDistrictById(3)->CountResidentialUnits(), 2);  // a transfer keeps pieces
   EXPECT_NE(player(0)->FindCard(kCardTaxi), nullptr);
   EXPECT_NE(player(0)->FindCard(kCardRentDodge), nullptr);
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 TEST_F(ActionTest, BankruptcyToTheBankAuctionsWhileHumansRemain) {
@@ -62,7 +64,7 @@ TEST_F(ActionTest, BankruptcyToTheBankAuctionsWhileHumansRemain) {
   // No player was charged for the unsold district.
   EXPECT_EQ(money(0), 10000);
   EXPECT_EQ(CountHistory("PAY_COMMAND:2|-1|800"), 1);
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 TEST_F(ActionTest, BankruptcyToTheBankWithOneHumanLeftReturnsDistricts) {
@@ -75,9 +77,9 @@ TEST_F(ActionTest, BankruptcyToTheBankWithOneHumanLeftReturnsDistricts) {
   const District* d = model()->GetDistrictById(3);
   EXPECT_EQ(d->GetOwner(), nullptr);
   EXPECT_EQ(d->CountIndustrialUnits(), 0);
-  EXPECT_TRUE(d->IsMortgaged());  // returned as it stood, less its pieces
+  EXPECT_FALSE(d->IsMortgaged()) << "returned whole, less its pieces";
   EXPECT_FALSE(Asked("START_AUCTION_COMMAND"));
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 TEST_F(ActionTest, DebtorWhoGoesBankruptEndsTheNegativeBalance) {
@@ -138,7 +140,7 @@ TEST_F(ActionTest, BuildThrowsTheDieOnceAndBuildsWithTheAllowance) {
   EXPECT_EQ(d->CountResidentialUnits(), 1);
   EXPECT_EQ(money(0), 10000 - 500);
   EXPECT_EQ(player(0)->GetData()->trade_unit_value(), 1);
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 
   // A second build in the same turn uses what is left; no second die.
   NewGame(2, 10000);
@@ -213,7 +215,7 @@ TEST_F(ActionTest, SpecialBuildingOnACompleteGroup) {
   EXPECT_EQ(money(0), 10000 - 2000);
   // The skyscraper doubles the rents of the group.
   EXPECT_EQ(model()->GetDistrictById(0)->GetRent(true, true), 40);
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 TEST_F(ActionTest, RemoveHazardPaysByItsFactor) {
@@ -227,7 +229,7 @@ TEST_F(ActionTest, RemoveHazardPaysByItsFactor) {
   EXPECT_FALSE(model()->GetDistrictById(2)->HasHazard());
   EXPECT_FALSE(dump->IsBuilt());
   EXPECT_EQ(money(0), 10000 - 1000);
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 // --- Mortgages and deals --------------------------------------------------------
@@ -254,14 +256,71 @@ TEST_F(ActionTest, MortgageTwoDistrictsInListOrderAndRepay) {
 TEST_F(ActionTest, ADebtorCannotRepayAMortgage) {
   NewGame(2, 10000);
   Give(0, 0);
+  Give(0, 2);
   model()->GetDistrictById(0)->GetData()->set_mortgage_value(20);
-  player(0)->SetMoney(-100);
-  player(0)->GetData()->set_creditor_claim(100);
-  policy_->QueueDistrictChoice({0});
+  player(0)->SetMoney(-50);
+  player(0)->GetData()->set_creditor_claim(50);
+  policy_->QueueAction(kActionMortgage);
+  policy_->QueueDistrictChoice({0, 2});  // lift one mortgage, take another
   StartAtTurnEnd(0);
-  ASSERT_TRUE(RunState(kMortgageState));
+  ASSERT_TRUE(RunState(kNegativeBalanceState));
   EXPECT_TRUE(model()->GetDistrictById(0)->IsMortgaged());
-  EXPECT_EQ(CountHistory("MORTGAGE_COMMAND"), 0);
+  EXPECT_TRUE(model()->GetDistrictById(2)->IsMortgaged());
+  EXPECT_EQ(CountHistory("MORTGAGE_COMMAND"), 1);
+  EXPECT_EQ(money(0), -50 + 60);
+  EXPECT_EQ(player(0)->GetData()->creditor_claim(), 0);
+}
+
+// Money the debtor received after the debt arose (here a rent paid to him)
+// is in his balance already: it is handed to the creditor before he is
+// asked to raise the rest, and read from the model, not from a copy.
+TEST_F(ActionTest, NegativeBalanceHandsOverWhatTheDebtorReceivedInBetween) {
+  NewGame(3, 10000);
+  Give(1, 5);
+  Build(5, kResidential);
+  Build(5, kResidential);  // mortgage value 1000
+  player(1)->SetMoney(-200);  // owes 700, received 500 since
+  player(1)->GetData()->set_creditor_id(2);
+  player(1)->GetData()->set_creditor_claim(700);
+  policy_->QueueAction(kActionMortgage);
+  policy_->QueueDistrictChoice({5});
+  StartAtTurnEnd(1);
+  ASSERT_TRUE(RunState(kNegativeBalanceState));
+  const auto& history = controller_->GetHistory();
+  const auto first_pay = std::find(history.begin(), history.end(), "PAY_COMMAND:1|2|500");
+  const auto mortgage = std::find(history.begin(), history.end(), "MORTGAGE_COMMAND:5");
+  EXPECT_LT(first_pay, mortgage);
+  EXPECT_EQ(CountHistory("PAY_COMMAND:1|2|200"), 1);
+  EXPECT_EQ(money(1), 800);
+  EXPECT_EQ(money(2), 10700);
+  EXPECT_EQ(player(1)->GetData()->creditor_claim(), 0);
+}
+
+// A debt that comes up while another player is current (a card makes the
+// next player pay) is settled by its debtor, made current for it, before
+// the turn goes on; the game then returns to the player whose turn it is.
+TEST_F(ActionTest, ADebtOfAnotherPlayerIsSettledBeforeTheTurnGoesOn) {
+  NewGame(3, 10000);
+  player(1)->SetMoney(400);  // the next player: owes 600 of the 1000
+  Give(1, 9);
+  Build(9, kResidential);  // mortgage value 700
+  policy_->QueueAction(kActionMortgage);
+  policy_->QueueDistrictChoice({9});
+  StartAtTurnEnd(0);
+  ASSERT_TRUE(RunState(kEasyMoneyState));
+  ASSERT_TRUE(RunTurn());
+  const auto& history = controller_->GetHistory();
+  const std::vector<std::string> expected = {
+      "PAY_COMMAND:1|0|1000",           "SET_CURRENT_PLAYER_COMMAND:1",
+      "SET_SELECTED_DISTRICT_COMMAND: 9 ", "MORTGAGE_COMMAND:9",
+      "PAY_COMMAND:-1|1|700",           "PAY_COMMAND:1|0|600",
+      "SET_SELECTED_DISTRICT_COMMAND:",  // the selection as it was
+      "SET_CURRENT_PLAYER_COMMAND:0",   "CHECKPOINT_COMMAND"};
+  ASSERT_GE(history.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(history.begin(), history.begin() + expected.size()), expected);
+  EXPECT_EQ(money(0), 10000 + 1000);
+  EXPECT_EQ(money(1), 400 - 1000 + 700);
+  EXPECT_EQ(player(1)->GetData()->creditor_claim(), 0);
 }
 
 TEST_F(ActionTest, ConcludedDealIsCarriedOutItemByItem) {
@@ -283,7 +342,7 @@ TEST_F(ActionTest, ConcludedDealIsCarriedOutItemByItem) {
   EXPECT_EQ(model()->GetDistrictById(7)->GetOwner(), player(0));
   EXPECT_NE(player(1)->FindCard(kCardTaxDodge), nullptr);
   EXPECT_TRUE(model()->GetTransactionCart().Empty());
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 // --- Interventions --------------------------------------------------------------

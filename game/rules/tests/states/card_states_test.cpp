@@ -27,7 +27,7 @@ TEST_F(CardTest, KeptCardsGoToThePlayer) {
     SetUpAt(7);
     ASSERT_TRUE(Draw(type));
     EXPECT_NE(player(0)->FindCard(type), nullptr) << type;
-    EXPECT_EQ(CheckGameInvariants(*model()), "");
+    EXPECT_EQ(BrokenRules(*model()), "");
   }
 }
 
@@ -143,9 +143,9 @@ TEST_F(CardTest, RepossessedTakesADistrictBackOrCharges) {
   const District* d = model()->GetDistrictById(8);
   EXPECT_EQ(d->GetOwner(), nullptr);
   EXPECT_EQ(d->CountResidentialUnits(), 0);
-  EXPECT_TRUE(d->IsMortgaged());  // the mortgage stays
+  EXPECT_FALSE(d->IsMortgaged()) << "the bank sells it again whole";
   EXPECT_EQ(money(0), 11000);
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 
   SetUpAt(7);
   ASSERT_TRUE(Draw(19));
@@ -160,7 +160,7 @@ TEST_F(CardTest, StealTakesADistrictOutsideACompleteGroup) {
   policy_->QueueDistrictChoice({5});
   ASSERT_TRUE(Draw(22));
   EXPECT_EQ(model()->GetDistrictById(5)->GetOwner(), player(0));
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 
   SetUpAt(7, 3);
   Give(1, 0);
@@ -178,7 +178,7 @@ TEST_F(CardTest, RailroadCardLaysAFreeRailroad) {
   ASSERT_TRUE(Draw(6));
   EXPECT_TRUE(model()->GetDistrictById(10)->HasRailroad());
   EXPECT_EQ(player(0)->GetData()->trade_unit_value(), 2);  // the allowance is untouched
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 TEST_F(CardTest, FreeBuildPlacesOneResidentialUnitOrPays500) {
@@ -190,7 +190,7 @@ TEST_F(CardTest, FreeBuildPlacesOneResidentialUnitOrPays500) {
   EXPECT_EQ(model()->GetDistrictById(3)->CountResidentialUnits(), 1);
   EXPECT_EQ(money(0), 10000);
   EXPECT_TRUE(model()->GetTransactionCart().Empty());
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 
   SetUpAt(7);
   ASSERT_TRUE(Draw(7));
@@ -206,7 +206,7 @@ TEST_F(CardTest, EarthquakeDestroysAnOpponentsBonusOrPlacesAHazard) {
   ASSERT_TRUE(Draw(14));
   EXPECT_FALSE(model()->GetDistrictById(4)->HasBonus());
   EXPECT_FALSE(school->IsBuilt());
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 
   SetUpAt(7);
   policy_->QueueDistrictChoice({9});
@@ -214,7 +214,7 @@ TEST_F(CardTest, EarthquakeDestroysAnOpponentsBonusOrPlacesAHazard) {
   ASSERT_TRUE(Draw(14));
   EXPECT_EQ(CountHistory("FEEDBACK_COMMAND"), 1);  // no opponent's bonus
   EXPECT_TRUE(model()->GetDistrictById(9)->HasBuildingType(kPowerStation));
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 TEST_F(CardTest, OvercrowdingAndSewagePlaceTheirHazard) {
@@ -229,7 +229,7 @@ TEST_F(CardTest, OvercrowdingAndSewagePlaceTheirHazard) {
     QueuePlace(c.hazard);
     ASSERT_TRUE(Draw(c.card));
     EXPECT_TRUE(model()->GetDistrictById(17)->HasBuildingType(c.hazard)) << c.card;
-    EXPECT_EQ(CheckGameInvariants(*model()), "");
+    EXPECT_EQ(BrokenRules(*model()), "");
   }
 }
 
@@ -283,7 +283,7 @@ TEST_F(CardTest, DistrictChoiceOfACardWithoutAnswerOrWithATaxi) {
         EXPECT_EQ(CountHistory("ADD_"), 0) << c.name;
       }
       EXPECT_TRUE(model()->GetDistrictById(12)->HasBonus() || c.card == 14) << c.name;
-      EXPECT_EQ(CheckGameInvariants(*model()), "") << c.name;
+      EXPECT_EQ(BrokenRules(*model()), "") << c.name;
     }
   }
 }

@@ -49,7 +49,7 @@ TEST_F(LandingTest, RentOnAnotherPlayersDistrict) {
     EXPECT_EQ(Asked("RENT_CHOICE_COMMAND"), c.answer >= 0) << c.name;
     EXPECT_EQ(CountHistory("FEEDBACK_COMMAND"), c.mortgaged ? 1 : 0) << c.name;
     EXPECT_EQ(model()->GetCardById(kCardRentDodge)->GetHolder(), -1) << c.name;
-    EXPECT_EQ(CheckGameInvariants(*model()), "") << c.name;
+    EXPECT_EQ(BrokenRules(*model()), "") << c.name;
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(LandingTest, FreeParkingTakesTheRentDodgeCardFromItsHolder) {
   EXPECT_EQ(model()->GetCardById(kCardRentDodge)->GetHolder(), 0);
   EXPECT_NE(player(0)->FindCard(kCardRentDodge), nullptr);
   EXPECT_EQ(player(1)->FindCard(kCardRentDodge), nullptr);
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 TEST_F(LandingTest, IndustryTaxOnlyWithIndustrialPieces) {
@@ -203,7 +203,7 @@ TEST_F(LandingTest, PlanningPermissionPlacesAPieceAfterRemovingOwnHazard) {
   StartAtTurnEnd(0);
   ASSERT_TRUE(RunState(kOnPlanningPermissionState));
   EXPECT_TRUE(model()->GetDistrictById(2)->HasBuildingType(kPark));
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
 
   At(5);
   Give(0, 3);
@@ -218,7 +218,34 @@ TEST_F(LandingTest, PlanningPermissionPlacesAPieceAfterRemovingOwnHazard) {
   EXPECT_TRUE(d->HasBuildingType(kPark));
   EXPECT_FALSE(hazard->IsBuilt());
   EXPECT_EQ(money(0), 10000 - 2000);  // a prison costs 4 x 500 to remove
-  EXPECT_EQ(CheckGameInvariants(*model()), "");
+  EXPECT_EQ(BrokenRules(*model()), "");
+}
+
+// Removing the hazard costs more than the player has: he settles the debt
+// by mortgaging another district first, and the piece is still taken off
+// and placed on the district he chose, not on the one he mortgaged.
+TEST_F(LandingTest, ADebtSettledMidwayLeavesTheChosenDistrictChosen) {
+  At(5, 1000);
+  Give(0, 3);
+  Give(0, 5);
+  Build(5, kResidential);
+  Build(5, kResidential);  // mortgage value 1000
+  ASSERT_NE(Build(3, kPrison), nullptr);
+  policy_->QueueDistrictChoice({3});
+  policy_->QueueAction(kActionMortgage);
+  policy_->QueueDistrictChoice({5});
+  QueuePlace(kPark);
+  StartAtTurnEnd(0);
+  ASSERT_TRUE(RunState(kOnPlanningPermissionState));
+  const District* chosen = model()->GetDistrictById(3);
+  const District* mortgaged = model()->GetDistrictById(5);
+  EXPECT_FALSE(chosen->HasHazard());
+  EXPECT_TRUE(chosen->HasBuildingType(kPark));
+  EXPECT_TRUE(mortgaged->IsMortgaged());
+  EXPECT_EQ(mortgaged->CountResidentialUnits(), 2);
+  EXPECT_EQ(money(0), 1000 - 2000 + 1000);
+  EXPECT_EQ(player(0)->GetData()->creditor_claim(), 0);
+  EXPECT_EQ(BrokenRules(*model()), "");
 }
 
 TEST_F(LandingTest, PlanningPermissionAbandonedTwiceEnds) {

@@ -10,10 +10,11 @@
 #include <iterator>
 #include <string>
 
-#include "game/ai/ai.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
+#include "game/rules/tests/fake_computer_player.h"
+#include "gen_src/AIData.pb.h"
 #include "gen_src/PlayerProfilesData.pb.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,7 @@ namespace {
 class ProfilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallFakeComputerPlayers();
     ASSERT_FALSE(folder_.Path().empty());
     dir_ = folder_.Path();
     path_ = (dir_ / "PROFILES").string();
@@ -124,8 +126,10 @@ TEST_F(ProfilesTest, SaveAndLoadKeepCharacterAndWriteTheTextDump) {
     human->GetPlayer()->GetData()->set_name("Human");
     Profile* computer = m.AddProfile(kProfileComputer);
     computer->GetPlayer()->GetData()->set_name("Bot");
-    computer->GetPlayer()->GetAI()->ToggleTraits(8 | 32);
-    computer->GetPlayer()->GetAI()->SetStrategies(2, 1, 2, 0);
+    auto* character = computer->GetPlayer()->GetData()->mutable_ai()->mutable_characterism();
+    character->set_personality_flags(8 | 32);
+    character->set_risk_strategy(AIData::RISKSTRATEGY_HIGHRISK);
+    character->set_planning_permission_strategy(AIData::PLANNINGPERMISSIONSTRATEGY_BALANCED);
     std::string error;
     ASSERT_TRUE(m.Save(path_, &error)) << error;
   }
@@ -140,11 +144,10 @@ TEST_F(ProfilesTest, SaveAndLoadKeepCharacterAndWriteTheTextDump) {
   EXPECT_NE(human->GetAdvisor(), nullptr);
   EXPECT_FALSE(human->IsComputer());
   ASSERT_TRUE(bot->IsComputer());
-  EXPECT_TRUE(bot->GetAI()->HasTrait(8));
-  EXPECT_TRUE(bot->GetAI()->HasTrait(32));
-  EXPECT_FALSE(bot->GetAI()->HasTrait(1));
-  EXPECT_EQ(bot->GetAI()->RiskStrategy(), 2);
-  EXPECT_EQ(bot->GetAI()->PlanningPermissionStrategy(), 1);
+  const auto& character = bot->GetData()->ai().characterism();
+  EXPECT_EQ(character.personality_flags(), 8u | 32u);
+  EXPECT_EQ(character.risk_strategy(), AIData::RISKSTRATEGY_HIGHRISK);
+  EXPECT_EQ(character.planning_permission_strategy(), AIData::PLANNINGPERMISSIONSTRATEGY_BALANCED);
   EXPECT_EQ(loaded.GetData()->last_uid(), 2u);
   EXPECT_EQ(loaded.AddProfile(kProfileHuman)->GetUid(), 3u);
 }

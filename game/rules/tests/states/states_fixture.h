@@ -17,14 +17,17 @@
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
+#include "game/rules/game_invariants.h"
 #include "game/rules/game_model.h"
 #include "game/rules/game_state_ids.h"
 #include "game/rules/headless_controller.h"
+#include "game/rules/money_ledger.h"
 #include "game/rules/model_commands.h"
 #include "game/rules/player.h"
 #include "game/rules/scripted_choice_policy.h"
 #include "game/rules/state.h"
 #include "game/rules/state_machine.h"
+#include "game/rules/tests/fake_computer_player.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -56,7 +59,7 @@ class RecordingDrawCommand : public DrawChanceCommand {
 };
 
 // A headless controller that records every state it creates and every card
-// drawn.
+// drawn, and keeps the books across every command.
 class RecordingController : public HeadlessController {
  public:
   using HeadlessController::HeadlessController;
@@ -77,14 +80,35 @@ class RecordingController : public HeadlessController {
   }
   std::vector<std::string> created;
   std::set<int> drawn;  // card ids
+  std::vector<std::string> books;  // what the ledger found
+
+ protected:
+  void OnCommandStepping(Command* command) override {
+    if (GetModel() != nullptr) ledger_.Before(*GetModel(), *command);
+  }
+  void OnCommandStepped(Command* command) override {
+    if (GetModel() == nullptr) return;
+    for (const std::string& line : ledger_.After(*GetModel(), *command)) books.push_back(line);
+  }
+
+ private:
+  MoneyLedger ledger_;
 };
 
 class StatesTest : public ::testing::Test {
  protected:
+  // Every command of every test keeps the books.
+  void TearDown() override {
+    if (controller_ != nullptr) {
+      EXPECT_EQ(controller_->books, std::vector<std::string>{});
+    }
+  }
+
   // A new game of `players` humans (computer[i] makes player i a computer
   // player), each at the given money.
   void NewGame(int players, int32_t money = 37700, std::vector<bool> computer = {},
                uint32_t seed = 777) {
+    InstallFakeComputerPlayers();
     controller_.reset();
     policy_ = std::make_unique<ScriptedChoicePolicy>();
     controller_ = std::make_unique<RecordingController>(policy_.get());
@@ -272,79 +296,9 @@ class StatesTest : public ::testing::Test {
   GameModel* model_ = nullptr;
 };
 
-// The rules a game keeps between turns; empty when all hold.
-inline std::string CheckGameInvariants(const GameModel& model) {
-  std::ostringstream out;
-  // Districts: at most one owner, only an active player, lists agree.
-  std::vector<int> owners(kDistrictCount, -1);
-  for (int i = 0; i < model.GetPlayerCount(); ++i) {
-    const Player* player = model.GetPlayer(i);
-    for (const District* d : player->GetDistricts()) {
-      if (owners[d->GetId()] != -1) out << "district " << d->GetId() << " owned twice; ";
-      owners[d->GetId()] = i;
-      if (d->GetOwner() != player) out << "district " << d->GetId() << " owner mismatch; ";
-      if (!player->IsActive()) out << "inactive player " << i << " owns " << d->GetId() << "; ";
-    }
-    if (player->GetData()->owned_district_ids_size() != player->CountDistricts()) {
-      out << "player " << i << " id list differs; ";
-    }
-  }
-  for (const auto& [position, d] : model.GetDistricts()) {
-    if (d->GetOwner() != nullptr && owners[d->GetId()] != d->GetOwner()->GetIndex()) {
-      out << "district " << d->GetId() << " not in its owner's list; ";
-    }
-  }
-  // Pieces: every built piece on exactly one district; the grid and the
-  // pieces agree.
-  std::vector<int> on_district(kBuildingPoolSize, 0);
-  for (const auto& [position, d] : model.GetDistricts()) {
-    if (d->GetData()->building_ids_size() != static_cast<int>(d->GetBuildings().size())) {
-      out << "district " << d->GetId() << " piece ids differ; ";
-    }
-    for (const Building* piece : d->GetBuildings()) {
-      ++on_district[piece->GetId()];
-      if (!piece->IsBuilt()) out << "piece " << piece->GetId() << " on a district unbuilt; ";
-    }
-  }
-  std::vector<int> cells_of(kBuildingPoolSize, 0);
-  for (const auto& [cell, pieces] : model.GetRealEstateMap().GetCells()) {
-    if (pieces.size() > 1) out << "cell " << cell.x << "," << cell.y << " shared; ";
-    for (int index : pieces) ++cells_of[index];
-  }
-  int railroads = 0;
-  for (const auto& [position, d] : model.GetDistricts()) railroads += d->HasRailroad() ? 1 : 0;
-  if (railroads != model.GetBuiltCount(kRailRoad)) out << "railroads and pieces differ; ";
-  for (const Building* piece : model.GetBuildings()) {
-    const int index = piece->GetId();
-    if (piece->GetType() == kRailRoad) continue;  // a railroad stands on no district's list
-    if (piece->IsBuilt() && on_district[index] != 1) out << "piece " << index << " built off; ";
-    if (!piece->IsBuilt() && on_district[index] != 0) out << "piece " << index << " unbuilt on; ";
-    const bool placed = piece->IsBuilt();
-    const int expected = placed ? static_cast<int>(piece->GetCurrentShape()->size()) : 0;
-    if (cells_of[index] != expected) {
-      out << "piece " << index << " covers " << cells_of[index] << " cells, not " << expected
-          << "; ";
-    }
-  }
-  for (const auto& [position, d] : model.GetDistricts()) {
-    for (const Building* piece : d->GetBuildings()) {
-      if (piece->GetType() == kRailRoad) continue;
-      for (const CityCell& offset : *piece->GetCurrentShape()) {
-        const int at = RealEstateMap::GetDistrictAt(piece->GetX() + offset.x, piece->GetY() + offset.y);
-        if (at != d->GetId()) out << "piece " << piece->GetId() << " leaves its district; ";
-      }
-    }
-  }
-  // Cards: each held by one player at most, holders agree.
-  std::vector<int> holder(kCardCount, -1);
-  for (int i = 0; i < model.GetPlayerCount(); ++i) {
-    for (const Card* card : model.GetPlayer(i)->GetCards()) {
-      if (holder[card->GetId()] != -1) out << "card " << card->GetId() << " held twice; ";
-      holder[card->GetId()] = i;
-    }
-  }
-  for (const Card* card : model.GetCards()) {
-    if (card->GetHolder() != holder[card->GetId()]) out << "card " << card->GetId() << " holder; ";
-  }
-  return out.str();
+// The rules a game keeps, joined; empty when all hold.
+inline std::string BrokenRules(const GameModel& model) {
+  std::string out;
+  for (const std::string& line : CheckGameInvariants(model)) out += line + "; ";
+  return out;
 }

@@ -3,6 +3,8 @@
 // end of the game.
 #include "game/rules/turn_flow_states.h"
 
+#include <algorithm>
+
 #include "states_fixture.h"
 
 namespace {
@@ -185,6 +187,108 @@ TEST_F(TurnFlowTest, DebtorSettlesBeforeTheTurnReturnsToItsPlayer) {
   EXPECT_TRUE(model()->GetDistrictById(5)->IsMortgaged());
 }
 
+// Bail paid short opens a debt to the bank at the start of the turn; it is
+// settled before the token moves, so the landing's own charge (a rent to
+// another player, or a card's fee to the same creditor) finds no claim open
+// and is paid in full.
+TEST_F(TurnFlowTest, BailPaidShortIsSettledBeforeTheMoveAndItsLanding) {
+  struct Case {
+    const char* what;
+    int die1, die2;  // from jail (10)
+    int32_t payee_gain;
+    int32_t money_after;
+  };
+  const Case cases[] = {
+      {"rent of district 10 to player 1", 4, 5, 160, 300 - 500 + 1000 - 160},
+      {"the graffiti card's fee to the bank", 3, 4, 0, 300 - 500 + 1000 - 50},
+  };
+  for (const Case& c : cases) {
+    NewGame(2, 5000);
+    SetPosition(0, 10);
+    player(0)->SetMoney(300);
+    player(0)->GetData()->set_in_jail(true);
+    player(0)->GetData()->set_turns_in_jail(2);
+    Give(0, 5);
+    Build(5, kResidential);
+    Build(5, kResidential);  // mortgaging district 5 gives 1000
+    Give(1, 10);             // position 19
+    ArrangeNextCard(kCardGraffiti);
+    StartAtTurnStart(0);
+    policy_->QueueJailChoice(kJailThrowDice);
+    ActionLog log;
+    QueueLoggedAction(*policy_, &log, kActionMortgage);  // the debt of the bail
+    policy_->QueueDistrictChoice({5});
+    SeedDice(Throw(c.die1, c.die2));
+    ASSERT_TRUE(RunTurn()) << c.what;
+    ASSERT_FALSE(log.offered.empty()) << c.what;
+    EXPECT_EQ(log.offered[0], kActionBankrupt | kActionDeal | kActionMortgage) << c.what;
+    EXPECT_EQ(money(0), c.money_after) << c.what;
+    EXPECT_EQ(money(1), 5000 + c.payee_gain) << c.what;
+    EXPECT_EQ(player(0)->GetData()->creditor_claim(), 0) << c.what;
+    // The bail's debt went to the bank before the token moved.
+    const auto& history = controller_->GetHistory();
+    const auto settled = std::find(history.begin(), history.end(), "PAY_COMMAND:0|-1|200");
+    const auto moved = std::find_if(history.begin(), history.end(), [](const std::string& line) {
+      return line.rfind("MOVE_COMMAND", 0) == 0;
+    });
+    EXPECT_LT(settled, moved) << c.what;
+    EXPECT_EQ(BrokenRules(*model()), "") << c.what;
+  }
+}
+
+// A player who goes bankrupt over a debt of his own turn ends that turn at
+// once: his token does not move on.
+TEST_F(TurnFlowTest, BankruptcyOverTheBailEndsTheTurn) {
+  NewGame(3, 5000);
+  SetPosition(0, 10);
+  player(0)->SetMoney(300);
+  player(0)->GetData()->set_in_jail(true);
+  player(0)->GetData()->set_turns_in_jail(2);
+  StartAtTurnStart(0);
+  policy_->QueueJailChoice(kJailThrowDice);
+  policy_->QueueAction(kActionBankrupt);
+  SeedDice(Throw(4, 5));
+  ASSERT_TRUE(RunTurn());
+  EXPECT_FALSE(player(0)->IsActive());
+  EXPECT_EQ(CountHistory("MOVE_COMMAND"), 0);
+  EXPECT_EQ(CountHistory("PAY_COMMAND:0|-1|500"), 1) << "the bail, paid with what he had";
+  EXPECT_EQ(model()->CountActivePlayers(), 2);
+}
+
+// A game saved with a debt open, at either checkpoint, loads and plays on:
+// the debt is settled first. A balance below 0 without a claim (saved by an
+// earlier version) is raised to 0 or above the same way.
+TEST_F(TurnFlowTest, GamesSavedWithADebtOpenSettleItFirst) {
+  for (const bool at_start : {true, false}) {
+    for (const int32_t claim : {700, 0}) {
+      SCOPED_TRACE(std::string(at_start ? "turn start" : "turn end") + ", claim " +
+                   std::to_string(claim));
+      NewGame(2, 5000);
+      Give(0, 5);
+      Build(5, kResidential);
+      Build(5, kResidential);  // mortgaging district 5 gives 1000
+      player(0)->SetMoney(-700);
+      player(0)->GetData()->set_creditor_id(1);
+      player(0)->GetData()->set_creditor_claim(claim);
+      ActionLog log;
+      QueueLoggedAction(*policy_, &log, kActionMortgage);
+      policy_->QueueDistrictChoice({5});
+      if (at_start) {
+        StartAtTurnStart(0);
+      } else {
+        StartAtTurnEnd(0);
+      }
+      ASSERT_TRUE(RunTurn());
+      ASSERT_FALSE(log.offered.empty());
+      EXPECT_EQ(log.offered[0], kActionBankrupt | kActionDeal | kActionMortgage);
+      EXPECT_EQ(money(0), 300);
+      EXPECT_EQ(money(1), 5000 + claim);
+      EXPECT_EQ(player(0)->GetData()->creditor_claim(), 0);
+      EXPECT_EQ(BrokenRules(*model()), "");
+    }
+  }
+}
+
 TEST_F(TurnFlowTest, InitialRollRethrowsTiesAndTheHighestStarts) {
   NewGame(3);
   model()->GetData()->set_checkpoint(GameModelData::CHECKPOINT_INITIAL);
@@ -219,17 +323,20 @@ TEST_F(TurnFlowTest, GameEndsWhenTheOnlyHumanIsOut) {
   EXPECT_EQ(player(1)->GetData()->persistent_stats().ties(), 1u);
 }
 
+// A player who takes five frames to choose his action.
+class SlowPolicy : public ScriptedChoicePolicy {
+ public:
+  using ScriptedChoicePolicy::Answer;
+  bool Answer(DefaultChoiceCommand& command, ChoicePoll& poll) override {
+    if (++poll.step < 5) return false;
+    return ScriptedChoicePolicy::Answer(command, poll);
+  }
+};
+
 TEST_F(TurnFlowTest, AStateNeverPostsItsCommandTwiceWhileWaiting) {
   // A player who takes several frames to answer: the turn state is updated
   // every frame meanwhile and must not ask again.
-  class SlowPolicy : public ScriptedChoicePolicy {
-   public:
-    using ScriptedChoicePolicy::Answer;
-    bool Answer(DefaultChoiceCommand& command, ChoicePoll& poll) override {
-      if (++poll.step < 5) return false;
-      return ScriptedChoicePolicy::Answer(command, poll);
-    }
-  } slow;
+  SlowPolicy slow;
   NewGame(2);
   controller_->SetPolicy(&slow);
   StartAtTurnEnd(0);
@@ -263,6 +370,25 @@ TEST_F(TurnFlowTest, TimedGameRunsOutIntoTheEndOfGameStatistics) {
     EXPECT_EQ(player(i)->GetData()->persistent_stats().games_played(), 1u);
     EXPECT_EQ(player(i)->GetData()->persistent_stats().ties(), 1u);
   }
+}
+
+// The time runs out while a debtor still thinks: the end of the game
+// begins once, and the debt is settled above it before the game ends.
+TEST_F(TurnFlowTest, TimeRunningOutWhileADebtorThinksEndsTheGameOnce) {
+  SlowPolicy slow;
+  NewGame(3, 5000);
+  model()->SetGameMode(GameModelData::GAMEMODE_TIMED);
+  model()->SetTimedModeTimer(40);
+  player(0)->SetMoney(-500);
+  player(0)->GetData()->set_creditor_id(1);
+  player(0)->GetData()->set_creditor_claim(500);
+  controller_->SetPolicy(&slow);
+  slow.QueueAction(kActionBankrupt);
+  StartAtTurnEnd(0);
+  ASSERT_TRUE(RunUntil([this] { return controller_->GetRunState() == kRunStopped; }, 50));
+  EXPECT_FALSE(player(0)->IsActive());
+  EXPECT_EQ(CountHistory("ENDGAME_COMMAND"), 1);
+  EXPECT_EQ(player(1)->GetData()->persistent_stats().games_played(), 1u);
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-// Whole games between random but legal players, in both game modes: the
-// invariants hold after every turn, every state and every chance card is
-// reached, the end-of-game statistics are kept, a game resumes from its
-// checkpoint and plays on to the end, and a seed gives the same game twice.
+// Whole timed games of players that take the plainest legal answer to every
+// question (buy what they can pay, pay every rent, never build or deal, give
+// up when in debt): the books are kept across every command and the
+// invariants hold after every turn, the end-of-game statistics are kept, a
+// game resumes from its checkpoint and plays on to the end, and a seed gives
+// the same game twice. Such players never build, so only the clock ends
+// their games; games between random and computer players, in both modes,
+// are played by the computer players' tests.
 #include <filesystem>
 #include <sstream>
 
 #include "engine/foundation/tests/temp_folder.h"
-#include "game/rules/debug_log.h"
-
-#include "game/rules/rule_state_factory.h"
-#include "random_policy.h"
 #include "states_fixture.h"
 
 namespace fs = std::filesystem;
@@ -17,21 +17,20 @@ namespace fs = std::filesystem;
 namespace {
 
 struct GameRun {
-  std::unique_ptr<RandomPolicy> policy;
+  std::unique_ptr<ScriptedChoicePolicy> policy;
   std::unique_ptr<RecordingController> controller;
   int turns = 0;
   std::string broken;  // the first broken invariant, with its turn
 };
 
-// A new game of four players (the last a computer player) with little money,
-// so that debts and bankruptcies come soon.
+// A new game of four players with the given money (little, and debts and
+// bankruptcies come soon).
 std::unique_ptr<GameModel> NewSmallGame(uint32_t seed, int32_t money) {
   auto model = std::make_unique<GameModel>(seed);
   for (int i = 0; i < 4; ++i) {
     Player* player = model->AddPlayer();
     player->GetData()->set_name("P" + std::to_string(i));
     player->SetMoney(money);
-    if (i == 3) player->CreateAI();
   }
   return model;
 }
@@ -45,23 +44,23 @@ void Play(GameRun& run, int max_frames) {
     if (top != nullptr && top->GetName() == "PlayerFlowState") {
       ++run.turns;
       if (run.broken.empty()) {
-        const std::string broken = CheckGameInvariants(*run.controller->GetModel());
+        std::string broken;
+        for (const std::string& line : CheckTurnEndInvariants(*run.controller->GetModel())) {
+          broken += line + "; ";
+        }
         if (!broken.empty()) run.broken = "turn " + std::to_string(run.turns) + ": " + broken;
       }
     }
   }
 }
 
-GameRun StartGame(uint32_t seed, bool timed, int32_t money = 15000) {
+GameRun StartGame(uint32_t seed, int32_t money, int timer_frames = 150) {
   GameRun run;
-  run.policy = std::make_unique<RandomPolicy>(seed * 31 + 7);
-  run.policy->SetBankruptWeight(timed ? 0 : 1);
+  run.policy = std::make_unique<ScriptedChoicePolicy>();
   run.controller = std::make_unique<RecordingController>(run.policy.get());
   auto model = NewSmallGame(seed, money);
-  if (timed) {
-    model->SetGameMode(GameModelData::GAMEMODE_TIMED);
-    model->SetTimedModeTimer(150 * HeadlessController::kFrameMs);
-  }
+  model->SetGameMode(GameModelData::GAMEMODE_TIMED);
+  model->SetTimedModeTimer(static_cast<uint32_t>(timer_frames) * HeadlessController::kFrameMs);
   run.controller->SetModel(std::move(model), false);
   run.controller->Start();
   return run;
@@ -73,6 +72,7 @@ void ExpectFinished(const GameRun& run) {
   EXPECT_TRUE(run.controller->GetStateMachine() == nullptr ||
               run.controller->GetStateMachine()->IsEmpty());
   EXPECT_EQ(run.broken, "");
+  EXPECT_EQ(run.controller->books, std::vector<std::string>{});
   int wins = 0;
   for (int i = 0; i < model->GetPlayerCount(); ++i) {
     const auto& stats = model->GetPlayer(i)->GetData()->persistent_stats();
@@ -83,39 +83,8 @@ void ExpectFinished(const GameRun& run) {
   EXPECT_LE(wins, 1);
 }
 
-TEST(WholeGameTest, EliminationGamesReachEveryStateAndCard) {
-  std::ostringstream log;
-  ResetDebugLog();
-  SetDebugLogStream(&log);
-  SetDebugLogLevelMask(kLogWarning | kLogError);
-  std::set<std::string> states;
-  std::set<int> cards;
-  for (uint32_t seed = 11; seed <= 22; ++seed) {
-    GameRun run = StartGame(seed, false);
-    Play(run, 20000);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    ExpectFinished(run);
-    // Ended by elimination: one player left, or no human player.
-    const GameModel* model = run.controller->GetModel();
-    EXPECT_TRUE(model->CountActivePlayers() <= 1 || model->CountActiveHumanPlayers() == 0);
-    states.insert(run.controller->created.begin(), run.controller->created.end());
-    cards.insert(run.controller->drawn.begin(), run.controller->drawn.end());
-  }
-  std::vector<std::string> missing;
-  HeadlessController names;
-  for (int number = 0; number < kGameStateCount; ++number) {
-    State* state = CreateRuleState(number, &names, nullptr);
-    if (!states.count(state->GetName())) missing.push_back(state->GetName());
-    delete state;
-  }
-  EXPECT_EQ(missing, std::vector<std::string>{});
-  EXPECT_EQ(cards.size(), 25u);
-  ResetDebugLog();
-  EXPECT_EQ(log.str(), "");
-}
-
 TEST(WholeGameTest, TimedGameRunsOutAndKeepsItsStatistics) {
-  GameRun run = StartGame(21, true, 37700);
+  GameRun run = StartGame(21, 37700);
   Play(run, 5000);
   ExpectFinished(run);
   const GameModel* model = run.controller->GetModel();
@@ -129,8 +98,7 @@ TEST(WholeGameTest, GameResumesFromItsCheckpointAndPlaysToTheEnd) {
   const fs::path dir = folder.Path();
   const std::string save = (dir / "~SAVE").string();
 
-  GameRun first = StartGame(31, false, 37700);
-  first.policy->SetBankruptWeight(0);
+  GameRun first = StartGame(31, 15000, 3000);
   first.controller->SetCheckpointSavePath(save);
   Play(first, 60);
   ASSERT_EQ(first.controller->GetRunState(), kRunRunning);
@@ -139,8 +107,7 @@ TEST(WholeGameTest, GameResumesFromItsCheckpointAndPlaysToTheEnd) {
   first.controller->Quit();
 
   GameRun resumed;
-  resumed.policy = std::make_unique<RandomPolicy>(99);
-  resumed.policy->SetBankruptWeight(1);
+  resumed.policy = std::make_unique<ScriptedChoicePolicy>();
   resumed.controller = std::make_unique<RecordingController>(resumed.policy.get());
   ASSERT_TRUE(resumed.controller->OpenGame(save, false));
   const auto checkpoint = resumed.controller->GetModel()->GetData()->checkpoint();
@@ -155,9 +122,9 @@ TEST(WholeGameTest, GameResumesFromItsCheckpointAndPlaysToTheEnd) {
 
 TEST(WholeGameTest, TheSameSeedsGiveTheSameGame) {
   // One game after the other: the game's random stream is the process's.
-  GameRun a = StartGame(41, false);
+  GameRun a = StartGame(41, 15000, 400);
   Play(a, 400);
-  GameRun b = StartGame(41, false);
+  GameRun b = StartGame(41, 15000, 400);
   Play(b, 400);
   EXPECT_EQ(a.controller->GetHistory(), b.controller->GetHistory());
   EXPECT_GT(a.controller->GetHistory().size(), 100u);

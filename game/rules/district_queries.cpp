@@ -1,4 +1,4 @@
-#include "game/ai/district_queries.h"
+#include "game/rules/district_queries.h"
 
 #include <algorithm>
 #include <functional>

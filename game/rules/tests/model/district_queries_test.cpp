@@ -1,11 +1,31 @@
-// The shared list, mask and measure functions over districts.
-#include "game/ai/district_queries.h"
-#include "game/ai/district_sorts.h"
-#include "game/ai/tests/ai_fixture.h"
+// The list, mask and measure functions over districts.
+#include "game/rules/district_queries.h"
+
+#include <gtest/gtest.h>
+
+#include "game/rules/board_tables.h"
+#include "game/rules/rule_state.h"
+#include "gen_src/DistrictData.pb.h"
+#include "gen_src/PlayerData.pb.h"
+#include "model_fixture.h"
 
 namespace {
 
-using DistrictQueriesTest = AIFixture;
+class DistrictQueriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeGame(2); }
+  void MakeGame(int players) { model_ = ::MakeGame(players); }
+
+  Player* P(int i) const { return model_->GetPlayer(i); }
+  District* D(int id) const { return model_->GetDistrictById(id); }
+  void Give(int player, std::initializer_list<int> ids) { ::Give(*model_, player, ids); }
+  Building* Put(int district, int type) { return AttachPiece(*model_, district, type); }
+  void Mortgage(int district, int value) { D(district)->GetData()->set_mortgage_value(value); }
+  void SetMoney(int player, int money) { P(player)->SetMoney(money); }
+  void Stand(int player, int position) { P(player)->GetData()->set_board_position(position); }
+
+  std::unique_ptr<GameModel> model_;
+};
 
 std::vector<int> Ids(const DistrictList& list) {
   std::vector<int> ids;
@@ -13,20 +33,15 @@ std::vector<int> Ids(const DistrictList& list) {
   return ids;
 }
 
-uint32_t Mask(std::initializer_list<int> ids) {
-  uint32_t mask = 0;
-  for (int id : ids) mask |= uint32_t{1} << id;
-  return mask;
-}
-
 TEST_F(DistrictQueriesTest, FullestGroupPrefersTheLaterGroupOnATie) {
   for (int id : {20, 21, 2, 3, 4}) Put(id, kResidentialTour);
   // Group 7: 6 levels over 2 slots = 3; group 1: 9 over 3 = 3.
-  EXPECT_EQ(FullestGroupMask(model_.get(), Mask({2, 3, 4, 20, 21})), Mask({20, 21}));
-  EXPECT_EQ(FullestGroupMask(model_.get(), Mask({2, 3, 4})), Mask({2, 3, 4}));
+  EXPECT_EQ(FullestGroupMask(model_.get(), DistrictIdsMask({2, 3, 4, 20, 21})),
+            DistrictIdsMask({20, 21}));
+  EXPECT_EQ(FullestGroupMask(model_.get(), DistrictIdsMask({2, 3, 4})), DistrictIdsMask({2, 3, 4}));
   EXPECT_EQ(FullestGroupMask(model_.get(), 0), 0u);
   // Groups without levels still count: a later empty group wins the 0 tie.
-  EXPECT_EQ(FullestGroupMask(model_.get(), Mask({0, 5})), Mask({5}));
+  EXPECT_EQ(FullestGroupMask(model_.get(), DistrictIdsMask({0, 5})), DistrictIdsMask({5}));
 }
 
 TEST_F(DistrictQueriesTest, FirstTypeOfFamily) {
@@ -82,11 +97,11 @@ TEST_F(DistrictQueriesTest, OwnershipMasksAndLists) {
   Give(0, {3, 1});
   Give(1, {2, 4});
   Mortgage(4, 600);
-  const uint32_t all = Mask({0, 1, 2, 3, 4, 5});
-  EXPECT_EQ(OwnedMask(P(0), all), Mask({1, 3}));
-  EXPECT_EQ(OpponentOwnedMask(P(0), all), Mask({2, 4}));
-  EXPECT_EQ(UnownedMask(model_.get(), all), Mask({0, 5}));
-  EXPECT_EQ(UnmortgagedMask(model_.get(), all), Mask({0, 1, 2, 3, 5}));
+  const uint32_t all = DistrictIdsMask({0, 1, 2, 3, 4, 5});
+  EXPECT_EQ(OwnedMask(P(0), all), DistrictIdsMask({1, 3}));
+  EXPECT_EQ(OpponentOwnedMask(P(0), all), DistrictIdsMask({2, 4}));
+  EXPECT_EQ(UnownedMask(model_.get(), all), DistrictIdsMask({0, 5}));
+  EXPECT_EQ(UnmortgagedMask(model_.get(), all), DistrictIdsMask({0, 1, 2, 3, 5}));
   EXPECT_EQ(Ids(GetMortgagedDistrictsInMask(model_.get(), all)), std::vector<int>{4});
   EXPECT_EQ(Ids(GetOpponentDistricts(P(0))), (std::vector<int>{2, 4}));
   EXPECT_EQ(Ids(GetUnmortgagedDistricts(P(1))), std::vector<int>{2});
@@ -124,11 +139,11 @@ TEST_F(DistrictQueriesTest, GainedSpecialBuildMask) {
   EXPECT_TRUE(GetDistrictsGivingSpecial(P(0), kStadium).empty()) << "already allowed";
 }
 
-TEST_F(DistrictQueriesTest, SortedListsKeepIdOrderOnTies) {
+TEST_F(DistrictQueriesTest, OrderedListsKeepIdOrderOnTies) {
   Put(3, kResidentialDouble);
   Put(5, kResidentialDouble);
   Put(8, kResidential);
-  const uint32_t mask = Mask({2, 3, 5, 8, 9});
+  const uint32_t mask = DistrictIdsMask({2, 3, 5, 8, 9});
   EXPECT_EQ(Ids(GetDistrictsByRentLevel(model_.get(), mask)), (std::vector<int>{3, 5, 8, 2, 9}));
   EXPECT_EQ(Ids(GetLowLevelDistricts(model_.get(), mask)), (std::vector<int>{3, 5, 8, 2, 9}));
   EXPECT_EQ(Ids(GetDistrictsByPrice(model_.get(), mask)), (std::vector<int>{8, 9, 5, 2, 3}));
@@ -139,33 +154,19 @@ TEST_F(DistrictQueriesTest, SortedListsKeepIdOrderOnTies) {
   Put(9, kResidentialTour);
   // A hazard's rent loss is 0 on a district that carries one; 3 loses its
   // residential rent to a hazard.
-  EXPECT_EQ(Ids(GetDistrictsByHazardRentLoss(model_.get(), Mask({3, 9}))),
+  EXPECT_EQ(Ids(GetDistrictsByHazardRentLoss(model_.get(), DistrictIdsMask({3, 9}))),
             (std::vector<int>{9, 3}));
-
-  DistrictList list = GetDistricts(model_.get(), mask);
-  // Current rents: 2 -> 60, 3 -> 600, 5 -> 1000, 8 -> 700, 9 -> 140 (the
-  // hazard cancels its residential units).
-  SortByRentDescending(list);
-  EXPECT_EQ(Ids(list), (std::vector<int>{5, 8, 3, 9, 2}));
-  SortByRentAscending(list);
-  EXPECT_EQ(Ids(list), (std::vector<int>{2, 9, 3, 8, 5}));
-  SortByIdDescending(list);
-  EXPECT_EQ(Ids(list), (std::vector<int>{9, 8, 5, 3, 2}));
-  SortByIdAscending(list);
-  EXPECT_EQ(Ids(list), (std::vector<int>{2, 3, 5, 8, 9}));
-  SortByDistrictValue(list, *Ai(0));
-  EXPECT_EQ(Ids(list).front(), 9) << "the dearest district with the most on it";
 }
 
 TEST_F(DistrictQueriesTest, BuildableMasksNeedAFreePieceRoomAndAFit) {
-  const uint32_t mask = Mask({0, 1, 2});
+  const uint32_t mask = DistrictIdsMask({0, 1, 2});
   EXPECT_EQ(BuildableDistrictMaskInMask(model_.get(), kResidential, mask), mask);
   // A district at the top level has no room for units, but a bonus fits.
   Put(1, kResidentialTour);
   Put(1, kResidentialTour);
   Put(1, kIndustrialDouble);
   EXPECT_EQ(D(1)->GetRentLevel(false), 8);
-  EXPECT_EQ(BuildableDistrictMaskInMask(model_.get(), kResidential, mask), Mask({0, 2}));
+  EXPECT_EQ(BuildableDistrictMaskInMask(model_.get(), kResidential, mask), DistrictIdsMask({0, 2}));
   EXPECT_EQ(BuildableDistrictMaskInMask(model_.get(), kSchool, mask), mask);
   EXPECT_EQ(BuildableDistrictMaskForTypes(model_.get(), mask, uint32_t{1} << kResidential), mask)
       << "no rent-level condition";

@@ -1,6 +1,7 @@
 #pragma once
-// Lists, masks and measures of districts shared by the computer players'
-// decision trees (and by a few rule states that build candidate lists).
+// Lists, masks and measures of districts over the model: the rule states
+// build their candidate lists with them, and the computer players' decision
+// trees weigh districts with them.
 //
 // Sections: [Rents] [Special-build gains] [Opponents] [Lists and masks]
 // [Groups] [Building room] [Building types].
