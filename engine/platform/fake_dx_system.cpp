@@ -470,6 +470,7 @@ DxResult FakeDirectDraw::CreateSurface(const DxSurfaceDesc& desc, std::shared_pt
   if (r != DD_OK) return r;
   r = system_->script.Peek("CreateSurface." + kind);
   if (r != DD_OK) return r;
+  if (system_->config.refuse_hint_antialias && (desc.caps.caps2 & DDSCAPS2_HINTANTIALIASING)) return DDERR_INVALIDCAPS;
   bool exclusive = (cooperative_level_ & DDSCL_FULLSCREEN) && mode_bits_ != 0;
   DxPixelFormat display = FakeDisplayFormat(exclusive ? mode_bits_ : system_->config.desktop_bit_count);
   DxPixelFormat format = (desc.flags & DDSD_PIXELFORMAT) ? desc.format : display;

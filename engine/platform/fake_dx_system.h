@@ -60,6 +60,8 @@ struct FakeDxConfig {
   // square-only device) and answers this format instead of the one asked
   // for, when set.
   DxTextureFormat d3dx_substitute = DxTextureFormat::kUnknown;
+  // Surfaces asked for with the antialiasing hint are refused.
+  bool refuse_hint_antialias = false;
 };
 
 class FakeDxSystem;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -67,6 +68,7 @@ class FakeDisplayHost : public TDisplayHost {
   int GetAssetCount() override { return static_cast<int>(textures.size()); }
   void ReleaseAllAssets() override {
     Note("ReleaseAll");
+    if (on_release) on_release();
     for (auto& w : textures)
       if (auto t = w.lock()) t->data->Release();
   }
@@ -100,7 +102,7 @@ class FakeDisplayHost : public TDisplayHost {
 
   // A texture with a surface object of this handler, kept in the asset list.
   std::shared_ptr<TTexture> MakeTexture(uint8_t flags) {
-    auto t = std::make_shared<TTexture>(TDxDisplayHandler::Instance());
+    auto t = std::make_shared<TTexture>(TRenderer::Instance()->GetDisplayHandler());
     t->data->flags = flags;
     textures.push_back(t);
     return t;
@@ -114,6 +116,7 @@ class FakeDisplayHost : public TDisplayHost {
   std::vector<std::weak_ptr<TTexture>> textures;
   std::map<std::string, TestImage> images;
   std::vector<std::string> overlay_texts;
+  std::function<void()> on_release;
   bool pq_mode = false;
   bool quindo = false;
   bool window_active = true;
@@ -133,10 +136,13 @@ class FakeDisplayHost : public TDisplayHost {
 };
 
 class DisplayTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ASSERT_FALSE(folder_.Path().empty());
     SetLogFile(folder_.Path().c_str());
+    // The data folders exist before anything is written below them.
+    std::filesystem::create_directories(folder_.Path() + "/user");
+    std::filesystem::create_directories(folder_.Path() + "/common");
     SetDataFolders((folder_.Path() + "/user").c_str(), (folder_.Path() + "/common").c_str(), "");
     ClearConfig();
     SetDisplayHost(&host);
@@ -181,7 +187,10 @@ class DisplayTest : public ::testing::Test {
   }
   std::string Folder() const { return folder_.Path(); }
 
+ protected:
   FakeEngineTime clock_;
+
+ public:
   FakeDisplayHost host;
 
  private:

@@ -12,12 +12,14 @@
 namespace {
 
 class RendererTest : public DisplayTest {
- protected:
+ public:
   void SetUp() override {
     DisplayTest::SetUp();
     OpenWindow();
     ASSERT_TRUE(Data().display_valid);
   }
+
+ protected:
   FakeDxDevice& Device() { return *host.dx.device(); }
   size_t Draws() { return Device().draws.size(); }
 };
