@@ -149,6 +149,7 @@ class DisplayTest : public ::testing::Test {
   }
   void TearDown() override {
     TRenderer::Destroy();
+    host.textures.clear();  // their surface objects belonged to that renderer
     SetDisplayHost(nullptr);
     ClearConfig();
     ClearVirtualFiles();
