@@ -355,7 +355,7 @@ DxResult FakeDirectDraw::SetCooperativeLevel(IDxWindow*, uint32_t flags) {
   DxResult r = system_->script.Answer("SetCooperativeLevel", "SetCooperativeLevel " + std::to_string(flags));
   if (r != DD_OK) return r;
   cooperative_level_ = flags;
-  system_->window.full_screen = (flags & DDSCL_FULLSCREEN) != 0;
+  if (flags & DDSCL_FULLSCREEN) system_->window.SetFullScreen(true);
   return DD_OK;
 }
 

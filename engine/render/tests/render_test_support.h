@@ -79,7 +79,10 @@ class FakeDisplayHost : public TDisplayHost {
   }
   bool HasWindowManager() override { return window_manager; }
   bool IsWindowManagerSuspended() override { return suspended; }
-  void InvalidateWindows() override { ++invalidations; }
+  void InvalidateWindows() override {
+    ++invalidations;
+    if (on_invalidate) on_invalidate();
+  }
   TRect GetScreenRect() override { return screen_rect; }
   TTextureData* GetTextureData(const TTexture* t) override { return t ? t->data.get() : nullptr; }
   std::shared_ptr<TTexture> CreateRenderTarget(int32_t w, int32_t h, bool alpha) override {
@@ -117,6 +120,7 @@ class FakeDisplayHost : public TDisplayHost {
   std::map<std::string, TestImage> images;
   std::vector<std::string> overlay_texts;
   std::function<void()> on_release;
+  std::function<void()> on_invalidate;
   bool pq_mode = false;
   bool quindo = false;
   bool window_active = true;
