@@ -204,6 +204,9 @@ DxResult GlFramebufferSurface::Allocate() {
   GLenum format;
   GLenum type;
   GlFormatOf(Format(), gl.es2_compatibility, &internal_format, &format, &type);
+  // A 32-bit buffer keeps a fourth byte, written by blending as hardware
+  // writes it, so that a render target's copy can keep it.
+  if (Format().rgb_bit_count == 32) internal_format = GL_RGBA8;
   glTexImage2D(GL_TEXTURE_2D, 0, internal_format, static_cast<GLsizei>(Width()), static_cast<GLsizei>(Height()), 0,
                format, type, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -304,14 +307,18 @@ DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const
     if (d.Width() == 0 || d.Height() == 0) return DD_OK;
     system_->FlushDraws();
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    const uint32_t argb = DxUnpackPixel(Format(), fx->fill_color);
-    // The fourth byte of a 32-bit fill is kept as it is.
-    const uint32_t alpha = Format().rgb_bit_count == 32 ? fx->fill_color >> 24 : argb >> 24;
+    // Each channel at its own width, so that the buffer stores the fill's
+    // bits exactly; a 32-bit buffer's fourth byte takes the fill's.
+    const DxPixelFormat& f = Format();
+    auto level = [&](uint32_t mask) {
+      const int bits = DxMaskBits(mask);
+      return bits ? static_cast<float>((fx->fill_color & mask) >> DxMaskShift(mask)) / ((1u << bits) - 1) : 0.0f;
+    };
+    const float alpha = f.rgb_bit_count == 32 ? (fx->fill_color >> 24) / 255.0f : level(f.a_mask);
     glEnable(GL_SCISSOR_TEST);
     glScissor(d.left, d.top, d.Width(), d.Height());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                 alpha / 255.0f);
+    glClearColor(level(f.r_mask), level(f.g_mask), level(f.b_mask), alpha);
     glClear(GL_COLOR_BUFFER_BIT);
     system_->InvalidateDeviceState();
     Shown();

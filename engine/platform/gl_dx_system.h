@@ -56,6 +56,9 @@ class GlDxSystem : public IDxSystem {
   // every present, for tests.
   void CapturePresents(bool on) { capture_presents_ = on; }
   const std::vector<uint32_t>& LastPresent(int* width, int* height) const;
+  // Lets the window system deliver its events (the program's event pump
+  // does this; tests without one call it).
+  void PumpWindowEvents();
 
   // [SECTION] For the implementation
   const GlFunctions& Gl() const { return *gl_; }

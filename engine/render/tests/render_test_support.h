@@ -42,7 +42,7 @@ struct TestImage {
 
 class FakeDisplayHost : public TDisplayHost {
  public:
-  IDxSystem* GetDxSystem() override { return &dx; }
+  IDxSystem* GetDxSystem() override { return system ? system : &dx; }
   void Sleep(uint32_t ms) override { Note("Sleep " + std::to_string(ms)); }
   void PostQuitMessage(int code) override { Note("PostQuitMessage " + std::to_string(code)); }
   bool IsPqMode() override { return pq_mode; }
@@ -115,6 +115,7 @@ class FakeDisplayHost : public TDisplayHost {
   int Count(const std::string& entry) const { return static_cast<int>(std::count(calls.begin(), calls.end(), entry)); }
 
   FakeDxSystem dx;
+  IDxSystem* system = nullptr;  // another display interface in place of the fake
   std::vector<std::string> calls;
   std::vector<std::weak_ptr<TTexture>> textures;
   std::map<std::string, TestImage> images;
