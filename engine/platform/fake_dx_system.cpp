@@ -271,7 +271,7 @@ DxResult FakeDxDevice::DrawPrimitive(uint32_t type, uint32_t fvf, const void* ve
   d.fvf = fvf;
   d.vertex_count = count;
   d.texture = texture_;
-  if (keep_vertices && vertices) {
+  if (system_->config.keep_draw_vertices && vertices) {
     const auto* p = static_cast<const uint8_t*>(vertices);
     d.vertices.assign(p, p + static_cast<size_t>(count) * kDxVertexSize);
   }
@@ -290,7 +290,7 @@ DxResult FakeDxDevice::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const v
   d.vertex_count = vertex_count;
   d.index_count = index_count;
   d.texture = texture_;
-  if (keep_vertices && vertices && indices) {
+  if (system_->config.keep_draw_vertices && vertices && indices) {
     const auto* p = static_cast<const uint8_t*>(vertices);
     d.vertices.assign(p, p + static_cast<size_t>(vertex_count) * kDxVertexSize);
     d.indices.assign(indices, indices + index_count);

@@ -62,6 +62,8 @@ struct FakeDxConfig {
   DxTextureFormat d3dx_substitute = DxTextureFormat::kUnknown;
   // Surfaces asked for with the antialiasing hint are refused.
   bool refuse_hint_antialias = false;
+  // Devices keep a copy of every draw's vertices (off saves time).
+  bool keep_draw_vertices = true;
 };
 
 class FakeDxSystem;
@@ -135,8 +137,6 @@ class FakeDxDevice : public IDxDevice {
   const DxDeviceDesc& Desc() const { return desc_; }
 
   std::vector<FakeDraw> draws;
-  // Keep the vertices of each draw (on by default; off saves memory).
-  bool keep_vertices = true;
 
  private:
   FakeDxSystem* system_;

@@ -2,7 +2,6 @@
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/trace_log.h"
-#include "engine/render/display_host.h"
 #include "engine/render/dx_trace.h"
 
 namespace {
@@ -11,7 +10,7 @@ uint32_t FpuFlag() { return GetConfig("fpuprecision").ToInt() != 0 ? DDSCL_FPUPR
 
 }  // namespace
 
-CDisplay::CDisplay(TDisplayHost& host, IDxSystem* system) : host_(host), system_(system) {}
+CDisplay::CDisplay(IDxSystem* system) : system_(system) {}
 
 CDisplay::~CDisplay() { DestroyObjects(); }
 

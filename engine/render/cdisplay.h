@@ -9,8 +9,6 @@
 #include "engine/platform/dx_interfaces.h"
 #include "engine/render/rect.h"
 
-class TDisplayHost;
-
 // A surface made by CDisplay::CreateSurface and its description.
 struct CDisplaySurface {
   std::shared_ptr<IDxSurface> surface;
@@ -19,7 +17,7 @@ struct CDisplaySurface {
 
 class CDisplay {
  public:
-  CDisplay(TDisplayHost& host, IDxSystem* system);
+  explicit CDisplay(IDxSystem* system);
   ~CDisplay();  // runs DestroyObjects
   CDisplay(const CDisplay&) = delete;
   CDisplay& operator=(const CDisplay&) = delete;
@@ -53,6 +51,5 @@ class CDisplay {
   static constexpr DxResult kRetryNextDevice = static_cast<DxResult>(0x80000001);
   DxResult CreateFullScreenAttempt(IDxWindow* window, int32_t width, int32_t height, int32_t& bit_count,
                                    uint32_t attempt, uint32_t flags);
-  TDisplayHost& host_;
   IDxSystem* system_;
 };

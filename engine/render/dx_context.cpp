@@ -36,7 +36,7 @@ bool ContainsText(const std::string& text, const char* part) { return text.find(
 }  // namespace
 
 TDXContext::TDXContext(TDisplayHost& host, IDxSystem* system, TDxDisplayHandler* handler)
-    : display(host, system), host_(host), system_(system), handler_(handler) {
+    : display(system), host_(host), system_(system), handler_(handler) {
   RefreshDesktopInfo();
 }
 

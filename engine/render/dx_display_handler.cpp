@@ -331,7 +331,9 @@ void TDxDisplayHandler::SetDisplayOnDevice(const DisplayAttempt& a, bool active,
     MarkDirectXBroken();
     return;
   }
-  if (!a.full_screen) {
+  // A fallback is tried once: a set-up that comes back to a window (the
+  // portal's never goes full screen) and fails again is fatal below.
+  if (!a.full_screen && !d.in_fallback) {
     const char* reason = nullptr;
     if (context.palette_size != -1) {
       reason = kBoxWindowPalette;

@@ -125,6 +125,13 @@ const std::vector<SetDisplayCase>& SetDisplayCases() {
        },
        false, {"DX Error:  (0x8876017c)"},
        {"Cannot run in a window: Insufficient video memory. Switching to full screen."}, {}, true, true},
+      {"a portal window that cannot be had is fatal after one fallback",
+       [](SetDisplayTest&, FakeDisplayHost& h) {
+         h.quindo = true;
+         h.pq_mode = true;  // no early check of the desktop's size
+         h.dx.window.desktop = DxDesktopInfo{800, 600, -1, 60};
+       },
+       false, {"ERROR FALLBACK FAILED"}, {kBoxFallbackFailed}, {"PostQuitMessage 0"}, false, false},
       {"a background failure marks DirectX broken",
        [](SetDisplayTest&, FakeDisplayHost& h) {
          h.foreground = false;
