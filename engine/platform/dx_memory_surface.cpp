@@ -60,10 +60,15 @@ DxResult DxMemorySurface::Unlock(const DxRect*) {
 }
 
 void DxMemorySurface::FillMemory(const DxRect& area, uint32_t value) {
-  for (int32_t y = area.top; y < area.bottom; ++y) {
-    uint8_t* p = Row(static_cast<uint32_t>(y)) + static_cast<size_t>(area.left) * bytes_per_pixel_;
-    for (int32_t x = area.left; x < area.right; ++x, p += bytes_per_pixel_) DxWritePixel(p, bytes_per_pixel_, value);
-  }
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  // One pixel, doubled along the first row, then the row copied down.
+  const size_t row_bytes = static_cast<size_t>(area.Width()) * bytes_per_pixel_;
+  uint8_t* first = Row(static_cast<uint32_t>(area.top)) + static_cast<size_t>(area.left) * bytes_per_pixel_;
+  DxWritePixel(first, bytes_per_pixel_, value);
+  for (size_t done = bytes_per_pixel_; done < row_bytes; done *= 2)
+    std::memcpy(first + done, first, std::min(done, row_bytes - done));
+  for (int32_t y = area.top + 1; y < area.bottom; ++y)
+    std::memcpy(Row(static_cast<uint32_t>(y)) + static_cast<size_t>(area.left) * bytes_per_pixel_, first, row_bytes);
 }
 
 DxResult DxMemorySurface::Blt(const DxRect* dest, IDxSurface* source, const DxRect* source_rect, uint32_t flags,

@@ -18,10 +18,9 @@ std::unique_ptr<GlDxSystem> GlDxSystem::Create(SDL_Window* window) {
 
 bool GlDxSystem::Init(SDL_Window* window) {
   if (!window) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-      quit_video_ = true;
-    }
+    // Video stays initialised until the process quits SDL: closing it would
+    // unload the OpenGL driver under every later system of the process.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     own_window_ = SDL_CreateWindow("Kestrane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 600,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!own_window_) return false;
@@ -58,7 +57,6 @@ GlDxSystem::~GlDxSystem() {
   }
   window_.reset();
   if (own_window_) SDL_DestroyWindow(own_window_);
-  if (quit_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 IDxWindow* GlDxSystem::GetWindow() { return window_.get(); }

@@ -82,7 +82,6 @@ class GlDxSystem : public IDxSystem {
 
   SDL_Window* own_window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
-  bool quit_video_ = false;
   std::unique_ptr<SdlDxWindow> window_;
   std::unique_ptr<GlFunctions> gl_;
   GlDevice* device_ = nullptr;

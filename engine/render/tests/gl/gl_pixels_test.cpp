@@ -8,11 +8,9 @@
 
 #include "engine/render/tests/gl/gl_test_support.h"
 
-// Mesa and the X libraries keep some allocations until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX\nleak:libGL.so\nleak:libX11\nleak:libxcb\nleak:libLLVM\nleak:libgallium\nleak:swrast_dri\n"
-         "leak:libSDL2\nleak:libdbus\nleak:libglapi\n";
-}
+// The session bus library, which SDL loads, keeps an allocation until the
+// process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
 
 namespace {
 
