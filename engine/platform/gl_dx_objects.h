@@ -108,6 +108,8 @@ class GlDevice : public IDxDevice {
                                 const uint16_t* indices, uint32_t index_count, uint32_t flags) override;
 
   // Draws the gathered vertices with the state they were gathered under.
+  // Every flush sets the whole state again: surfaces and the present change
+  // OpenGL's state between flushes, and flushes are few.
   void Flush();
 
  private:

@@ -222,7 +222,6 @@ DxResult GlFramebufferSurface::Allocate() {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
-  system_->InvalidateDeviceState();
   return DD_OK;
 }
 
@@ -231,7 +230,6 @@ void GlFramebufferSurface::Attach() {
   gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
   gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  system_->InvalidateDeviceState();
 }
 
 DxRect GlFramebufferSurface::FromDesktop(const DxRect& r) const {
@@ -259,7 +257,6 @@ void GlFramebufferSurface::BeforeRead(const DxRect& area) {
   glReadPixels(area.left, area.top, area.Width(), area.Height(), format, type,
                Row(static_cast<uint32_t>(area.top)) + static_cast<size_t>(area.left) * BytesPerPixel());
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  system_->InvalidateDeviceState();
 }
 
 void GlFramebufferSurface::BeforeWrite(const DxRect&) { system_->FlushDraws(); }
@@ -268,7 +265,6 @@ void GlFramebufferSurface::AfterWrite(const DxRect& area) {
   if (area.Width() > 0 && area.Height() > 0) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     TexSubImage(*this, area, system_->Gl().es2_compatibility);
-    system_->InvalidateDeviceState();
   }
   Shown();
 }
@@ -320,7 +316,6 @@ DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(level(f.r_mask), level(f.g_mask), level(f.b_mask), alpha);
     glClear(GL_COLOR_BUFFER_BIT);
-    system_->InvalidateDeviceState();
     Shown();
     return DD_OK;
   }
@@ -341,7 +336,6 @@ DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const
   gl.BlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                      stretch ? GL_LINEAR : GL_NEAREST);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  system_->InvalidateDeviceState();
   Shown();
   return DD_OK;
 }

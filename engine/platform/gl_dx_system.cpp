@@ -69,10 +69,6 @@ void GlDxSystem::FlushDraws() {
   if (device_) device_->Flush();
 }
 
-void GlDxSystem::InvalidateDeviceState() {
-  // The device applies its whole state at each flush; nothing is cached.
-}
-
 void GlDxSystem::PumpWindowEvents() { SDL_PumpEvents(); }
 
 bool GlDxSystem::TakeVsyncRequest() {
@@ -162,17 +158,8 @@ void GlDxSystem::Present(GlFramebufferSurface* front, bool sync) {
   MakeCurrent();
   FlushDraws();
   SDL_Window* window = window_->Window();
-  int dw = 0, dh = 0, ww = 0, wh = 0;
-  SDL_GL_GetDrawableSize(window, &ww, &wh);
-  const int sdl_drawable_width = ww;
-  const int sdl_drawable_height = wh;
+  int dw = 0, dh = 0, sdl_dw = 0, sdl_dh = 0, ww = 0, wh = 0;
   DrawableSize(window, &dw, &dh);
-  SDL_GetWindowSize(window, &ww, &wh);
-  // Window points per framebuffer pixel, as SDL measures both.
-  if (sdl_drawable_width > 0 && sdl_drawable_height > 0) {
-    ww = static_cast<int>(std::lround(static_cast<double>(ww) * dw / sdl_drawable_width));
-    wh = static_cast<int>(std::lround(static_cast<double>(wh) * dh / sdl_drawable_height));
-  }
   if (dw <= 0 || dh <= 0) return;
   // The back buffer scaled into the window, its aspect kept, black bars.
   const double scale = std::min(static_cast<double>(dw) / front->Width(), static_cast<double>(dh) / front->Height());
@@ -180,12 +167,15 @@ void GlDxSystem::Present(GlFramebufferSurface* front, bool sync) {
   const int ph = std::max(1, static_cast<int>(std::lround(front->Height() * scale)));
   const int px = (dw - pw) / 2;
   const int py = (dh - ph) / 2;
-  const double to_window_x = ww > 0 ? static_cast<double>(ww) / dw : 1.0;
-  const double to_window_y = wh > 0 ? static_cast<double>(wh) / dh : 1.0;
-  window_->SetPresentRect(DxRect{static_cast<int32_t>(std::lround(px * to_window_x)),
-                                 static_cast<int32_t>(std::lround(py * to_window_y)),
-                                 static_cast<int32_t>(std::lround((px + pw) * to_window_x)),
-                                 static_cast<int32_t>(std::lround((py + ph) * to_window_y))});
+  // The rectangle in window points, which is what mouse positions are in.
+  SDL_GL_GetDrawableSize(window, &sdl_dw, &sdl_dh);
+  SDL_GetWindowSize(window, &ww, &wh);
+  const double points_x = sdl_dw > 0 && ww > 0 ? static_cast<double>(ww) / sdl_dw : 1.0;
+  const double points_y = sdl_dh > 0 && wh > 0 ? static_cast<double>(wh) / sdl_dh : 1.0;
+  window_->SetPresentRect(DxRect{static_cast<int32_t>(std::lround(px * points_x)),
+                                 static_cast<int32_t>(std::lround(py * points_y)),
+                                 static_cast<int32_t>(std::lround((px + pw) * points_x)),
+                                 static_cast<int32_t>(std::lround((py + ph) * points_y))});
 
   gl_->BindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);

@@ -67,8 +67,6 @@ class GlDxSystem : public IDxSystem {
   void FlushDraws();
   void SetDevice(GlDevice* device) { device_ = device; }
   GlDevice* Device() const { return device_; }
-  // The device's bound state no longer matches what OpenGL holds.
-  void InvalidateDeviceState();
   uint32_t WhiteTexture() const { return white_texture_; }
   void CountDraw() { ++gl_draw_calls_; }
   // Shows the front buffer in the window; sync waits for the vertical blank.

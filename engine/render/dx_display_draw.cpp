@@ -695,6 +695,11 @@ void TDxDisplayHandler::SetTextureAlphaOpaque(IDxSurface* texture) {
   if (td.format.a_mask) {
     for (uint32_t y = 0; y < td.height; ++y) {
       auto* t = static_cast<uint8_t*>(td.surface) + static_cast<size_t>(y) * td.pitch;
+      if (tb == 4) {
+        auto* row = reinterpret_cast<uint32_t*>(t);
+        for (uint32_t x = 0; x < td.width; ++x) row[x] |= td.format.a_mask;
+        continue;
+      }
       for (uint32_t x = 0; x < td.width; ++x, t += tb) DxWritePixel(t, tb, DxReadPixel(t, tb) | td.format.a_mask);
     }
   }

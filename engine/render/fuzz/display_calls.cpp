@@ -213,7 +213,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           }
         }
         break;
-      case 33: handler->CalibrateTexelOffset(); break;
+      case 33:
+        // Slow by nature (a 1024 x 512 target): now and then.
+        if (in.Byte() < 16) handler->CalibrateTexelOffset();
+        break;
       case 34: handler->SetCursorImage(texture(), in.Int(-5, 40), in.Int(-5, 40), in.Byte() & 1); break;
       case 35:
         host->dx.window.cursor_x = in.Int(-50, 2000);
