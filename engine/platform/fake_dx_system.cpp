@@ -265,38 +265,32 @@ DxResult FakeDxDevice::EnumTextureFormats(const std::function<bool(const DxPixel
 DxResult FakeDxDevice::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t count, uint32_t) {
   DxResult r = system_->script.Answer("DrawPrimitive", "DrawPrimitive " + std::to_string(type) + " " +
                                                            std::to_string(count));
-  if (r != DD_OK) return r;
-  FakeDraw d;
-  d.type = type;
-  d.fvf = fvf;
-  d.vertex_count = count;
-  d.texture = texture_;
-  if (system_->config.keep_draw_vertices && vertices) {
-    const auto* p = static_cast<const uint8_t*>(vertices);
-    d.vertices.assign(p, p + static_cast<size_t>(count) * kDxVertexSize);
-  }
-  draws.push_back(std::move(d));
-  return DD_OK;
+  if (r == DD_OK) Record(type, fvf, vertices, count, nullptr, 0);
+  return r;
 }
 
 DxResult FakeDxDevice::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count,
                                             const uint16_t* indices, uint32_t index_count, uint32_t) {
   DxResult r = system_->script.Answer("DrawIndexedPrimitive", "DrawIndexedPrimitive " + std::to_string(type) + " " +
                                                                   std::to_string(index_count));
-  if (r != DD_OK) return r;
+  if (r == DD_OK) Record(type, fvf, vertices, vertex_count, indices, index_count);
+  return r;
+}
+
+void FakeDxDevice::Record(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count,
+                          const uint16_t* indices, uint32_t index_count) {
   FakeDraw d;
   d.type = type;
   d.fvf = fvf;
   d.vertex_count = vertex_count;
   d.index_count = index_count;
   d.texture = texture_;
-  if (system_->config.keep_draw_vertices && vertices && indices) {
+  if (system_->config.keep_draw_vertices && vertices) {
     const auto* p = static_cast<const uint8_t*>(vertices);
     d.vertices.assign(p, p + static_cast<size_t>(vertex_count) * kDxVertexSize);
-    d.indices.assign(indices, indices + index_count);
+    if (indices) d.indices.assign(indices, indices + index_count);
   }
   draws.push_back(std::move(d));
-  return DD_OK;
 }
 
 uint32_t FakeDxDevice::RenderState(DxRenderState state) const {

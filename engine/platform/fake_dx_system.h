@@ -139,6 +139,8 @@ class FakeDxDevice : public IDxDevice {
   std::vector<FakeDraw> draws;
 
  private:
+  void Record(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count, const uint16_t* indices,
+              uint32_t index_count);
   FakeDxSystem* system_;
   DxDeviceDesc desc_;
   std::shared_ptr<IDxSurface> target_;

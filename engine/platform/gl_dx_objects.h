@@ -54,7 +54,6 @@ class GlFramebufferSurface : public DxMemorySurface {
   DxResult Lock(const DxRect* rect, DxSurfaceDesc* desc, uint32_t flags) override;
   DxResult Blt(const DxRect* dest, IDxSurface* source, const DxRect* source_rect, uint32_t flags,
                const DxBltFx* fx) override;
-  DxResult BltFast(uint32_t x, uint32_t y, IDxSurface* source, const DxRect* source_rect, uint32_t flags) override;
   DxResult Flip(IDxSurface* target_override, uint32_t flags) override;
   DxResult AddAttachedSurface(const std::shared_ptr<IDxSurface>& surface) override;
   DxResult DeleteAttachedSurface(IDxSurface* surface) override;

@@ -275,23 +275,6 @@ DxResult GlFramebufferSurface::Lock(const DxRect* rect, DxSurfaceDesc* desc, uin
   return DxMemorySurface::Lock(&r, desc, flags);
 }
 
-DxResult GlFramebufferSurface::BltFast(uint32_t x, uint32_t y, IDxSurface* source, const DxRect* source_rect,
-                                       uint32_t flags) {
-  if (!source) return DDERR_INVALIDPARAMS;
-  DxRect s;
-  if (source_rect) {
-    s = *source_rect;
-  } else {
-    DxSurfaceDesc desc;
-    source->GetSurfaceDesc(&desc);
-    s = DxRect{0, 0, static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height)};
-  }
-  DxRect d{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x) + s.Width(),
-           static_cast<int32_t>(y) + s.Height()};
-  (void)flags;
-  return Blt(&d, source, &s, 0, nullptr);
-}
-
 DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const DxRect* source_rect, uint32_t flags,
                                    const DxBltFx* fx) {
   const DxRect d = dest ? FromDesktop(*dest) : Bounds();

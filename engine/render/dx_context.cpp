@@ -230,12 +230,7 @@ bool TDXContext::PrepareBackBuffer() {
   if (DxFailed(ReportDxError(display.back_buffer->BltFast(0, 0, display.front_buffer.get(), nullptr, DDBLTFAST_WAIT),
                              kUnitDirectX, 31)))
     return false;
-  if (cursor_drawn_) {
-    draw_into_back_buffer_ = true;
-    EraseMouseFromBackBuffer();
-    draw_into_back_buffer_ = false;
-    cursor_drawn_ = true;  // the screen still shows it
-  }
+  if (cursor_drawn_) TakeCursorOutOfBackBuffer();
   return true;
 }
 
@@ -256,12 +251,7 @@ DxResult TDXContext::Present() {
   if (display.windowed && wait_for_vertical_blank_ && display.direct_draw)
     ReportDxError(display.direct_draw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), kUnitDirectX, 32);
   DxResult r = display.Present();
-  if (display.windowed && cursor_drawn_) {
-    draw_into_back_buffer_ = true;
-    EraseMouseFromBackBuffer();
-    draw_into_back_buffer_ = false;
-    cursor_drawn_ = true;  // the screen still shows it
-  }
+  if (display.windowed && cursor_drawn_) TakeCursorOutOfBackBuffer();
   return r;
 }
 

@@ -121,6 +121,11 @@ class TDXContext {
   bool CreateLocked(IDxWindow* window, bool full_screen, int32_t width, int32_t height, int32_t bit_count,
                     uint32_t flags);
   void ReleaseCursorSurfaces();
+  // The present and the front-buffer copy take the cursor out of the back
+  // buffer; the screen still shows it.
+  void TakeCursorOutOfBackBuffer();
+  // Marks the cursor surfaces lost and the cursor not drawn; false.
+  bool SurfacesLost();
   bool BuildRuns(const std::shared_ptr<TTexture>& texture, bool alpha_image);
   bool MakeSystemCursor();
   bool ComputeCursorRects(const TRect& bounds, TPoint position, TRect* dest, TRect* source) const;

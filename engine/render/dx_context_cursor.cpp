@@ -292,26 +292,24 @@ void TDXContext::RestoreMouseImage() {
 
 // [SECTION] Drawing
 
+bool TDXContext::SurfacesLost() {
+  surfaces_lost_ = true;
+  cursor_drawn_ = false;
+  return false;
+}
+
 bool TDXContext::RestoreMouseBackground(const TRect& bounds) {
   if (cursor_width_ <= 0 || !cursor_drawn_) return true;
   IDxSurface* target = CursorTarget();
   IDxSurface* slot = slots_[slot_index_].surface.get();
   TRect dest;
   TRect source;
-  if (!target || !slot) {
-    surfaces_lost_ = true;
-    cursor_drawn_ = false;
-    return false;
-  }
+  if (!target || !slot) return SurfacesLost();
   if (!ComputeCursorRects(bounds, last_drawn_, &dest, &source)) return true;
   DxRect d = ToDx(dest);
   DxRect s = ToDx(source);
   DxResult r = target->Blt(&d, slot, &s, DDBLT_WAIT, nullptr);
-  if (r == DDERR_SURFACELOST) {
-    surfaces_lost_ = true;
-    cursor_drawn_ = false;
-    return false;
-  }
+  if (r == DDERR_SURFACELOST) return SurfacesLost();
   ReportDxError(r, kUnitDirectX, 50);
   return true;
 }
@@ -327,6 +325,13 @@ void TDXContext::EraseMouse() {
     ResetMouse();
     host_.InvalidateWindows();
   }
+}
+
+void TDXContext::TakeCursorOutOfBackBuffer() {
+  draw_into_back_buffer_ = true;
+  EraseMouseFromBackBuffer();
+  draw_into_back_buffer_ = false;
+  cursor_drawn_ = true;  // the screen still shows it
 }
 
 void TDXContext::EraseMouseFromBackBuffer() {
@@ -428,8 +433,7 @@ TPoint TDXContext::UpdateMouse(int32_t x, int32_t y, bool from_main_thread) {
     DxRect sr = ToDx(source);
     DxResult r = other->Blt(&sr, target, &d, DDBLT_WAIT, nullptr);
     if (r == DDERR_SURFACELOST) {
-      surfaces_lost_ = true;
-      cursor_drawn_ = false;
+      SurfacesLost();
       draw_into_back_buffer_ = saved_target;
       return at;
     }

@@ -633,59 +633,50 @@ void TDxDisplayHandler::EndRenderTarget() {
 
 namespace {
 
-// Locks the back buffer's area for reading and the texture's for writing;
-// false (nothing held) when either fails.
-bool LockPair(IDxSurface* back, IDxSurface* texture, const TRect& area, DxSurfaceDesc* bd, DxSurfaceDesc* td) {
+// Visits each pixel of the area with the back buffer's area locked for
+// reading and the texture's for writing: visit (back pixel, texture pixel).
+template <typename Visit>
+void ForEachAreaPixel(IDxSurface* back, IDxSurface* texture, const TRect& area, Visit visit) {
+  if (area.IsEmpty()) return;
   DxRect r{area.left, area.top, area.right, area.bottom};
-  if (DxFailed(ReportDxError(back->Lock(&r, bd, DDLOCK_WAIT | DDLOCK_READONLY), kUnitDisplayHandler, 230)))
-    return false;
-  if (DxFailed(ReportDxError(texture->Lock(&r, td, DDLOCK_WAIT), kUnitDisplayHandler, 231))) {
+  DxSurfaceDesc bd;
+  DxSurfaceDesc td;
+  if (DxFailed(ReportDxError(back->Lock(&r, &bd, DDLOCK_WAIT | DDLOCK_READONLY), kUnitDisplayHandler, 230))) return;
+  if (DxFailed(ReportDxError(texture->Lock(&r, &td, DDLOCK_WAIT), kUnitDisplayHandler, 231))) {
     back->Unlock(&r);
-    return false;
+    return;
   }
-  return true;
+  const int bb = DxBytesPerPixel(bd.format);
+  const int tb = DxBytesPerPixel(td.format);
+  for (int32_t y = 0; y < area.Height(); ++y) {
+    const auto* s = static_cast<const uint8_t*>(bd.surface) + static_cast<size_t>(y) * bd.pitch;
+    auto* t = static_cast<uint8_t*>(td.surface) + static_cast<size_t>(y) * td.pitch;
+    for (int32_t x = 0; x < area.Width(); ++x, s += bb, t += tb) {
+      DxWritePixel(t, tb, visit(DxReadPixel(s, bb), DxReadPixel(t, tb), s, bd.format, td.format));
+    }
+  }
+  texture->Unlock(&r);
+  back->Unlock(&r);
 }
 
 }  // namespace
 
 void TDxDisplayHandler::CopyBackBufferToTexture(IDxSurface* texture, const TRect& area) {
-  DxSurfaceDesc bd;
-  DxSurfaceDesc td;
-  if (area.IsEmpty() || !LockPair(data_->back_buffer.get(), texture, area, &bd, &td)) return;
-  const int bb = DxBytesPerPixel(bd.format);
-  const int tb = DxBytesPerPixel(td.format);
-  for (int32_t y = 0; y < area.Height(); ++y) {
-    const auto* s = static_cast<const uint8_t*>(bd.surface) + static_cast<size_t>(y) * bd.pitch;
-    auto* t = static_cast<uint8_t*>(td.surface) + static_cast<size_t>(y) * td.pitch;
-    for (int32_t x = 0; x < area.Width(); ++x, s += bb, t += tb) {
-      uint32_t argb = DxUnpackPixel(bd.format, DxReadPixel(s, bb)) | 0xFF000000u;
-      DxWritePixel(t, tb, DxPackPixel(td.format, argb));
-    }
-  }
-  DxRect r{area.left, area.top, area.right, area.bottom};
-  texture->Unlock(&r);
-  data_->back_buffer->Unlock(&r);
+  ForEachAreaPixel(data_->back_buffer.get(), texture, area,
+                   [](uint32_t back, uint32_t, const uint8_t*, const DxPixelFormat& bf, const DxPixelFormat& tf) {
+                     return DxPackPixel(tf, DxUnpackPixel(bf, back) | 0xFF000000u);
+                   });
 }
 
 void TDxDisplayHandler::CopyBackBufferAlphaToTexture(IDxSurface* texture, const TRect& area) {
-  DxSurfaceDesc bd;
-  DxSurfaceDesc td;
-  if (area.IsEmpty() || !LockPair(data_->back_buffer.get(), texture, area, &bd, &td)) return;
-  const int bb = DxBytesPerPixel(bd.format);
-  const int tb = DxBytesPerPixel(td.format);
-  for (int32_t y = 0; y < area.Height(); ++y) {
-    const auto* s = static_cast<const uint8_t*>(bd.surface) + static_cast<size_t>(y) * bd.pitch;
-    auto* t = static_cast<uint8_t*>(td.surface) + static_cast<size_t>(y) * td.pitch;
-    for (int32_t x = 0; x < area.Width(); ++x, s += bb, t += tb) {
-      // In this mode the stages wrote alpha into every colour channel.
-      uint32_t alpha = bb == 4 ? s[0] : (DxUnpackPixel(bd.format, DxReadPixel(s, bb)) >> 16) & 0xFF;
-      uint32_t argb = (DxUnpackPixel(td.format, DxReadPixel(t, tb)) & 0x00FFFFFFu) | (alpha << 24);
-      DxWritePixel(t, tb, DxPackPixel(td.format, argb));
-    }
-  }
-  DxRect r{area.left, area.top, area.right, area.bottom};
-  texture->Unlock(&r);
-  data_->back_buffer->Unlock(&r);
+  // In this mode the stages wrote alpha into every colour channel.
+  ForEachAreaPixel(data_->back_buffer.get(), texture, area,
+                   [](uint32_t back, uint32_t pixel, const uint8_t* raw, const DxPixelFormat& bf,
+                      const DxPixelFormat& tf) {
+                     const uint32_t alpha =
+                         bf.rgb_bit_count == 32 ? raw[0] : (DxUnpackPixel(bf, back) >> 16) & 0xFF;
+                     return DxPackPixel(tf, (DxUnpackPixel(tf, pixel) & 0x00FFFFFFu) | (alpha << 24));
+                   });
 }
 
 void TDxDisplayHandler::SetTextureAlphaOpaque(IDxSurface* texture) {

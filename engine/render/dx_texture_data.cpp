@@ -364,31 +364,29 @@ void TDxTextureData::Blit(int32_t x, int32_t y, const TRect* source, TTexture* t
     DxResult r = DDERR_INVALIDRECT;
     if (x >= 0 && y >= 0)
       r = dest->BltFast(static_cast<uint32_t>(x), static_cast<uint32_t>(y), surface_.get(), &from, DDBLTFAST_WAIT);
-    if (r == DDERR_SURFACELOST) {
-      handler_->MarkDirectXBrokenThrottled();
-    } else if (DxFailed(r)) {
-      static bool traced = false;
-      if (!traced) {
-        traced = true;
-        ReportDxError(r, kUnitTextureData, 40);
-      }
-      CopyByLocking(dest.get(), DxRect{x, y, x + from.Width(), y + from.Height()}, surface_.get(), from);
-    }
+    static bool traced = false;
+    AfterBlit(r, &traced, 40, dest.get(), DxRect{x, y, x + from.Width(), y + from.Height()}, from);
     return;
   }
   const float s = host.GetViewportScale();
   auto scaled = [s](int32_t v) { return static_cast<int32_t>(static_cast<double>(v) * s + 0.5); };
   const DxRect to{scaled(x), scaled(y), scaled(x + from.Width()), scaled(y + from.Height())};
   DxResult r = dest->Blt(&to, surface_.get(), &from, DDBLT_WAIT, nullptr);
+  static bool traced = false;
+  AfterBlit(r, &traced, 41, dest.get(), to, from);
+}
+
+void TDxTextureData::AfterBlit(DxResult r, bool* traced, int line, IDxSurface* dest, const DxRect& to,
+                               const DxRect& from) {
   if (r == DDERR_SURFACELOST) {
     handler_->MarkDirectXBrokenThrottled();
   } else if (DxFailed(r)) {
-    static bool traced = false;
-    if (!traced) {
-      traced = true;
-      ReportDxError(r, kUnitTextureData, 41);
+    // Traced the first time in the process; the copy is made by locking.
+    if (!*traced) {
+      *traced = true;
+      ReportDxError(r, kUnitTextureData, line);
     }
-    CopyByLocking(dest.get(), to, surface_.get(), from);
+    CopyByLocking(dest, to, surface_.get(), from);
   }
 }
 

@@ -40,6 +40,9 @@ class TDxTextureData : public TTextureData {
                          const DxSurfaceDesc& display, DxResult* error);
   bool FindAlphaFormat(uint32_t bits, DxPixelFormat* format);
   bool SetPixelsPlain(uint32_t buffer_width, uint32_t buffer_height, const uint32_t* buffer);
+  // What follows a blit's result: a lost surface marks the display broken,
+  // another failure is traced once and the copy made by locking.
+  void AfterBlit(DxResult r, bool* traced, int line, IDxSurface* dest, const DxRect& to, const DxRect& from);
 
   TDxDisplayHandler* handler_;
   std::shared_ptr<IDxSurface> surface_;

@@ -93,31 +93,30 @@ void TRenderer::EndRenderTarget() {
 }
 
 bool TRenderer::Begin2d() {
-  TRendererState& s = *state_;
-  if (s.in_2d) {
-    TraceLog("Begin2d called when already in Begin2d state");
-  } else if (s.in_3d) {
-    TraceLog("Begin2d called when already in Begin3d state");
-  } else if (!IsDrawing()) {
-    TraceLog("ERROR: Calling Begin2d outside of a BeginDraw or BeginRenderTarget block!");
-  } else {
-    s.in_2d = handler_->Begin2d();
-    return s.in_2d;
-  }
-  return false;
+  return EnterBracket(&state_->in_2d, "Begin2d called when already in Begin2d state",
+                      "Begin2d called when already in Begin3d state",
+                      "ERROR: Calling Begin2d outside of a BeginDraw or BeginRenderTarget block!",
+                      &TDxDisplayHandler::Begin2d);
 }
 
 bool TRenderer::Begin3d() {
-  TRendererState& s = *state_;
-  if (s.in_2d) {
-    TraceLog("Begin3d called when already in Begin2d state");
-  } else if (s.in_3d) {
-    TraceLog("Begin3d called when already in Begin3d state");
+  return EnterBracket(&state_->in_3d, "Begin3d called when already in Begin2d state",
+                      "Begin3d called when already in Begin3d state",
+                      "ERROR: Calling Begin3d outside of a BeginDraw or BeginRenderTarget block!",
+                      &TDxDisplayHandler::Begin3d);
+}
+
+bool TRenderer::EnterBracket(bool* flag, const char* in_2d, const char* in_3d, const char* outside,
+                             bool (TDxDisplayHandler::*begin)()) {
+  if (state_->in_2d) {
+    TraceLog("%s", in_2d);
+  } else if (state_->in_3d) {
+    TraceLog("%s", in_3d);
   } else if (!IsDrawing()) {
-    TraceLog("ERROR: Calling Begin3d outside of a BeginDraw or BeginRenderTarget block!");
+    TraceLog("%s", outside);
   } else {
-    s.in_3d = handler_->Begin3d();
-    return s.in_3d;
+    *flag = (handler_.get()->*begin)();
+    return *flag;
   }
   return false;
 }

@@ -105,6 +105,9 @@ class TRenderer {
   TRenderer();
   ~TRenderer();
   bool IsSimple(const TTexture* texture) const;
+  // Begin2d and Begin3d: the checks in order, each refusal traced.
+  bool EnterBracket(bool* flag, const char* in_2d, const char* in_3d, const char* outside,
+                    bool (TDxDisplayHandler::*begin)());
   void DrawStatsOverlay();
 
   std::unique_ptr<TRendererState> state_;

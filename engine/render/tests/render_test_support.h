@@ -88,3 +88,13 @@ class DisplayTest : public ::testing::Test {
  private:
   TempFolder folder_;
 };
+
+// A display test with the program's 800 x 600 window open.
+class OpenDisplayTest : public DisplayTest {
+ public:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    OpenWindow();
+    ASSERT_TRUE(Data().display_valid);
+  }
+};

@@ -17,12 +17,10 @@ constexpr uint32_t kRed = 0xFFFF0000;
 // An opaque cursor pixel over anything: (255 x 255) / 256 per channel.
 constexpr uint32_t kDrawnRed = 0xFFFE0000;
 
-class CursorTest : public DisplayTest {
+class CursorTest : public OpenDisplayTest {
  public:
   void SetUp() override {
-    DisplayTest::SetUp();
-    OpenWindow();
-    ASSERT_TRUE(Data().display_valid);
+    OpenDisplayTest::SetUp();
     Paint(host.dx.back_buffer().get(), 0xFF000080);
   }
 

@@ -11,15 +11,8 @@ namespace {
 
 constexpr uint32_t S = 0x99;  // a stage value set before the call: "left as it was"
 
-class DrawingTest : public DisplayTest {
+class DrawingTest : public OpenDisplayTest {
  public:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    OpenWindow();
-    ASSERT_TRUE(Data().display_valid);
-  }
-
- protected:
   FakeDxDevice& Device() { return *host.dx.device(); }
   void Options(bool new_subtractive, bool new_render_blend) {
     Renderer()->SetOption("new_subtractive", new_subtractive ? "1" : "0");
@@ -54,6 +47,30 @@ constexpr uint32_t TEX = D3DTA_TEXTURE, CUR = D3DTA_CURRENT, TF = D3DTA_TFACTOR;
 constexpr uint32_t TEX_A = D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, DIF_A = D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE;
 constexpr uint32_t MOD = D3DTOP_MODULATE, SEL = D3DTOP_SELECTARG1;
 
+// Sets the row's options, texture and target up, calls SetBlendMode and
+// compares the stage.
+void CheckStageRows(DrawingTest& t, const StageRow* rows, size_t count, bool alpha_target) {
+  auto texture = t.Texture(8, 8);
+  for (size_t i = 0; i < count; ++i) {
+    const StageRow& r = rows[i];
+    SCOPED_TRACE(testing::Message() << "mode " << r.mode << " ns " << r.new_subtractive << " nrb "
+                                    << r.new_render_blend << " tex " << r.textured);
+    t.Options(r.new_subtractive, r.new_render_blend);
+    t.AlphaTarget(false);
+    t.Renderer()->SetTexture(r.textured ? texture : nullptr);
+    t.AlphaTarget(alpha_target);
+    t.Sentinels();
+    t.Renderer()->SetBlendMode(r.mode);
+    EXPECT_EQ(r.color_arg1, t.Device().StageState(D3DTSS_COLORARG1));
+    EXPECT_EQ(r.color_arg2, t.Device().StageState(D3DTSS_COLORARG2));
+    EXPECT_EQ(r.color_op, t.Device().StageState(D3DTSS_COLOROP));
+    EXPECT_EQ(r.alpha_arg1, t.Device().StageState(D3DTSS_ALPHAARG1));
+    EXPECT_EQ(r.alpha_op, t.Device().StageState(D3DTSS_ALPHAOP));
+    EXPECT_EQ(0xFFFFFFFFu, t.Device().RenderState(D3DRENDERSTATE_TEXTUREFACTOR));
+  }
+  t.AlphaTarget(false);
+}
+
 TEST_F(DrawingTest, StagesOnTheBackBuffer) {
   const StageRow rows[] = {
       // Colour is texture x current; alpha is the texture's, or white for
@@ -66,21 +83,7 @@ TEST_F(DrawingTest, StagesOnTheBackBuffer) {
       {4, false, false, false, TEX, S, MOD, TEX, MOD},  {4, true, true, false, TEX, CUR, MOD, TEX, MOD},
       {0, false, false, true, TEX, S, MOD, TEX, MOD},   {3, true, false, true, TEX, S, MOD, TF, SEL},
   };
-  auto texture = Texture(8, 8);
-  for (const StageRow& r : rows) {
-    SCOPED_TRACE(testing::Message() << "mode " << r.mode << " ns " << r.new_subtractive << " nrb "
-                                    << r.new_render_blend << " tex " << r.textured);
-    Options(r.new_subtractive, r.new_render_blend);
-    Renderer()->SetTexture(r.textured ? texture : nullptr);
-    Sentinels();
-    Renderer()->SetBlendMode(r.mode);
-    EXPECT_EQ(r.color_arg1, Device().StageState(D3DTSS_COLORARG1));
-    EXPECT_EQ(r.color_arg2, Device().StageState(D3DTSS_COLORARG2));
-    EXPECT_EQ(r.color_op, Device().StageState(D3DTSS_COLOROP));
-    EXPECT_EQ(r.alpha_arg1, Device().StageState(D3DTSS_ALPHAARG1));
-    EXPECT_EQ(r.alpha_op, Device().StageState(D3DTSS_ALPHAOP));
-    EXPECT_EQ(0xFFFFFFFFu, Device().RenderState(D3DRENDERSTATE_TEXTUREFACTOR));
-  }
+  CheckStageRows(*this, rows, std::size(rows), false);
 }
 
 TEST_F(DrawingTest, StagesInAnAlphaRenderTarget) {
@@ -95,23 +98,7 @@ TEST_F(DrawingTest, StagesInAnAlphaRenderTarget) {
       {3, true, false, true, TF, S, SEL, TF, SEL},       {3, true, true, true, TF, S, S, TF, SEL},
       {3, true, false, false, TF, S, SEL, TF, SEL},      {3, true, true, false, TF, S, S, TF, SEL},
   };
-  auto texture = Texture(8, 8);
-  for (const StageRow& r : rows) {
-    SCOPED_TRACE(testing::Message() << "mode " << r.mode << " ns " << r.new_subtractive << " nrb "
-                                    << r.new_render_blend << " tex " << r.textured);
-    Options(r.new_subtractive, r.new_render_blend);
-    AlphaTarget(false);
-    Renderer()->SetTexture(r.textured ? texture : nullptr);
-    AlphaTarget(true);
-    Sentinels();
-    Renderer()->SetBlendMode(r.mode);
-    EXPECT_EQ(r.color_arg1, Device().StageState(D3DTSS_COLORARG1));
-    EXPECT_EQ(r.color_arg2, Device().StageState(D3DTSS_COLORARG2));
-    EXPECT_EQ(r.color_op, Device().StageState(D3DTSS_COLOROP));
-    EXPECT_EQ(r.alpha_arg1, Device().StageState(D3DTSS_ALPHAARG1));
-    EXPECT_EQ(r.alpha_op, Device().StageState(D3DTSS_ALPHAOP));
-  }
-  AlphaTarget(false);
+  CheckStageRows(*this, rows, std::size(rows), true);
 }
 
 TEST_F(DrawingTest, BlendFactors) {

@@ -11,14 +11,7 @@
 
 namespace {
 
-class RendererTest : public DisplayTest {
- public:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    OpenWindow();
-    ASSERT_TRUE(Data().display_valid);
-  }
-
+class RendererTest : public OpenDisplayTest {
  protected:
   FakeDxDevice& Device() { return *host.dx.device(); }
   size_t Draws() { return Device().draws.size(); }

@@ -10,14 +10,7 @@
 
 namespace {
 
-class TextureDataTest : public DisplayTest {
- public:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    OpenWindow();
-    ASSERT_TRUE(Data().display_valid);
-  }
-
+class TextureDataTest : public OpenDisplayTest {
  protected:
   std::shared_ptr<TTexture> Make(uint8_t flags, uint32_t w, uint32_t h) {
     auto t = host.MakeTexture(flags);
