@@ -51,7 +51,7 @@ void CheckInvariants(TRenderer& renderer) {
   const TRendererState& s = renderer.GetState();
   const TPlatformData& d = renderer.GetDisplayHandler()->Data();
   Require(!(s.in_2d && s.in_3d), "2D and 3D at once");
-  Require(!s.in_render_target || s.in_frame, "a render target outside a frame");
+  Require(!s.in_render_target || d.render_target_texture, "an open render target without its texture");
   Require(s.ring_index < kFrameRingSize, "ring index");
   Require(std::isfinite(s.frames_per_second) && s.frames_per_second >= 0, "frame rate");
   Require(!d.in_set_display && !d.in_restore, "a guard left set");

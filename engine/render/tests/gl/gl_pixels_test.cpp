@@ -47,6 +47,11 @@ struct ModeCase {
   bool new_render_blend;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << (c.new_subtractive ? ", new subtraction" : "")
+      << (c.new_render_blend ? ", new render blend" : "");
+}
+
 class GlModeTest : public GlTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(GlModeTest, BlendModesOverAKnownBackground) {
@@ -84,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, GlModeTest,
                                            ModeCase{4, false, false}, ModeCase{0, true, true},
                                            ModeCase{1, true, true}, ModeCase{2, true, true}, ModeCase{3, true, true},
                                            ModeCase{4, true, true}, ModeCase{3, true, false},
-                                           ModeCase{3, false, true}));
+                                           ModeCase{3, false, true}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                           const ModeCase& c = info.param;
+                           return "Mode" + std::to_string(c.mode) + (c.new_subtractive ? "NewSubtractive" : "") +
+                                  (c.new_render_blend ? "NewRenderBlend" : "");
+                         });
 
 TEST_F(GlTest, AddressingForUFromMinusOneToTwo) {
   constexpr uint32_t R = 0xFFFF0000;
