@@ -259,9 +259,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lua_State* L = styles_script->GetState();
   Input in(data, size);
   // The renderer on the fake display, kept between inputs; windows of
-  // 8 x 8 to 1024 x 1024.
-  static RecordingDisplay* display = new RecordingDisplay(800, 600, false);
-  display->Open((in.Byte() % 128 + 1) * 8, (in.Byte() % 128 + 1) * 8);
+  // 8 x 8 to 256 x 256 on a small desktop keep the fake's surfaces cheap
+  // to make again.
+  static RecordingDisplay* display = [] {
+    auto* made = new RecordingDisplay(256, 256, false);
+    made->platform.dx.window.desktop = DxDesktopInfo{320, 320, -1, 60};
+    return made;
+  }();
+  display->Open((in.Byte() % 32 + 1) * 8, (in.Byte() % 32 + 1) * 8);
   display->RefuseFrames(in.Byte() % 8 == 0);
   platform.foreground = in.Byte() & 1;
 
