@@ -1,5 +1,5 @@
-// Window manager scenarios with a hand-stepped engine time and the
-// renderer stand-in.
+// Window manager scenarios with a hand-stepped engine time and the real
+// renderer on the recording fake display.
 #include "engine/windows/tests/support/windows_test_support.h"
 #include "engine/windows/window_script.h"
 
