@@ -1,6 +1,6 @@
 // The window system's costs against its budgets:
 //   mouse-move dispatch into 1,000 windows 10 deep      5 us per event
-//   one DrawModalStack pass over them (null renderer)   0.5 ms (4% of a 12 ms frame)
+//   one DrawModalStack pass over them (fake display)   0.5 ms (4% of a 12 ms frame)
 //   500 windows from a layout script                    10 ms
 //   a message to a script waiting in WaitForMessage     20 us
 // Each reports "budget_used": the measured time over its budget (below 1
@@ -11,20 +11,20 @@
 #include <string>
 
 #include "engine/foundation/tests/fake_platform.h"
-#include "engine/render/render_standin.h"
 #include "engine/windows/message.h"
 #include "engine/windows/modal_window.h"
+#include "engine/windows/tests/support/recording_display.h"
 #include "engine/windows/window.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 
 namespace {
 
-// A platform with a window manager, a window script and a root window.
+// A platform with a window manager, a window script and a root window, and
+// the renderer on the fake display (its call log is cleared by the caller).
 class Screen {
  public:
   explicit Screen(bool with_script = false) {
-    ResetRenderStandIn();
     manager_ = new TWindowManager();
     platform_.window_manager = manager_;
     if (with_script) manager_->SetScript(new TWindowScript());
@@ -37,6 +37,7 @@ class Screen {
   }
   TWindowManager* Manager() const { return manager_; }
   TModalWindow* Root() const { return root_; }
+  RecordingDisplay& Display() { return display_; }
 
   // 100 chains of 10 nested windows tiling the screen: 1,000 windows, 10
   // deep below the root.
@@ -63,6 +64,7 @@ class Screen {
 
  private:
   FakePlatform platform_;
+  RecordingDisplay display_{800, 600, false};
   TWindowManager* manager_;
   TModalWindow* root_;
 };
@@ -95,9 +97,11 @@ void BM_DrawModalStack(benchmark::State& state) {
   Screen screen;
   screen.BuildTree();
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) screen.Manager()->DrawModalStack();
+  for (auto _ : state) {
+    screen.Manager()->DrawModalStack();
+    screen.Display().Clear();
+  }
   ReportBudget(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5e-3);
-  benchmark::DoNotOptimize(RenderStandIn().viewport_pushes);
 }
 BENCHMARK(BM_DrawModalStack);
 

@@ -12,6 +12,8 @@
 struct TPoint {
   int32_t x = 0;
   int32_t y = 0;
+
+  bool operator==(const TPoint&) const = default;
 };
 
 struct TRect {

@@ -19,15 +19,7 @@
 
 #include "engine/foundation/tstring.h"
 #include "engine/render/decoded_image.h"
-
-// The surface object's flag byte. Loading only sets bits, apart from alpha
-// and automatic alpha, which a file or its mask decides.
-inline constexpr uint8_t kTextureAlpha = 0x02;
-inline constexpr uint8_t kTextureAutoAlpha = 0x04;  // decide alpha from the file
-inline constexpr uint8_t kTextureMipmap = 0x08;
-inline constexpr uint8_t kTextureSimple = 0x10;  // a blit source, never drawn as a quad
-inline constexpr uint8_t kTextureSlow = 0x20;
-inline constexpr uint8_t kTextureRenderTarget = 0x80;
+#include "engine/render/texture_data.h"  // the flag byte
 
 struct TTextureImage {
   TString image_name;  // the name as passed to the load that succeeded

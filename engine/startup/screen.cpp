@@ -12,8 +12,11 @@ void TScreen::Draw() {
   TWindowManager* manager = GetWindowManager();
   if (!manager) return;
   if (manager->GetTopModal() == this) {
-    TRenderer* renderer = TRenderer::Instance();
-    renderer->FillRect(renderer->GetViewport(), TVec4{0.0f, 0.0f, 0.0f, 0.0f}, nullptr);
+    // FillRect takes viewport-relative rectangles: the whole viewport starts
+    // at its own origin.
+    const TRect viewport = TRenderer::Instance()->GetViewport();
+    TRenderer::Instance()->FillRect(TRect{0, 0, viewport.right - viewport.left, viewport.bottom - viewport.top},
+                                    TVec4{0.0f, 0.0f, 0.0f, 0.0f}, nullptr);
   }
   if (TWindow* shared = manager->GetSharedWindow()) shared->Draw();
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/render/dxdisplayhandler.h"
+#include "engine/render/display_host.h"
+#include "engine/render/dx_display_handler.h"
 #include "engine/render/renderer.h"
 
 namespace {
@@ -14,6 +15,9 @@ std::string ModeText(int width, int height, bool full_screen) {
 }  // namespace
 
 bool TStandInDisplay::IsDeviceValid() {
+  // Without a display interface there is no device to restore, and the pump
+  // would ask for a restore forever.
+  if (!GetDisplayHost().GetDxSystem()) return true;
   TDxDisplayHandler* handler = TDxDisplayHandler::Instance();
   return handler && handler->IsDeviceValid();
 }

@@ -4,9 +4,9 @@
 // the vector-font rasteriser, texture loading and the format registrations.
 // They keep what they are told and answer as a display without a device
 // would (no cursor of their own, no textures), and record every call in a
-// log when one is given (the program gives none; tests read it). The render
-// stand-in (engine/render/render_standin.h) decides whether the device is
-// valid. Each later subsystem replaces its part by implementing the
+// log when one is given (the program gives none; tests read it). The real
+// display handler decides whether the device is valid (always, while no
+// display interface is installed). Each later subsystem replaces its part by implementing the
 // interface, so the platform object stays as it is.
 #include <memory>
 

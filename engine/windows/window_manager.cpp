@@ -13,7 +13,7 @@
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/platform.h"
-#include "engine/render/dxdisplayhandler.h"
+#include "engine/render/dx_display_handler.h"
 #include "engine/render/renderer.h"
 #include "engine/script/script_binding.h"
 #include "engine/windows/message.h"

@@ -1,13 +1,13 @@
-// The root screen against the recording renderer: it clears the frame only
+// The root screen against the real renderer on the recording display: it clears the frame only
 // while it is the top modal window, and draws the shared window either way.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/foundation/tests/fake_platform.h"
-#include "engine/render/render_standin.h"
 #include "engine/render/renderer.h"
 #include "engine/startup/screen.h"
+#include "engine/windows/tests/support/recording_display.h"
 #include "engine/windows/window_manager.h"
 
 namespace {
@@ -47,7 +47,10 @@ TEST(Screen, ClearsTheViewportOnlyWhileOnTop) {
       {"under a modal window, with a shared window", true, true, 0, 1},
   };
   for (const Case& c : cases) {
-    ResetRenderStandIn(640, 480);
+    RecordingDisplay display(640, 480);
+    // A lit back buffer shows where the clear lands.
+    TRenderer::Instance()->FillRect(TRect{0, 0, 640, 480}, TVec4{1.0f, 1.0f, 1.0f, 1.0f});
+    display.Clear();
     int shared_draws = 0;
     {
       FakePlatform platform;
@@ -61,15 +64,15 @@ TEST(Screen, ClearsTheViewportOnlyWhileOnTop) {
       screen->Draw();
       TRenderer::Instance()->PopViewport();
     }
-    const auto& fills = RenderStandIn().fills;
-    ASSERT_EQ(static_cast<int>(fills.size()), c.fills) << c.what;
-    if (c.fills > 0) {
-      EXPECT_EQ(fills[0].rect, (TRect{10, 20, 110, 220})) << c.what;
-      EXPECT_EQ(fills[0].colour.x + fills[0].colour.y + fills[0].colour.z + fills[0].colour.w, 0.0f) << c.what;
-    }
+    EXPECT_EQ(display.platform.dx.script.Count("Blt back fill"), c.fills) << c.what;
+    // Black inside the viewport when cleared, untouched around it.
+    const uint32_t inside = c.fills > 0 ? 0u : 0x00FFFFFFu;
+    for (TPoint p : {TPoint{10, 20}, TPoint{109, 219}, TPoint{60, 120}})
+      EXPECT_EQ(display.Pixel(p.x, p.y) & 0x00FFFFFFu, inside) << c.what << " at " << p.x << "," << p.y;
+    for (TPoint p : {TPoint{9, 20}, TPoint{10, 19}, TPoint{110, 219}, TPoint{109, 220}})
+      EXPECT_EQ(display.Pixel(p.x, p.y) & 0x00FFFFFFu, 0x00FFFFFFu) << c.what << " at " << p.x << "," << p.y;
     EXPECT_EQ(shared_draws, c.shared_draws) << c.what;
   }
-  ResetRenderStandIn();
 }
 
 }  // namespace

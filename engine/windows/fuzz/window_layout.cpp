@@ -14,11 +14,11 @@
 
 #include "engine/foundation/engine_timer.h"
 #include "engine/foundation/tests/fake_platform.h"
-#include "engine/render/render_standin.h"
 #include "engine/script/lua_table.h"
 #include "engine/script/script.h"
 #include "engine/windows/message.h"
 #include "engine/windows/modal_window.h"
+#include "engine/windows/tests/support/recording_display.h"
 #include "engine/windows/window.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
@@ -258,8 +258,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetEngineTimer(&FuzzTime);
   lua_State* L = styles_script->GetState();
   Input in(data, size);
-  ResetRenderStandIn(in.Byte() * 8, in.Byte() * 8);
-  RenderStandIn().begin_draw_result = in.Byte() % 8 != 0;
+  // The renderer on the fake display, kept between inputs; windows of
+  // 8 x 8 to 256 x 256 on a small desktop keep the fake's surfaces cheap
+  // to make again.
+  static RecordingDisplay* display = [] {
+    auto* made = new RecordingDisplay(256, 256, false);
+    made->platform.dx.window.desktop = DxDesktopInfo{320, 320, -1, 60};
+    return made;
+  }();
+  display->Open((in.Byte() % 32 + 1) * 8, (in.Byte() % 32 + 1) * 8);
+  display->RefuseFrames(in.Byte() % 8 == 0);
   platform.foreground = in.Byte() & 1;
 
   auto* manager = new TWindowManager();

@@ -1,6 +1,6 @@
 #pragma once
-// EngineMain in-process over the fake native layer and the recording
-// stand-ins: a private program folder (its assets, harness and plug-ins are
+// EngineMain in-process over the fake native layer, the recording
+// stand-ins and the real renderer on the recording fake display: a private program folder (its assets, harness and plug-ins are
 // what the test puts there), private data and desktop folders, and one log
 // that every seam records into in call order. The current folder, the
 // settings and the file layer's names are restored afterwards.
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,13 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/foundation/virtual_paths.h"
 #include "engine/platform/file_system.h"
-#include "engine/render/render_standin.h"
 #include "engine/startup/engine_main.h"
 #include "engine/startup/fake_native_layer.h"
 #include "engine/startup/portal_modes.h"
 #include "engine/startup/subsystem_standins.h"
 #include "engine/windows/game_state.h"
 #include "engine/windows/modal_window.h"
+#include "engine/windows/tests/support/recording_display.h"
 
 namespace engine_test {
 
@@ -90,7 +91,7 @@ class EngineTest : public ::testing::Test {
     SetEnvironment("XDG_DATA_HOME", data_home_);
     SetEnvironment("XDG_DESKTOP_DIR", desktop_);
     native_.program_path = program_folder_ + "/kestrane";
-    ResetRenderStandIn();
+    display_.emplace();
     WriteGameSettings();
   }
 
@@ -116,7 +117,7 @@ class EngineTest : public ::testing::Test {
     ClearConfig();
     ClearVirtualFiles();
     ClearExclusionList();
-    ResetRenderStandIn();
+    display_.reset();
     ResetPortalModes();
     Main() = nullptr;
   }
@@ -163,6 +164,9 @@ class EngineTest : public ::testing::Test {
   TRecordingLog log_;
   TFakeNativeLayer native_{&log_};
   TStandInSubsystems subsystems_{&log_};
+  // The real renderer on an 800 x 600 fake display with a valid device; its
+  // call log and back buffer record what the engine drew.
+  std::optional<RecordingDisplay> display_;
 
  private:
   struct SavedValue {

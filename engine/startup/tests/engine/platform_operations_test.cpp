@@ -34,6 +34,9 @@ class PlatformOperationsTest : public EngineTest {
 
 TEST_F(PlatformOperationsTest, TheFirstSetDisplayMakesTheRootScreen) {
   ASSERT_EQ(Run({}, [&](TPlatform* platform, const TString&) {
+              // A lit back buffer shows where the root window's clear lands.
+              TRenderer::Instance()->FillRect(TRect{0, 0, 800, 600}, TVec4{1.0f, 1.0f, 1.0f, 1.0f});
+              display_->Clear();
               Mark("set");
               EXPECT_TRUE(platform->SetDisplay(800, 600, false));
               TWindowManager* manager = platform->GetWindowManager();
@@ -47,12 +50,15 @@ TEST_F(PlatformOperationsTest, TheFirstSetDisplayMakesTheRootScreen) {
               EXPECT_EQ(Since("set"), (Lines{"display SetDisplay 800x600 windowed", "CreateFontRasteriser",
                                              "GetSimpleTexture __systemcursor__.png", "display cursor normal none 6,3",
                                              "display cursor secondary none 0,0", "display AfterSetDisplay"}));
-              ASSERT_EQ(RenderStandIn().fills.size(), 1u) << "the root window is cleared once";
-              EXPECT_EQ(RenderStandIn().fills[0].rect, (TRect{0, 0, 800, 600}));
+              EXPECT_EQ(display_->platform.dx.script.Count("Blt back fill"), 1) << "the root window is cleared once";
+              for (TPoint p : {TPoint{0, 0}, TPoint{799, 599}, TPoint{400, 300}})
+                EXPECT_EQ(display_->Pixel(p.x, p.y) & 0x00FFFFFFu, 0u) << p.x << "," << p.y;
+              display_->Clear();
 
               Mark("again");
               EXPECT_TRUE(platform->SetDisplay(1024, 768, true));
               EXPECT_EQ(root->GetWidth(), 800) << "later calls do not resize the root";
+              EXPECT_EQ(display_->platform.dx.script.Count("Blt back fill"), 0) << "nor clear it";
               EXPECT_EQ(manager->GetRootWindow(), root);
               EXPECT_EQ(TRenderer::Instance()->GetClipRect(), (TRect{0, 0, 1024, 768}));
               EXPECT_EQ(Since("again"), (Lines{"display SetDisplay 1024x768 full screen", "display cursor normal none 6,3",

@@ -1,5 +1,5 @@
-// Window manager scenarios with a hand-stepped engine time and the
-// renderer stand-in.
+// Window manager scenarios with a hand-stepped engine time and the real
+// renderer on the recording fake display.
 #include "engine/windows/tests/support/windows_test_support.h"
 #include "engine/windows/window_script.h"
 
@@ -114,31 +114,31 @@ TEST_F(ManagerTest, RedrawPacing) {
     platform_.embedded = c.embedded;
     platform_.host_page = c.host_page;
     time_.Advance(1000);
-    ResetRenderStandIn();
+    display_->Clear();
     manager_->Invalidate();
     Idle();
     time_.Advance(c.step);
     manager_->Invalidate();
     Idle();
-    EXPECT_EQ(RenderStandIn().end_draws, c.expected_frames) << c.why;
+    EXPECT_EQ(display_->FramesEnded(), c.expected_frames) << c.why;
   }
-  ResetRenderStandIn();
+  display_->Clear();
   time_.Advance(1000);
   Idle();
-  EXPECT_EQ(RenderStandIn().begin_draws, 0) << "without a redraw request no frame";
+  EXPECT_EQ(display_->FramesBegun(), 0) << "without a redraw request no frame";
   manager_->Invalidate();
   platform_.display_ready = false;
   Idle();
-  EXPECT_EQ(RenderStandIn().begin_draws, 0) << "display not ready";
+  EXPECT_EQ(display_->FramesBegun(), 0) << "display not ready";
   platform_.display_ready = true;
-  RenderStandIn().begin_draw_result = false;
+  display_->RefuseFrames(true);
   Idle();
   EXPECT_TRUE(manager_->IsRedrawRequested()) << "a refused frame keeps the request";
   manager_->SetDrawingSuspended(true);
-  RenderStandIn().begin_draw_result = true;
+  display_->RefuseFrames(false);
   time_.Advance(1000);
   Idle();
-  EXPECT_EQ(RenderStandIn().end_draws, 0) << "drawing suspended";
+  EXPECT_EQ(display_->FramesEnded(), 0) << "drawing suspended";
 }
 
 TEST_F(ManagerTest, PacingSurvivesTheTimerWrap) {
@@ -148,10 +148,10 @@ TEST_F(ManagerTest, PacingSurvivesTheTimerWrap) {
   time_.Set(0xFFFFFFFAu);
   manager_->Invalidate();
   Idle();
-  EXPECT_EQ(RenderStandIn().end_draws, 1) << "2 ms later, although the due time wrapped";
+  EXPECT_EQ(display_->FramesEnded(), 1) << "2 ms later, although the due time wrapped";
   time_.Set(4);
   Idle();
-  EXPECT_EQ(RenderStandIn().end_draws, 2) << "12 ms later, across the wrap";
+  EXPECT_EQ(display_->FramesEnded(), 2) << "12 ms later, across the wrap";
 }
 
 TEST_F(ManagerTest, DrawsFromTheHighestOpaqueFullScreenModal) {
@@ -292,11 +292,13 @@ TEST_F(ManagerTest, PopDuringDrawingStopsTheStackPass) {
   Take();
   manager_->DrawModalStack();
   EXPECT_EQ(Take(), (std::vector<std::string>{"root:draw", "lower:draw"}));
-  RenderStandIn().device_valid = false;
+  display_->BreakDevice();
+  manager_->DrawModalStack();
+  EXPECT_TRUE(Take().empty()) << "no drawing on an invalid device";
   manager_->Invalidate();
   time_.Advance(100);
   Idle();
-  EXPECT_TRUE(Take().empty()) << "no drawing on an invalid device";
+  EXPECT_TRUE(Take().empty()) << "no frame on an invalid device";
 }
 
 TEST_F(ManagerTest, ShutDownTakesTheScriptOutOfThePlatformTaskList) {

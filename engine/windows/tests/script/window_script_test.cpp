@@ -286,9 +286,13 @@ TEST_F(WindowScriptTest, WindowFunctionsOnTheTree) {
   Run("RealSetFocus('nobody')");
   EXPECT_EQ(manager_->GetFocus(), nullptr);
   Run("FillRect({-10, 20, 900, 30.9}, {1, 0.5, 0, 1})");
-  ASSERT_EQ(RenderStandIn().fills.size(), 1u);
-  EXPECT_EQ(RenderStandIn().fills[0].rect, (TRect{0, 20, 800, 30})) << "cut to the root window";
-  EXPECT_EQ(RenderStandIn().fills[0].colour.y, 0.5f);
+  // Outside a frame the fill goes straight to the back buffer: orange
+  // (half green is 0x7F) in rows 20 to 29, cut to the root window.
+  EXPECT_EQ(display_->platform.dx.script.Count("Blt back fill"), 1);
+  for (TPoint p : {TPoint{0, 20}, TPoint{799, 29}, TPoint{400, 25}})
+    EXPECT_EQ(display_->Pixel(p.x, p.y), 0xFFFF7F00u) << p.x << "," << p.y;
+  for (TPoint p : {TPoint{0, 19}, TPoint{799, 30}, TPoint{400, 31}})
+    EXPECT_EQ(display_->Pixel(p.x, p.y) & 0x00FFFFFFu, 0u) << p.x << "," << p.y;
   Run("DestroyWindow('panel')");
   EXPECT_EQ(root_->FindChild("panel", 1), nullptr) << "detached at once";
   Run("SetWindowName('renamed')");

@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the window-system tests: a fake platform holding a window
 // manager, a hand-stepped engine time, the trace log in a temporary folder,
-// the renderer stand-in reset, and windows that record what reaches them.
+// the real renderer on a recording fake display, and windows that record
+// what reaches them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,12 +17,12 @@
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/foundation/virtual_paths.h"
-#include "engine/render/render_standin.h"
 #include "engine/script/lua_table.h"
 #include "engine/script/script.h"
 #include "engine/windows/game_state.h"
 #include "engine/windows/message.h"
 #include "engine/windows/modal_window.h"
+#include "engine/windows/tests/support/recording_display.h"
 #include "engine/windows/window.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
@@ -84,12 +85,13 @@ class WindowSystemTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(folder_.Path().empty());
     SetLogFile(folder_.Path().c_str());
-    ResetRenderStandIn();
+    display_ = std::make_unique<RecordingDisplay>();
     manager_ = new TWindowManager();
     platform_.window_manager = manager_;
   }
   void TearDown() override {
     DeleteManager();
+    display_.reset();
     TGameState::Destroy();
     ClearVirtualFiles();
     ClearConfig();
@@ -145,6 +147,7 @@ class WindowSystemTest : public ::testing::Test {
   FakeEngineTime time_{100000};
   FakePlatform platform_;
   TWindowManager* manager_ = nullptr;
+  std::unique_ptr<RecordingDisplay> display_;
   std::vector<std::string> log_;
 };
 
