@@ -11,8 +11,8 @@
 #include "engine/startup/command_line.h"
 #include "engine/startup/dll_game_state.h"
 #include "engine/startup/engine_platform.h"
+#include "engine/startup/engine_subsystems.h"
 #include "engine/startup/portal_modes.h"
-#include "engine/startup/subsystem_standins.h"
 #include "engine/startup/system_native_layer.h"
 #include "engine/startup/win32_platform.h"
 #include "engine/windows/game_state.h"
@@ -101,6 +101,6 @@ int EngineMain(int argc, char** argv, TGameMainFunction game_main, bool skip_sin
 
 int EngineMain(int argc, char** argv, TGameMainFunction game_main, bool skip_single_instance) {
   TSystemNativeLayer native;
-  TStandInSubsystems subsystems;
+  TEngineSubsystems subsystems;
   return EngineMain(argc, argv, game_main, skip_single_instance, native, subsystems);
 }
