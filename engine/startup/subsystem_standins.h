@@ -4,10 +4,10 @@
 // the vector-font rasteriser, texture loading and the format registrations.
 // They keep what they are told and answer as a display without a device
 // would (no cursor of their own, no textures), and record every call in a
-// log when one is given (the program gives none; tests read it). The real
-// display handler decides whether the device is valid (always, while no
-// display interface is installed). Each later subsystem replaces its part by implementing the
-// interface, so the platform object stays as it is.
+// log when one is given (tests read it). The real display handler decides
+// whether the device is valid (always, while no display interface is
+// installed). The program's TEngineSubsystems (engine_subsystems.h) replaces
+// each part once it is built, so the platform object stays as it is.
 #include <memory>
 
 #include "engine/startup/platform_subsystems.h"

@@ -291,8 +291,7 @@ bool TWin32Platform::SetDisplay(int width, int height, bool full_screen) {
       TRenderer::Instance()->FillRect(root->GetRect(), TVec4{0.0f, 0.0f, 0.0f, 0.0f}, nullptr);
     }
   }
-  HandCursorToDisplay(false);
-  HandCursorToDisplay(true);
+  ReapplyCursorImages();
   if (display) display->AfterSetDisplay();
   return set;
 }
@@ -328,6 +327,7 @@ bool TWin32Platform::IsDisplayReady() {
 }
 
 void TWin32Platform::SetActive(bool active) {
+  activation_seen_ = true;
   if (active == app_active_) return;
   app_active_ = active;
   if (TPlatformDisplay* display = subsystems_.Display()) display->ApplicationActiveChanged(active);
@@ -338,6 +338,11 @@ void TWin32Platform::SetCursor(std::shared_ptr<TTexture> image, int hot_x, int h
   slot = CursorSlot{std::move(image), hot_x, hot_y};
   if (!secondary && !app_active_) return;
   HandCursorToDisplay(secondary);
+}
+
+void TWin32Platform::ReapplyCursorImages() {
+  HandCursorToDisplay(false);
+  HandCursorToDisplay(true);
 }
 
 void TWin32Platform::HandCursorToDisplay(bool secondary) {

@@ -96,6 +96,20 @@ class TWin32Platform {
   // ignored).
   void OnSettingChanged(const TString& key, const TString& value);
   float GetViewportScale() const { return viewport_scale_; }
+  // The display sets 1.0 while it draws into a render target.
+  void SetViewportScale(float scale) { viewport_scale_ = scale; }
+  // The window procedure's flags (active until the pump says otherwise), and
+  // whether an application (de)activation has been reported.
+  bool IsWindowActive() const { return !pump_ || pump_->IsWindowActive(); }
+  bool IsApplicationActive() const { return !pump_ || pump_->IsApplicationActive(); }
+  bool HasSeenApplicationActivation() const { return activation_seen_; }
+  // "--axtest" without a host socket.
+  bool IsTestEmbedded() const { return test_ && !host_; }
+  // The host's bridge was opened; it is still open.
+  bool HasHostBridge() const { return host_ != nullptr; }
+  bool IsHostBridgeAlive() const { return host_ && !host_->IsLost(); }
+  // The stored cursor images handed to the display again.
+  void ReapplyCursorImages();
   void NoteMouseActivate();
   void NoteDisplayChanged();
 
@@ -151,6 +165,7 @@ class TWin32Platform {
   bool host_window_ = false;
   float viewport_scale_ = 1.0f;
   bool app_active_ = true;
+  bool activation_seen_ = false;
   bool utf8_ = false;
   bool host_full_screen_ = false;
   bool font_rasteriser_made_ = false;
