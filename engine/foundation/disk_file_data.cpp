@@ -57,25 +57,18 @@ bool TDiskFileData::Open(const char* name, int mode) {
 
 void TDiskFileData::Close() {
   if (!stream_) return;
-  bool ok = fflush(stream_) == 0 && !ferror(stream_);
-  if (ok && !temp_path_.empty()) {
-    // The replacement takes the old file's place only whole, on the disk,
-    // and with the old file's permissions.
-    ok = platform::KeepPermissions(final_path_, stream_) && platform::FlushToDisk(stream_);
-  }
-  ok = (fclose(stream_) == 0) && ok;
-  stream_ = nullptr;
-  if (!temp_path_.empty()) {
-    if (ok && !write_failed_ && platform::RenameFile(temp_path_, final_path_)) {
-      // In place.
-    } else {
+  const bool written = fflush(stream_) == 0 && !ferror(stream_) && !write_failed_;
+  if (temp_path_.empty()) {
+    fclose(stream_);
+  } else {
+    if (!platform::CommitReplacement(stream_, written, temp_path_, final_path_)) {
       write_failed_ = true;
       TraceLog("Failed to write %s; the previous file is kept", final_path_.c_str());
-      platform::RemoveFile(temp_path_);
     }
     temp_path_.clear();
     final_path_.clear();
   }
+  stream_ = nullptr;
 }
 
 void TDiskFileData::Unget() {

@@ -70,6 +70,15 @@ bool KeepPermissions(const std::string& path, std::FILE* replacement) {
   return fchmod(fileno(replacement), st.st_mode & 07777) == 0;
 }
 
+bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp, const std::string& path) {
+  if (!stream) return false;
+  bool ok = written && KeepPermissions(path, stream) && FlushToDisk(stream);
+  ok = std::fclose(stream) == 0 && ok;
+  if (ok && RenameFile(temp, path)) return true;
+  RemoveFile(temp);
+  return false;
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
   return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
 }

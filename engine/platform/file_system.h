@@ -49,6 +49,12 @@ bool KeepPermissions(const std::string& path, std::FILE* replacement);
 // Replaces the target when it exists (rename(2)).
 bool RenameFile(const std::string& from, const std::string& to);
 
+// Puts a replacement written to temp in path's place: only when written is
+// true, and then with path's permissions and once its bytes are on the
+// disk. Closes the stream either way; on failure removes temp and leaves path
+// as it was. True when path now holds the replacement.
+bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp, const std::string& path);
+
 // The current folder, empty when the system cannot give it.
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
