@@ -33,6 +33,19 @@ endif()
 # test. Run one test with <executable> --gtest_filter=Suite.Name.
 set(KESTRANE_TEST_SHARDS 4 CACHE STRING "CTest entries per GoogleTest executable")
 
+# GoogleTest and the standard headers most tests use, compiled once into a
+# header that every test executable reuses: parsing and instantiating them
+# took a good part of each test unit's compile time. Off when a compiler
+# launcher (ccache) is set, as ccache does not cache units that use one.
+if(KESTRANE_TESTS AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  add_library(kestrane_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_compile_options(kestrane_test_pch PRIVATE ${KESTRANE_WARNINGS})
+  target_link_libraries(kestrane_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(kestrane_test_pch PRIVATE
+    <gtest/gtest.h> <algorithm> <cstring> <filesystem> <fstream> <functional> <map> <memory> <set> <sstream>
+    <string> <vector>)
+endif()
+
 # kestrane_library(<name> <dir> [DEPS ...])
 # A static library of every .cpp directly in <dir>; headers are included by
 # their path below the project root ("game/rules/district.h").
@@ -77,6 +90,9 @@ function(kestrane_tests name)
     add_executable(${exe} ${srcs} ${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.cpp)
     target_compile_options(${exe} PRIVATE ${KESTRANE_WARNINGS})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET kestrane_test_pch)
+      target_precompile_headers(${exe} REUSE_FROM kestrane_test_pch)
+    endif()
     target_compile_definitions(${exe} PRIVATE
       KESTRANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       KESTRANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
