@@ -240,4 +240,20 @@ TEST_F(SliderTest, RailIsThreeTriangleListsWithTheMiddleStretched) {
   }
 }
 
+TEST_F(SliderTest, RailAlphaIsHeldToAByte) {
+  TSlider* slider = Slider(std::string(kPictures) + ", w = 20, h = 300");
+  slider->GetThumb()->Hide();
+  const std::pair<float, uint32_t> cases[] = {{0.5f, 127u},
+                                              {2.0f, 255u},
+                                              {-1.0f, 0u},
+                                              {std::numeric_limits<float>::quiet_NaN(), 0u},
+                                              {std::numeric_limits<float>::infinity(), 255u}};
+  for (const auto& [alpha, level] : cases) {
+    slider->SetRailAlpha(alpha);
+    for (const DrawnList& list : DrawOf(slider)) {
+      for (const TVertex& v : list.vertices) EXPECT_EQ(v.diffuse, (level << 24) | 0xFFFFFFu) << alpha;
+    }
+  }
+}
+
 }  // namespace
