@@ -67,6 +67,16 @@ void TSlider::Init(TWindowStyle* style) {
   ComputeThickness();
 }
 
+void TSlider::RemoveChild(TWindow* child) {
+  TWindow::RemoveChild(child);
+  if (child != thumb_) return;
+  dragging_ = false;
+  thumb_ = new TImage(true);
+  thumb_->SetImage(thumb_picture_, scale_);
+  if (initialised_) AddChild(thumb_, true);
+  PlaceThumb();
+}
+
 void TSlider::SetValue(float value, bool silent) {
   value_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
   PlaceThumb();

@@ -256,4 +256,20 @@ TEST_F(SliderTest, RailAlphaIsHeldToAByte) {
   }
 }
 
+TEST_F(SliderTest, ThumbTakenAwayIsReplaced) {
+  TSlider* slider = Slider(std::string(kPictures) + ", w = 200, h = 20, value = 0.5");
+  TImage* old_thumb = slider->GetThumb();
+  slider->OnMouseDown(TPoint{95, 10});
+  manager_->DestroyWindow(old_thumb);
+  manager_->DestroyPendingWindows();
+  TImage* thumb = slider->GetThumb();
+  ASSERT_NE(thumb, old_thumb);
+  EXPECT_EQ(thumb->GetParent(), slider);
+  EXPECT_EQ(thumb->GetRect().left, 90);
+  EXPECT_EQ(thumb->GetWidth(), 20);
+  EXPECT_FALSE(slider->IsDragging());
+  slider->SetValue(1.0f, true);
+  EXPECT_EQ(thumb->GetRect().left, 180);
+}
+
 }  // namespace
