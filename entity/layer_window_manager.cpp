@@ -32,6 +32,10 @@ void WindowManager::ResetForTests() {
   g_window_manager = nullptr;
 }
 
+ManagedWindow* WindowManager::FindTopWindow() {
+  return g_window_manager ? g_window_manager->GetTopWindow() : nullptr;
+}
+
 void WindowManager::RegisterWindow(ManagedWindow* window) {
   if (!g_window_manager || !window) return;
   std::vector<ManagedWindow*>& windows = g_window_manager->windows_;

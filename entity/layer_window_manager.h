@@ -36,6 +36,8 @@ class WindowManager {
 
   // The window registered last, or null.
   ManagedWindow* GetTopWindow() const { return windows_.empty() ? nullptr : windows_.back(); }
+  // The same without making the instance: null before it exists.
+  static ManagedWindow* FindTopWindow();
   // Arms the quit counter at 0 and tells every window. Walks a copy of the
   // list: a window may unregister while it is told.
   void NotifyAll();

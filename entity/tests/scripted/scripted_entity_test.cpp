@@ -4,10 +4,12 @@
 #include <climits>
 
 #include "entity/animated_entity.h"
+#include "entity/button_2d.h"
 #include "entity/collision_object_2d.h"
 #include "entity/collision_rect.h"
 #include "entity/static_entity_2d.h"
 #include "entity/tests/support/layer_script_test_support.h"
+#include "entity/text_entity_2d.h"
 
 namespace {
 
@@ -22,13 +24,18 @@ class ScriptedEntityTest : public LayerScriptTest {
   }
 };
 
+// A Button2D is no StaticEntity2D, a TextEntity2D no CustomEntity2D.
 TEST_F(ScriptedEntityTest, ClassIdentityAcceptsOwnEntityAndConfigIdsOnly) {
-  const std::shared_ptr<KVEntity> entities[] = {StaticEntity2D::Create("", TVec2()), AnimatedEntity::Create("")};
-  const KVClassId own[] = {StaticEntity2D::ClassId(), AnimatedEntity::ClassId()};
-  const char* names[] = {"StaticEntity2D", "AnimatedEntity"};
-  const KVClassId all[] = {StaticEntity2D::ClassId(), AnimatedEntity::ClassId(), CustomEntity2D::ClassId(),
-                           KVEntity2D::ClassId(),     KVEntity::ClassId(),       OXU::KVAssetConfig::ClassId()};
-  for (size_t e = 0; e < 2; ++e) {
+  const std::shared_ptr<KVEntity> entities[] = {
+      StaticEntity2D::Create("", TVec2()), AnimatedEntity::Create(""), Button2D::Create("", ""),
+      TextEntity2D::CreateAt("", 0, TVec2(), 10, 10)};
+  const KVClassId own[] = {StaticEntity2D::ClassId(), AnimatedEntity::ClassId(), Button2D::ClassId(),
+                           TextEntity2D::ClassId()};
+  const char* names[] = {"StaticEntity2D", "AnimatedEntity", "Button2D", "TextEntity2D"};
+  const KVClassId all[] = {StaticEntity2D::ClassId(), AnimatedEntity::ClassId(), Button2D::ClassId(),
+                           TextEntity2D::ClassId(),   CustomEntity2D::ClassId(), KVEntity2D::ClassId(),
+                           KVEntity::ClassId(),       OXU::KVAssetConfig::ClassId()};
+  for (size_t e = 0; e < 4; ++e) {
     EXPECT_STREQ(entities[e]->GetClassName(), names[e]);
     for (KVClassId id : all) {
       const bool expected = id == own[e] || id == KVEntity::ClassId() || id == OXU::KVAssetConfig::ClassId();
