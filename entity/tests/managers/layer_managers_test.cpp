@@ -2,9 +2,11 @@
 // start-up object (class-definition script, class table).
 #include <algorithm>
 
+#include "engine/foundation/config.h"
 #include "entity/class_definition.h"
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
+#include "entity/static_entity_2d.h"
 #include "entity/tests/support/layer_script_test_support.h"
 
 namespace {
@@ -115,6 +117,22 @@ TEST_F(LayerManagersTest, NotifyAndReleaseWalkACopyOfTheList) {
   EXPECT_TRUE(KVTimeContext::Instance()->GetEntities().empty());
   EXPECT_TRUE(KVMouseContext::Instance()->GetListeners().empty());
   EXPECT_EQ(entity.use_count(), 1) << "the contexts let go of the entity";
+}
+
+// Entities live on in the contexts only; releasing the layer frees every
+// sprite they held.
+TEST_F(LayerManagersTest, ReleaseAllFreesTheLayersSprites) {
+  Run("D = {label = 'held', position = {{x = 1, y = 2}}}");
+  const int32_t before = TSprite::GetLiveCount();
+  for (int i = 0; i < 3; ++i) {
+    auto entity = StaticEntity2D::Create("missing", TVec2());
+    entity->LoadFromTable(*Global("D"));
+    KVMouseContext::Instance()->SetListener(entity, true);
+  }
+  EXPECT_EQ(TSprite::GetLiveCount(), before + 3);
+  core::WindowManager::Instance()->ReleaseAll();
+  EXPECT_EQ(TSprite::GetLiveCount(), 0);
+  EXPECT_EQ(GetConfig("current_sprite_count"), TString("0"));
 }
 
 TEST_F(LayerManagersTest, WriteOnDebugConsoleIsBoundAndDoesNothing) {
