@@ -1,7 +1,8 @@
 // Fuzz target for the entity layer's table reading: the input is a script
 // that defines global tables (run with capped memory and instructions);
-// then every table reader, the class table and an entity's description
-// reading run over the globals T1 to T4 and every field of them. Wrong
+// then every table reader, the class table and the static, text and button
+// entities' description reading run over the globals T1 to T4 and fields of
+// them. Wrong
 // types, NaN, huge numbers and a huge "n" must end in defaults: no crash, no
 // sanitizer report, no hang.
 #include <cstddef>
@@ -15,9 +16,14 @@
 #include "engine/script/lua_table.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
+#include "entity/button_2d.h"
 #include "entity/class_definition.h"
 #include "entity/collision_object_2d.h"
 #include "entity/lua_readers.h"
+#include "entity/static_entity_2d.h"
+#include "entity/text_entity_2d.h"
+#include "entity/mouse_context.h"
+#include "entity/time_context.h"
 
 namespace {
 
@@ -54,6 +60,9 @@ void ReadAsEverything(const TString& name) {
   if (!table) return;
   core::ClassDefinition classes;
   classes.LoadFromTable(*table);
+  StaticEntity2D::Create("", TVec2())->LoadFromTable(*table);
+  TextEntity2D::CreateAt(name, 0, TVec2(), 10, 10)->LoadFromTable(*table);
+  Button2D::Create(name, name)->LoadFromTable(*table);
   LuaColor colour;
   LuaFont font;
   DDimension2D<float> size;
@@ -98,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   allocator.capped = false;
 
   for (const char* name : {"T1", "T2", "T3", "T4"}) ReadAsEverything(name);
+  // The entities registered themselves with the contexts.
+  KVTimeContext::Reset();
+  KVMouseContext::Reset();
 
   lua_setallocf(L, old_alloc, old_ud);
   platform->window_manager = nullptr;
