@@ -141,19 +141,19 @@ int32_t AnimatedEntity::GetCurrentFrame() const {
   return sprite ? sprite->GetCurrentFrame() : 0;
 }
 
-int32_t AnimatedEntity::GetFrameWidth() const {
+TRect AnimatedEntity::CurrentFrameBounds() const {
   const auto sprite = AnimatedSprite();
   const auto texture = sprite ? sprite->GetAnimatedTexture() : nullptr;
-  if (!texture) return 0;
-  const TRect frame = texture->GetFrameBounds(texture->GetCurrentFrame());
+  return texture ? texture->GetFrameBounds(texture->GetCurrentFrame()) : TRect{0, 0, 0, 0};
+}
+
+int32_t AnimatedEntity::GetFrameWidth() const {
+  const TRect frame = CurrentFrameBounds();
   return frame.right - frame.left;
 }
 
 int32_t AnimatedEntity::GetFrameHeight() const {
-  const auto sprite = AnimatedSprite();
-  const auto texture = sprite ? sprite->GetAnimatedTexture() : nullptr;
-  if (!texture) return 0;
-  const TRect frame = texture->GetFrameBounds(texture->GetCurrentFrame());
+  const TRect frame = CurrentFrameBounds();
   return frame.bottom - frame.top;
 }
 

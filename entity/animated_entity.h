@@ -67,6 +67,8 @@ class AnimatedEntity : public CustomEntity2D {
   std::shared_ptr<TAnimatedSprite> AnimatedSprite() const { return CastToAnimatedSprite(sprite_); }
   // The union bounds of the played animation; the empty rectangle without.
   TRect UnionBounds() const;
+  // The current frame's bounds; all 0 without an animation.
+  TRect CurrentFrameBounds() const;
   // New shapes of the union's size at the screen position.
   void RemakeShapes();
 

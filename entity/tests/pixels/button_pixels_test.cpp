@@ -1,13 +1,11 @@
 // Buttons on OpenGL (xvfb-run with Mesa): the mouse against the current
 // image's pixels, the state, sounds and commands that follow, disabled
 // buttons, the hover swap and the centred label as drawn.
-#include "engine/foundation/asset_manager.h"
 #include "engine/render/mini_vec_draw.h"
 #include "engine/render/text_device.h"
-#include "engine/render/tests/gl/gl_test_support.h"
 #include "entity/button_2d.h"
 #include "entity/layer_window_manager.h"
-#include "entity/tests/support/entity_fixtures.h"
+#include "entity/tests/support/entity_pixel_test_support.h"
 #include "entity/tests/support/layer_script_test_support.h"
 
 namespace {
@@ -27,13 +25,11 @@ class CommandWindow : public core::ManagedWindow {
   std::function<void()> on_command;
 };
 
-class ButtonPixels : public GlTest {
+class ButtonPixels : public EntityPixelTest {
  protected:
   void SetUp() override {
-    ResetEntityLayer();
-    GlTest::SetUp();
+    EntityPixelTest::SetUp();
     if (IsSkipped()) return;
-    RegisterEntityFixtures();
     host_ = std::make_unique<LayerScriptHost>(platform_);
     host_->Run(
         "Style = {font = {'__DEFAULT', 12, {1, 1, 1, 1}},"
@@ -47,20 +43,9 @@ class ButtonPixels : public GlTest {
   }
   void TearDown() override {
     host_.reset();
-    GlTest::TearDown();
-    ResetEntityLayer();
-  }
-  void DrawFrame(const std::shared_ptr<Button2D>& button) {
-    Background(TVec4(0, 0, 0, 1));
-    ASSERT_TRUE(Renderer()->BeginDraw(false));
-    Renderer()->Begin2d();
-    button->Render(CustomEntity2D::NeutralParams());
-    Renderer()->End2d();
-    Renderer()->EndDraw(false);
+    EntityPixelTest::TearDown();
   }
 
-  FakePlatform platform_;
-  TAssetManager assets_;
   std::unique_ptr<LayerScriptHost> host_;
   std::vector<int32_t> sounds_;
   CommandWindow window_;

@@ -1,14 +1,10 @@
 // Scripted entities drawn and hit-tested on OpenGL (xvfb-run with Mesa): a
 // static entity's place, children below and above, the sprite hit test at
 // alpha 130, an animation's union bounds.
-#include "engine/foundation/asset_manager.h"
-#include "engine/foundation/tests/fake_platform.h"
-#include "engine/render/tests/gl/gl_test_support.h"
 #include "entity/animated_entity.h"
 #include "entity/collision_rect.h"
 #include "entity/static_entity_2d.h"
-#include "entity/tests/support/entity_fixtures.h"
-#include "entity/tests/support/entity_test_support.h"
+#include "entity/tests/support/entity_pixel_test_support.h"
 
 namespace {
 
@@ -17,34 +13,11 @@ constexpr uint32_t kUp = 0xFFC00000u;
 constexpr uint32_t kDown = 0xFF00C000u;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-class ScriptedPixels : public GlTest {
+class ScriptedPixels : public EntityPixelTest {
  protected:
-  void SetUp() override {
-    ResetEntityLayer();
-    GlTest::SetUp();
-    if (IsSkipped()) return;
-    RegisterEntityFixtures();
-  }
-  void TearDown() override {
-    GlTest::TearDown();
-    ResetEntityLayer();
-    ClearVirtualFiles();
-  }
-  // One frame on black with the entity drawn.
-  void DrawFrame(const std::shared_ptr<KVEntity>& entity) {
-    Background(TVec4(0, 0, 0, 1));
-    ASSERT_TRUE(Renderer()->BeginDraw(false));
-    Renderer()->Begin2d();
-    entity->Draw(CustomEntity2D::NeutralParams());
-    Renderer()->End2d();
-    Renderer()->EndDraw(false);
-  }
   void ExpectPixels(uint32_t colour, std::initializer_list<std::pair<int, int>> points) {
     for (const auto& [x, y] : points) EXPECT_TRUE(Near(colour, Pixel(x, y), 2)) << x << ", " << y;
   }
-
-  FakePlatform platform_;
-  TAssetManager assets_;
 };
 
 TEST_F(ScriptedPixels, AStaticEntityDrawsItsImageAtItsPlace) {
