@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kUpColour = 0xFFC00000u;
-constexpr uint32_t kOverColour = 0xFF0000C0u;
-
 class CommandWindow : public core::ManagedWindow {
  public:
   void OnQuitRequest() override {}
@@ -52,11 +49,11 @@ class ButtonPixels : public EntityPixelTest {
 };
 
 // Mouse events go through the mouse context, as the game screen sends them.
-enum Event { kMove, kDown, kUp };
+enum class Mouse { kMove, kDown, kUp };
 
 TEST_F(ButtonPixels, MouseEventsDriveStateSoundsAndCommand) {
   struct Step {
-    Event event;
+    Mouse event;
     TPoint point;
     int32_t state;
     std::vector<int32_t> sounds;
@@ -69,15 +66,15 @@ TEST_F(ButtonPixels, MouseEventsDriveStateSoundsAndCommand) {
   const TPoint on{110, 110}, on2{130, 115}, off{300, 300};
   const Case cases[] = {
       {"hover plays once and swaps the image, leaving restores it",
-       {{kMove, on, 1, {87}, {}}, {kMove, on2, 1, {87}, {}}, {kMove, off, 0, {87}, {}}}},
+       {{Mouse::kMove, on, 1, {87}, {}}, {Mouse::kMove, on2, 1, {87}, {}}, {Mouse::kMove, off, 0, {87}, {}}}},
       {"press, move off and release off: no click",
-       {{kDown, on, 2, {}, {}}, {kMove, off, 0, {}, {}}, {kUp, off, 0, {}, {}}}},
+       {{Mouse::kDown, on, 2, {}, {}}, {Mouse::kMove, off, 0, {}, {}}, {Mouse::kUp, off, 0, {}, {}}}},
       {"press and release on the image clicks",
-       {{kDown, on, 2, {}, {}}, {kUp, on, 0, {85}, {"go"}}}},
+       {{Mouse::kDown, on, 2, {}, {}}, {Mouse::kUp, on, 0, {85}, {"go"}}}},
       {"release on the image without a press",
-       {{kUp, on, 0, {}, {}}}},
+       {{Mouse::kUp, on, 0, {}, {}}}},
       {"press off the image",
-       {{kDown, off, 0, {}, {}}, {kUp, on, 0, {}, {}}}},
+       {{Mouse::kDown, off, 0, {}, {}}, {Mouse::kUp, on, 0, {}, {}}}},
   };
   for (const Case& c : cases) {
     auto button = Button2D::Create("Style", "Where");
@@ -86,8 +83,8 @@ TEST_F(ButtonPixels, MouseEventsDriveStateSoundsAndCommand) {
     window_.commands.clear();
     for (const Step& s : c.steps) {
       KVMouseContext& mouse = *KVMouseContext::Instance();
-      const bool answer = s.event == kMove ? mouse.MouseMove(s.point)
-                          : s.event == kDown ? mouse.MouseDown(s.point)
+      const bool answer = s.event == Mouse::kMove ? mouse.MouseMove(s.point)
+                          : s.event == Mouse::kDown ? mouse.MouseDown(s.point)
                                              : mouse.MouseUp(s.point);
       EXPECT_FALSE(answer) << c.what << ": the button never consumes an event";
       EXPECT_EQ(button->GetState(), s.state) << c.what;
@@ -105,12 +102,10 @@ TEST_F(ButtonPixels, DisabledButtonsIgnoreTheMouse) {
     EXPECT_EQ(button->GetState(), Button2D::kDisabled) << style;
     EXPECT_FALSE(button->IsListening()) << style;
     EXPECT_EQ(button->IsVisible(), std::string(style) == "Style") << style << ": no disabled image hides it";
-    for (Event event : {kMove, kDown, kUp}) {
-      if (event == kMove) button->OnMouseMove(TPoint{110, 110});
-      if (event == kDown) button->OnMouseDown(TPoint{110, 110});
-      if (event == kUp) button->OnMouseUp(TPoint{110, 110});
-      EXPECT_EQ(button->GetState(), Button2D::kDisabled) << style;
-    }
+    button->OnMouseMove(TPoint{110, 110});
+    button->OnMouseDown(TPoint{110, 110});
+    button->OnMouseUp(TPoint{110, 110});
+    EXPECT_EQ(button->GetState(), Button2D::kDisabled) << style;
     EXPECT_FALSE(button->HitTest(TPoint{110, 110})) << style;
     EXPECT_TRUE(sounds_.empty());
     button->SetEnabled(true);
@@ -170,19 +165,19 @@ TEST_F(ButtonPixels, ReadingADescriptionReplacesTheImages) {
   EXPECT_TRUE(button->GetLabelEntity()->GetDisplayOnTop());
   button->SetVisible(true);
   DrawFrame(button);
-  EXPECT_TRUE(Near(kOverColour, Pixel(102, 102), 2)) << "the new up image";
+  EXPECT_TRUE(Near(kButtonOverPixel, Pixel(102, 102), 2)) << "the new up image";
 }
 
 TEST_F(ButtonPixels, HoverSwapsTheImage) {
   auto button = Button2D::Create("Style", "Where");
   DrawFrame(button);
-  EXPECT_TRUE(Near(kUpColour, Pixel(102, 102), 2));
-  EXPECT_TRUE(Near(kUpColour, Pixel(139, 119), 2));
-  EXPECT_TRUE(Near(0xFF000000u, Pixel(140, 119), 2));
+  EXPECT_TRUE(Near(kButtonUpPixel, Pixel(102, 102), 2));
+  EXPECT_TRUE(Near(kButtonUpPixel, Pixel(139, 119), 2));
+  EXPECT_TRUE(Near(kBlackPixel, Pixel(140, 119), 2));
   button->OnMouseMove(TPoint{110, 110});
   DrawFrame(button);
-  EXPECT_TRUE(Near(kOverColour, Pixel(102, 102), 2)) << "the over image replaces the up image";
-  EXPECT_TRUE(Near(kOverColour, Pixel(139, 119), 2));
+  EXPECT_TRUE(Near(kButtonOverPixel, Pixel(102, 102), 2)) << "the over image replaces the up image";
+  EXPECT_TRUE(Near(kButtonOverPixel, Pixel(139, 119), 2));
 }
 
 // The label is centred on the current image: placed at half its size,

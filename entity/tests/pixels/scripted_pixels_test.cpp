@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kPanel = 0xFFE0C040u;
-constexpr uint32_t kUp = 0xFFC00000u;
-constexpr uint32_t kDown = 0xFF00C000u;
-constexpr uint32_t kBlack = 0xFF000000u;
-
 class ScriptedPixels : public EntityPixelTest {
  protected:
   void ExpectPixels(uint32_t colour, std::initializer_list<std::pair<int, int>> points) {
@@ -28,14 +23,14 @@ TEST_F(ScriptedPixels, AStaticEntityDrawsItsImageAtItsPlace) {
   EXPECT_EQ(panel->GetWidth(), 100);
   EXPECT_EQ(panel->GetHeight(), 60);
   DrawFrame(panel);
-  ExpectPixels(kPanel, {{200, 100}, {299, 100}, {200, 159}, {299, 159}, {250, 130}});
-  ExpectPixels(kBlack, {{199, 100}, {300, 100}, {200, 99}, {200, 160}});
+  ExpectPixels(kPanelPixel, {{200, 100}, {299, 100}, {200, 159}, {299, 159}, {250, 130}});
+  ExpectPixels(kBlackPixel, {{199, 100}, {300, 100}, {200, 99}, {200, 160}});
 
   EXPECT_TRUE(panel->HitTest(TPoint{250, 130})) << "the image-sized hot spot";
   EXPECT_FALSE(panel->HitTest(TPoint{199, 130}));
   panel->SetVisible(false);
   DrawFrame(panel);
-  ExpectPixels(kBlack, {{250, 130}});
+  ExpectPixels(kBlackPixel, {{250, 130}});
   EXPECT_FALSE(panel->HitTest(TPoint{250, 130}));
   EXPECT_FALSE(panel->IsPicked(TPoint{250, 130}));
 }
@@ -49,9 +44,9 @@ TEST_F(ScriptedPixels, ChildrenAreDrawnBelowAndAboveTheImage) {
   below->SetPosition(TVec2(-20, 10));  // half outside the panel
   above->SetPosition(TVec2(50, 10));
   DrawFrame(panel);
-  ExpectPixels(kUp, {{85, 115}});     // the part of the lower child outside
-  ExpectPixels(kPanel, {{110, 115}});  // the panel covers the rest of it
-  ExpectPixels(kDown, {{160, 115}});   // the upper child covers the panel
+  ExpectPixels(kButtonUpPixel, {{85, 115}});     // the part of the lower child outside
+  ExpectPixels(kPanelPixel, {{110, 115}});  // the panel covers the rest of it
+  ExpectPixels(kButtonDownPixel, {{160, 115}});   // the upper child covers the panel
 }
 
 // Without an active hot spot the sprite's pixels decide, from alpha 130 on.

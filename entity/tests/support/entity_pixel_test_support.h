@@ -9,6 +9,14 @@
 #include "entity/tests/support/entity_fixtures.h"
 #include "entity/tests/support/entity_test_support.h"
 
+// The colours of the fixture images (tools/assetgen/fixtures_entity.cpp) as
+// the back buffer shows them.
+inline constexpr uint32_t kPanelPixel = 0xFFE0C040u;
+inline constexpr uint32_t kButtonUpPixel = 0xFFC00000u;
+inline constexpr uint32_t kButtonDownPixel = 0xFF00C000u;
+inline constexpr uint32_t kButtonOverPixel = 0xFF0000C0u;
+inline constexpr uint32_t kBlackPixel = 0xFF000000u;
+
 class EntityPixelTest : public GlTest {
  protected:
   void SetUp() override {
