@@ -54,7 +54,7 @@ class Button2D : public StaticEntity2D {
   void SetListening(bool listening);
   void SetLabelKey(const TString& key);
 
-  int32_t GetState() const { return state_; }
+  int32_t GetButtonState() const { return state_; }
   bool IsListening() const { return listening_; }
   void SetListeningAllowed(bool allowed) { listening_allowed_ = allowed; }
   const std::shared_ptr<StaticEntity2D>& GetImage(int32_t state) const { return images_[state]; }

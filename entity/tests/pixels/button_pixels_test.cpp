@@ -87,7 +87,7 @@ TEST_F(ButtonPixels, MouseEventsDriveStateSoundsAndCommand) {
                           : s.event == Mouse::kDown ? mouse.MouseDown(s.point)
                                              : mouse.MouseUp(s.point);
       EXPECT_FALSE(answer) << c.what << ": the button never consumes an event";
-      EXPECT_EQ(button->GetState(), s.state) << c.what;
+      EXPECT_EQ(button->GetButtonState(), s.state) << c.what;
       EXPECT_EQ(sounds_, s.sounds) << c.what;
       EXPECT_EQ(window_.commands, s.commands) << c.what;
     }
@@ -99,18 +99,18 @@ TEST_F(ButtonPixels, DisabledButtonsIgnoreTheMouse) {
   for (const char* style : {"Style", "NoOff"}) {
     auto button = Button2D::Create(style, "Where");
     button->SetEnabled(false);
-    EXPECT_EQ(button->GetState(), Button2D::kDisabled) << style;
+    EXPECT_EQ(button->GetButtonState(), Button2D::kDisabled) << style;
     EXPECT_FALSE(button->IsListening()) << style;
     EXPECT_EQ(button->IsVisible(), std::string(style) == "Style") << style << ": no disabled image hides it";
     button->OnMouseMove(TPoint{110, 110});
     button->OnMouseDown(TPoint{110, 110});
     button->OnMouseUp(TPoint{110, 110});
-    EXPECT_EQ(button->GetState(), Button2D::kDisabled) << style;
+    EXPECT_EQ(button->GetButtonState(), Button2D::kDisabled) << style;
     EXPECT_FALSE(button->HitTest(TPoint{110, 110})) << style;
     EXPECT_TRUE(sounds_.empty());
     button->SetEnabled(true);
     EXPECT_TRUE(button->IsVisible());
-    EXPECT_EQ(button->GetState(), Button2D::kUp);
+    EXPECT_EQ(button->GetButtonState(), Button2D::kUp);
     EXPECT_TRUE(button->IsListening());
     EXPECT_TRUE(button->HitTest(TPoint{110, 110}));
     EXPECT_FALSE(button->IsPicked(TPoint{110, 110}));
@@ -123,26 +123,26 @@ TEST_F(ButtonPixels, AHandlerThatDisablesTheButtonIsObeyed) {
   button->OnMouseDown(TPoint{110, 110});
   button->OnMouseUp(TPoint{110, 110});
   EXPECT_EQ(window_.commands.size(), 1u);
-  EXPECT_EQ(button->GetState(), Button2D::kDisabled);
+  EXPECT_EQ(button->GetButtonState(), Button2D::kDisabled);
 }
 
 TEST_F(ButtonPixels, StatesOutsideTheImagesAndClicksWithoutAWindow) {
   auto button = Button2D::Create("Style", "Where");
   for (int32_t state : {7, -1, 4, INT32_MIN}) {
     button->SetState(state);
-    EXPECT_EQ(button->GetState(), Button2D::kUp) << state;
+    EXPECT_EQ(button->GetButtonState(), Button2D::kUp) << state;
     EXPECT_TRUE(button->GetImage(Button2D::kUp)->IsVisible()) << state;
   }
   core::WindowManager::UnregisterWindow(&window_);
   button->OnMouseDown(TPoint{110, 110});
   button->OnMouseUp(TPoint{110, 110});
   EXPECT_EQ(sounds_, (std::vector<int32_t>{85})) << "the click sounds, the command goes nowhere";
-  EXPECT_EQ(button->GetState(), Button2D::kUp);
+  EXPECT_EQ(button->GetButtonState(), Button2D::kUp);
 
   auto unstyled = Button2D::Create("Missing", "");
   unstyled->OnMouseMove(TPoint{0, 0});
   unstyled->OnMouseDown(TPoint{0, 0});
-  EXPECT_EQ(unstyled->GetState(), Button2D::kUp) << "images without sprites never react";
+  EXPECT_EQ(unstyled->GetButtonState(), Button2D::kUp) << "images without sprites never react";
   EXPECT_FALSE(unstyled->HitTest(TPoint{0, 0}));
 }
 
@@ -159,7 +159,7 @@ TEST_F(ButtonPixels, ReadingADescriptionReplacesTheImages) {
   EXPECT_EQ(children.size(), 4u) << "label and three images";
   EXPECT_EQ(std::count(children.begin(), children.end(), old_up), 0);
   EXPECT_EQ(button->GetImage(Button2D::kDisabled), nullptr);
-  EXPECT_EQ(button->GetState(), Button2D::kUp);
+  EXPECT_EQ(button->GetButtonState(), Button2D::kUp);
   EXPECT_TRUE(button->GetImage(Button2D::kUp)->IsVisible());
   EXPECT_FALSE(button->GetImage(Button2D::kUp)->GetDisplayOnTop());
   EXPECT_TRUE(button->GetLabelEntity()->GetDisplayOnTop());
