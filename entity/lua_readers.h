@@ -38,17 +38,14 @@ struct LuaFont {
   TString name;
 };
 
-struct LuaTextStyle {
-  TString font_name;
-  int32_t size = 0;
-  LuaColor color;
-};
-
+// A font name, size and colour: a font record of a button style, or a
+// text style.
 struct LuaFontRecord {
   TString font_name;
   int32_t size = 0;
   LuaColor color;
 };
+using LuaTextStyle = LuaFontRecord;
 
 // Image names by button state order of the "graphics" list: up, down,
 // over, disabled (the last may be empty).
