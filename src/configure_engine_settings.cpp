@@ -4,6 +4,7 @@
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/game_random.h"
+#include "entity/music_manager.h"
 
 void ConfigureEngineSettings() {
   GameSrand(static_cast<uint32_t>(std::time(nullptr)));
@@ -25,4 +26,5 @@ void ConfigureEngineSettings() {
   for (const auto& setting : kSettings) SetConfig(setting[0], setting[1]);
   for (int i = 0; i < 2; ++i) SetConfig(TString::Format("%s%d", "qmgamemodename", i + 1), kGameModeNames[i]);
   for (int i = 0; i < 2; ++i) SetConfig(TString::Format("%s%d", "qmgamemedalname", i + 1), kGameModeNames[2 + i]);
+  AUDIO::MusicManager::Create(kEffectVolumeGroup, kMusicVolumeGroup);
 }

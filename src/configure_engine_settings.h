@@ -6,6 +6,10 @@
 inline constexpr const char* kGameModeNames[4] = {"brambleton_gamemode1", "brambleton_gamemode2",
                                                    "brambleton_medal1", "brambleton_medal2"};
 
+// The sound volume groups of the music playlist.
+inline constexpr int kEffectVolumeGroup = 1000;
+inline constexpr int kMusicVolumeGroup = 1001;
+
 // Seeds the game's random stream from the clock, then writes the settings
-// in their fixed order.
+// in their fixed order, and makes the music playlist.
 void ConfigureEngineSettings();

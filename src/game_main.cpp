@@ -3,18 +3,27 @@
 #include "engine/foundation/string_table.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
+#include "entity/engine_manager.h"
+#include "entity/layer_window_manager.h"
 
 int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
   platform->SetDisplay(kGameDisplayWidth, kGameDisplayHeight, false);
+  core::WindowManager* layer_windows = core::WindowManager::Instance();
+  core::EngineManager::Instance();
 
   TEvent event;
   for (platform->GetEvent(event); event.type != kEventQuit; platform->GetEvent(event)) {
     TWindowManager* manager = platform->GetWindowManager();
     if (!manager) continue;
     // Whatever the script shows, only the quit event ends the loop.
-    if (event.type == kEventClose && manager->GetScript()) manager->GetScript()->RunFile(kQuitVerifyScript);
+    if (event.type == kEventClose) {
+      layer_windows->NotifyAll();
+      if (manager->GetScript()) manager->GetScript()->RunFile(kQuitVerifyScript);
+    }
     manager->HandleEvent(event);
+    layer_windows->RequestQuit();
   }
+  layer_windows->ReleaseAll();
   return 0;
 }

@@ -57,6 +57,13 @@ size_t HashKey(const Key& key) {
   return static_cast<size_t>(hash ^ (hash >> 29));
 }
 
+// std::lround for the clamped edge positions: a float plus a half is exact
+// as a double, so truncating it rounds halves away from zero as lround does.
+int64_t RoundHalfAway(float value) {
+  const double d = value;
+  return static_cast<int64_t>(d < 0.0 ? d - 0.5 : d + 0.5);
+}
+
 float ReadCoordinate(const uint8_t* bytes) { return static_cast<int16_t>(ReadLe16(bytes)) / 128.0f; }
 
 }  // namespace
@@ -66,7 +73,10 @@ TQmMiniVecDraw::TQmMiniVecDraw()
   for (auto& row : coverage_) row.assign(kCoverageCells, 0);
   touched_min_.fill(kCoverageCells);
   touched_max_.fill(-1);
-  batch_.reserve(kSpanBatchVertices);
+  TSpanVertex blank;
+  blank.z = 0.1f;
+  blank.rhw = 0.5f;
+  batch_.fill(blank);
 }
 
 TQmMiniVecDraw::~TQmMiniVecDraw() = default;
@@ -191,33 +201,34 @@ void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour
   j = std::clamp(j, -kMaxPixel, kMaxPixel);
   r = std::clamp(r, -kMaxPixel, kMaxPixel);
   const float y = static_cast<float>(r) + offsets_.row;
-  TSpanVertex v;
-  v.y = y;
-  v.z = 0.1f;
-  v.rhw = 0.5f;
-  v.diffuse = colour;
-  v.x = static_cast<float>(h) + offsets_.start;
-  batch_.push_back(v);
-  v.x = static_cast<float>(j) + offsets_.end;
-  batch_.push_back(v);
-  batch_spans_.push_back(
-      BatchSpan{static_cast<int32_t>(h), static_cast<int32_t>(j), static_cast<int32_t>(r), colour});
-  if (static_cast<int>(batch_.size()) + 2 > batch_capacity_) FlushBatch();
+  if (target_) {
+    batch_spans_[batch_count_ / 2] =
+        BatchSpan{static_cast<int32_t>(h), static_cast<int32_t>(j), static_cast<int32_t>(r), colour};
+  }
+  TSpanVertex* v = &batch_[batch_count_];
+  v[0].x = static_cast<float>(h) + offsets_.start;
+  v[0].y = y;
+  v[0].diffuse = colour;
+  v[1].x = static_cast<float>(j) + offsets_.end;
+  v[1].y = y;
+  v[1].diffuse = colour;
+  batch_count_ += 2;
+  if (batch_count_ + 2 > batch_capacity_) FlushBatch();
 }
 
 void TQmMiniVecDraw::FlushBatch() {
-  if (batch_.empty()) return;
+  if (batch_count_ == 0) return;
   if (target_) {
     if (target_locked_) BlendSpansIntoTarget();
   } else if (TTextDevice* device = GetTextDevice()) {
-    device->DrawLineList(batch_.data(), static_cast<int>(batch_.size()));
+    device->DrawLineList(batch_.data(), batch_count_);
   }
-  batch_.clear();
-  batch_spans_.clear();
+  batch_count_ = 0;
 }
 
 void TQmMiniVecDraw::BlendSpansIntoTarget() {
-  for (const BatchSpan& span : batch_spans_) {
+  for (int i = 0; i < batch_count_ / 2; ++i) {
+    const BatchSpan& span = batch_spans_[i];
     if (span.r < 0 || span.r >= locked_.height) continue;
     const int32_t from = std::max(span.h, 0);
     const int32_t to = std::min(span.j, locked_.width);
@@ -372,7 +383,9 @@ void TQmMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, int layer, 
   if (edges_.size() == 1) {
     min_bucket_ = max_bucket_ = bucket;
     last_row_ = last_row;
+    max_layer_ = layer;
   } else {
+    max_layer_ = std::max(max_layer_, layer);
     min_bucket_ = std::min(min_bucket_, bucket);
     max_bucket_ = std::max(max_bucket_, bucket);
     last_row_ = std::max(last_row_, last_row);
@@ -444,7 +457,7 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
   int64_t previous_x = 0;
   for (int32_t index : active_) {
     const Edge& edge = edges_[index];
-    const int64_t x = std::lround(ClampFinite(edge.x, kMaxQuarterX));
+    const int64_t x = RoundHalfAway(ClampFinite(edge.x, kMaxQuarterX));
     if (slot != 0 && x > previous_x) AddCoverage(RowOfSlot(slot), previous_x, x - 1);
     previous_x = x;
     int32_t& state = layer_state_[edge.layer];
@@ -457,7 +470,7 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
     const uint64_t bit = uint64_t{1} << (edge.layer & 63);
     word = state != 0 ? (word | bit) : (word & ~bit);
     slot = 0;
-    for (int w = 3; w >= 0; --w) {
+    for (int w = max_layer_ >> 6; w >= 0; --w) {
       if (filled_layers_[w] == 0) continue;
       const int top = w * 64 + 63 - __builtin_clzll(filled_layers_[w]);
       slot = top == 0 ? 255 : top == 1 ? 254 : layer_state_[top];

@@ -177,6 +177,7 @@ class TQmMiniVecDraw {
   // Fill state per layer for the row being scanned.
   std::array<int32_t, 256> layer_state_{};
   std::array<uint64_t, 4> filled_layers_{};
+  int32_t max_layer_ = 0;  // of the glyph's edges
 
   // Coverage differences per row, one cell per pixel and two guard cells.
   std::array<std::vector<int32_t>, 4> coverage_;
@@ -201,6 +202,9 @@ class TQmMiniVecDraw {
   bool target_locked_ = false;
   TLockedPixels locked_;
   int batch_capacity_ = kSpanBatchVertices;
-  std::vector<TSpanVertex> batch_;
-  std::vector<BatchSpan> batch_spans_;
+  // Only x, y and the colour change from span to span.
+  std::array<TSpanVertex, kSpanBatchVertices> batch_;
+  int batch_count_ = 0;
+  // The batch's spans in pixels, kept only while drawing into a target.
+  std::array<BatchSpan, kSpanBatchVertices / 2> batch_spans_;
 };

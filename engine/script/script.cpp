@@ -250,30 +250,42 @@ int TScript::HandOverToCoroutine(int nargs, bool* taken) {
   return 0;
 }
 
-void TScript::StartCoroutine() {
+int TScript::StartFunction(TString* error) {
   lua_Debug frame;
   if (lua_getstack(L_, 0, &frame) != 0) {
     // Run from inside a call that is still running on this state (a bound
     // function running a file): the state cannot become a coroutine now,
     // and lua_resume would cut the running call's stack. The function
-    // stays as the result.
-    TraceLog("lua_resume error: %s", "cannot resume non-suspended coroutine");
-    return;
+    // stays on the stack.
+    *error = "cannot resume non-suspended coroutine";
+    return LUA_ERRRUN;
   }
   if (IsStopped()) Start(0, true, true, false);
   coroutine_base_ = lua_gettop(L_) - 1;
   int status = ResumeState(0);
   if (status != 0) {
-    TraceLog("lua_resume error: %s", LuaToTString(L_, -1).CStr());
+    *error = LuaToTString(L_, -1);
     lua_pop(L_, 1);
   }
   if (!IsSuspended()) {
-    // Ended (or failed) at once: nothing is left to resume. The caller asked
-    // for one result, so one nil stands where the function was.
+    // Ended (or failed) at once: nothing is left to resume.
     Stop();
     lua_settop(L_, coroutine_base_);
-    lua_pushnil(L_);
   }
+  return status;
+}
+
+void TScript::StartCoroutine() {
+  TString error;
+  const int base = lua_gettop(L_) - 1;
+  if (StartFunction(&error) == 0) {
+    if (!IsSuspended()) lua_pushnil(L_);
+    return;
+  }
+  TraceLog("lua_resume error: %s", error.CStr());
+  // The caller asked for one result: one nil stands where the function was
+  // when it ran (a refused start leaves the function).
+  if (lua_gettop(L_) == base) lua_pushnil(L_);
 }
 
 int TScript::ResumeState(int nargs) {

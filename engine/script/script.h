@@ -62,6 +62,11 @@ class TScript : public TAnimTask {
   // error status (traced as "lua_resume ERROR: %s"). A script that is not
   // waiting is not resumed: the values are dropped and an error answered.
   int Resume(int n);
+  // Makes the function on top of the stack the script's coroutine and runs
+  // it up to its first yield or its end, as a function returned by a run
+  // does. Answers 0 or the error status, with the message in *error (not
+  // traced). Refused while a call is still running on this state.
+  int StartFunction(TString* error);
   // The task's timed work: resumes the coroutine; stops the task once it
   // ends or fails. Always true (the task stays in its list).
   bool Animate() override;

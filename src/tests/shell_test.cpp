@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/startup/tests/engine/engine_test_support.h"
+#include "entity/class_definition.h"
+#include "entity/music_manager.h"
 #include "src/configure_engine_settings.h"
 #include "src/game_main.h"
 
@@ -41,27 +43,50 @@ TEST(ConfigureEngineSettings, WritesTheTableInItsOrder) {
   EXPECT_EQ(writes, expected);
 }
 
-class GameMainTest : public EngineTest {};
+class GameMainTest : public EngineTest {
+ protected:
+  // Runs the main routine over the project's assets until a close request
+  // (queued after the events already pushed) ends it.
+  int RunUntilClose() {
+    UseProjectAssets();
+    TNativeEvent close;
+    close.kind = TNativeEventKind::kClose;
+    native_.events.Push(close);
+    const std::string program = native_.program_path;
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+    return EngineMain(1, argv.data(), &GameMain, false, native_, subsystems_);
+  }
+};
 
 // A close request runs the quit script, whose quit message ends the loop;
 // events before it reach the window manager.
 TEST_F(GameMainTest, ACloseRequestEndsTheProgramThroughTheQuitScript) {
-  UseProjectAssets();
   TNativeEvent move;
   move.kind = TNativeEventKind::kMouseMove;
   move.x = 10;
   move.y = 20;
   native_.events.Push(move);
-  TNativeEvent close;
-  close.kind = TNativeEventKind::kClose;
-  native_.events.Push(close);
-  const std::string program = native_.program_path;
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
-  EXPECT_EQ(EngineMain(1, argv.data(), &GameMain, false, native_, subsystems_), 0);
+  EXPECT_EQ(RunUntilClose(), 0);
   for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 windowed"}) {
     EXPECT_NE(std::find(Trace().begin(), Trace().end(), line), Trace().end()) << line;
   }
   EXPECT_EQ(Trace().back(), "ReleaseJp2Format") << "the run ended by itself";
+}
+
+// The main routine starts the entity layer: its class table is read from the
+// project's class-definition script.
+TEST_F(GameMainTest, StartsTheEntityLayerWithItsClassTable) {
+  EXPECT_EQ(RunUntilClose(), 0);
+  const core::ClassDefinition* classes = core::ClassDefinition::Instance();
+  ASSERT_NE(classes, nullptr);
+  EXPECT_FALSE(classes->GetEntries().empty());
+}
+
+TEST(ConfigureEngineSettings, MakesTheMusicPlaylistWithItsVolumeGroups) {
+  ConfigureEngineSettings();
+  ASSERT_NE(AUDIO::MusicManager::Instance(), nullptr);
+  EXPECT_EQ(AUDIO::MusicManager::Instance()->GetEffectGroup(), 1000);
+  EXPECT_EQ(AUDIO::MusicManager::Instance()->GetMusicGroup(), 1001);
 }
 
 }  // namespace

@@ -339,6 +339,11 @@ LUA_API int lua_resume(lua_State *L, int nargs) {
   return status;
 }
 
+LUA_API int lua_isyieldable(lua_State *L) {
+  CallInfo *ci = L->ci;
+  return L->nCcalls == 0 && (ci->state & CI_C) && ci - 1 >= L->base_ci && !((ci - 1)->state & CI_C);
+}
+
 LUA_API int lua_yield(lua_State *L, int nresults) {
   CallInfo *ci = L->ci;
   if (L->nCcalls > 0) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");

@@ -209,6 +209,9 @@ LUA_API int lua_dump(lua_State *L, lua_Chunkwriter writer, void *data);
 
 LUA_API int lua_yield(lua_State *L, int nresults);
 LUA_API int lua_resume(lua_State *L, int narg);
+// Whether the running C function may yield: it was called by a script
+// function of a coroutine, with no C call between them and the resume.
+LUA_API int lua_isyieldable(lua_State *L);
 
 // Sizes in kilobytes.
 LUA_API int lua_getgcthreshold(lua_State *L);

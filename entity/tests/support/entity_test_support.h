@@ -1,7 +1,8 @@
 #pragma once
 // The entity tests' fixture and test entities. The fixture starts and ends
-// every test with fresh contexts and registries and a hand-stepped engine
-// time, so tests pass in any order and repeated.
+// every test with fresh contexts, registries, layer managers and class
+// table, silent buttons and a hand-stepped engine time, so tests pass in any
+// order and repeated.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "engine/foundation/tests/core/fake_engine_time.h"
+#include "entity/button_sound.h"
 #include "entity/collision_context.h"
+#include "entity/engine_manager.h"
 #include "entity/entity_2d.h"
 #include "entity/entity_registry.h"
+#include "entity/layer_window_manager.h"
 #include "entity/mouse_context.h"
 #include "entity/template_registry.h"
 #include "entity/time_context.h"
@@ -23,6 +27,9 @@ inline void ResetEntityLayer() {
   KVTimeContext::Reset();
   KVEntityRegistry::Reset();
   KVTemplateRegistry::Reset();
+  core::WindowManager::ResetForTests();
+  core::EngineManager::ResetForTests();
+  SetButtonSoundPlayer(nullptr);
 }
 
 class EntityTest : public ::testing::Test {

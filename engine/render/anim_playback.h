@@ -1,0 +1,36 @@
+#pragma once
+// TAnimPlayback: what an animated sprite plays and the script tasks that
+// play it. The platform's task list owns a task while it is in the list;
+// a task taken out of it is parked here and deleted at the next stop of its
+// kind (a stopped coroutine may still be the one running when it is
+// stopped, so it is never deleted at once).
+#include <cstdint>
+#include <memory>
+
+class TAnimScriptFunctions;
+class TAnimatedTexture;
+class TScript;
+
+struct TAnimPlayback {
+  TAnimPlayback() = default;
+  TAnimPlayback(const TAnimPlayback&) = delete;
+  TAnimPlayback& operator=(const TAnimPlayback&) = delete;
+  // Stops everything, then deletes what is parked.
+  ~TAnimPlayback();
+
+  // Takes the animation task off the task list and parks it.
+  void StopAnimation();
+  // StopAnimation, then the same for the main script, which is forgotten.
+  void StopAll();
+
+  int32_t current_frame = 0;
+  std::shared_ptr<TAnimatedTexture> texture;
+  TScript* main_script = nullptr;
+  TScript* animation_task = nullptr;
+  TScript* parked_main_script = nullptr;
+  TScript* parked_animation_task = nullptr;
+  // The main script the parked coroutine belongs to: it must go first.
+  TScript* parked_task_owner = nullptr;
+  // What the scripts' bound functions call; made with the first script.
+  std::unique_ptr<TAnimScriptFunctions> functions;
+};

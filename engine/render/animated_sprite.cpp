@@ -1,0 +1,184 @@
+#include "engine/render/animated_sprite.h"
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/trace_log.h"
+#include "engine/render/anim_playback.h"
+#include "engine/render/anim_script_functions.h"
+#include "engine/render/animated_texture.h"
+#include "engine/script/script.h"
+
+namespace {
+
+std::shared_ptr<TAnimatedTexture> AsAnimatedTexture(const std::shared_ptr<TTexture>& texture) {
+  if (!texture || !texture->IsKindOf(TAnimatedTexture::ClassId())) return nullptr;
+  return std::static_pointer_cast<TAnimatedTexture>(texture);
+}
+
+}  // namespace
+
+const void* TAnimatedSprite::ClassId() {
+  static const char id = 0;
+  return &id;
+}
+
+std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int32_t layer) {
+  return std::make_shared<TAnimatedSprite>(layer);
+}
+
+std::shared_ptr<TAnimatedSprite> CastToAnimatedSprite(const TSpritePtr& sprite) {
+  if (!sprite || !sprite->IsKindOf(TAnimatedSprite::ClassId())) return nullptr;
+  return std::static_pointer_cast<TAnimatedSprite>(sprite);
+}
+
+TAnimatedSprite::TAnimatedSprite(int32_t layer) : TSprite(layer), playback_(std::make_unique<TAnimPlayback>()) {}
+
+// The playback goes first: it stops and deletes the script tasks.
+TAnimatedSprite::~TAnimatedSprite() { playback_.reset(); }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Drawing and bounds
+// ---------------------------------------------------------------------------
+
+void TAnimatedSprite::Draw(const TDrawParams& parent, int32_t depth) {
+  if (playback_->texture) playback_->texture->SelectFrame(playback_->current_frame);
+  TSprite::Draw(parent, depth);
+}
+
+TRect TAnimatedSprite::GetRect(const TDrawParams& parent, int32_t depth) {
+  const std::shared_ptr<TAnimatedTexture>& texture = playback_->texture;
+  TDrawParams& own = GetDrawParams();
+  const bool borrowed_pivot = !(own.flags & kDrawPivotValid) && texture;
+  if (texture) texture->SelectFrame(playback_->current_frame);
+  if (borrowed_pivot) {
+    int32_t regx = 0;
+    int32_t regy = 0;
+    texture->GetFrameRegPoint(playback_->current_frame, &regx, &regy);
+    // The flips of the absolute parameters, as the texture draws them.
+    const int32_t flips = own.flags ^ parent.flags;
+    if (flips & kDrawFlipHorizontal) regx = texture->GetWidth() - regx;
+    if (flips & kDrawFlipVertical) regy = texture->GetHeight() - regy;
+    own.pivot = TVec2(static_cast<float>(regx), static_cast<float>(regy));
+    own.flags |= kDrawPivotValid;
+  }
+  TRect rect = TSprite::GetRect(parent, depth);
+  if (borrowed_pivot) GetDrawParams().flags &= ~kDrawPivotValid;
+  return rect;
+}
+
+bool TAnimatedSprite::HitTest(const TPoint& point, const TDrawParams& parent, int32_t threshold, int32_t depth) {
+  if (playback_->texture) playback_->texture->SelectFrame(playback_->current_frame);
+  return TSprite::HitTest(point, parent, threshold, depth);
+}
+
+void TAnimatedSprite::SetTexture(std::shared_ptr<TTexture> texture) {
+  TSprite::SetTexture(texture);
+  playback_->texture = AsAnimatedTexture(texture);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Frames
+// ---------------------------------------------------------------------------
+
+void TAnimatedSprite::SetCurrentFrame(int32_t index) {
+  if (index < -1) return;
+  playback_->current_frame = index;
+  const std::shared_ptr<TAnimatedTexture>& texture = playback_->texture;
+  if (texture && index < texture->GetFrameCount()) texture->SelectFrame(index);
+}
+
+int32_t TAnimatedSprite::GetCurrentFrame() const { return playback_->current_frame; }
+
+std::shared_ptr<TAnimatedTexture> TAnimatedSprite::GetAnimatedTexture() const { return playback_->texture; }
+
+TString TAnimatedSprite::GetScript() const {
+  return playback_->texture ? playback_->texture->GetScript() : TString();
+}
+
+TScript* TAnimatedSprite::GetMainScript() const { return playback_->main_script; }
+
+TScript* TAnimatedSprite::GetAnimationTask() const { return playback_->animation_task; }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Playing
+// ---------------------------------------------------------------------------
+
+void TAnimatedSprite::InitScript() {
+  TAnimPlayback& playback = *playback_;
+  playback.StopAll();
+  TPlatform* platform = TPlatform::Instance();
+  if (!platform) return;
+  auto* script = new TScript();
+  script->SetClock(nullptr);
+  platform->AddTask(script);
+  playback.main_script = script;
+  if (!playback.functions) playback.functions = std::make_unique<TAnimScriptFunctions>(this);
+  playback.functions->Install(script->GetState());
+  if (playback.texture) {
+    const TString folder = playback.texture->GetFolder();
+    TScript::SetSearchPath(
+        TString::Format("?;?.lua;scripts/?;scripts/?.lua;%s?;%s?.lua", folder.CStr(), folder.CStr()));
+    const TString text = playback.texture->GetScript();
+    script->DoLuaString(text.CStr(), text.Length());
+  }
+}
+
+void TAnimatedSprite::StartThread() {
+  TAnimPlayback& playback = *playback_;
+  playback.StopAnimation();
+  TPlatform* platform = TPlatform::Instance();
+  if (!platform || !playback.main_script) return;
+  TScript* task = playback.main_script->CreateCoroutine();
+  if (!task) return;
+  task->SetClock(nullptr);
+  platform->AddTask(task);
+  playback.animation_task = task;
+}
+
+void TAnimatedSprite::Play(const TString& function) {
+  TAnimPlayback& playback = *playback_;
+  if (!playback.main_script) {
+    if (!playback.texture) return;
+    InitScript();
+    if (!playback.main_script) return;
+  }
+  StartThread();
+  TScript* task = playback.animation_task;
+  if (function.IsEmpty() || !task) return;
+  // The coroutine may drop the sprite ("RemoveSprite"); it goes when the
+  // run has yielded or ended.
+  TSpritePtr hold = weak_from_this().lock();
+  lua_State* L = task->GetState();
+  lua_pushstring(L, function.CStr());
+  lua_gettable(L, LUA_GLOBALSINDEX);
+  TString error;
+  if (task->StartFunction(&error) != 0) TraceLog("TAnimatedSprite::Play: lua_resume error: %s", error.CStr());
+}
+
+void TAnimatedSprite::Stop() { playback_->StopAnimation(); }
+
+void TAnimatedSprite::Die() { playback_->StopAll(); }
+
+void TAnimatedSprite::Pause(bool pause, int32_t depth) {
+  TAnimPlayback& playback = *playback_;
+  if (!playback.animation_task) return;
+  if (playback.main_script) {
+    if (pause) {
+      playback.animation_task->Stop();
+    } else {
+      playback.animation_task->Start(1, true, true, false);
+    }
+  }
+  if (depth == 0) return;
+  // A copy: a child may leave the list while it is paused.
+  const std::vector<TSpritePtr> children = GetChildren();
+  for (const TSpritePtr& child : children)
+    if (auto animated = CastToAnimatedSprite(child)) animated->Pause(pause, depth - 1);
+}
+
+bool TAnimatedSprite::IsPlaying(int32_t depth) const {
+  if (playback_->animation_task && playback_->animation_task->IsSuspended()) return true;
+  if (depth == 0) return false;
+  for (const TSpritePtr& child : GetChildren())
+    if (auto animated = CastToAnimatedSprite(child); animated && animated->IsPlaying(depth - 1)) return true;
+  return false;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// TAnimatedSprite: a sprite that plays an animated texture. Time is kept by
+// a script state of the sprite's own: the animation's script text runs in
+// it, and one coroutine of it, a timed task on the platform's task list, is
+// the animation in progress (it shows a frame, asks to be woken after a
+// delay and yields). The state holds the built-in library
+// "ganimationscript" and the sprite's eleven bound functions
+// (anim_script_bindings.h). Main thread only; needs the platform facade for
+// its task list.
+#include <cstdint>
+#include <memory>
+
+#include "engine/foundation/tstring.h"
+#include "engine/render/sprite.h"
+
+class TAnimatedTexture;
+class TScript;
+struct TAnimPlayback;
+
+class TAnimatedSprite : public TSprite {
+ public:
+  static const void* ClassId();
+
+  // No texture: it plays nothing until a texture is set and Play is called.
+  static std::shared_ptr<TAnimatedSprite> Create(int32_t layer);
+
+  explicit TAnimatedSprite(int32_t layer = 0);
+  ~TAnimatedSprite() override;
+
+  const char* GetClassName() const override { return "TAnimatedSprite"; }
+  bool IsKindOf(const void* class_id) const override {
+    return class_id == ClassId() || TSprite::IsKindOf(class_id);
+  }
+  // Each selects the sprite's current frame in the played texture first
+  // (several sprites may play one texture).
+  void Draw(const TDrawParams& parent, int32_t depth) override;
+  // Without a pivot of its own, the current frame's registration point
+  // (mirrored by the flips) serves as the pivot.
+  TRect GetRect(const TDrawParams& parent, int32_t depth) override;
+  bool HitTest(const TPoint& point, const TDrawParams& parent, int32_t threshold, int32_t depth) override;
+  // The played texture follows when the texture is an animated one.
+  void SetTexture(std::shared_ptr<TTexture> texture) override;
+
+  // Starts the script's global function of that name as the animation, in a
+  // new coroutine, and runs it to its first wait. An empty name leaves an
+  // idle coroutine. Builds the script state first when there is none (and
+  // does nothing without a played texture then).
+  void Play(const TString& function);
+  // Stops the animation; the script state stays.
+  void Stop();
+  // Stops (pause) or resumes the animation, then the animated children with
+  // depth - 1 while depth is not 0. Nothing for a sprite that never played.
+  void Pause(bool pause, int32_t depth);
+  // The animation waits between frames, or (depth not 0) an animated child
+  // plays at depth - 1.
+  bool IsPlaying(int32_t depth) const;
+  // Stops the animation and drops the script state: the next Play starts
+  // over ("Die").
+  void Die();
+
+  // Ignored below -1; selected in the played texture when it has the frame.
+  void SetCurrentFrame(int32_t index);
+  int32_t GetCurrentFrame() const;
+  std::shared_ptr<TAnimatedTexture> GetAnimatedTexture() const;
+  // The played texture's script text; "" without one.
+  TString GetScript() const;
+
+  // The sprite's script state and its animation coroutine; null when absent.
+  TScript* GetMainScript() const;
+  TScript* GetAnimationTask() const;
+
+ private:
+  friend class TAnimScriptFunctions;
+
+  // Builds the script state: library, bound functions, the texture's script.
+  void InitScript();
+  // A fresh coroutine replaces the animation task.
+  void StartThread();
+
+  std::unique_ptr<TAnimPlayback> playback_;
+};

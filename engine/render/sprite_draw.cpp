@@ -1,0 +1,104 @@
+// Drawing, bounds and hit tests of sprites: the parts that reach the
+// texture and the renderer.
+#include <algorithm>
+#include <memory>
+
+#include "engine/foundation/config.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+// The 4 x 4 alpha target of every hit test; made on first use, dropped with
+// the last sprite.
+std::shared_ptr<TTexture> g_hit_test_target;
+
+// The alpha-only render target mode.
+constexpr int32_t kRenderTargetAlphaOnly = 4;
+
+// The alpha the sprite's subtree draws at the point, rendered onto pixel
+// (1, 1) of the shared target; -1 when it cannot be rendered or read.
+int32_t RenderedAlphaAt(TSprite& sprite, const TPoint& point, const TDrawParams& parent, int32_t depth) {
+  TRenderer* renderer = TRenderer::Existing();
+  if (!renderer) return -1;
+  if (!g_hit_test_target) g_hit_test_target = TTexture::CreateRenderTarget(4, 4, true);
+  const std::shared_ptr<TTexture> target = g_hit_test_target;
+  if (!target || !renderer->BeginRenderTarget(target, kRenderTargetAlphaOnly)) return -1;
+  renderer->FillRect(TRect{1, 1, 2, 2}, TVec4(0, 0, 0, 0));
+  const bool in_2d = renderer->Begin2d();
+  TDrawParams moved = parent;
+  moved.matrix.row[2].x -= static_cast<float>(point.x - 1);
+  moved.matrix.row[2].y -= static_cast<float>(point.y - 1);
+  sprite.Draw(moved, depth);
+  if (in_2d) renderer->End2d();
+  renderer->EndRenderTarget();
+  uint32_t* pixels = nullptr;
+  int32_t pitch = 0;
+  if (!target->Lock(&pixels, &pitch)) return -1;
+  const int32_t alpha = static_cast<int32_t>(pixels[pitch + 1] >> 24);
+  target->Unlock();
+  return alpha;
+}
+
+int32_t TruncatedCoordinate(float value) { return ClampToInt32(static_cast<double>(value)); }
+
+}  // namespace
+
+void ReleaseHitTestTarget() { g_hit_test_target.reset(); }
+
+void TSprite::Draw(const TDrawParams& parent, int32_t depth) {
+  if (!visible_) return;
+  TDrawParams absolute = params_;
+  TDrawParams::Compose(params_, absolute, parent);
+  size_t i = 0;
+  if (depth != 0)
+    for (; i < children_.size() && children_[i]->layer_ < 0; ++i) children_[i]->Draw(absolute, depth - 1);
+  if (texture_) texture_->Draw(absolute);
+  if (depth != 0)
+    for (; i < children_.size(); ++i) children_[i]->Draw(absolute, depth - 1);
+}
+
+TRect TSprite::GetRect(const TDrawParams& parent, int32_t depth) {
+  TDrawParams absolute = params_;
+  TDrawParams::Compose(params_, absolute, parent);
+  TRect rect = kEmptySpriteRect;
+  if (texture_) {
+    const bool source = absolute.flags & kDrawSourceRectValid;
+    const float w = static_cast<float>(source ? RectWidth(absolute.source_rect) : texture_->GetWidth());
+    const float h = static_cast<float>(source ? RectHeight(absolute.source_rect) : texture_->GetHeight());
+    const TVec2 o = (absolute.flags & kDrawPivotValid) ? TVec2(-absolute.pivot.x, -absolute.pivot.y)
+                                                       : TVec2(-w / 2, -h / 2);
+    const TVec2 corners[4] = {o, TVec2(o.x + w, o.y), TVec2(o.x, o.y + h), TVec2(o.x + w, o.y + h)};
+    TVec2 low = absolute.matrix.Transform(corners[0]);
+    TVec2 high = low;
+    for (const TVec2& corner : corners) {
+      const TVec2 p = absolute.matrix.Transform(corner);
+      low = TVec2(std::min(low.x, p.x), std::min(low.y, p.y));
+      high = TVec2(std::max(high.x, p.x), std::max(high.y, p.y));
+    }
+    rect = TRect{TruncatedCoordinate(low.x), TruncatedCoordinate(low.y), TruncatedCoordinate(high.x),
+                 TruncatedCoordinate(high.y)};
+  }
+  if (depth != 0) {
+    for (const TSpritePtr& child : children_) {
+      const TRect r = child->GetRect(absolute, depth - 1);
+      rect = TRect{std::min(rect.left, r.left), std::min(rect.top, r.top), std::max(rect.right, r.right),
+                   std::max(rect.bottom, r.bottom)};
+    }
+  }
+  return rect;
+}
+
+bool TSprite::HitTest(const TPoint& point, const TDrawParams& parent, int32_t threshold, int32_t depth) {
+  if (!visible_) return false;
+  if (!texture_ && !GetSettingBool("hittestchildren")) return false;
+  if (!RectContains(GetRect(parent, depth), point)) return false;
+  if (threshold < 0) return true;
+  const int32_t alpha = RenderedAlphaAt(*this, point, parent, depth);
+  if (alpha < 0) return false;
+  // A 16-bit surface keeps four bits of alpha: full coverage reads as 240.
+  TRenderer* renderer = TRenderer::Existing();
+  if (renderer && renderer->GetOption("16bitmode").ToInt() != 0 && threshold > 240) threshold &= ~0xF;
+  return alpha >= threshold;
+}
