@@ -190,9 +190,31 @@ void TQmMiniVecDraw::ClearGlyphCache() {
 }
 
 void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y) {
+  // Records are int16: from an origin this far inside, no span end needs
+  // the clamp of OutputSpan.
+  constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
+  if (target_ || origin_x < -kSafeOrigin || origin_x > kSafeOrigin || origin_y < -kSafeOrigin ||
+      origin_y > kSafeOrigin) {
+    for (uint32_t i = entry.begin; i < entry.end; ++i) {
+      const SpanRecord& s = span_records_[i];
+      OutputSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
+    }
+    return;
+  }
+  // OutputSpan on the screen, for the hot path of cached text.
   for (uint32_t i = entry.begin; i < entry.end; ++i) {
     const SpanRecord& s = span_records_[i];
-    OutputSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
+    const uint32_t colour = ramps_[s.row][s.level];
+    const float y = static_cast<float>(origin_y + s.y) + offsets_.row;
+    TSpanVertex* v = &batch_[batch_count_];
+    v[0].x = static_cast<float>(origin_x + s.x0) + offsets_.start;
+    v[0].y = y;
+    v[0].diffuse = colour;
+    v[1].x = static_cast<float>(origin_x + s.x1) + offsets_.end;
+    v[1].y = y;
+    v[1].diffuse = colour;
+    batch_count_ += 2;
+    if (batch_count_ + 2 > batch_capacity_) FlushBatch();
   }
 }
 
