@@ -189,6 +189,20 @@ void TQmMiniVecDraw::ClearGlyphCache() {
   span_records_.clear();
 }
 
+// Inlined into Replay and OutputSpan.
+inline void TQmMiniVecDraw::AppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
+  const float y = static_cast<float>(r) + offsets_.row;
+  TSpanVertex* v = &batch_[batch_count_];
+  v[0].x = static_cast<float>(h) + offsets_.start;
+  v[0].y = y;
+  v[0].diffuse = colour;
+  v[1].x = static_cast<float>(j) + offsets_.end;
+  v[1].y = y;
+  v[1].diffuse = colour;
+  batch_count_ += 2;
+  if (batch_count_ + 2 > batch_capacity_) FlushBatch();
+}
+
 void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y) {
   // Records are int16: from an origin this far inside, no span end needs
   // the clamp of OutputSpan.
@@ -204,17 +218,7 @@ void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t o
   // OutputSpan on the screen, for the hot path of cached text.
   for (uint32_t i = entry.begin; i < entry.end; ++i) {
     const SpanRecord& s = span_records_[i];
-    const uint32_t colour = ramps_[s.row][s.level];
-    const float y = static_cast<float>(origin_y + s.y) + offsets_.row;
-    TSpanVertex* v = &batch_[batch_count_];
-    v[0].x = static_cast<float>(origin_x + s.x0) + offsets_.start;
-    v[0].y = y;
-    v[0].diffuse = colour;
-    v[1].x = static_cast<float>(origin_x + s.x1) + offsets_.end;
-    v[1].y = y;
-    v[1].diffuse = colour;
-    batch_count_ += 2;
-    if (batch_count_ + 2 > batch_capacity_) FlushBatch();
+    AppendSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
   }
 }
 
@@ -222,20 +226,11 @@ void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour
   h = std::clamp(h, -kMaxPixel, kMaxPixel);
   j = std::clamp(j, -kMaxPixel, kMaxPixel);
   r = std::clamp(r, -kMaxPixel, kMaxPixel);
-  const float y = static_cast<float>(r) + offsets_.row;
   if (target_) {
     batch_spans_[batch_count_ / 2] =
         BatchSpan{static_cast<int32_t>(h), static_cast<int32_t>(j), static_cast<int32_t>(r), colour};
   }
-  TSpanVertex* v = &batch_[batch_count_];
-  v[0].x = static_cast<float>(h) + offsets_.start;
-  v[0].y = y;
-  v[0].diffuse = colour;
-  v[1].x = static_cast<float>(j) + offsets_.end;
-  v[1].y = y;
-  v[1].diffuse = colour;
-  batch_count_ += 2;
-  if (batch_count_ + 2 > batch_capacity_) FlushBatch();
+  AppendSpan(h, j, r, colour);
 }
 
 void TQmMiniVecDraw::FlushBatch() {
