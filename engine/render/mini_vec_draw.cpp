@@ -189,22 +189,9 @@ void TQmMiniVecDraw::ClearGlyphCache() {
   span_records_.clear();
 }
 
-void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y) {
-  for (uint32_t i = entry.begin; i < entry.end; ++i) {
-    const SpanRecord& s = span_records_[i];
-    OutputSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
-  }
-}
-
-void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
-  h = std::clamp(h, -kMaxPixel, kMaxPixel);
-  j = std::clamp(j, -kMaxPixel, kMaxPixel);
-  r = std::clamp(r, -kMaxPixel, kMaxPixel);
+// Inlined into Replay and OutputSpan.
+inline void TQmMiniVecDraw::AppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
   const float y = static_cast<float>(r) + offsets_.row;
-  if (target_) {
-    batch_spans_[batch_count_ / 2] =
-        BatchSpan{static_cast<int32_t>(h), static_cast<int32_t>(j), static_cast<int32_t>(r), colour};
-  }
   TSpanVertex* v = &batch_[batch_count_];
   v[0].x = static_cast<float>(h) + offsets_.start;
   v[0].y = y;
@@ -214,6 +201,36 @@ void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour
   v[1].diffuse = colour;
   batch_count_ += 2;
   if (batch_count_ + 2 > batch_capacity_) FlushBatch();
+}
+
+void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y) {
+  // Records are int16: from an origin this far inside, no span end needs
+  // the clamp of OutputSpan.
+  constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
+  if (target_ || origin_x < -kSafeOrigin || origin_x > kSafeOrigin || origin_y < -kSafeOrigin ||
+      origin_y > kSafeOrigin) {
+    for (uint32_t i = entry.begin; i < entry.end; ++i) {
+      const SpanRecord& s = span_records_[i];
+      OutputSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
+    }
+    return;
+  }
+  // OutputSpan on the screen, for the hot path of cached text.
+  for (uint32_t i = entry.begin; i < entry.end; ++i) {
+    const SpanRecord& s = span_records_[i];
+    AppendSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
+  }
+}
+
+void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
+  h = std::clamp(h, -kMaxPixel, kMaxPixel);
+  j = std::clamp(j, -kMaxPixel, kMaxPixel);
+  r = std::clamp(r, -kMaxPixel, kMaxPixel);
+  if (target_) {
+    batch_spans_[batch_count_ / 2] =
+        BatchSpan{static_cast<int32_t>(h), static_cast<int32_t>(j), static_cast<int32_t>(r), colour};
+  }
+  AppendSpan(h, j, r, colour);
 }
 
 void TQmMiniVecDraw::FlushBatch() {
@@ -376,15 +393,16 @@ void TQmMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, int layer, 
   x0 = ClampFinite(x0, kMaxQuarterX);
   x1 = ClampFinite(x1, kMaxQuarterX);
   const int32_t bucket = first_row + kQuarterRows;
-  Edge edge{x0, y0, x1, y1, 0.0f, (x1 - x0) / (y1 - y0), buckets_[bucket], static_cast<uint8_t>(fill),
+  Edge edge{x0, y0, x1, y1, (x1 - x0) / (y1 - y0), buckets_[bucket], static_cast<uint8_t>(fill),
             static_cast<uint8_t>(layer)};
   edges_.push_back(edge);
   buckets_[bucket] = static_cast<int32_t>(edges_.size() - 1);
   if (edges_.size() == 1) {
     min_bucket_ = max_bucket_ = bucket;
     last_row_ = last_row;
-    max_layer_ = layer;
+    min_layer_ = max_layer_ = layer;
   } else {
+    min_layer_ = std::min(min_layer_, layer);
     max_layer_ = std::max(max_layer_, layer);
     min_bucket_ = std::min(min_bucket_, bucket);
     max_bucket_ = std::max(max_bucket_, bucket);
@@ -416,47 +434,80 @@ void TQmMiniVecDraw::Rasterise(const TGlyphOutline& outline, int64_t origin_x, i
   ClearEdges();
 }
 
+// Inlined into the scan: it runs for every covered stretch of every row.
+inline void TQmMiniVecDraw::AddCoverage(int row, int64_t a, int64_t b) {
+  // Quarter pixels a to b inclusive, clipped to the row's 3200 pixels.
+  const int64_t limit = int64_t{kCoverageHalfWidth} * 8;
+  const int64_t from = std::clamp<int64_t>(a + kQuarterRows, 0, limit);
+  const int64_t to = std::clamp<int64_t>(b + 1 + kQuarterRows, 0, limit);
+  if (from >= to) return;
+  std::vector<int32_t>& cells = coverage_[row];
+  const int64_t first = from >> 2;
+  const int64_t last = to >> 2;
+  cells[first] += 4 - static_cast<int32_t>(from & 3);
+  cells[first + 1] += static_cast<int32_t>(from & 3);
+  cells[last] -= 4 - static_cast<int32_t>(to & 3);
+  cells[last + 1] -= static_cast<int32_t>(to & 3);
+  touched_min_[row] = std::min(touched_min_[row], static_cast<int32_t>(first));
+  touched_max_[row] = std::max(touched_max_[row], static_cast<int32_t>(last + 1));
+  dirty_[row] = true;
+}
+
 void TQmMiniVecDraw::ScanRow(int32_t y) {
   // Edges that ended above the row leave; the others move down one row.
+  // Edges are only copied after one left: copying an edge just written
+  // stalls on the store.
   size_t kept = 0;
-  for (int32_t index : active_) {
-    Edge& edge = edges_[index];
-    if (edge.y1 < static_cast<float>(y)) continue;
-    edge.x += edge.slope;
-    active_[kept++] = index;
+  for (size_t i = 0; i < active_.size(); ++i) {
+    if (active_[i].y1 < static_cast<float>(y)) continue;
+    if (kept != i) active_[kept] = active_[i];
+    active_[kept].x += active_[kept].slope;
+    ++kept;
   }
   active_.resize(kept);
   const int32_t bucket = y - 1 + kQuarterRows;
   if (bucket >= 0 && bucket < static_cast<int32_t>(buckets_.size())) {
     for (int32_t i = buckets_[bucket]; i >= 0; i = edges_[i].next) {
-      Edge& edge = edges_[i];
-      edge.x = edge.x0 + edge.slope * (static_cast<float>(y) - edge.y0);
-      active_.push_back(i);
+      const Edge& edge = edges_[i];
+      active_.push_back(ActiveEdge{edge.x0 + edge.slope * (static_cast<float>(y) - edge.y0), edge.slope, edge.y1,
+                                   edge.fill, edge.layer});
     }
   }
   // Nearly sorted from the row above: insertion sort, unless edges cross a
   // lot (then a full sort bounds the work).
+  const size_t count = active_.size();
+  ActiveEdge* const active = active_.data();
   size_t moves = 0;
   bool sorted = true;
-  for (size_t i = 1; i < active_.size() && sorted; ++i) {
-    const int32_t index = active_[i];
+  for (size_t i = 1; i < count && sorted; ++i) {
+    const ActiveEdge edge = active[i];
     size_t j = i;
-    while (j > 0 && edges_[active_[j - 1]].x > edges_[index].x) {
-      active_[j] = active_[j - 1];
+    while (j > 0 && active[j - 1].x > edge.x) {
+      active[j] = active[j - 1];
       --j;
-      if (++moves > 8 * active_.size() + 64) sorted = false;
+      if (++moves > 8 * count + 64) sorted = false;
     }
-    active_[j] = index;
+    active[j] = edge;
   }
   if (!sorted) {
-    std::sort(active_.begin(), active_.end(), [this](int32_t a, int32_t b) { return edges_[a].x < edges_[b].x; });
+    std::sort(active_.begin(), active_.end(), [](const ActiveEdge& a, const ActiveEdge& b) { return a.x < b.x; });
   }
 
-  filled_layers_.fill(0);
   int slot = 0;
   int64_t previous_x = 0;
-  for (int32_t index : active_) {
-    const Edge& edge = edges_[index];
+  if (min_layer_ == max_layer_ && min_layer_ >= 2) {
+    // One even-odd layer (plain text): its state is the colour slot.
+    for (size_t i = 0; i < count; ++i) {
+      const int64_t x = RoundHalfAway(ClampFinite(active[i].x, kMaxQuarterX));
+      if (slot != 0 && x > previous_x) AddCoverage(RowOfSlot(slot), previous_x, x - 1);
+      previous_x = x;
+      slot = slot == 0 ? active[i].fill : 0;
+    }
+    return;
+  }
+  filled_layers_.fill(0);
+  for (size_t i = 0; i < count; ++i) {
+    const ActiveEdge& edge = active[i];
     const int64_t x = RoundHalfAway(ClampFinite(edge.x, kMaxQuarterX));
     if (slot != 0 && x > previous_x) AddCoverage(RowOfSlot(slot), previous_x, x - 1);
     previous_x = x;
@@ -478,25 +529,7 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
     }
   }
   // Only this row's edges changed layer states: they start the next row at 0.
-  for (int32_t index : active_) layer_state_[edges_[index].layer] = 0;
-}
-
-void TQmMiniVecDraw::AddCoverage(int row, int64_t a, int64_t b) {
-  // Quarter pixels a to b inclusive, clipped to the row's 3200 pixels.
-  const int64_t limit = int64_t{kCoverageHalfWidth} * 8;
-  const int64_t from = std::clamp<int64_t>(a + kQuarterRows, 0, limit);
-  const int64_t to = std::clamp<int64_t>(b + 1 + kQuarterRows, 0, limit);
-  if (from >= to) return;
-  std::vector<int32_t>& cells = coverage_[row];
-  const int64_t first = from >> 2;
-  const int64_t last = to >> 2;
-  cells[first] += 4 - static_cast<int32_t>(from & 3);
-  cells[first + 1] += static_cast<int32_t>(from & 3);
-  cells[last] -= 4 - static_cast<int32_t>(to & 3);
-  cells[last + 1] -= static_cast<int32_t>(to & 3);
-  touched_min_[row] = std::min(touched_min_[row], static_cast<int32_t>(first));
-  touched_max_[row] = std::max(touched_max_[row], static_cast<int32_t>(last + 1));
-  dirty_[row] = true;
+  for (size_t i = 0; i < count; ++i) layer_state_[active[i].layer] = 0;
 }
 
 void TQmMiniVecDraw::FlushRows(int32_t pixel_row, int64_t origin_x, int64_t origin_y) {

@@ -110,9 +110,17 @@ class TQmMiniVecDraw {
  private:
   struct Edge {
     float x0, y0, x1, y1;
-    float x;
     float slope;
     int32_t next;  // in its bucket
+    uint8_t fill;
+    uint8_t layer;
+  };
+  // An edge crossing the rows being scanned, kept apart from the edge store
+  // so that the scan walks and sorts one small array.
+  struct ActiveEdge {
+    float x;
+    float slope;
+    float y1;
     uint8_t fill;
     uint8_t layer;
   };
@@ -151,6 +159,8 @@ class TQmMiniVecDraw {
   // [Output]
   void Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y);
   void OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour);
+  // The span's two vertices, unclamped and not kept for a target.
+  void AppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour);
   void FlushBatch();
   void BlendSpansIntoTarget();
   // [Calibration]
@@ -173,11 +183,12 @@ class TQmMiniVecDraw {
   int32_t last_row_ = 0;  // the last quarter-pixel row an edge reaches
   int32_t glyph_x_phase_ = 0;
   int32_t glyph_y_phase_ = 0;
-  std::vector<int32_t> active_;
+  std::vector<ActiveEdge> active_;
   // Fill state per layer for the row being scanned.
   std::array<int32_t, 256> layer_state_{};
   std::array<uint64_t, 4> filled_layers_{};
-  int32_t max_layer_ = 0;  // of the glyph's edges
+  int32_t min_layer_ = 0;  // of the glyph's edges
+  int32_t max_layer_ = 0;
 
   // Coverage differences per row, one cell per pixel and two guard cells.
   std::array<std::vector<int32_t>, 4> coverage_;

@@ -4,9 +4,9 @@
 // coloured lines, blends them into locked target textures and calibrates
 // its line placement on a render target; text windows open 2D brackets.
 //
-// The platform installs the device that forwards to TRenderer and TTexture
-// (see HANDOFF-text.md); tests install CPU devices of their own. Without a
-// device nothing is drawn and no target can be locked.
+// The program's start-up installs the device that forwards to TRenderer and
+// TTexture (MakeRendererTextDevice); tests install CPU devices of their own.
+// Without a device nothing is drawn and no target can be locked.
 #include <cstdint>
 #include <memory>
 
@@ -68,6 +68,5 @@ class TTextDevice {
 TTextDevice* GetTextDevice();
 void SetTextDevice(TTextDevice* device);
 
-// The device over the renderer and its textures, for the pixel tests under
-// an X server. STAND-IN: null while the renderer is a stand-in.
+// The device over the renderer and its textures.
 std::unique_ptr<TTextDevice> MakeRendererTextDevice();

@@ -2,7 +2,10 @@
 
 #include "engine/foundation/trace_log.h"
 #include "engine/render/display_host.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/mini_vec_draw.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_device.h"
 #include "engine/sound/ogg_data_source.h"
 #include "engine/startup/engine_display_platform.h"
 #include "engine/startup/engine_platform.h"
@@ -11,7 +14,10 @@
 
 TEngineSubsystems::TEngineSubsystems() = default;
 
-TEngineSubsystems::~TEngineSubsystems() { DeleteRenderer(); }
+TEngineSubsystems::~TEngineSubsystems() {
+  DeleteFontRasteriser();
+  DeleteRenderer();
+}
 
 void TEngineSubsystems::RegisterOggBuilder() { ::RegisterOggBuilder(); }
 
@@ -42,4 +48,20 @@ void TEngineSubsystems::DeleteRenderer() {
 
 void TEngineSubsystems::ToggleRendererStatistics() {
   if (host_) TRenderer::Instance()->ToggleStatsOverlay();
+}
+
+void TEngineSubsystems::CreateFontRasteriser() {
+  if (host_ && !text_device_) {
+    text_device_ = MakeRendererTextDevice();
+    SetTextDevice(text_device_.get());
+  }
+  TQmMiniVecDraw::CreateInstance();
+}
+
+void TEngineSubsystems::DeleteFontRasteriser() {
+  TQmMiniVecDraw::DestroyInstance();
+  TFontCache::Instance().Clear();
+  if (!text_device_) return;
+  SetTextDevice(nullptr);
+  text_device_.reset();
 }

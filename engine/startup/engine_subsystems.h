@@ -9,6 +9,7 @@
 
 class TEngineDisplayHost;
 class TEngineDisplayPlatform;
+class TTextDevice;
 
 class TEngineSubsystems : public TStandInSubsystems {
  public:
@@ -23,9 +24,15 @@ class TEngineSubsystems : public TStandInSubsystems {
   void DeleteRenderer() override;
   TPlatformDisplay* Display() override { return host_ ? &display_ : nullptr; }
   void ToggleRendererStatistics() override;
+  // The glyph rasteriser over the renderer's text device, calibrated on the
+  // display just set; at shut-down the fonts go with it (its glyph cache
+  // keys point into them).
+  void CreateFontRasteriser() override;
+  void DeleteFontRasteriser() override;
 
  private:
   std::unique_ptr<TEngineDisplayPlatform> display_platform_;
   std::unique_ptr<TEngineDisplayHost> host_;
   TEngineDisplay display_;
+  std::unique_ptr<TTextDevice> text_device_;
 };

@@ -4,9 +4,15 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task_list.h"
 #include "engine/render/display_platform.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 #include "engine/windows/modal_window.h"
 #include "engine/windows/window_manager.h"
+
+TEngineDisplayHost::TEngineDisplayHost(TDisplayPlatform& platform) : platform_(platform) {}
+
+TEngineDisplayHost::~TEngineDisplayHost() = default;
 
 // [SECTION] Platform
 
@@ -103,4 +109,15 @@ TTextureData* TEngineDisplayHost::GetTextureData(const TTexture* texture) {
 
 std::shared_ptr<TTexture> TEngineDisplayHost::CreateRenderTarget(int32_t width, int32_t height, bool alpha) {
   return TTexture::CreateRenderTarget(width, height, alpha);
+}
+
+// [SECTION] Text
+
+void TEngineDisplayHost::DrawStatsOverlayText(const TString& text) {
+  if (!overlay_) {
+    overlay_ = TTextLayout::Create(TString(), 512, 512, 0, TString(kDefaultFontName), 16,
+                                   TVec4(1.0f, 0.0f, 0.0f, 1.0f));
+  }
+  overlay_->SetText(text);
+  LayoutTextInRect(overlay_.get(), TRect{0, 0, 512, 512}, 1.0f, 0, 1.0f, nullptr);
 }

@@ -6,16 +6,17 @@
 // exist. The platform object makes one over itself and installs it
 // (SetDisplayHost) before the renderer is made, and keeps it until after
 // the renderer is destroyed.
-//
-// The statistics overlay's text keeps the host's default until the text
-// code overrides it here.
+#include <memory>
+
 #include "engine/render/display_host.h"
 
 class TDisplayPlatform;
+class TTextLayout;
 
 class TEngineDisplayHost : public TDisplayHost {
  public:
-  explicit TEngineDisplayHost(TDisplayPlatform& platform) : platform_(platform) {}
+  explicit TEngineDisplayHost(TDisplayPlatform& platform);
+  ~TEngineDisplayHost() override;
 
   // [SECTION] Platform
   IDxSystem* GetDxSystem() override;
@@ -55,6 +56,11 @@ class TEngineDisplayHost : public TDisplayHost {
   TTextureData* GetTextureData(const TTexture* texture) override;
   std::shared_ptr<TTexture> CreateRenderTarget(int32_t width, int32_t height, bool alpha) override;
 
+  // [SECTION] Text
+  // The statistics overlay's text, in red at 16 pixels in a 512-pixel box.
+  void DrawStatsOverlayText(const TString& text) override;
+
  private:
   TDisplayPlatform& platform_;
+  std::unique_ptr<TTextLayout> overlay_;  // made on first use
 };

@@ -9,6 +9,7 @@
 
 #include "engine/render/mini_vec_draw.h"
 #include "engine/render/text_device.h"
+#include "engine/render/texture.h"
 
 class FuzzTextSink : public TTextDevice {
  public:
@@ -32,10 +33,9 @@ class FuzzTextSink : public TTextDevice {
   void EndRenderTarget() override {}
   void FillRect(const TRect&, const TVec4&, const std::shared_ptr<TTexture>&) override {}
 
-  // The buffer as a target texture handle (never dereferenced).
-  std::shared_ptr<TTexture> Target() {
-    return std::shared_ptr<TTexture>(reinterpret_cast<TTexture*>(this), [](TTexture*) {});
-  }
+  // The buffer as a target texture handle: a texture without a surface
+  // object, which only names the target.
+  std::shared_ptr<TTexture> Target() { return target_; }
 
   // Installs one sink and the rasteriser over it, once per process.
   static FuzzTextSink& Install() {
@@ -51,4 +51,5 @@ class FuzzTextSink : public TTextDevice {
  private:
   static constexpr int kSide = 64;
   std::vector<uint32_t> pixels_;
+  std::shared_ptr<TTexture> target_ = std::make_shared<TTexture>(nullptr);
 };

@@ -1,28 +1,33 @@
 // Text on the GL device under an X server: the span calibration, and text
 // drawn as lines on a render target against the same text blended into a
-// CPU buffer. They skip while the renderer is a stand-in (no device).
+// CPU buffer. Without an X server they skip.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "engine/render/tests/text/layout_test_support.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/tests/gl/gl_test_support.h"
+#include "engine/render/tests/text/text_test_support.h"
+#include "engine/render/text_layout.h"
 
 namespace {
 
 constexpr int kWidth = 256;
 constexpr int kHeight = 96;
 
-class ScreenTextTest : public LayoutTest {
+class ScreenTextTest : public GlTest {
  protected:
   void SetUp() override {
-    LayoutTest::SetUp();
+    GlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    TFontCache::Instance().Clear();
     gl_ = MakeRendererTextDevice();
-    if (!gl_) GTEST_SKIP() << "the renderer is a stand-in: no GL device to draw text on";
   }
   void TearDown() override {
     TQmMiniVecDraw::DestroyInstance();
     SetTextDevice(nullptr);
-    LayoutTest::TearDown();
+    TFontCache::Instance().Clear();
+    GlTest::TearDown();
   }
 
   // The layout drawn as lines on a black render target of the GL device.

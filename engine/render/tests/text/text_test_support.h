@@ -8,6 +8,7 @@
 
 #include "engine/render/mini_vec_draw.h"
 #include "engine/render/text_device.h"
+#include "engine/render/texture.h"
 #include "engine/render/vec_font.h"
 
 // A glyph of a test font: metrics in font units, the outline as bytes.
@@ -85,10 +86,9 @@ class CpuTextDevice : public TTextDevice {
   void EndRenderTarget() override {}
   void FillRect(const TRect&, const TVec4&, const std::shared_ptr<TTexture>&) override {}
 
-  // A handle for the buffer as a target texture (never dereferenced).
-  std::shared_ptr<TTexture> Target() {
-    return std::shared_ptr<TTexture>(reinterpret_cast<TTexture*>(this), [](TTexture*) {});
-  }
+  // A handle for the buffer as a target texture: a texture without a
+  // surface object, which only names the target.
+  std::shared_ptr<TTexture> Target() { return target_; }
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width_ + x]; }
   void Fill(uint32_t value) { std::fill(pixels.begin(), pixels.end(), value); }
 
@@ -101,6 +101,7 @@ class CpuTextDevice : public TTextDevice {
  private:
   int32_t width_;
   int32_t height_;
+  std::shared_ptr<TTexture> target_ = std::make_shared<TTexture>(nullptr);
 };
 
 // Installs a device and a fresh rasteriser for one test.

@@ -8,6 +8,8 @@
 
 #include "engine/foundation/asset.h"
 #include "engine/foundation/asset_manager.h"
+#include "engine/render/renderer.h"
+#include "engine/render/tests/text/text_test_support.h"
 #include "engine/windows/tests/support/windows_test_support.h"
 
 namespace {
@@ -89,6 +91,28 @@ TEST_F(EngineDisplayHostTest, AnswersFromTheWindowManagerAndThePlatform) {
   EXPECT_EQ(host.GetScreenRect(), TRect{});
   host.InvalidateWindows();  // nothing to reach, nothing breaks
   EXPECT_EQ(host.GetAssetCount(), 0) << "no asset manager";
+}
+
+TEST_F(EngineDisplayHostTest, TheStatisticsOverlayDrawsItsTextInRedInItsBox) {
+  CpuTextDevice device(8, 8, 0);
+  TextDeviceScope scope(&device);
+  TRenderer* renderer = TRenderer::Instance();
+  ASSERT_TRUE(renderer->ToggleStatsOverlay());
+  for (int frame = 0; frame < 2; ++frame) {
+    device.lines.clear();
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    renderer->EndDraw(true);
+    ASSERT_FALSE(device.lines.empty()) << "frame " << frame;
+    for (const TSpanVertex& v : device.lines) {
+      EXPECT_EQ(v.diffuse & 0xFFFFFFu, 0xFF0000u);
+      EXPECT_TRUE(v.x > -1.0f && v.x < 513.0f && v.y > -1.0f && v.y < 513.0f) << v.x << "," << v.y;
+    }
+  }
+  renderer->ToggleStatsOverlay();
+  device.lines.clear();
+  ASSERT_TRUE(renderer->BeginDraw(false));
+  renderer->EndDraw(true);
+  EXPECT_TRUE(device.lines.empty()) << "the overlay is off";
 }
 
 }  // namespace
