@@ -308,6 +308,15 @@ TEST_F(AnimatedSpriteTest, WaitingThroughACFunctionGoesOnAtOnce) {
   EXPECT_EQ(0, sprite->GetCurrentFrame());
 }
 
+TEST_F(AnimatedSpriteTest, TheAnimationTextSearchesItsFolderOnly) {
+  const TString shared_path = TScript::GetSearchPath();
+  AddAnimation("path", 1, "seen = LUA_PATH\nfunction DoAnim() end");
+  auto sprite = Playing("path");
+  EXPECT_EQ(TString("?;?.lua;scripts/?;scripts/?.lua;anims/?;anims/?.lua"),
+            sprite->GetMainScript()->GetGlobalString("seen"));
+  EXPECT_EQ(shared_path, TScript::GetSearchPath());
+}
+
 TEST_F(AnimatedSpriteTest, BoundFunctionsTable) {
   AddAnimation("plain", 3, "function DoAnim() pause(1000) end");
   auto sprite = Playing("plain");
