@@ -35,11 +35,14 @@ function setAlpha(a)
   SetAlpha(a)
 end
 
--- Frame numbers in t count from 1.
+-- Frame numbers in t count from 1. The bound functions are fetched once
+-- per call: every frame of every sprite runs this loop.
 function frames(t)
+  local setFrame, wait = SetCurrentFrame, WaitLuaNextFrame
   count = table.getn(t)
   for i = 1, count do
-    frame = t[i]
+    local f = t[i]
+    frame = f
     if alphacount ~= 0 then
       alpha = alpha + alphadelta
       SetAlpha(alpha)
@@ -48,8 +51,8 @@ function frames(t)
         alphadelta = 0
       end
     end
-    SetCurrentFrame(frame - 1)
-    WaitLuaNextFrame(frameDelay)
+    setFrame(f - 1)
+    wait(frameDelay)
   end
 end
 

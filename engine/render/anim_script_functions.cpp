@@ -149,8 +149,7 @@ int TAnimScriptFunctions::Random(lua_State* L) {
   // b - a wraps for b below a; with b = a there is nothing to choose from.
   const uint32_t range = b - a;
   TPlatform* platform = TPlatform::Instance();
-  const uint32_t r = platform ? platform->Random() : 0;
-  const uint32_t value = range == 0 ? a : a + r % range;
+  const uint32_t value = range == 0 || !platform ? a : a + platform->Random() % range;
   lua_pushnumber(L, static_cast<int32_t>(value));
   return 1;
 }

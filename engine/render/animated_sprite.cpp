@@ -114,11 +114,15 @@ void TAnimatedSprite::InitScript() {
   if (!playback.functions) playback.functions = std::make_unique<TAnimScriptFunctions>(this);
   playback.functions->Install(script->GetState());
   if (playback.texture) {
+    // The search path is shared by every script: the animation's folder is
+    // searched while its text runs, and the path is put back afterwards.
     const TString folder = playback.texture->GetFolder();
+    const TString shared_path = TScript::GetSearchPath();
     TScript::SetSearchPath(
         TString::Format("?;?.lua;scripts/?;scripts/?.lua;%s?;%s?.lua", folder.CStr(), folder.CStr()));
     const TString text = playback.texture->GetScript();
     script->DoLuaString(text.CStr(), text.Length());
+    TScript::SetSearchPath(shared_path);
   }
 }
 

@@ -15,7 +15,7 @@ constexpr float kMaxQuarterX = 1.0e6f;                    // far outside any cov
 constexpr int64_t kMaxPixel = int64_t{1} << 24;           // exact as a float
 constexpr size_t kMaxSpanRecords = kMaxGlyphCacheBytes / 8;
 
-std::unique_ptr<TQmMiniVecDraw> g_instance;
+std::unique_ptr<TQmMiniVecDraw> g_mini_vec_draw;
 
 int64_t FloorDiv4(int64_t value) { return value >= 0 ? value / 4 : -((-value + 3) / 4); }
 int64_t FloorMod4(int64_t value) { return value - 4 * FloorDiv4(value); }
@@ -81,17 +81,17 @@ TQmMiniVecDraw::TQmMiniVecDraw()
 
 TQmMiniVecDraw::~TQmMiniVecDraw() = default;
 
-TQmMiniVecDraw* TQmMiniVecDraw::Instance() { return g_instance.get(); }
+TQmMiniVecDraw* TQmMiniVecDraw::Instance() { return g_mini_vec_draw.get(); }
 
 TQmMiniVecDraw* TQmMiniVecDraw::CreateInstance() {
-  if (!g_instance) {
-    g_instance = std::make_unique<TQmMiniVecDraw>();
-    g_instance->Calibrate();
+  if (!g_mini_vec_draw) {
+    g_mini_vec_draw = std::make_unique<TQmMiniVecDraw>();
+    g_mini_vec_draw->Calibrate();
   }
-  return g_instance.get();
+  return g_mini_vec_draw.get();
 }
 
-void TQmMiniVecDraw::DestroyInstance() { g_instance.reset(); }
+void TQmMiniVecDraw::DestroyInstance() { g_mini_vec_draw.reset(); }
 
 bool TQmMiniVecDraw::CacheKey::operator==(const CacheKey& o) const {
   return outline == o.outline && x_phase == o.x_phase && y_phase == o.y_phase &&
