@@ -18,6 +18,7 @@
 #include "engine/script/lua_string_conversion.h"
 #include "engine/script/script_alert.h"
 #include "engine/script/script_message.h"
+#include "engine/windows/button.h"
 #include "engine/windows/lua_message_wrapper.h"
 #include "engine/windows/message.h"
 #include "engine/windows/text.h"
@@ -86,8 +87,10 @@ TWindowScript::TWindowScript() : TScript(nullptr) {
   lua_State* L = GetState();
   if (!L) return;
   RegisterFunctions();
+  InstallButtonLinkRunner();
   // "Slider", "Bitmap" and "Button" come before "Text" as their window
   // classes are built.
+  RegisterWindowType("Button", TButton::GetFactory());
   RegisterWindowType("Text", TText::GetFactory());
   RegisterWindowType("TextEdit", TTextEdit::GetFactory());
   RegisterWindowType("Window", TWindow::GetFactory());
