@@ -20,6 +20,7 @@
 #include "engine/script/script_message.h"
 #include "engine/windows/button.h"
 #include "engine/windows/hot_key_labels.h"
+#include "engine/windows/layered_window.h"
 #include "engine/windows/lua_message_wrapper.h"
 #include "engine/windows/message.h"
 #include "engine/windows/modal_window.h"
@@ -186,7 +187,10 @@ void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* colour) {
   renderer->PopClipRect();
 }
 
-void TWindowScript::DoSelectLayer(int) {}
+void TWindowScript::DoSelectLayer(int layer) {
+  TWindow* current = GetCurrentWindow();
+  if (current && current->IsKindOf(TLayeredWindow::GetFactory())) static_cast<TLayeredWindow*>(current)->SelectLayer(layer);
+}
 
 bool TWindowScript::EnableWindow(const TString& name, bool on) {
   for (TWindow* w = TopModal(); w; w = w->GetParent()) {

@@ -1,0 +1,63 @@
+#pragma once
+// TImage: the window showing one texture, scaled, flipped, turned by a
+// quarter turn and faded. It takes its size from the picture and is opaque
+// (kWindowOpaque) while nothing shows through it, which lets the window
+// manager skip what lies below a full-screen picture.
+//
+// Style keys: "image", "mask" (only with "image"), "scale", "alpha",
+// "mipmap", "hflip", "vflip", "rotate", "autoscale" and the placement keys
+// ("w" and "h" only matter while the window has no picture).
+#include <cstdint>
+#include <memory>
+
+#include "engine/windows/window.h"
+
+class TTexture;
+
+class TImage : public TWindow {
+ public:
+  enum TFlipBit : uint32_t {
+    kFlipHorizontal = 1,
+    kFlipVertical = 2,
+  };
+
+  // A static image window gets kWindowStatic. Every image window starts
+  // opaque.
+  explicit TImage(bool is_static);
+  ~TImage() override;
+
+  // The factory of the script type "Bitmap": a static image window.
+  static TWindow* Create();
+  static TWindowFactory GetFactory() { return &Create; }
+  const char* GetClassName() const override { return "TImage"; }
+  bool IsKindOf(TWindowFactory class_id) const override {
+    return class_id == GetFactory() || TWindow::IsKindOf(class_id);
+  }
+
+  void Init(TWindowStyle* style) override;
+  void Draw() override;
+
+  // Stores both; with a texture the window takes the picture's size times
+  // the scale (rounded), swapped by the quarter turn.
+  void SetImage(const std::shared_ptr<TTexture>& texture, float scale);
+  // Opaque only at alpha exactly 1 with a texture that has no alpha.
+  void SetAlpha(float alpha);
+  // TFlipBit bits.
+  void SetFlip(uint32_t bits);
+  void SetRotate(bool on);
+
+  const std::shared_ptr<TTexture>& GetTexture() const { return texture_; }
+  float GetScale() const { return scale_; }
+  float GetAlpha() const { return alpha_; }
+  uint32_t GetFlip() const { return flip_; }
+  bool GetRotate() const { return quarter_turn_; }
+
+ private:
+  void SizeToPicture();
+
+  std::shared_ptr<TTexture> texture_;
+  float scale_ = 1.0f;
+  float alpha_ = 1.0f;
+  uint32_t flip_ = 0;
+  bool quarter_turn_ = false;
+};
