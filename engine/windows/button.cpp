@@ -343,7 +343,7 @@ bool TButton::DoCommand() {
   const std::shared_ptr<Action> running = action_;
   running->Run(this);
   TModalWindow* root = manager->GetRootWindow();
-  if (root && (root == this || root->IsAncestorOf(this))) {
+  if (root && root->IsAncestorOf(this)) {
     manager->PostMessage(message);
     return false;
   }
