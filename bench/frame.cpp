@@ -23,13 +23,7 @@
 #include "engine/render/dx_display_handler.h"
 #include "engine/render/dx_texture_data.h"
 #include "engine/render/renderer.h"
-
-// The texture as the display sees it, until the texture class is linked in.
-class TTexture {
- public:
-  explicit TTexture(TDxDisplayHandler* handler) : data(handler) {}
-  TDxTextureData data;
-};
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -42,7 +36,7 @@ class BenchHost : public TDisplayHost {
  public:
   explicit BenchHost(IDxSystem* system) : system_(system) {}
   IDxSystem* GetDxSystem() override { return system_; }
-  TTextureData* GetTextureData(const TTexture* t) override { return t ? const_cast<TDxTextureData*>(&t->data) : nullptr; }
+  TTextureData* GetTextureData(const TTexture* t) override { return t ? t->GetData() : nullptr; }
 
  private:
   IDxSystem* system_;
@@ -97,10 +91,11 @@ Scene* MakeScene(benchmark::State& state) {
   }
   renderer->PushClipRect(TRect{0, 0, 800, 600});
   s->pixels = SpritePixels();
-  s->texture = std::make_shared<TTexture>(handler);
-  s->texture->data.flags = kTextureAlpha;
-  s->texture->data.Create(kSide, kSide, false);
-  s->texture->data.SetPixels(kSide, kSide, s->pixels.data());
+  s->texture = std::make_shared<TTexture>(std::make_unique<TDxTextureData>(handler));
+  TTextureData* data = s->texture->GetData();
+  data->flags = kTextureAlpha;
+  data->Create(kSide, kSide, false);
+  data->SetPixels(kSide, kSide, s->pixels.data());
   for (int i = 0; i < kQuads; ++i) {
     const int x = (i * 37) % (800 - kSide);
     const int y = (i * 53) % (600 - kSide);

@@ -73,11 +73,6 @@ class TDisplayHost {
     (void)width, (void)height, (void)alpha;
     return nullptr;
   }
-  // TTextureData::Load: sets the surface object up from image files.
-  virtual bool LoadTextureData(TTextureData& data, const TString& image, const TString& mask) {
-    (void)data, (void)image, (void)mask;
-    return false;
-  }
 
   // [SECTION] Text
   // The statistics overlay's text layout: made on first use (default font,

@@ -1,13 +1,8 @@
 #include "engine/render/texture_data.h"
 
 #include "engine/foundation/file.h"
-#include "engine/render/display_host.h"
 
 TTextureData::~TTextureData() = default;
-
-bool TTextureData::Load(const TString& image, const TString& mask) {
-  return GetDisplayHost().LoadTextureData(*this, image, mask);
-}
 
 uint32_t NextPowerOfTwo(uint32_t n) {
   uint32_t p = 2;

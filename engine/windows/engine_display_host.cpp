@@ -4,6 +4,7 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task_list.h"
 #include "engine/render/display_platform.h"
+#include "engine/render/texture.h"
 #include "engine/windows/modal_window.h"
 #include "engine/windows/window_manager.h"
 
@@ -92,4 +93,14 @@ TRect TEngineDisplayHost::GetScreenRect() {
   TWindowManager* manager = GetWindowManager();
   TModalWindow* root = manager ? manager->GetRootWindow() : nullptr;
   return root ? root->GetScreenRect() : TRect{};
+}
+
+// [SECTION] Textures
+
+TTextureData* TEngineDisplayHost::GetTextureData(const TTexture* texture) {
+  return texture ? texture->GetData() : nullptr;
+}
+
+std::shared_ptr<TTexture> TEngineDisplayHost::CreateRenderTarget(int32_t width, int32_t height, bool alpha) {
+  return TTexture::CreateRenderTarget(width, height, alpha);
 }

@@ -7,9 +7,8 @@
 // (SetDisplayHost) before the renderer is made, and keeps it until after
 // the renderer is destroyed.
 //
-// Textures (the surface object, render targets, loading from files) and
-// the statistics overlay's text keep the host's defaults until the texture
-// and text code override them here.
+// The statistics overlay's text keeps the host's default until the text
+// code overrides it here.
 #include "engine/render/display_host.h"
 
 class TDisplayPlatform;
@@ -51,6 +50,10 @@ class TEngineDisplayHost : public TDisplayHost {
   bool IsWindowManagerSuspended() override;
   void InvalidateWindows() override;
   TRect GetScreenRect() override;
+
+  // [SECTION] Textures
+  TTextureData* GetTextureData(const TTexture* texture) override;
+  std::shared_ptr<TTexture> CreateRenderTarget(int32_t width, int32_t height, bool alpha) override;
 
  private:
   TDisplayPlatform& platform_;

@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 26:
         if (textures.size() < 6) {
           auto t = host->MakeTexture(static_cast<uint8_t>(in.Byte() & 0xBA));
-          t->data->Create(static_cast<uint32_t>(in.Int(0, 300)), static_cast<uint32_t>(in.Int(0, 300)), in.Byte() & 1);
+          DxData(t)->Create(static_cast<uint32_t>(in.Int(0, 300)), static_cast<uint32_t>(in.Int(0, 300)), in.Byte() & 1);
           textures.push_back(t);
         }
         break;
@@ -177,14 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (auto t = texture()) {
           uint32_t* pixels = nullptr;
           int32_t pitch = 0;
-          if (t->data->Lock(&pixels, &pitch) && in.Byte() & 1) {
+          if (DxData(t)->Lock(&pixels, &pitch) && in.Byte() & 1) {
             pixels[0] ^= 0x00FFFFFF;
-            t->data->Unlock();
+            DxData(t)->Unlock();
           }
         }
         break;
       case 29:
-        if (auto t = texture()) t->data->Unlock();
+        if (auto t = texture()) DxData(t)->Unlock();
         break;
       case 30:
         if (auto t = texture()) {
@@ -192,24 +192,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           const uint32_t h = static_cast<uint32_t>(in.Int(1, 80));
           std::vector<uint32_t> buffer(w * h, 0x80FF00FF);
           if (in.Byte() & 1) {
-            t->data->SetPixels(w, h, buffer.data());
+            DxData(t)->SetPixels(w, h, buffer.data());
           } else {
-            t->data->GetPixels(w, h, buffer.data());
+            DxData(t)->GetPixels(w, h, buffer.data());
           }
         }
         break;
       case 31:
         if (auto t = texture()) {
           TRect part = in.Rect();
-          t->data->Blit(in.Int(-10, 900), in.Int(-10, 700), in.Byte() & 1 ? &part : nullptr, texture().get());
+          DxData(t)->Blit(in.Int(-10, 900), in.Int(-10, 700), in.Byte() & 1 ? &part : nullptr, texture().get());
         }
         break;
       case 32:
         if (auto t = texture()) {
           if (in.Byte() & 1) {
-            t->data->Release();
+            DxData(t)->Release();
           } else {
-            t->data->Restore();
+            DxData(t)->Restore();
           }
         }
         break;

@@ -1,8 +1,11 @@
 #pragma once
-// A texture stand-in over the display's surface object and a recording
-// display host over the fake display interface, for the display's tests
-// and its fuzz target.
+// A recording display host over the fake display interface, for the
+// display's tests and its fuzz target, and image "files" in memory for the
+// textures it loads.
+#include <png.h>
+
 #include <algorithm>
+#include <list>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,16 +16,15 @@
 #include "engine/render/display_host.h"
 #include "engine/render/dx_display_handler.h"
 #include "engine/render/dx_texture_data.h"
+#include "engine/foundation/virtual_paths.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
-// The texture as the display sees it: a surface object and its flags.
-class TTexture {
- public:
-  explicit TTexture(TDxDisplayHandler* handler) : data(std::make_unique<TDxTextureData>(handler)) {}
-  std::unique_ptr<TDxTextureData> data;
-};
+// The display back end's surface object of a texture.
+inline TDxTextureData* DxData(const TTexture* t) { return static_cast<TDxTextureData*>(t->GetData()); }
+inline TDxTextureData* DxData(const std::shared_ptr<TTexture>& t) { return DxData(t.get()); }
 
-// Image files the stand-in loader knows: name -> square 0xAARRGGBB buffer.
+// An image written as a PNG "file" (AddImage): 0xAARRGGBB pixels.
 struct TestImage {
   uint32_t width = 0;
   uint32_t height = 0;
@@ -59,12 +61,12 @@ class FakeDisplayHost : public TDisplayHost {
     Note("ReleaseAll");
     if (on_release) on_release();
     for (auto& w : textures)
-      if (auto t = w.lock()) t->data->Release();
+      if (auto t = w.lock()) t->Release();
   }
   void RestoreAllAssets() override {
     Note("RestoreAll");
     for (auto& w : textures)
-      if (auto t = w.lock()) t->data->Restore();
+      if (auto t = w.lock()) t->Restore();
   }
   bool HasWindowManager() override { return window_manager; }
   bool IsWindowManagerSuspended() override { return suspended; }
@@ -73,31 +75,35 @@ class FakeDisplayHost : public TDisplayHost {
     if (on_invalidate) on_invalidate();
   }
   TRect GetScreenRect() override { return screen_rect; }
-  TTextureData* GetTextureData(const TTexture* t) override { return t ? t->data.get() : nullptr; }
+  TTextureData* GetTextureData(const TTexture* t) override { return t ? t->GetData() : nullptr; }
   std::shared_ptr<TTexture> CreateRenderTarget(int32_t w, int32_t h, bool alpha) override {
-    auto t = MakeTexture(static_cast<uint8_t>(kTextureRenderTarget | (alpha ? kTextureAlpha : 0)));
-    if (!t->data->Create(static_cast<uint32_t>(w), static_cast<uint32_t>(h), true)) return nullptr;
+    auto t = TTexture::CreateRenderTarget(w, h, alpha);
+    if (t) textures.push_back(t);
     return t;
-  }
-  bool LoadTextureData(TTextureData& data, const TString& image, const TString& mask) override {
-    Note(std::string("Load ") + image.CStr());
-    auto it = images.find(image.CStr());
-    if (it == images.end() || !mask.IsEmpty()) return false;
-    const TestImage& img = it->second;
-    data.image_name = image;
-    if (!data.Create(img.width, img.height, false)) return false;
-    data.image_width = img.width;
-    data.image_height = img.height;
-    return data.SetPixels(img.width, img.height, img.pixels.data());
   }
   void DrawStatsOverlayText(const TString& text) override { overlay_texts.push_back(text.CStr()); }
 
   // A texture with a surface object of this handler, kept in the asset list.
   std::shared_ptr<TTexture> MakeTexture(uint8_t flags) {
-    auto t = std::make_shared<TTexture>(TRenderer::Instance()->GetDisplayHandler());
-    t->data->flags = flags;
+    auto t = std::make_shared<TTexture>(std::make_unique<TDxTextureData>(TRenderer::Instance()->GetDisplayHandler()));
+    t->GetData()->flags = flags;
     textures.push_back(t);
     return t;
+  }
+
+  // Registers the image as a PNG file in memory under the name (RGBA, so
+  // its alpha counts where the texture decides alpha from the file).
+  void AddImage(const std::string& name, const TestImage& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = image.width;
+    png.height = image.height;
+    png.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr);
+    std::string& bytes = files_.emplace_back(size, '\0');
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr)) bytes.clear();
+    RegisterMemoryFile(name.c_str(), bytes.data(), bytes.size());
   }
 
   void Note(const std::string& entry) { calls.push_back(entry); }
@@ -107,7 +113,6 @@ class FakeDisplayHost : public TDisplayHost {
   IDxSystem* system = nullptr;  // another display interface in place of the fake
   std::vector<std::string> calls;
   std::vector<std::weak_ptr<TTexture>> textures;
-  std::map<std::string, TestImage> images;
   std::vector<std::string> overlay_texts;
   std::function<void()> on_release;
   std::function<void()> on_invalidate;
@@ -127,5 +132,8 @@ class FakeDisplayHost : public TDisplayHost {
   bool suspended = false;
   int invalidations = 0;
   TRect screen_rect{0, 0, 800, 600};
+
+ private:
+  std::list<std::string> files_;  // the bytes of AddImage's files
 };
 

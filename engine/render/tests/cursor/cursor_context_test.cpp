@@ -31,15 +31,15 @@ class CursorTest : public OpenDisplayTest {
   std::shared_ptr<TTexture> KeyedImage() {
     TestImage image{4, 4, std::vector<uint32_t>(16, kMagenta)};
     image.pixels[5] = image.pixels[10] = kRed;
-    host.images["keyed.png"] = image;
+    host.AddImage("keyed.png", image);
     auto t = host.MakeTexture(0);
-    EXPECT_TRUE(t->data->Load("keyed.png", ""));
+    EXPECT_TRUE(DxData(t)->Load("keyed.png", ""));
     return t;
   }
   std::shared_ptr<TTexture> AlphaImage(uint32_t side) {
-    host.images["alpha.png"] = TestImage{side, side, std::vector<uint32_t>(side * side, 0x80FFFFFF)};
+    host.AddImage("alpha.png", TestImage{side, side, std::vector<uint32_t>(side * side, 0x80FFFFFF)});
     auto t = host.MakeTexture(kTextureAlpha);
-    EXPECT_TRUE(t->data->Load("alpha.png", ""));
+    EXPECT_TRUE(DxData(t)->Load("alpha.png", ""));
     return t;
   }
   static void Paint(IDxSurface* s, uint32_t argb) {

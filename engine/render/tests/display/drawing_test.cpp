@@ -30,7 +30,7 @@ class DrawingTest : public OpenDisplayTest {
   }
   std::shared_ptr<TTexture> Texture(uint32_t w, uint32_t h, uint8_t flags = 0) {
     auto t = host.MakeTexture(flags);
-    EXPECT_TRUE(t->data->Create(w, h, false));
+    EXPECT_TRUE(DxData(t)->Create(w, h, false));
     return t;
   }
 };
@@ -431,7 +431,7 @@ TEST_F(DrawingTest, RenderTargetModes) {
     SCOPED_TRACE(c.mode);
     auto texture = host.CreateRenderTarget(16, 16, true);
     ASSERT_TRUE(texture);
-    IDxSurface* surface = texture->data->Surface().get();
+    IDxSurface* surface = DxData(texture)->Surface().get();
     Paint(surface, DxRect{0, 0, 16, 16}, 0x40102030);
     Paint(back, DxRect{0, 0, 800, 600}, 0x00A0B0C0);
     Renderer()->PushClipRect(TRect{0, 0, 800, 600});
@@ -479,7 +479,7 @@ TEST_F(DrawingTest, SixteenBitBackBufferIsCopiedByConversion) {
   ASSERT_TRUE(Renderer()->BeginRenderTarget(texture, 0));
   Paint(back, DxRect{0, 0, 8, 8}, 0xFFFF8040);
   Renderer()->EndRenderTarget();
-  EXPECT_EQ(0xFFF88040u, Pixel(texture->data->Surface().get(), 1, 1));
+  EXPECT_EQ(0xFFF88040u, Pixel(DxData(texture)->Surface().get(), 1, 1));
 }
 
 // [SECTION] Calibration

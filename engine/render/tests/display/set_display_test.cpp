@@ -189,7 +189,7 @@ TEST_F(SetDisplayTest, ReleasesBeforeTheRebuildAndRestoresAfter) {
   EXPECT_EQ("60", std::string(GetConfig("monitorfrequency").CStr()));
   EXPECT_EQ(32, Data().display_bit_depth);
   // The render target got its surface back from the restore.
-  EXPECT_NE(nullptr, texture->data->Surface());
+  EXPECT_NE(nullptr, DxData(texture)->Surface());
 
   // The same mode again only marks the display valid.
   host.calls.clear();

@@ -206,7 +206,7 @@ TEST_F(GlTest, RenderTargetModes) {
     auto target = host.CreateRenderTarget(16, 16, true);
     ASSERT_TRUE(target);
     std::vector<uint32_t> fill(16 * 16, start);
-    target->data->SetPixels(16, 16, fill.data());
+    DxData(target)->SetPixels(16, 16, fill.data());
     Background(TVec4(0, 0, 0, 0));
     ASSERT_TRUE(Renderer()->BeginRenderTarget(target, c.mode));
     Renderer()->Begin2d();
@@ -215,10 +215,10 @@ TEST_F(GlTest, RenderTargetModes) {
     Renderer()->EndRenderTarget();
     uint32_t* pixels = nullptr;
     int32_t pitch = 0;
-    ASSERT_TRUE(target->data->Lock(&pixels, &pitch));
+    ASSERT_TRUE(DxData(target)->Lock(&pixels, &pitch));
     const uint32_t drawn = pixels[2 * pitch + 2];
     const uint32_t untouched = pixels[2 * pitch + 12];
-    target->data->Unlock();
+    DxData(target)->Unlock();
     EXPECT_TRUE(Near(c.drawn, drawn)) << std::hex << drawn;
     EXPECT_NEAR(c.drawn_alpha, static_cast<int>(drawn >> 24), 1) << std::hex << drawn;
     EXPECT_EQ(c.untouched, untouched) << std::hex << untouched;

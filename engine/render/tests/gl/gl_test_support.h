@@ -34,16 +34,16 @@ class GlTest : public DisplayTest {
   // A texture of the given pixels (0xAARRGGBB, rows top to bottom).
   std::shared_ptr<TTexture> Texture(uint32_t w, uint32_t h, const std::vector<uint32_t>& pixels, bool alpha = true) {
     auto t = host.MakeTexture(alpha ? kTextureAlpha : 0);
-    EXPECT_TRUE(t->data->Create(w, h, false));
-    EXPECT_TRUE(t->data->SetPixels(w, h, pixels.data()));
+    EXPECT_TRUE(DxData(t)->Create(w, h, false));
+    EXPECT_TRUE(DxData(t)->SetPixels(w, h, pixels.data()));
     return t;
   }
   // A quad at whole pixels showing the whole image, u and v over uv.
   void Quad(const std::shared_ptr<TTexture>& t, float x, float y, float w, float h, TVec2 uv0 = TVec2(0, 0),
             TVec2 uv1 = TVec2(-1, -1), uint32_t diffuse = 0xFFFFFFFF) {
     if (uv1.x < 0 && t) {
-      uv1 = TVec2(static_cast<float>(t->data->image_width) / t->data->surface_width,
-                  static_cast<float>(t->data->image_height) / t->data->surface_height);
+      uv1 = TVec2(static_cast<float>(DxData(t)->image_width) / DxData(t)->surface_width,
+                  static_cast<float>(DxData(t)->image_height) / DxData(t)->surface_height);
     }
     TVec2 corners[4] = {TVec2(0, 0), TVec2(w, 0), TVec2(w, h), TVec2(0, h)};
     const TVec2 uv[2] = {uv0, uv1};

@@ -256,11 +256,11 @@ TEST_F(RendererTest, ClipStackKeepsItsBottomRectangle) {
 TEST_F(RendererTest, SimpleTexturesAreNeverBoundNorRenderTargets) {
   auto simple = host.MakeTexture(kTextureSimple);
   auto plain = host.MakeTexture(0);
-  ASSERT_TRUE(simple->data->Create(16, 16, false));
-  ASSERT_TRUE(plain->data->Create(16, 16, false));
+  ASSERT_TRUE(DxData(simple)->Create(16, 16, false));
+  ASSERT_TRUE(DxData(plain)->Create(16, 16, false));
   Renderer()->SetTexture(plain);
   EXPECT_EQ(plain, Renderer()->GetTexture());
-  EXPECT_EQ(plain->data->Surface(), Device().Texture());
+  EXPECT_EQ(DxData(plain)->Surface(), Device().Texture());
   Renderer()->SetTexture(simple);
   EXPECT_EQ(nullptr, Renderer()->GetTexture());
   EXPECT_EQ(nullptr, Device().Texture());

@@ -1,0 +1,228 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/foundation/asset_manager.h"
+#include "engine/foundation/config.h"
+#include "engine/render/dx_display_handler.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_keys.h"
+#include "engine/render/vertex_data.h"
+
+namespace {
+
+std::unique_ptr<TTextureData> MakeSurfaceObject() {
+  TRenderer* renderer = TRenderer::Existing();
+  TDxDisplayHandler* handler = renderer ? renderer->GetDisplayHandler() : nullptr;
+  return std::unique_ptr<TTextureData>(handler ? handler->CreateTextureData() : nullptr);
+}
+
+bool IsIn2dDrawing() {
+  TRenderer* renderer = TRenderer::Existing();
+  return renderer && renderer->IsIn2d();
+}
+
+// With "softwaretextureculling" on: the quad lies wholly outside the clip
+// rectangle (taken relative to the viewport).
+bool IsCulled(const TVertex* vertices) {
+  if (!GetSettingBool("softwaretextureculling")) return false;
+  TRenderer* renderer = TRenderer::Existing();
+  TRect clip = renderer->GetClipRect();
+  if (clip.left >= clip.right) return false;
+  const TRect viewport = renderer->GetViewport();
+  clip = OffsetRect(clip, -viewport.left, -viewport.top);
+  float left = vertices[0].x, right = left, top = vertices[0].y, bottom = top;
+  for (int k = 1; k < 4; ++k) {
+    left = std::min(left, vertices[k].x);
+    right = std::max(right, vertices[k].x);
+    top = std::min(top, vertices[k].y);
+    bottom = std::max(bottom, vertices[k].y);
+  }
+  return right < static_cast<float>(clip.left) || left > static_cast<float>(clip.right) ||
+         bottom < static_cast<float>(clip.top) || top > static_cast<float>(clip.bottom);
+}
+
+}  // namespace
+
+const void* TTexture::ClassId() {
+  static const char id = 0;
+  return &id;
+}
+
+TTexture::TTexture() : data_(MakeSurfaceObject()) {}
+
+TTexture::TTexture(std::unique_ptr<TTextureData> data) : data_(std::move(data)) {}
+
+TTexture::~TTexture() {
+  if (data_ && data_->image_name.IsEmpty()) {
+    if (TAssetManager* manager = TAssetManager::Instance()) manager->Remove(MakeRenderTargetKey(this));
+  }
+}
+
+void TTexture::Release() {
+  if (data_) data_->Release();
+}
+
+void TTexture::Restore() {
+  if (data_) data_->Restore();
+}
+
+// [SECTION] Drawing
+
+void TTexture::Draw(const TDrawParams& params) {
+  if (!data_ || !IsIn2dDrawing() || IsSimple()) return;
+  if (data_->surface_width == 0 || data_->surface_height == 0) return;
+  const TRect source = (params.flags & kDrawSourceRectValid)
+                           ? params.source_rect
+                           : TRect{0, 0, static_cast<int32_t>(data_->image_width),
+                                   static_cast<int32_t>(data_->image_height)};
+  const float w = static_cast<float>(RectWidth(source));
+  const float h = static_cast<float>(RectHeight(source));
+  const TVec2 c = (params.flags & kDrawPivotValid) ? TVec2(-params.pivot.x, -params.pivot.y) : TVec2(-w / 2, -h / 2);
+  TVec2 corners[4] = {c, TVec2(c.x + w, c.y), TVec2(c.x + w, c.y + h), TVec2(c.x, c.y + h)};
+  if (params.flags & kDrawFlipVertical) {
+    std::swap(corners[0].y, corners[2].y);
+    std::swap(corners[1].y, corners[3].y);
+  }
+  if (params.flags & kDrawFlipHorizontal) {
+    std::swap(corners[0].x, corners[1].x);
+    std::swap(corners[2].x, corners[3].x);
+  }
+  const float sw = static_cast<float>(data_->surface_width);
+  const float sh = static_cast<float>(data_->surface_height);
+  const TVec2 uv[2] = {TVec2(static_cast<float>(source.left) / sw, static_cast<float>(source.top) / sh),
+                       TVec2(static_cast<float>(source.right) / sw, static_cast<float>(source.bottom) / sh)};
+  TVertex vertices[4];
+  BuildQuadVertices(TVec2(0, 0), vertices, corners, uv, params.matrix, params.alpha, params.colour);
+  if (IsCulled(vertices)) return;
+  TRenderer* renderer = TRenderer::Existing();
+  renderer->SetTexture(SharedFromThis());
+  if (params.blend_mode != kDrawKeepBlendMode) renderer->SetBlendMode(params.blend_mode);
+  renderer->DrawVertices(6, TVertexData(vertices, 4));
+}
+
+void TTexture::DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags) {
+  if (!data_ || !IsIn2dDrawing()) return;
+  TDrawParams params(TVec2(x, y), alpha, scale, flags);
+  params.matrix.Rotate(rotation);
+  Draw(params);
+}
+
+void TTexture::Blit(int32_t x, int32_t y, const TRect* source, TTexture* target) {
+  TRenderer* renderer = TRenderer::Existing();
+  if (!data_ || (renderer && renderer->IsDrawing())) return;
+  if (!source) {
+    data_->Blit(x, y, nullptr, target);
+    return;
+  }
+  TRect clamped = *source;
+  clamped.left = std::max(clamped.left, 0);
+  clamped.top = std::max(clamped.top, 0);
+  clamped.right = std::min(clamped.right, static_cast<int32_t>(data_->image_width));
+  clamped.bottom = std::min(clamped.bottom, static_cast<int32_t>(data_->image_height));
+  if (IsRectEmpty(clamped)) return;
+  data_->Blit(x, y, &clamped, target);
+}
+
+int32_t TTexture::GetWidth() const { return data_ ? static_cast<int32_t>(data_->image_width) : 0; }
+
+int32_t TTexture::GetHeight() const { return data_ ? static_cast<int32_t>(data_->image_height) : 0; }
+
+TPoint TTexture::GetSurfaceSize() const {
+  if (!data_) return TPoint{};
+  const auto rebuild = [](uint32_t image, int32_t margin) {
+    return static_cast<int32_t>((int64_t{image} + 2 * int64_t{margin} + 1) & ~int64_t{1});
+  };
+  return TPoint{rebuild(data_->image_width, data_->margin_x), rebuild(data_->image_height, data_->margin_y)};
+}
+
+bool TTexture::Lock(uint32_t** pixels, int32_t* pitch) { return data_ && data_->Lock(pixels, pitch); }
+
+void TTexture::Unlock() {
+  if (data_) data_->Unlock();
+}
+
+// [SECTION] Fetching
+
+TTexturePtr TTexture::Get(const TString& name, int32_t flags) {
+  const bool alpha = (flags & kTextureGetAlpha) != 0;
+  const bool mipmap = (flags & kTextureGetMipmap) != 0;
+  const TString key = MakeKey(name, alpha, mipmap, false);
+  if (TTexturePtr cached = Find(key)) return cached;
+  TTexturePtr texture = CreateRegistered(key);
+  TTextureData* data = texture->GetData();
+  if (!data) return nullptr;
+  if (alpha) {
+    data->flags |= kTextureAlpha;
+  } else if (flags & kTextureGetNoAlpha) {
+    data->flags &= static_cast<uint8_t>(~kTextureAlpha);
+  } else {
+    data->flags |= kTextureAutoAlpha;
+  }
+  data->flags = static_cast<uint8_t>(mipmap ? (data->flags | kTextureMipmap) : (data->flags & ~kTextureMipmap));
+  if (!data->Load(name, TString())) return nullptr;
+  return texture;
+}
+
+TTexturePtr TTexture::GetMasked(const TString& name, const TString& mask, int32_t flags) {
+  const bool mipmap = (flags & kTextureGetMipmap) != 0;
+  const TString key = MakeMaskedKey(name, mask, mipmap, false);
+  if (TTexturePtr cached = Find(key)) return cached;
+  TTexturePtr texture = CreateRegistered(key);
+  TTextureData* data = texture->GetData();
+  if (!data) return nullptr;
+  data->flags |= kTextureAlpha;
+  data->flags = static_cast<uint8_t>(mipmap ? (data->flags | kTextureMipmap) : (data->flags & ~kTextureMipmap));
+  if (!data->Load(name, mask)) return nullptr;
+  return texture;
+}
+
+TTexturePtr TTexture::GetSimple(const TString& name) {
+  const TString key = MakeKey(name, false, false, true);
+  if (TTexturePtr cached = Find(key)) return cached;
+  TTexturePtr texture = CreateRegistered(key);
+  TTextureData* data = texture->GetData();
+  if (!data) return nullptr;
+  data->flags |= kTextureSimple | kTextureAutoAlpha;
+  if (!data->Load(name, TString())) return nullptr;
+  return texture;
+}
+
+TTexturePtr TTexture::CreateRenderTarget(int32_t width, int32_t height, bool alpha) {
+  if (width <= 0 || height <= 0) return nullptr;
+  TTexturePtr texture = CreateRegistered(TString());
+  TTextureData* data = texture->GetData();
+  if (!data) return nullptr;
+  data->flags = static_cast<uint8_t>(alpha ? (data->flags | kTextureAlpha) : (data->flags & ~kTextureAlpha));
+  data->flags |= kTextureRenderTarget;
+  if (!data->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), true)) return nullptr;
+  return texture;
+}
+
+TTexturePtr TTexture::Find(const TString& key) {
+  TAssetManager* manager = TAssetManager::Instance();
+  return manager ? std::static_pointer_cast<TTexture>(manager->Find(key)) : nullptr;
+}
+
+TTexturePtr TTexture::CreateRegistered(const TString& key) {
+  auto texture = std::make_shared<TTexture>();
+  if (TAssetManager* manager = TAssetManager::Instance())
+    manager->Add(key.IsEmpty() ? MakeRenderTargetKey(texture.get()) : key, texture);
+  return texture;
+}
+
+// Empty for a texture no shared pointer holds.
+TTexturePtr TTexture::SharedFromThis() { return std::static_pointer_cast<TTexture>(weak_from_this().lock()); }
+
+TString TTexture::MakeKey(const TString& name, bool alpha, bool mipmap, bool simple) {
+  return MakeTextureKey(name, alpha, mipmap, simple);
+}
+
+TString TTexture::MakeMaskedKey(const TString& name, const TString& mask, bool mipmap, bool simple) {
+  return MakeMaskedTextureKey(name, mask, mipmap, simple);
+}
+
+TString TTexture::MakeRenderTargetKey(const TTexture* texture) {
+  return ::MakeRenderTargetKey(static_cast<const void*>(texture));
+}
