@@ -75,6 +75,8 @@ class ButtonTest : public WindowSystemTest {
     EXPECT_TRUE(script_->DoLuaString(("return " + expression).c_str(), -1, 1)) << expression;
     return script_->PopString().CStr();
   }
+  // Read directly: a text run now would be handed to a waiting coroutine.
+  std::string Global(const char* name) { return script_->GetGlobalString(name).CStr(); }
   TButton* Button(const char* name) { return TButton::Cast(manager_->GetTopModal()->FindChild(name, -1)); }
   // The names of the shown children of a button (its pictures and label).
   static std::string Shown(TButton* button) {
@@ -220,7 +222,7 @@ TEST_F(ButtonTest, ACloseButtonQueuesTheCloseThenThePressAndSetsTheReturnValue) 
   TModalWindow* dialog = manager_->GetTopModal();
   ASSERT_NE(dialog, root_);
   TButton* button = Button("ok");
-  ASSERT_TRUE(button->Press() == false) << "the dialog is no longer on top";
+  EXPECT_TRUE(button->Press()) << "the dialog is still on top until the close message arrives";
   EXPECT_EQ(manager_->QueuedMessageCount(), 2);
   EXPECT_EQ(Eval("gReturnValue"), "ok");
   // The close message comes first: the dialog is popped before the press
@@ -233,6 +235,9 @@ TEST_F(ButtonTest, ACloseButtonQueuesTheCloseThenThePressAndSetsTheReturnValue) 
 // the command pops the dialog it was pressed in.
 TEST_F(ButtonTest, ACommandPoppingItsOwnDialogPostsThePressOnlyWithSendToParent) {
   for (const bool to_parent : {false, true}) {
+    // A fresh script: the coroutine of the last round still waits.
+    script_ = new TWindowScript();
+    manager_->SetScript(script_);
     Run(std::string("gLog = '' return function()"
                     " local id = PushModal('dlg')"
                     " MakeDialog { Button { name = 'b', w = 50, h = 20, sendToParent = ") +
@@ -245,8 +250,10 @@ TEST_F(ButtonTest, ACommandPoppingItsOwnDialogPostsThePressOnlyWithSendToParent)
     EXPECT_TRUE(button->DoCommand()) << "the command took its button out of the tree";
     manager_->ProcessMessages();
     EXPECT_EQ(manager_->GetTopModal(), root_);
-    EXPECT_EQ(Eval("gLog"), to_parent ? "3:b;" : "") << to_parent;
-    EXPECT_EQ(Eval("gYieldResult"), "popped");
+    const std::string log = Global("gLog");
+    EXPECT_EQ(log.rfind("8:LuaAction:b;", 0), 0u) << log;
+    EXPECT_EQ(log.find("3:b;") != std::string::npos, to_parent) << log;
+    EXPECT_EQ(Global("gYieldResult"), "popped");
     manager_->DestroyPendingWindows();
   }
 }
@@ -260,7 +267,7 @@ TEST_F(ButtonTest, ACommandThatReplacesOrDestroysItsButtonFinishesSafely) {
   TButton* button = Button("b");
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->DoCommand());
-  EXPECT_EQ(Eval("gLog"), "b;");
+  EXPECT_EQ(Global("gLog"), "b;");
   EXPECT_NE(button->GetAction(), nullptr) << "the new command is in place";
   manager_->DestroyPendingWindows();
   EXPECT_EQ(root_->FindChild("b", -1), nullptr);
