@@ -1,0 +1,16 @@
+#pragma once
+// Synthetic input pushed into the window system's event queue, exactly as
+// the user's mouse and keyboard would deliver it: for end-to-end tests and
+// benchmarks of the program over its real event source. Coordinates are in
+// the main window's pixels. Each answers false when the queue refused it
+// (the video subsystem is not up).
+#include <string>
+
+enum class TSyntheticKey { kBackspace, kReturn, kEscape, kTab };
+
+bool PushSyntheticMouseMove(int x, int y);
+// The left button.
+bool PushSyntheticMouseButton(bool down, int x, int y);
+// A UTF-8 text of at most 31 bytes, as one text-input event.
+bool PushSyntheticText(const std::string& text);
+bool PushSyntheticKey(bool down, TSyntheticKey key);
