@@ -42,6 +42,14 @@ inline int32_t ClampToInt32(double value) {
   return static_cast<int32_t>(value);
 }
 
+// A script number as a float: NaN as 0, held at the ends of the float
+// range (the conversion of a larger double is undefined).
+inline float ClampToFloat(double value) {
+  if (!(value == value)) return 0.0f;
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+
 inline int32_t RectWidth(const TRect& r) { return SaturatingSub(r.right, r.left); }
 inline int32_t RectHeight(const TRect& r) { return SaturatingSub(r.bottom, r.top); }
 

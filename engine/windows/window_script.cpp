@@ -19,8 +19,11 @@
 #include "engine/script/script_alert.h"
 #include "engine/script/script_message.h"
 #include "engine/windows/button.h"
+#include "engine/windows/flash_host.h"
+#include "engine/windows/image.h"
 #include "engine/windows/lua_message_wrapper.h"
 #include "engine/windows/message.h"
+#include "engine/windows/slider.h"
 #include "engine/windows/text.h"
 #include "engine/windows/text_edit.h"
 #include "engine/windows/window_style.h"
@@ -88,8 +91,8 @@ TWindowScript::TWindowScript() : TScript(nullptr) {
   if (!L) return;
   RegisterFunctions();
   InstallButtonLinkRunner();
-  // "Slider", "Bitmap" and "Button" come before "Text" as their window
-  // classes are built.
+  RegisterWindowType("Slider", TSlider::GetFactory());
+  RegisterWindowType("Bitmap", TImage::GetFactory());
   RegisterWindowType("Button", TButton::GetFactory());
   RegisterWindowType("Text", TText::GetFactory());
   RegisterWindowType("TextEdit", TTextEdit::GetFactory());
@@ -100,6 +103,7 @@ TWindowScript::TWindowScript() : TScript(nullptr) {
 }
 
 TWindowScript::~TWindowScript() {
+  movie_.reset();
   // Every message userdata's __gc runs now, while the window system can
   // still delete what they hold.
   if (lua_State* L = GetState()) lua_setgcthreshold(L, 0);

@@ -18,11 +18,13 @@
 //
 // Main thread only.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/script/script.h"
 #include "engine/windows/window.h"
 
+class TFlashHost;
 class TLuaFunction;
 class TMessage;
 class TWindow;
@@ -80,9 +82,9 @@ class TWindowScript : public TScript {
   bool ResumeWithFunction() override;
   // The task's work: a time-out resumes the waiting coroutine.
   bool Animate() override;
-  // No movie can play here: nothing to stop. The event pump calls it before
-  // it reports a close request.
-  void AbortMovie() {}
+  // Stops and deletes the movie host, when there is one. The event pump
+  // calls it before it reports a close request.
+  void AbortMovie();
 
   // [Label translation]
   bool SetTranslateLabels(bool on);
@@ -138,6 +140,7 @@ class TWindowScript : public TScript {
 
   std::vector<TWindow*> build_stack_;
   std::map<TString, TWindowFactory> window_types_;
+  std::unique_ptr<TFlashHost> movie_;
   TWaitState wait_state_ = kNotWaiting;
   bool translate_labels_ = false;
 };

@@ -3,23 +3,24 @@
 // "The current window" is the last entry of the build stack, "the top modal"
 // the window manager's top modal window; names are looked up with
 // TWindow::FindChild at any depth. Functions on widget classes that the
-// engine does not have yet (text, image, button, slider and layered
-// windows) find no window of that class and act as for any other window.
-// No movie can play here: "StartMovie" and "IsMoviePlaying" answer false,
-// "StopMovie" does nothing.
+// engine does not have yet find no window of that class and act as for any
+// other window.
 #include <memory>
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/script/lua_function.h"
 #include "engine/script/lua_string_conversion.h"
 #include "engine/script/lua_table.h"
 #include "engine/script/script_binding.h"
 #include "engine/script/script_message.h"
 #include "engine/windows/button.h"
+#include "engine/windows/flash_host.h"
 #include "engine/windows/hot_key_labels.h"
+#include "engine/windows/image.h"
 #include "engine/windows/layered_window.h"
 #include "engine/windows/lua_message_wrapper.h"
 #include "engine/windows/message.h"
@@ -139,7 +140,12 @@ TString TWindowScript::TagHotKeyFunction(const TString& hotkey, const TString& l
   return TagHotKey(hotkey, label);
 }
 
-void TWindowScript::SetBitmap(const TString&, const TString&, float) {}
+void TWindowScript::SetBitmap(const TString& name, const TString& file, float scale) {
+  TWindow* window = FindUnderTopModal(name);
+  if (window && window->IsKindOf(TImage::GetFactory())) {
+    static_cast<TImage*>(window)->SetImage(TTexture::Get(file, 0), scale);
+  }
+}
 
 void TWindowScript::SetPosition(const TString& name, double x, double y) {
   TWindow* window = FindUnderTopModal(name);
@@ -301,13 +307,25 @@ int TWindowScript::PostMessageToParent(lua_State* L) {
   return 0;
 }
 
-bool TWindowScript::StartMovie(const TString&, bool, bool) { return false; }
+bool TWindowScript::StartMovie(const TString& file, bool translate, bool allow_input) {
+  if (file.IsEmpty()) return false;
+  movie_.reset();
+  movie_ = std::make_unique<TFlashHost>(file);
+  if (movie_->Play(translate, allow_input)) return true;
+  movie_.reset();
+  return false;
+}
 
-bool TWindowScript::IsMoviePlaying() { return false; }
+bool TWindowScript::IsMoviePlaying() { return movie_ && movie_->IsPlaying(); }
 
-void TWindowScript::StopMovie() {}
+void TWindowScript::StopMovie() { movie_.reset(); }
 
-bool TWindowScript::ImageLoaded(const TString&) { return false; }
+void TWindowScript::AbortMovie() { movie_.reset(); }
+
+bool TWindowScript::ImageLoaded(const TString& name) {
+  TWindow* window = FindUnderTopModal(name);
+  return window && window->IsKindOf(TImage::GetFactory()) && static_cast<TImage*>(window)->GetTexture();
+}
 
 void TWindowScript::DestroyWindowFunction(const TString& name) {
   TWindow* current = GetCurrentWindow();
