@@ -8,10 +8,24 @@ namespace {
 
 bool PushEvent(SDL_Event& event) { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_PushEvent(&event) == 1; }
 
-Uint32 FocusWindowId() {
+// The window with the keyboard or the mouse, else the one OpenGL draws into
+// (without a window manager nothing has the focus).
+SDL_Window* TargetWindow() {
   SDL_Window* window = SDL_GetKeyboardFocus();
   if (!window) window = SDL_GetMouseFocus();
+  if (!window) window = SDL_GL_GetCurrentWindow();
+  return window;
+}
+
+Uint32 FocusWindowId() {
+  SDL_Window* window = TargetWindow();
   return window ? SDL_GetWindowID(window) : 0;
+}
+
+// The display reads the pointer's place from the window system, so the
+// pointer really moves there.
+void MovePointer(int x, int y) {
+  if (SDL_Window* window = TargetWindow()) SDL_WarpMouseInWindow(window, x, y);
 }
 
 SDL_Keycode KeycodeOf(TSyntheticKey key) {
@@ -27,6 +41,7 @@ SDL_Keycode KeycodeOf(TSyntheticKey key) {
 }  // namespace
 
 bool PushSyntheticMouseMove(int x, int y) {
+  MovePointer(x, y);
   SDL_Event event{};
   event.motion.type = SDL_MOUSEMOTION;
   event.motion.windowID = FocusWindowId();
@@ -36,6 +51,7 @@ bool PushSyntheticMouseMove(int x, int y) {
 }
 
 bool PushSyntheticMouseButton(bool down, int x, int y) {
+  MovePointer(x, y);
   SDL_Event event{};
   event.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   event.button.windowID = FocusWindowId();

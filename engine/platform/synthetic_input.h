@@ -1,8 +1,10 @@
 #pragma once
 // Synthetic input pushed into the window system's event queue, exactly as
-// the user's mouse and keyboard would deliver it: for end-to-end tests and
-// benchmarks of the program over its real event source. Coordinates are in
-// the main window's pixels. Each answers false when the queue refused it
+// the user's mouse and keyboard would deliver it: for end-to-end tests of
+// the program over its real event source. Coordinates are in the main
+// window's pixels; the mouse functions also move the real pointer there,
+// where the display reads it, so each mouse event should be handled before
+// the next one is pushed. Each answers false when the queue refused it
 // (the video subsystem is not up).
 #include <string>
 

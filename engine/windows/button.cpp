@@ -7,9 +7,8 @@
 // [SECTION] Press and command
 #include "engine/windows/button.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "engine/foundation/config.h"
 #include "engine/render/texture.h"
@@ -30,13 +29,6 @@ namespace {
 constexpr uint32_t kButtonLayerCount = 4;
 // Mask pixels darker than this in red, green and blue do not click.
 constexpr uint32_t kMaskDarkLimit = 20;
-
-// A script number as a float: NaN as 0, held to the float range.
-float ButtonScriptFloat(double value) {
-  if (!(value == value)) return 0.0f;
-  constexpr double kMax = std::numeric_limits<float>::max();
-  return static_cast<float>(value < -kMax ? -kMax : (value > kMax ? kMax : value));
-}
 
 // The layer a state shows; -1 for none (the pressed state keeps the layer).
 int32_t LayerForState(uint32_t kind, bool on, uint32_t state) {
@@ -101,7 +93,7 @@ void TButton::Init(TWindowStyle* style) {
   if (!mask.IsEmpty()) SetMask(TTexture::Get(mask, 0));
 
   if (std::unique_ptr<TLuaTable> graphics{style->GetTable("graphics")}) {
-    const float scale = ButtonScriptFloat(style->GetNumber("scale", 1.0));
+    const float scale = ClampToFloat(style->GetNumber("scale", 1.0));
     uint32_t flip = 0;
     if (style->GetBool("hflip", false)) flip |= 1;
     if (style->GetBool("vflip", false)) flip |= 2;

@@ -1,8 +1,8 @@
 // The widgets end to end: the program's own start-up (platform, window
 // manager, renderer on OpenGL, sound on SDL's dummy driver) runs the layout
 // script beside this test, synthetic input goes through SDL's event queue,
-// and the script's messages, the edit's label and the drawn frame are
-// checked. The frame is compared with the committed reference picture: every
+// and the script's messages, the slider's value, the edit's label and the
+// drawn frame are checked. The frame is compared with the committed reference picture: every
 // channel within 8 levels on 99.5% of the pixels and none beyond 48. A
 // failure writes the actual and the difference pictures into the build
 // folder (widgets_actual.png, widgets_difference.png); when the reference is
@@ -33,6 +33,7 @@
 #include "engine/startup/engine_subsystems.h"
 #include "engine/startup/system_native_layer.h"
 #include "engine/windows/modal_window.h"
+#include "engine/windows/slider.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 
@@ -64,6 +65,7 @@ struct WidgetsRun {
   bool sound_started = false;
   std::string log;
   std::string edit_label;
+  float slider_value = -1.0f;
   std::vector<uint32_t> frame;  // 0x00RRGGBB, rows top to bottom
 };
 WidgetsRun* g_run = nullptr;
@@ -80,10 +82,20 @@ void PumpEvents(TPlatform* platform, TWindowManager* manager) {
   }
 }
 
-void Click(int x, int y) {
+// Each mouse event is handled before the next: the display reads the
+// pointer's place when it takes the event.
+void Move(TPlatform* platform, TWindowManager* manager, int x, int y) {
   PushSyntheticMouseMove(x, y);
-  PushSyntheticMouseButton(true, x, y);
-  PushSyntheticMouseButton(false, x, y);
+  PumpEvents(platform, manager);
+}
+void Button(TPlatform* platform, TWindowManager* manager, bool down, int x, int y) {
+  PushSyntheticMouseButton(down, x, y);
+  PumpEvents(platform, manager);
+}
+void Click(TPlatform* platform, TWindowManager* manager, int x, int y) {
+  Move(platform, manager, x, y);
+  Button(platform, manager, true, x, y);
+  Button(platform, manager, false, x, y);
 }
 
 std::vector<uint32_t> ReadBackBuffer() {
@@ -118,17 +130,33 @@ int WidgetsMain(TPlatform* platform, const TString&) {
   manager->RunScriptString(manager->GetRootWindow(), layout.c_str());
   PumpEvents(platform, manager);
 
-  Click(120, 90);   // the push button "ok": hover, press, release
-  Click(100, 196);  // the radio button "hard"
-  Click(56, 146);   // the toggle "music"
-  Click(100, 255);  // the edit takes the focus
+  Click(platform, manager, 120, 90);   // the push button "ok": hover, press, release
+  Click(platform, manager, 100, 196);  // the radio button "hard"
+  Click(platform, manager, 56, 146);   // the toggle "music"
+  // The slider's thumb dragged to 0.75, then a click on the rail past it.
+  TWindow* slider = manager->GetTopModal()->FindChild("volume", -1);
+  if (slider && !slider->GetChildren().empty()) {
+    const TRect rail = slider->GetScreenRect();
+    const TRect thumb = slider->GetChildren().front()->GetScreenRect();
+    const int y = (thumb.top + thumb.bottom) / 2;
+    const int x = (thumb.left + thumb.right) / 2;
+    Move(platform, manager, x, y);
+    Button(platform, manager, true, x, y);
+    const int target = rail.left + RectWidth(rail) * 3 / 4;
+    Move(platform, manager, (x + target) / 2, y);
+    Move(platform, manager, target, y);
+    Button(platform, manager, false, target, y);
+    g_run->slider_value = static_cast<TSlider*>(slider)->GetValue();
+    Click(platform, manager, rail.right - 3, y);
+  }
+  Click(platform, manager, 100, 255);  // the edit takes the focus
   PushSyntheticText("Kestrane");
   PushSyntheticKey(true, TSyntheticKey::kBackspace);
   PushSyntheticKey(false, TSyntheticKey::kBackspace);
   PushSyntheticKey(true, TSyntheticKey::kReturn);
   PushSyntheticKey(false, TSyntheticKey::kReturn);
-  PushSyntheticMouseMove(600, 500);  // the pointer rests on nothing
   PumpEvents(platform, manager);
+  Move(platform, manager, 600, 500);  // the pointer rests on nothing
 
   TWindowScript* script = manager->GetScript();
   g_run->log = script->GetGlobalString("gLog").CStr();
@@ -238,6 +266,10 @@ TEST(WidgetsEndToEnd, TheLayoutRunsTakesInputAndDrawsTheReferenceFrame) {
   ASSERT_NE(action, std::string::npos) << run.log;
   EXPECT_NE(run.log.find("3:ok;", action), std::string::npos) << "Enter pressed the default button: " << run.log;
   EXPECT_EQ(run.edit_label, "Kestran");
+  EXPECT_FLOAT_EQ(run.slider_value, 0.75f);
+  for (const char* slider : {"9:volume;", "10:volume;", "12:volume;"}) {
+    EXPECT_NE(run.log.find(slider), std::string::npos) << slider << " in " << run.log;
+  }
 
   ASSERT_EQ(run.frame.size(), static_cast<size_t>(kFrameWidth) * kFrameHeight) << "the frame could not be read";
   const std::string reference_path = std::string(KESTRANE_WIDGETS_DIR) + "/widgets_reference.png";
