@@ -488,6 +488,11 @@ void TEventPump::ButtonDownEvent(const TNativeEvent& native, TEvent& event) {
   Fill(event, kEventNone);
 }
 
+void TEventPump::ReleaseMouseCapture() {
+  if (hooks_.window) hooks_.window->CaptureMouse(false);
+  captured_ = false;
+}
+
 void TEventPump::ButtonUpEvent(const TNativeEvent& native, TEvent& event) {
   const bool extra = native.button == TNativeButton::kExtra1 || native.button == TNativeButton::kExtra2;
   if (extra) {

@@ -72,6 +72,8 @@ class TEventPump {
 
   // The quit message: taken once nothing else waits (the code is not used).
   void PostQuitMessage(int code);
+  // Lets the mouse go (a movie that takes input starts).
+  void ReleaseMouseCapture();
   // The display changed its mode (reported as event 17).
   void NoteDisplayChanged() { display_changed_ = true; }
   // A click has just activated the window: presses within 400 ms are

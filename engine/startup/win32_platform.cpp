@@ -17,6 +17,7 @@
 #include "engine/startup/main_window_setup.h"
 #include "engine/startup/portal_modes.h"
 #include "engine/startup/version_info.h"
+#include "engine/windows/flash_host.h"
 #include "engine/windows/game_state.h"
 #include "engine/windows/modal_window.h"
 #include "engine/windows/window_manager.h"
@@ -169,6 +170,7 @@ TWin32Platform::~TWin32Platform() {
   normal_cursor_ = CursorSlot();
   secondary_cursor_ = CursorSlot();
   instance_lock_.reset();
+  SetMouseCaptureReleaser(nullptr);
   pump_.reset();
   window_.clipboard.reset();
   window_.events.reset();
@@ -238,6 +240,7 @@ bool TWin32Platform::CreateMainWindow() {
   hooks.engine = pump_engine_.get();
   hooks.game_state = pump_game_state_.get();
   hooks.clock = pump_clock_.get();
+  SetMouseCaptureReleaser([this] { pump_->ReleaseMouseCapture(); });
   if (quit_posted_) pump_->PostQuitMessage(0);
   window_.window->Show();
   return true;

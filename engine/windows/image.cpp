@@ -60,7 +60,9 @@ void TImage::Init(TWindowStyle* style) {
   SetFlip(flip);
   SetRotate(style->GetBool("rotate", false));
   std::shared_ptr<TTexture> texture;
-  if (!image.IsEmpty()) texture = mask.IsEmpty() ? TTexture::Get(image, fetch) : TTexture::GetMasked(image, mask, fetch);
+  if (!image.IsEmpty()) {
+    texture = mask.IsEmpty() ? TTexture::Get(image, fetch) : TTexture::GetMasked(image, mask, fetch);
+  }
   if (texture && scale == 1.0f && style->GetBool("autoscale", false)) scale = AutoScale(*texture);
   SetImage(texture, scale);
   TWindow::Init(style);

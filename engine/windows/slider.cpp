@@ -67,6 +67,16 @@ void TSlider::Init(TWindowStyle* style) {
   ComputeThickness();
 }
 
+void TSlider::RemoveChild(TWindow* child) {
+  TWindow::RemoveChild(child);
+  if (child != thumb_) return;
+  dragging_ = false;
+  thumb_ = new TImage(true);
+  thumb_->SetImage(thumb_picture_, scale_);
+  if (initialised_) AddChild(thumb_, true);
+  PlaceThumb();
+}
+
 void TSlider::SetValue(float value, bool silent) {
   value_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
   PlaceThumb();
@@ -199,7 +209,8 @@ int32_t TSlider::DrawRail(const std::shared_ptr<TTexture>& picture, int32_t star
   const TPoint surface = picture->GetSurfaceSize();
   const int32_t thickness = horizontal_ ? GetHeight() : GetWidth();
   const float across = static_cast<float>((int64_t{thickness} - static_cast<int64_t>(width)) / 2);
-  const uint32_t alpha = static_cast<uint32_t>(std::clamp(static_cast<int64_t>(rail_alpha_ * 255.0f), int64_t{0}, int64_t{255}));
+  const float alpha_level = rail_alpha_ * 255.0f;
+  const uint32_t alpha = !(alpha_level > 0.0f) ? 0u : alpha_level >= 255.0f ? 255u : static_cast<uint32_t>(alpha_level);
   static constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
   TVertex vertices[6];
   for (int k = 0; k < 6; ++k) {

@@ -36,6 +36,9 @@ class TSlider : public TWindow {
   bool OnMouseUp(TPoint point) override;
   bool OnMouseMove(TPoint point) override;
   bool OnMouseLeave() override;
+  // A thumb taken away (a script destroying windows by name reaches it) is
+  // replaced by a new one, so that the slider never holds a destroyed window.
+  void RemoveChild(TWindow* child) override;
 
   float GetValue() const { return value_; }
   // Clamps to 0..1 (NaN as 0), places the thumb and, unless silent, sends

@@ -195,7 +195,9 @@ void TWindowScript::FillRect(TLuaTable* rect, TLuaTable* colour) {
 
 void TWindowScript::DoSelectLayer(int layer) {
   TWindow* current = GetCurrentWindow();
-  if (current && current->IsKindOf(TLayeredWindow::GetFactory())) static_cast<TLayeredWindow*>(current)->SelectLayer(layer);
+  if (current && current->IsKindOf(TLayeredWindow::GetFactory())) {
+    static_cast<TLayeredWindow*>(current)->SelectLayer(layer);
+  }
 }
 
 bool TWindowScript::EnableWindow(const TString& name, bool on) {

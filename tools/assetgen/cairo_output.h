@@ -8,11 +8,12 @@
 // error) when cairo reports a drawing or writing error.
 bool WriteCairoPng(cairo_surface_t* surface, const std::string& path);
 
-// Makes an ARGB32 surface of the given size, runs draw on its context and
+// Makes a surface of the given size (ARGB32 unless told otherwise; RGB24
+// writes a PNG without an alpha channel), runs draw on its context and
 // writes it as PNG.
 template <typename Draw>
-bool DrawPng(const std::string& path, int width, int height, Draw draw) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+bool DrawPng(const std::string& path, int width, int height, Draw draw, cairo_format_t format = CAIRO_FORMAT_ARGB32) {
+  cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
   cairo_t* cr = cairo_create(surface);
   draw(cr);
   cairo_destroy(cr);

@@ -93,17 +93,10 @@ bool WriteThumbOver(const std::string& path) {
   return DrawPng(path, kThumbSide, kThumbSide, [](cairo_t* cr) { DrawThumb(cr, palette::kButtonOver); });
 }
 
-// Writes a picture without an alpha channel, so that textures fetched with
-// the file deciding the alpha come out opaque.
-template <typename Draw>
-bool DrawOpaquePng(const std::string& path, int width, int height, Draw draw) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(surface);
-  draw(cr);
-  cairo_destroy(cr);
-  const bool ok = WriteCairoPng(surface, path);
-  cairo_surface_destroy(surface);
-  return ok;
+// Without an alpha channel, so that textures fetched with the file deciding
+// the alpha come out opaque.
+bool DrawOpaquePng(const std::string& path, int width, int height, void (*draw)(cairo_t*, int, int)) {
+  return DrawPng(path, width, height, [&](cairo_t* cr) { draw(cr, width, height); }, CAIRO_FORMAT_RGB24);
 }
 
 // Paper with a teal band and an ink frame: which way up it is shows.
@@ -119,9 +112,7 @@ void DrawTestPicture(cairo_t* cr, int width, int height) {
   cairo_stroke(cr);
 }
 
-bool WriteOpaque200x100(const std::string& path) {
-  return DrawOpaquePng(path, 200, 100, [](cairo_t* cr) { DrawTestPicture(cr, 200, 100); });
-}
+bool WriteOpaque200x100(const std::string& path) { return DrawOpaquePng(path, 200, 100, DrawTestPicture); }
 
 // The same picture with a clear hole in its right half.
 bool WriteAlpha200x100(const std::string& path) {
@@ -133,13 +124,9 @@ bool WriteAlpha200x100(const std::string& path) {
   });
 }
 
-bool WriteSquare400(const std::string& path) {
-  return DrawOpaquePng(path, 400, 400, [](cairo_t* cr) { DrawTestPicture(cr, 400, 400); });
-}
+bool WriteSquare400(const std::string& path) { return DrawOpaquePng(path, 400, 400, DrawTestPicture); }
 
-bool WriteSquare1600(const std::string& path) {
-  return DrawOpaquePng(path, 1600, 1600, [](cairo_t* cr) { DrawTestPicture(cr, 1600, 1600); });
-}
+bool WriteSquare1600(const std::string& path) { return DrawOpaquePng(path, 1600, 1600, DrawTestPicture); }
 
 }  // namespace
 

@@ -259,6 +259,12 @@ TEST_F(EventPumpTest, MouseButtonsCaptureAndRelease) {
   EXPECT_EQ(Run({Wheel(120, kNativeCtrl), Wheel(-120), Wheel(0)}),
             (V{"button(6)@10,20/2", "button(7)@10,20", "button(7)@10,20", "idle"}));
   EXPECT_EQ(window_.calls, V{}) << "the wheel takes no capture";
+
+  // A movie that takes input lets a held button's capture go.
+  Run({Press(TNativeButton::kLeft)});
+  ASSERT_TRUE(window_.captured);
+  pump_.ReleaseMouseCapture();
+  EXPECT_FALSE(window_.captured);
 }
 
 TEST_F(EventPumpTest, PositionsAreTheDisplaysIn16Bits) {

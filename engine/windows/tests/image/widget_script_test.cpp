@@ -10,37 +10,23 @@
 #include "engine/windows/layered_window.h"
 #include "engine/windows/slider.h"
 #include "engine/windows/tests/support/widget_test_support.h"
+#include "engine/windows/tests/support/window_script_test_support.h"
 #include "engine/windows/window_script.h"
 
 namespace {
 
-class WidgetScriptTest : public WidgetTest {
+class WidgetScriptTest : public WithWindowScript<WidgetTest> {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    script_ = new TWindowScript();
-    manager_->SetScript(script_);
+    StartWindowScript();
     SetMouseCaptureReleaser([this] { ++captures_released_; });
   }
   void TearDown() override {
     SetMouseCaptureReleaser(nullptr);
     WidgetTest::TearDown();
   }
-  void Run(const std::string& text) {
-    ASSERT_FALSE(script_->IsSuspended()) << text;
-    ASSERT_TRUE(script_->DoLuaString(text.c_str())) << text << "\n" << LogText();
-  }
-  // Starts the text as the script's coroutine.
-  void Start(const std::string& body) {
-    ASSERT_TRUE(script_->DoLuaString(("return function() " + body + " end").c_str())) << LogText();
-  }
-  std::string Global(const std::string& name) { return script_->GetGlobalString(name.c_str()).CStr(); }
-  std::string Eval(const std::string& expression) {
-    Run("gEval = tostring(" + expression + ")");
-    return Global("gEval");
-  }
 
-  TWindowScript* script_ = nullptr;
   int captures_released_ = 0;
 };
 

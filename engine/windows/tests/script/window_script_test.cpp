@@ -4,6 +4,7 @@
 #include "engine/script/lua_function.h"
 #include "engine/windows/hot_key_labels.h"
 #include "engine/windows/lua_message_wrapper.h"
+#include "engine/windows/tests/support/window_script_test_support.h"
 #include "engine/windows/tests/support/windows_test_support.h"
 #include "engine/windows/window_script.h"
 
@@ -25,13 +26,12 @@ class LayoutWindow : public TWindow {
   }
 };
 
-class WindowScriptTest : public WindowSystemTest {
+class WindowScriptTest : public WithWindowScript<WindowSystemTest> {
  protected:
   void SetUp() override {
     WindowSystemTest::SetUp();
     g_created_log = &log_;
-    script_ = new TWindowScript();
-    manager_->SetScript(script_);
+    StartWindowScript();
     root_ = MakeRoot();
     L = script_->GetState();
   }
@@ -40,20 +40,6 @@ class WindowScriptTest : public WindowSystemTest {
     g_created_log = nullptr;
   }
 
-  // Runs statements in the window script (not while it waits).
-  void Run(const std::string& text) {
-    ASSERT_FALSE(script_->IsSuspended()) << text;
-    ASSERT_TRUE(script_->DoLuaString(text.c_str())) << text << "\n" << LogText();
-  }
-  // Starts text as the script's coroutine: "return function() ... end".
-  void Start(const std::string& body) {
-    ASSERT_TRUE(script_->DoLuaString(("return function() " + body + " end").c_str())) << LogText();
-  }
-  std::string Global(const std::string& name) { return script_->GetGlobalString(name.c_str()).CStr(); }
-  std::string Eval(const std::string& expression) {
-    Run("gEval = tostring(" + expression + ")");
-    return Global("gEval");
-  }
   // A task pass of the platform: resumes the script when its time-out is due.
   void Pass() { platform_.tasks.Run(0); }
   // A script function as an engine command; the caller deletes it.
@@ -68,7 +54,6 @@ class WindowScriptTest : public WindowSystemTest {
     RegisterMemoryFile(name.c_str(), files_.back().data(), files_.back().size());
   }
 
-  TWindowScript* script_ = nullptr;
   TModalWindow* root_ = nullptr;
   lua_State* L = nullptr;
   std::list<std::string> files_;
@@ -79,7 +64,7 @@ TEST_F(WindowScriptTest, LibraryLoadsCleanly) {
   EXPECT_EQ(Eval("kCenter + kMax + kUserMessageBase + kModalClosed"), "241006");
   EXPECT_EQ(Eval("kPushButtonAlignment .. kRadioButtonAlignment .. kHiscoreAnonymous"), "54hiscoreanon");
   EXPECT_EQ(Eval("type(Window)"), "function");
-  EXPECT_EQ(Eval("type(Bitmap)"), "nil") << "image windows are not built yet";
+  EXPECT_EQ(Eval("type(Bitmap) .. type(Slider)"), "functionfunction");
 }
 
 TEST_F(WindowScriptTest, LayoutCreatesInTableOrder) {

@@ -1,13 +1,14 @@
 #pragma once
 // Shared by the widget tests: the window-system fixture with the generated
 // test pictures under "fixtures/..." and the game's interface pictures
-// under "interface/...", an 800 x 600 display mode, a root window, windows
+// under "interface/...", the texture cache, an 800 x 600 display mode, a root window, windows
 // configured from script tables, and the vertices a window draws on the
 // fake display.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/asset_manager.h"
 #include "engine/foundation/asset_scan.h"
 #include "engine/render/vertex_data.h"
 #include "engine/windows/tests/support/windows_test_support.h"
@@ -16,6 +17,7 @@ class WidgetTest : public WindowSystemTest {
  protected:
   void SetUp() override {
     WindowSystemTest::SetUp();
+    platform_.asset_manager = &assets_;
     ScanFolder(KESTRANE_FIXTURES_DIR, "fixtures/");
     ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/interface", "interface/");
     platform_.mode = TDisplayMode{800, 600, false};
@@ -60,6 +62,8 @@ class WidgetTest : public WindowSystemTest {
     return drawn;
   }
 
+  // Textures are fetched once per name and options, as in the program.
+  TAssetManager assets_;
   TableMaker tables_;
   TModalWindow* root_ = nullptr;
 };
