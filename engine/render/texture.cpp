@@ -145,48 +145,51 @@ void TTexture::Unlock() {
 
 // [SECTION] Fetching
 
-TTexturePtr TTexture::Get(const TString& name, int32_t flags) {
-  const bool alpha = (flags & kTextureGetAlpha) != 0;
-  const bool mipmap = (flags & kTextureGetMipmap) != 0;
-  const TString key = MakeKey(name, alpha, mipmap, false);
-  if (TTexturePtr cached = Find(key)) return cached;
-  TTexturePtr texture = CreateRegistered(key);
-  TTextureData* data = texture->GetData();
-  if (!data) return nullptr;
-  if (alpha) {
-    data->flags |= kTextureAlpha;
-  } else if (flags & kTextureGetNoAlpha) {
-    data->flags &= static_cast<uint8_t>(~kTextureAlpha);
-  } else {
-    data->flags |= kTextureAutoAlpha;
-  }
-  data->flags = static_cast<uint8_t>(mipmap ? (data->flags | kTextureMipmap) : (data->flags & ~kTextureMipmap));
-  if (!data->Load(name, TString())) return nullptr;
-  return texture;
+namespace {
+
+uint8_t WithMipmap(uint8_t flags, bool mipmap) {
+  return static_cast<uint8_t>(mipmap ? (flags | kTextureMipmap) : (flags & ~kTextureMipmap));
 }
 
-TTexturePtr TTexture::GetMasked(const TString& name, const TString& mask, int32_t flags) {
-  const bool mipmap = (flags & kTextureGetMipmap) != 0;
-  const TString key = MakeMaskedKey(name, mask, mipmap, false);
-  if (TTexturePtr cached = Find(key)) return cached;
-  TTexturePtr texture = CreateRegistered(key);
+// The texture under the key, or a new one registered under it, its flags
+// set by adjust and loaded from the files; empty when the load fails.
+template <class Adjust>
+TTexturePtr FetchTexture(const TString& key, const TString& name, const TString& mask, Adjust adjust) {
+  if (TTexturePtr cached = TTexture::Find(key)) return cached;
+  TTexturePtr texture = TTexture::CreateRegistered(key);
   TTextureData* data = texture->GetData();
   if (!data) return nullptr;
-  data->flags |= kTextureAlpha;
-  data->flags = static_cast<uint8_t>(mipmap ? (data->flags | kTextureMipmap) : (data->flags & ~kTextureMipmap));
+  data->flags = adjust(data->flags);
   if (!data->Load(name, mask)) return nullptr;
   return texture;
 }
 
+}  // namespace
+
+TTexturePtr TTexture::Get(const TString& name, int32_t flags) {
+  const bool alpha = (flags & kTextureGetAlpha) != 0;
+  const bool mipmap = (flags & kTextureGetMipmap) != 0;
+  return FetchTexture(MakeKey(name, alpha, mipmap, false), name, TString(), [&](uint8_t f) {
+    if (alpha) {
+      f |= kTextureAlpha;
+    } else if (flags & kTextureGetNoAlpha) {
+      f &= static_cast<uint8_t>(~kTextureAlpha);
+    } else {
+      f |= kTextureAutoAlpha;
+    }
+    return WithMipmap(f, mipmap);
+  });
+}
+
+TTexturePtr TTexture::GetMasked(const TString& name, const TString& mask, int32_t flags) {
+  const bool mipmap = (flags & kTextureGetMipmap) != 0;
+  return FetchTexture(MakeMaskedKey(name, mask, mipmap, false), name, mask,
+                      [&](uint8_t f) { return WithMipmap(f | kTextureAlpha, mipmap); });
+}
+
 TTexturePtr TTexture::GetSimple(const TString& name) {
-  const TString key = MakeKey(name, false, false, true);
-  if (TTexturePtr cached = Find(key)) return cached;
-  TTexturePtr texture = CreateRegistered(key);
-  TTextureData* data = texture->GetData();
-  if (!data) return nullptr;
-  data->flags |= kTextureSimple | kTextureAutoAlpha;
-  if (!data->Load(name, TString())) return nullptr;
-  return texture;
+  return FetchTexture(MakeKey(name, false, false, true), name, TString(),
+                      [](uint8_t f) { return static_cast<uint8_t>(f | kTextureSimple | kTextureAutoAlpha); });
 }
 
 TTexturePtr TTexture::CreateRenderTarget(int32_t width, int32_t height, bool alpha) {
