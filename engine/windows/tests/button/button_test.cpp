@@ -18,30 +18,20 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_stream.h"
 #include "engine/windows/tests/support/memory_texture_data.h"
+#include "engine/windows/tests/support/window_script_test_support.h"
 #include "engine/windows/tests/support/windows_test_support.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 
 namespace {
 
-class ButtonTest : public WindowSystemTest {
+class ButtonTest : public WithWindowScript<WindowSystemTest> {
  protected:
   void SetUp() override {
     WindowSystemTest::SetUp();
-    script_ = new TWindowScript();
-    manager_->SetScript(script_);
+    StartWindowScript();
     root_ = MakeRoot();
   }
-  void TearDown() override {
-    WindowSystemTest::TearDown();
-  }
-  void Run(const std::string& text) { ASSERT_TRUE(script_->DoLuaString(text.c_str())) << text << LogText(); }
-  std::string Eval(const std::string& expression) {
-    EXPECT_TRUE(script_->DoLuaString(("return " + expression).c_str(), -1, 1)) << expression;
-    return script_->PopString().CStr();
-  }
-  // Read directly: a text run now would be handed to a waiting coroutine.
-  std::string Global(const char* name) { return script_->GetGlobalString(name).CStr(); }
   TButton* Button(const char* name) { return TButton::Cast(manager_->GetTopModal()->FindChild(name, -1)); }
   // The names of the shown children of a button (its pictures and label).
   static std::string Shown(TButton* button) {
@@ -69,7 +59,6 @@ class ButtonTest : public WindowSystemTest {
     Mouse(kEventLeftButtonUp, button, local);
   }
 
-  TWindowScript* script_ = nullptr;
   TModalWindow* root_ = nullptr;
 };
 
@@ -164,7 +153,7 @@ TEST_F(ButtonTest, ReleasingOutsideAfterPressingInsideRunsNothing) {
   Mouse(kEventLeftButtonDown, button, {5, 5});
   Mouse(kEventLeftButtonUp, button, {70, 5});
   EXPECT_EQ(Messages(), "");
-  EXPECT_EQ(Eval("tostring(gRan)"), "nil");
+  EXPECT_EQ(Eval("gRan"), "nil");
   EXPECT_FALSE(button->IsToggledOn());
   EXPECT_EQ(button->GetState(), kButtonUp);
   EXPECT_FALSE(manager_->IsTracking(button));
@@ -177,7 +166,7 @@ TEST_F(ButtonTest, PressToggles) {
     Click(button);
     EXPECT_EQ(button->IsToggledOn(), expected);
   }
-  EXPECT_EQ(Eval("tostring(GetButtonToggleState('t'))"), "true");
+  EXPECT_EQ(Eval("GetButtonToggleState('t')"), "true");
   Run("SetButtonToggleState('t', false)");
   EXPECT_FALSE(button->IsToggledOn());
 }
@@ -201,8 +190,7 @@ TEST_F(ButtonTest, ACloseButtonQueuesTheCloseThenThePressAndSetsTheReturnValue) 
 TEST_F(ButtonTest, ACommandPoppingItsOwnDialogPostsThePressOnlyWithSendToParent) {
   for (const bool to_parent : {false, true}) {
     // A fresh script: the coroutine of the last round still waits.
-    script_ = new TWindowScript();
-    manager_->SetScript(script_);
+    StartWindowScript();
     Run(std::string("gLog = '' return function()"
                     " local id = PushModal('dlg')"
                     " MakeDialog { Button { name = 'b', w = 50, h = 20, sendToParent = ") +
@@ -249,7 +237,7 @@ TEST_F(ButtonTest, LuaActionPostsItsMessageAndHandsTheNameAsAValue) {
     // No coroutine waits: the command and its message are queued.
     Run("for i = 1, table.getn(gCommandQueue) do gCommandQueue[i]() end gCommandQueue = {}");
     EXPECT_EQ(Eval("gSeen"), name);
-    EXPECT_EQ(Eval("tostring(gHacked)"), "nil");
+    EXPECT_EQ(Eval("gHacked"), "nil");
     EXPECT_EQ(Messages(), "8:LuaAction:" + name + ";3:" + name + ";");
     root_->DeleteChildren();
     manager_->DestroyPendingWindows();
@@ -287,7 +275,7 @@ TEST_F(ButtonTest, TheMaskDecidesWhereTheButtonClicks) {
   EXPECT_EQ(button->GetState(), kButtonUp);
   Mouse(kEventLeftButtonUp, button, {0, 0});
   EXPECT_EQ(Messages(), "");
-  EXPECT_EQ(Eval("tostring(gRan)"), "nil");
+  EXPECT_EQ(Eval("gRan"), "nil");
 
   // A texture that cannot be locked keeps the old mask.
   auto* locked = new MemoryTextureData(4, 2, 4);
