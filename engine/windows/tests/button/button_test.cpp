@@ -286,6 +286,19 @@ TEST_F(ButtonTest, TheMaskDecidesWhereTheButtonClicks) {
   EXPECT_FALSE(button->IsOutsideMask({3, 0}));
 }
 
+// The generated round mask through the texture loader and a locked surface:
+// the centre clicks, the corners (black) do not.
+TEST_F(ButtonTest, TheGeneratedRoundMaskClicksInsideItsDisc) {
+  TAssetManager assets;
+  const std::string mask = std::string(KESTRANE_BINARY_DIR) + "/assets/interface/button_round_mask.png";
+  RegisterVirtualFile("interface/button_round_mask.png", mask.c_str());
+  Run("MakeDialog { Button { name = 'b', w = 64, h = 64, mask = 'interface/button_round_mask.png' } }");
+  TButton* button = Button("b");
+  ASSERT_TRUE(button->HasMask()) << LogText();
+  for (const TPoint p : {TPoint{32, 32}, TPoint{5, 32}, TPoint{32, 58}}) EXPECT_FALSE(button->IsOutsideMask(p));
+  for (const TPoint p : {TPoint{0, 0}, TPoint{63, 0}, TPoint{2, 62}, TPoint{63, 63}}) EXPECT_TRUE(button->IsOutsideMask(p));
+}
+
 // The mask is scaled to the button; "fixbuttonmask" maps the button onto
 // the mask, the other way multiplies by the ratio. No point, however far
 // outside or scaled, reads outside the mask.
