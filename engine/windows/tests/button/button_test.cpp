@@ -290,7 +290,7 @@ TEST_F(ButtonTest, TheMaskDecidesWhereTheButtonClicks) {
 // the centre clicks, the corners (black) do not.
 TEST_F(ButtonTest, TheGeneratedRoundMaskClicksInsideItsDisc) {
   TAssetManager assets;
-  const std::string mask = std::string(KESTRANE_BINARY_DIR) + "/assets/interface/button_round_mask.png";
+  const std::string mask = std::string(KESTRANE_BUILD_ASSETS_DIR) + "/interface/button_round_mask.png";
   RegisterVirtualFile("interface/button_round_mask.png", mask.c_str());
   Run("MakeDialog { Button { name = 'b', w = 64, h = 64, mask = 'interface/button_round_mask.png' } }");
   TButton* button = Button("b");
@@ -476,7 +476,7 @@ class ButtonSoundTest : public ButtonTest {
     ButtonTest::SetUp();
     RegisterOggBuilder();
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(KESTRANE_BINARY_DIR) / "assets" / "audio";
+    const fs::path root = fs::path(KESTRANE_BUILD_ASSETS_DIR) / "audio";
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file()) continue;
       const std::string name = "audio/" + fs::relative(entry.path(), root).generic_string();
