@@ -124,6 +124,24 @@ TEST_F(ButtonTest, LayerOutOfRangeChangesNothing) {
   }
 }
 
+// A picture window deleted while its button still lists it leaves every
+// layer, so no later state change reaches it.
+TEST_F(ButtonTest, AChildDeletedWhileAttachedLeavesEveryLayer) {
+  Run("MakeDialog { Button { name = 'b', type = kToggle, graphics = { 'a.png', '', 'c.png', '' } } }");
+  TButton* button = Button("b");
+  TWindow* image = button->FindChild("image0", 1);
+  ASSERT_NE(image, nullptr);
+  delete image;
+  for (int32_t layer = 0; layer < 4; ++layer) {
+    for (TWindow* window : button->GetLayer(layer)) EXPECT_NE(window, image) << layer;
+  }
+  for (uint32_t state : {kButtonDown, kButtonOver, kButtonUp}) button->SetState(state);
+  EXPECT_EQ(Shown(button), "");
+  button->SetToggleState(true);
+  button->SetState(kButtonOver);
+  EXPECT_EQ(Shown(button), "image2");
+}
+
 // ---------------------------------------------------------------------------
 // The mouse and the press
 // ---------------------------------------------------------------------------
