@@ -125,7 +125,8 @@ TEST_F(ButtonTest, LayerOutOfRangeChangesNothing) {
 }
 
 // A picture window deleted while its button still lists it leaves every
-// layer, so no later state change reaches it.
+// layer, also a window listed twice in one, so no later state change
+// reaches it.
 TEST_F(ButtonTest, AChildDeletedWhileAttachedLeavesEveryLayer) {
   Run("MakeDialog { Button { name = 'b', type = kToggle, graphics = { 'a.png', '', 'c.png', '' } } }");
   TButton* button = Button("b");
@@ -137,9 +138,17 @@ TEST_F(ButtonTest, AChildDeletedWhileAttachedLeavesEveryLayer) {
   }
   for (uint32_t state : {kButtonDown, kButtonOver, kButtonUp}) button->SetState(state);
   EXPECT_EQ(Shown(button), "");
-  button->SetToggleState(true);
-  button->SetState(kButtonOver);
-  EXPECT_EQ(Shown(button), "image2");
+  // Attached a second time while layer 2 is current: listed twice there.
+  TWindow* twice = button->FindChild("image2", 1);
+  button->SelectLayer(2);
+  button->AddChild(twice, false);
+  delete twice;
+  for (int32_t layer = 0; layer < 4; ++layer) {
+    for (TWindow* window : button->GetLayer(layer)) EXPECT_NE(window, twice) << layer;
+  }
+  button->SelectLayer(3);
+  button->SelectLayer(2);
+  EXPECT_EQ(Shown(button), "");
 }
 
 // ---------------------------------------------------------------------------
