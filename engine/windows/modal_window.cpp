@@ -3,13 +3,35 @@
 #include <algorithm>
 
 #include "engine/foundation/trace_log.h"
+#include "engine/windows/button.h"
 #include "engine/windows/hot_key_labels.h"
 #include "engine/windows/message.h"
+#include "engine/windows/window_spider.h"
 #include "engine/windows/window_manager.h"
 
 namespace {
 
 bool g_hot_key_fired = false;
+
+// The shown default and cancel buttons below a modal window, depth first,
+// children front to back; a later one replaces an earlier one, and the walk
+// ends once both are found.
+class FindDefault : public TWindowSpider {
+ public:
+  bool Visit(TWindow* window) override {
+    TButton* button = TButton::Cast(window);
+    if (button && button->IsShownUpToModal()) {
+      if (button->GetButtonFlags() & kButtonDefault) default_button = button;
+      if (button->GetButtonFlags() & kButtonCancel) cancel_button = button;
+      return !(default_button && cancel_button);
+    }
+    window->VisitChildren(*this, false);
+    return !(default_button && cancel_button);
+  }
+
+  TButton* default_button = nullptr;
+  TButton* cancel_button = nullptr;
+};
 
 // Every live modal window, in the order they were made.
 std::vector<TModalWindow*>& LiveModals() {
@@ -49,8 +71,12 @@ bool TModalWindow::OnMessage(TMessage* message) {
 
 bool TModalWindow::OnChar(char character) {
   if (character != kKeyEnter && character != kKeyEscape) return false;
-  // Enter and Escape run the command of the shown default or cancel button
-  // first; no window class is a button yet, so the action always follows.
+  FindDefault finder;
+  VisitChildren(finder, false);
+  TButton* button = character == kKeyEnter ? finder.default_button : finder.cancel_button;
+  // A command that took its button out of the tree closed the dialog: no
+  // default action follows.
+  if (button && button->DoCommand()) return true;
   TWindowManager* manager = GetWindowManager();
   TWindow* receiver = manager && manager->GetFocus() ? manager->GetFocus() : this;
   receiver->SendMessage(new TMessage(kDefaultAction, TString()));
@@ -98,7 +124,10 @@ TString TModalWindow::FindHotKey(const TString& key_name) const {
 }
 
 void TModalWindow::PressHotKeyButton(const TString& button_name) {
-  // Buttons are the only windows a hot key can press; none exists yet.
+  if (TButton* button = TButton::Cast(FindChild(button_name, -1))) {
+    button->Press();
+    return;
+  }
   TraceLog("ERROR: Hot key button not found. Button:'%s'", button_name.CStr());
 }
 

@@ -49,11 +49,10 @@ TWindow* TWindow::Create() { return new TWindow(); }
 TWindow::~TWindow() {
   Invalidate();
   // A window deleted while still listed by its parent leaves the list, so
-  // the parent never deletes it a second time.
-  if (parent_) {
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    if (it != parent_->children_.end()) parent_->children_.erase(it);
-  }
+  // the parent never deletes it a second time; through the parent's own
+  // RemoveChild, so that a parent keeping further lists (the layers of a
+  // layered window) forgets it too.
+  if (parent_) parent_->RemoveChild(this);
   ChildList children;
   children.swap(children_);
   for (TWindow* child : children) delete child;

@@ -18,6 +18,7 @@
 #include "engine/script/lua_string_conversion.h"
 #include "engine/script/script_alert.h"
 #include "engine/script/script_message.h"
+#include "engine/windows/button.h"
 #include "engine/windows/flash_host.h"
 #include "engine/windows/image.h"
 #include "engine/windows/lua_message_wrapper.h"
@@ -89,9 +90,10 @@ TWindowScript::TWindowScript() : TScript(nullptr) {
   lua_State* L = GetState();
   if (!L) return;
   RegisterFunctions();
-  // "Button" comes before "Text" once its window class is built.
+  InstallButtonLinkRunner();
   RegisterWindowType("Slider", TSlider::GetFactory());
   RegisterWindowType("Bitmap", TImage::GetFactory());
+  RegisterWindowType("Button", TButton::GetFactory());
   RegisterWindowType("Text", TText::GetFactory());
   RegisterWindowType("TextEdit", TTextEdit::GetFactory());
   RegisterWindowType("Window", TWindow::GetFactory());

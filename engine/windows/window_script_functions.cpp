@@ -5,15 +5,19 @@
 // TWindow::FindChild at any depth. Functions on widget classes that the
 // engine does not have yet find no window of that class and act as for any
 // other window.
+#include <memory>
+
 #include "engine/foundation/config.h"
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/script/lua_function.h"
 #include "engine/script/lua_string_conversion.h"
 #include "engine/script/lua_table.h"
 #include "engine/script/script_binding.h"
 #include "engine/script/script_message.h"
+#include "engine/windows/button.h"
 #include "engine/windows/flash_host.h"
 #include "engine/windows/hot_key_labels.h"
 #include "engine/windows/image.h"
@@ -114,6 +118,7 @@ TString TWindowScript::GetLabel(const TString& name) {
   TWindow* window = FindUnderTopModal(name);
   if (!window) return name + "_is_not_found";
   if (window->IsKindOf(TText::GetFactory())) return static_cast<TText*>(window)->GetLabel();
+  if (TButton* button = TButton::Cast(window)) return button->GetLabel();
   return name + "_is_not_a_TText_window_or_TButton";
 }
 
@@ -124,7 +129,11 @@ void TWindowScript::RegisterHotkey(const TString& hotkey, const TString& button_
 
 void TWindowScript::SetLabel(const TString& name, const TString& text) {
   TWindow* window = FindUnderTopModal(name);
-  if (window && window->IsKindOf(TText::GetFactory())) static_cast<TText*>(window)->SetLabel(text);
+  if (window && window->IsKindOf(TText::GetFactory())) {
+    static_cast<TText*>(window)->SetLabel(text);
+  } else if (TButton* button = TButton::Cast(window)) {
+    button->SetLabel(text);
+  }
 }
 
 TString TWindowScript::TagHotKeyFunction(const TString& hotkey, const TString& label, const TString&) {
@@ -150,7 +159,13 @@ void TWindowScript::SetPosition(const TString& name, double x, double y) {
   window->SetPosition(left, top);
 }
 
-int TWindowScript::SetCommand(lua_State*) { return 0; }
+int TWindowScript::SetCommand(lua_State* L) {
+  TButton* button = TButton::Cast(FindUnderTopModal(LuaToTString(L, 1)));
+  if (!button) return 0;
+  lua_settop(L, 2);
+  button->SetAction(new TButton::LuaAction(std::make_unique<TLuaFunction>(L)));
+  return 0;
+}
 
 int TWindowScript::StripKeyFromLabelFunction(lua_State* L) {
   const TLabelAndKey stripped = StripKeyFromLabel(LuaToTString(L, 1));
@@ -190,15 +205,28 @@ bool TWindowScript::EnableWindow(const TString& name, bool on) {
     TWindow* found = w->FindChild(name, -1);
     if (!found) continue;
     found->SetFlags(on ? found->GetFlags() | kWindowShown : found->GetFlags() & ~uint32_t{kWindowShown});
+    if (TButton* button = TButton::Cast(found); button && !on) button->OnMouseLeave();
     if (TWindowManager* manager = GetWindowManager()) manager->Invalidate();
     return true;
   }
   return false;
 }
 
-bool TWindowScript::GetButtonToggleState(const TString&) { return false; }
+bool TWindowScript::GetButtonToggleState(const TString& name) {
+  for (TWindow* w = TopModal(); w; w = w->GetParent()) {
+    if (TWindow* found = w->FindChild(name, -1)) {
+      TButton* button = TButton::Cast(found);
+      return button && button->IsToggledOn();
+    }
+  }
+  return false;
+}
 
-void TWindowScript::SetButtonToggleState(const TString&, bool) {}
+void TWindowScript::SetButtonToggleState(const TString& name, bool on) {
+  for (TWindow* w = TopModal(); w; w = w->GetParent()) {
+    if (TButton* button = TButton::Cast(w->FindChild(name, -1))) button->SetToggleState(on);
+  }
+}
 
 void TWindowScript::PopWindowFunction() { PopWindow(); }
 

@@ -16,6 +16,7 @@
 #include "engine/foundation/tests/fake_platform.h"
 #include "engine/script/lua_table.h"
 #include "engine/script/script.h"
+#include "engine/windows/button.h"
 #include "engine/windows/message.h"
 #include "engine/windows/modal_window.h"
 #include "engine/windows/tests/support/recording_display.h"
@@ -107,6 +108,14 @@ class FuzzWindow : public Base {
   bool Answer(int modulus) const { return this->GetId() % modulus == 0; }
 };
 
+// A real button among the probes: its own mouse handling, tracking, presses
+// that post, close dialogs and toggle radio groups.
+class FuzzButton : public TButton {
+ public:
+  FuzzButton() { g_alive.push_back(this); }
+  ~FuzzButton() override { Forget(this); }
+};
+
 // A style table in the script state with the placement keys filled from the
 // input.
 TLuaTable* MakeStyle(lua_State* L, Input& in) {
@@ -163,8 +172,17 @@ void CreateWindow(TWindowManager* manager, lua_State* L, Input& in) {
   if (g_alive.size() >= kMaxWindows) return;
   TWindow* parent = Pick(in);
   const uint8_t kind = in.Byte();
-  TWindow* window = kind % 4 == 0 ? static_cast<TWindow*>(new FuzzWindow<TModalWindow>(kind & 4))
-                                  : new FuzzWindow<TWindow>(kind & 4);
+  TWindow* window = nullptr;
+  if (kind % 4 == 0) {
+    window = new FuzzWindow<TModalWindow>(kind & 4);
+  } else if (kind % 4 == 1 && (kind & 8)) {
+    auto* button = new FuzzButton();
+    button->SetKind(in.Byte() % 3);
+    button->SetButtonFlags(in.Byte());
+    window = button;
+  } else {
+    window = new FuzzWindow<TWindow>(kind & 4);
+  }
   if (!parent || !parent->AddChild(window, true)) {
     manager->DestroyWindow(window);
     return;

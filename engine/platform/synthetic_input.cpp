@@ -1,0 +1,84 @@
+#include "engine/platform/synthetic_input.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace {
+
+bool PushEvent(SDL_Event& event) { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_PushEvent(&event) == 1; }
+
+// The window with the keyboard or the mouse, else the one OpenGL draws into
+// (without a window manager nothing has the focus).
+SDL_Window* TargetWindow() {
+  SDL_Window* window = SDL_GetKeyboardFocus();
+  if (!window) window = SDL_GetMouseFocus();
+  if (!window) window = SDL_GL_GetCurrentWindow();
+  return window;
+}
+
+Uint32 FocusWindowId() {
+  SDL_Window* window = TargetWindow();
+  return window ? SDL_GetWindowID(window) : 0;
+}
+
+// The display reads the pointer's place from the window system, so the
+// pointer really moves there.
+void MovePointer(int x, int y) {
+  if (SDL_Window* window = TargetWindow()) SDL_WarpMouseInWindow(window, x, y);
+}
+
+SDL_Keycode KeycodeOf(TSyntheticKey key) {
+  switch (key) {
+    case TSyntheticKey::kBackspace: return SDLK_BACKSPACE;
+    case TSyntheticKey::kReturn: return SDLK_RETURN;
+    case TSyntheticKey::kEscape: return SDLK_ESCAPE;
+    case TSyntheticKey::kTab: return SDLK_TAB;
+  }
+  return SDLK_UNKNOWN;
+}
+
+}  // namespace
+
+bool PushSyntheticMouseMove(int x, int y) {
+  MovePointer(x, y);
+  SDL_Event event{};
+  event.motion.type = SDL_MOUSEMOTION;
+  event.motion.windowID = FocusWindowId();
+  event.motion.x = x;
+  event.motion.y = y;
+  return PushEvent(event);
+}
+
+bool PushSyntheticMouseButton(bool down, int x, int y) {
+  MovePointer(x, y);
+  SDL_Event event{};
+  event.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.windowID = FocusWindowId();
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = x;
+  event.button.y = y;
+  return PushEvent(event);
+}
+
+bool PushSyntheticText(const std::string& text) {
+  SDL_Event event{};
+  if (text.size() >= sizeof event.text.text) return false;
+  event.text.type = SDL_TEXTINPUT;
+  event.text.windowID = FocusWindowId();
+  std::memcpy(event.text.text, text.data(), text.size());
+  return PushEvent(event);
+}
+
+bool PushSyntheticKey(bool down, TSyntheticKey key) {
+  SDL_Event event{};
+  event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = FocusWindowId();
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = KeycodeOf(key);
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+  event.key.keysym.mod = KMOD_NONE;
+  return PushEvent(event);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Synthetic input pushed into the window system's event queue, exactly as
+// the user's mouse and keyboard would deliver it: for end-to-end tests of
+// the program over its real event source. Coordinates are in the main
+// window's pixels; the mouse functions also move the real pointer there,
+// where the display reads it, so each mouse event should be handled before
+// the next one is pushed. Each answers false when the queue refused it
+// (the video subsystem is not up).
+#include <string>
+
+enum class TSyntheticKey { kBackspace, kReturn, kEscape, kTab };
+
+bool PushSyntheticMouseMove(int x, int y);
+// The left button.
+bool PushSyntheticMouseButton(bool down, int x, int y);
+// A UTF-8 text of at most 31 bytes, as one text-input event.
+bool PushSyntheticText(const std::string& text);
+bool PushSyntheticKey(bool down, TSyntheticKey key);

@@ -1,0 +1,128 @@
+// The looks of the window system's buttons: a push button (up, down, over),
+// a check-box toggle (up, down = on, over, over while on) and the click
+// mask of a round button (white disc, black outside: black does not click).
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/assetgen/asset_registry.h"
+#include "tools/assetgen/cairo_output.h"
+#include "tools/assetgen/palette.h"
+
+namespace {
+
+constexpr double kButtonPi = 3.14159265358979323846;
+constexpr int kPushWidth = 160;
+constexpr int kPushHeight = 40;
+constexpr int kToggleSide = 32;
+constexpr int kMaskSide = 64;
+
+void ButtonColor(cairo_t* cr, const palette::Rgb& c, double alpha = 1.0) {
+  cairo_set_source_rgba(cr, c.R(), c.G(), c.B(), alpha);
+}
+
+void ButtonRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kButtonPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kButtonPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kButtonPi / 2, kButtonPi);
+  cairo_arc(cr, x + r, y + r, r, kButtonPi, 3 * kButtonPi / 2);
+  cairo_close_path(cr);
+}
+
+enum class Look { kUp, kDown, kOver };
+
+// A face lit from the upper left: a gradient for up, flat fills for over
+// and down; down sits one pixel lower, without its shadow.
+void FillFace(cairo_t* cr, Look look, double x, double y, double w, double h, double r) {
+  const double drop = look == Look::kDown ? 1.0 : 0.0;
+  if (look != Look::kDown) {
+    ButtonRoundedRect(cr, x + 1, y + 2, w, h, r);
+    ButtonColor(cr, palette::kInk, palette::kShadowAlpha);
+    cairo_fill(cr);
+  }
+  ButtonRoundedRect(cr, x, y + drop, w, h, r);
+  if (look == Look::kUp) {
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, palette::kButtonUpTop.R(), palette::kButtonUpTop.G(),
+                                     palette::kButtonUpTop.B());
+    cairo_pattern_add_color_stop_rgb(gradient, 1, palette::kButtonUpBottom.R(), palette::kButtonUpBottom.G(),
+                                     palette::kButtonUpBottom.B());
+    cairo_set_source(cr, gradient);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(gradient);
+  } else {
+    ButtonColor(cr, look == Look::kOver ? palette::kButtonOver : palette::kButtonDown);
+    cairo_fill_preserve(cr);
+  }
+  cairo_set_line_width(cr, 2.0);
+  ButtonColor(cr, palette::kPanelBorder);
+  cairo_stroke(cr);
+}
+
+bool WritePush(const std::string& path, Look look) {
+  return DrawPng(path, kPushWidth, kPushHeight,
+                 [look](cairo_t* cr) { FillFace(cr, look, 1, 1, kPushWidth - 3, kPushHeight - 4, 8); });
+}
+
+// A check box; on draws the tick.
+bool WriteToggle(const std::string& path, Look look, bool on) {
+  return DrawPng(path, kToggleSide, kToggleSide, [look, on](cairo_t* cr) {
+    FillFace(cr, look, 1, 1, kToggleSide - 3, kToggleSide - 4, 5);
+    if (!on) return;
+    const double drop = look == Look::kDown ? 1.0 : 0.0;
+    cairo_move_to(cr, 8, 15 + drop);
+    cairo_line_to(cr, 13, 21 + drop);
+    cairo_line_to(cr, 23, 8 + drop);
+    cairo_set_line_width(cr, 3.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    ButtonColor(cr, palette::kAccentTeal);
+    cairo_stroke(cr);
+  });
+}
+
+// Opaque: black outside the disc, white inside, without smoothing so that
+// every pixel is one or the other.
+bool WriteRoundMask(const std::string& path) {
+  return DrawPng(path, kMaskSide, kMaskSide, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_arc(cr, kMaskSide / 2.0, kMaskSide / 2.0, kMaskSide / 2.0 - 1, 0, 2 * kButtonPi);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+  });
+}
+
+// The round button the mask belongs to.
+bool WriteRoundButton(const std::string& path) {
+  return DrawPng(path, kMaskSide, kMaskSide, [](cairo_t* cr) {
+    cairo_arc(cr, kMaskSide / 2.0, kMaskSide / 2.0, kMaskSide / 2.0 - 2, 0, 2 * kButtonPi);
+    ButtonColor(cr, palette::kGold);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.0);
+    ButtonColor(cr, palette::kInk);
+    cairo_stroke(cr);
+  });
+}
+
+bool WritePushUp(const std::string& path) { return WritePush(path, Look::kUp); }
+bool WritePushDown(const std::string& path) { return WritePush(path, Look::kDown); }
+bool WritePushOver(const std::string& path) { return WritePush(path, Look::kOver); }
+bool WriteToggleUp(const std::string& path) { return WriteToggle(path, Look::kUp, false); }
+bool WriteToggleDown(const std::string& path) { return WriteToggle(path, Look::kDown, true); }
+bool WriteToggleOver(const std::string& path) { return WriteToggle(path, Look::kOver, false); }
+bool WriteToggleOverOn(const std::string& path) { return WriteToggle(path, Look::kOver, true); }
+
+}  // namespace
+
+KESTRANE_GENERATED_ASSET("interface/button_up.png", WritePushUp);
+KESTRANE_GENERATED_ASSET("interface/button_down.png", WritePushDown);
+KESTRANE_GENERATED_ASSET("interface/button_over.png", WritePushOver);
+KESTRANE_GENERATED_ASSET("interface/toggle_up.png", WriteToggleUp);
+KESTRANE_GENERATED_ASSET("interface/toggle_down.png", WriteToggleDown);
+KESTRANE_GENERATED_ASSET("interface/toggle_over.png", WriteToggleOver);
+KESTRANE_GENERATED_ASSET("interface/toggle_over_on.png", WriteToggleOverOn);
+KESTRANE_GENERATED_ASSET("interface/button_round.png", WriteRoundButton);
+KESTRANE_GENERATED_ASSET("interface/button_round_mask.png", WriteRoundMask);
