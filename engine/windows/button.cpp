@@ -75,19 +75,6 @@ bool TButton::Activate() {
   return true;
 }
 
-void TButton::RemoveChild(TWindow* child) {
-  const auto listed = [this, child] {
-    for (uint32_t layer = 0; layer < GetLayerCount(); ++layer) {
-      const std::vector<TWindow*>& windows = GetLayer(static_cast<int32_t>(layer));
-      if (std::find(windows.begin(), windows.end(), child) != windows.end()) return true;
-    }
-    return false;
-  };
-  do {
-    TLayeredWindow::RemoveChild(child);
-  } while (listed());
-}
-
 void TButton::Init(TWindowStyle* style) {
   TWindow::Init(style);
   SetKind(static_cast<uint32_t>(std::clamp(style->GetInt("type", 0), 0, 15)));

@@ -106,10 +106,6 @@ class TButton : public TLayeredWindow {
   static TButton* Cast(TWindow* window);
 
   bool Activate() override;
-  // A child attached twice while a layer was current is listed twice in it
-  // and leaves every entry, not just the first: no layer keeps a window that
-  // is gone.
-  void RemoveChild(TWindow* child) override;
   void Init(TWindowStyle* style) override;
   void PostInit(TWindowStyle* style) override;
   bool OnMouseDown(TPoint point) override;

@@ -21,10 +21,9 @@ bool TLayeredWindow::AddChild(TWindow* child, bool activate) {
 
 void TLayeredWindow::RemoveChild(TWindow* child) {
   TWindow::RemoveChild(child);
-  for (auto& layer : layers_) {
-    auto it = std::find(layer.begin(), layer.end(), child);
-    if (it != layer.end()) layer.erase(it);
-  }
+  // A child added twice while a layer was current is listed twice there;
+  // a copy left behind would outlive the child.
+  for (auto& layer : layers_) std::erase(layer, child);
 }
 
 void TLayeredWindow::SelectLayer(int32_t layer) {

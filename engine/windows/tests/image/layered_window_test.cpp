@@ -78,15 +78,14 @@ TEST_F(LayeredWindowTest, RemovedChildLeavesEveryLayer) {
   layered_->SelectLayer(2);
   layered_->AddChild(everywhere, false);  // already a child: joins layer 2 once more
   EXPECT_EQ(layered_->GetLayer(2).size(), 2u);
-  // Moving it to another parent takes it out of the layers too.
+  // Moving it to another parent takes every entry out of the layers: one
+  // left behind would outlive the window.
   auto* other = Add(root_, new TWindow(), TRect{0, 0, 10, 10});
   other->AddChild(everywhere, false);
   for (int32_t layer = 0; layer < 3; ++layer) {
     const auto& windows = layered_->GetLayer(layer);
-    EXPECT_EQ(std::count(windows.begin(), windows.end(), everywhere), layer == 2 ? 1 : 0) << layer;
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), everywhere), 0) << layer;
   }
-  layered_->RemoveChild(everywhere);
-  EXPECT_TRUE(layered_->GetLayer(2).empty());
   layered_->SelectLayer(0);
   EXPECT_TRUE(everywhere->IsShown()) << "a window of another parent is not touched";
 }
