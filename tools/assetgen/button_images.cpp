@@ -17,10 +17,6 @@ constexpr int kPushHeight = 40;
 constexpr int kToggleSide = 32;
 constexpr int kMaskSide = 64;
 
-void ButtonColor(cairo_t* cr, const palette::Rgb& c, double alpha = 1.0) {
-  cairo_set_source_rgba(cr, c.R(), c.G(), c.B(), alpha);
-}
-
 void ButtonRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -kButtonPi / 2, 0);
@@ -38,7 +34,7 @@ void FillFace(cairo_t* cr, Look look, double x, double y, double w, double h, do
   const double drop = look == Look::kDown ? 1.0 : 0.0;
   if (look != Look::kDown) {
     ButtonRoundedRect(cr, x + 1, y + 2, w, h, r);
-    ButtonColor(cr, palette::kInk, palette::kShadowAlpha);
+    SetColor(cr, palette::kInk, palette::kShadowAlpha);
     cairo_fill(cr);
   }
   ButtonRoundedRect(cr, x, y + drop, w, h, r);
@@ -52,11 +48,11 @@ void FillFace(cairo_t* cr, Look look, double x, double y, double w, double h, do
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(gradient);
   } else {
-    ButtonColor(cr, look == Look::kOver ? palette::kButtonOver : palette::kButtonDown);
+    SetColor(cr, look == Look::kOver ? palette::kButtonOver : palette::kButtonDown);
     cairo_fill_preserve(cr);
   }
   cairo_set_line_width(cr, 2.0);
-  ButtonColor(cr, palette::kPanelBorder);
+  SetColor(cr, palette::kPanelBorder);
   cairo_stroke(cr);
 }
 
@@ -77,7 +73,7 @@ bool WriteToggle(const std::string& path, Look look, bool on) {
     cairo_set_line_width(cr, 3.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    ButtonColor(cr, palette::kAccentTeal);
+    SetColor(cr, palette::kAccentTeal);
     cairo_stroke(cr);
   });
 }
@@ -99,10 +95,10 @@ bool WriteRoundMask(const std::string& path) {
 bool WriteRoundButton(const std::string& path) {
   return DrawPng(path, kMaskSide, kMaskSide, [](cairo_t* cr) {
     cairo_arc(cr, kMaskSide / 2.0, kMaskSide / 2.0, kMaskSide / 2.0 - 2, 0, 2 * kButtonPi);
-    ButtonColor(cr, palette::kGold);
+    SetColor(cr, palette::kGold);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2.0);
-    ButtonColor(cr, palette::kInk);
+    SetColor(cr, palette::kInk);
     cairo_stroke(cr);
   });
 }

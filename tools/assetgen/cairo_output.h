@@ -4,6 +4,13 @@
 
 #include <string>
 
+#include "tools/assetgen/palette.h"
+
+// The source colour of the palette entry, with the given opacity.
+inline void SetColor(cairo_t* cr, const palette::Rgb& c, double alpha = 1.0) {
+  cairo_set_source_rgba(cr, c.R(), c.G(), c.B(), alpha);
+}
+
 // Writes the surface as PNG at path; false (with a message on standard
 // error) when cairo reports a drawing or writing error.
 bool WriteCairoPng(cairo_surface_t* surface, const std::string& path);

@@ -19,10 +19,6 @@ constexpr int kRailEndLength = 10;
 constexpr int kRailMiddleLength = 16;
 constexpr int kThumbSide = 20;
 
-void SliderColor(cairo_t* cr, const palette::Rgb& c, double alpha = 1.0) {
-  cairo_set_source_rgba(cr, c.R(), c.G(), c.B(), alpha);
-}
-
 // The groove: paper with an ink outline, open at the far end (the start
 // cap) or the near end (the end cap), or open at both (the middle).
 void DrawRailPart(cairo_t* cr, int length, bool closed_top, bool closed_bottom) {
@@ -46,10 +42,10 @@ void DrawRailPart(cairo_t* cr, int length, bool closed_top, bool closed_bottom) 
     cairo_line_to(cr, left, bottom);
   }
   cairo_close_path(cr);
-  SliderColor(cr, palette::kButtonUpBottom);
+  SetColor(cr, palette::kButtonUpBottom);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.0);
-  SliderColor(cr, palette::kInk);
+  SetColor(cr, palette::kInk);
   cairo_stroke(cr);
 }
 
@@ -81,7 +77,7 @@ void DrawThumb(cairo_t* cr, const palette::Rgb& face) {
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(light);
   cairo_set_line_width(cr, 1.5);
-  SliderColor(cr, palette::kInk);
+  SetColor(cr, palette::kInk);
   cairo_stroke(cr);
 }
 
@@ -101,12 +97,12 @@ bool DrawOpaquePng(const std::string& path, int width, int height, void (*draw)(
 
 // Paper with a teal band and an ink frame: which way up it is shows.
 void DrawTestPicture(cairo_t* cr, int width, int height) {
-  SliderColor(cr, palette::kPanelPaper);
+  SetColor(cr, palette::kPanelPaper);
   cairo_paint(cr);
-  SliderColor(cr, palette::kAccentTeal);
+  SetColor(cr, palette::kAccentTeal);
   cairo_rectangle(cr, 0, 0, width / 2.0, height / 4.0);
   cairo_fill(cr);
-  SliderColor(cr, palette::kInk);
+  SetColor(cr, palette::kInk);
   cairo_set_line_width(cr, 2.0);
   cairo_rectangle(cr, 1, 1, width - 2, height - 2);
   cairo_stroke(cr);

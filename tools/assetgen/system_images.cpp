@@ -10,10 +10,6 @@
 
 namespace {
 
-void SetColor(cairo_t* cr, const palette::Rgb& c, double alpha = 1.0) {
-  cairo_set_source_rgba(cr, c.R(), c.G(), c.B(), alpha);
-}
-
 // A 32x32 arrow on magenta, the key colour that the display makes
 // transparent. Drawn without smoothing so that no edge pixel is a blend of
 // the arrow and the key; the tip is pixel (6, 3), the cursor's hot spot.
