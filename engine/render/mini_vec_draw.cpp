@@ -230,6 +230,11 @@ void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t o
 }
 
 void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
+  ClampAndAppendSpan(h, j, r, colour);
+}
+
+// Inlined into OutputSpan and FlushRows, which makes most spans.
+inline void TQmMiniVecDraw::ClampAndAppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
   h = std::clamp(h, -kMaxPixel, kMaxPixel);
   j = std::clamp(j, -kMaxPixel, kMaxPixel);
   r = std::clamp(r, -kMaxPixel, kMaxPixel);
@@ -572,7 +577,7 @@ void TQmMiniVecDraw::FlushRows(int32_t pixel_row, int64_t origin_x, int64_t orig
                                                static_cast<uint8_t>(row)});
           }
         }
-        OutputSpan(origin_x + x0, origin_x + x1, origin_y + pixel_row, ramps_[row][level]);
+        ClampAndAppendSpan(origin_x + x0, origin_x + x1, origin_y + pixel_row, ramps_[row][level]);
       }
       run_coverage = coverage;
       run_start = p;
