@@ -233,7 +233,6 @@ void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour
   ClampAndAppendSpan(h, j, r, colour);
 }
 
-// Inlined into OutputSpan and FlushRows, which makes most spans.
 inline void TQmMiniVecDraw::ClampAndAppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
   h = std::clamp(h, -kMaxPixel, kMaxPixel);
   j = std::clamp(j, -kMaxPixel, kMaxPixel);
