@@ -61,7 +61,14 @@ size_t HashKey(const Key& key) {
 // as a double, so truncating it rounds halves away from zero as lround does.
 int64_t RoundHalfAway(float value) {
   const double d = value;
-  return static_cast<int64_t>(d < 0.0 ? d - 0.5 : d + 0.5);
+  return static_cast<int64_t>(d + std::copysign(0.5, d));
+}
+
+// RoundHalfAway(ClampFinite(x, kMaxQuarterX)) without branches: it runs for
+// every active edge of every quarter row.
+int64_t RoundQuarterX(float value) {
+  const float finite = value == value ? value : 0.0f;
+  return RoundHalfAway(std::min(std::max(finite, -kMaxQuarterX), kMaxQuarterX));
 }
 
 float ReadCoordinate(const uint8_t* bytes) { return static_cast<int16_t>(ReadLe16(bytes)) / 128.0f; }
@@ -223,6 +230,10 @@ void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t o
 }
 
 void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
+  ClampAndAppendSpan(h, j, r, colour);
+}
+
+inline void TQmMiniVecDraw::ClampAndAppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
   h = std::clamp(h, -kMaxPixel, kMaxPixel);
   j = std::clamp(j, -kMaxPixel, kMaxPixel);
   r = std::clamp(r, -kMaxPixel, kMaxPixel);
@@ -480,6 +491,9 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
   size_t moves = 0;
   bool sorted = true;
   for (size_t i = 1; i < count && sorted; ++i) {
+    // Compared by x alone first: loading the whole edge just after its x
+    // was stored stalls on the store.
+    if (!(active[i - 1].x > active[i].x)) continue;
     const ActiveEdge edge = active[i];
     size_t j = i;
     while (j > 0 && active[j - 1].x > edge.x) {
@@ -498,7 +512,7 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
   if (min_layer_ == max_layer_ && min_layer_ >= 2) {
     // One even-odd layer (plain text): its state is the colour slot.
     for (size_t i = 0; i < count; ++i) {
-      const int64_t x = RoundHalfAway(ClampFinite(active[i].x, kMaxQuarterX));
+      const int64_t x = RoundQuarterX(active[i].x);
       if (slot != 0 && x > previous_x) AddCoverage(RowOfSlot(slot), previous_x, x - 1);
       previous_x = x;
       slot = slot == 0 ? active[i].fill : 0;
@@ -508,7 +522,7 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
   filled_layers_.fill(0);
   for (size_t i = 0; i < count; ++i) {
     const ActiveEdge& edge = active[i];
-    const int64_t x = RoundHalfAway(ClampFinite(edge.x, kMaxQuarterX));
+    const int64_t x = RoundQuarterX(edge.x);
     if (slot != 0 && x > previous_x) AddCoverage(RowOfSlot(slot), previous_x, x - 1);
     previous_x = x;
     int32_t& state = layer_state_[edge.layer];
@@ -536,18 +550,16 @@ void TQmMiniVecDraw::FlushRows(int32_t pixel_row, int64_t origin_x, int64_t orig
   const size_t record_limit = kMaxSpanRecords;
   for (int row = 0; row < 4; ++row) {
     if (!dirty_[row]) continue;
-    std::vector<int32_t>& cells = coverage_[row];
+    int32_t* const cells = coverage_[row].data();
     int32_t coverage = 0;
     int32_t run_coverage = 0;
     int32_t run_start = 0;
+    // Every stretch adds differences that sum to zero within the touched
+    // cells, so the last run ends at the last touched cell at the latest.
     const int32_t end = touched_max_[row];
-    for (int32_t p = touched_min_[row]; p <= end + 1; ++p) {
-      if (p <= end) {
-        coverage += cells[p];
-        cells[p] = 0;
-      } else {
-        coverage = 0;
-      }
+    for (int32_t p = touched_min_[row]; p <= end; ++p) {
+      coverage += cells[p];
+      cells[p] = 0;
       if (coverage == run_coverage) continue;
       // Only pixels inside the row's 3200 make spans.
       const int32_t stop = std::min(p, kCoverageHalfWidth * 2);
@@ -564,7 +576,7 @@ void TQmMiniVecDraw::FlushRows(int32_t pixel_row, int64_t origin_x, int64_t orig
                                                static_cast<uint8_t>(row)});
           }
         }
-        OutputSpan(origin_x + x0, origin_x + x1, origin_y + pixel_row, ramps_[row][level]);
+        ClampAndAppendSpan(origin_x + x0, origin_x + x1, origin_y + pixel_row, ramps_[row][level]);
       }
       run_coverage = coverage;
       run_start = p;

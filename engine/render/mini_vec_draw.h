@@ -159,6 +159,8 @@ class TQmMiniVecDraw {
   // [Output]
   void Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y);
   void OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour);
+  // OutputSpan's body, inlined where most spans are made.
+  void ClampAndAppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour);
   // The span's two vertices, unclamped and not kept for a target.
   void AppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour);
   void FlushBatch();
