@@ -24,3 +24,9 @@ class TAsset : public std::enable_shared_from_this<TAsset> {
   // Makes them again once the display is back.
   virtual void Restore() {}
 };
+
+// The asset as the class T, or empty when it is of another class.
+template <class T>
+std::shared_ptr<T> AssetAs(const std::shared_ptr<TAsset>& asset) {
+  return asset && asset->IsKindOf(T::ClassId()) ? std::static_pointer_cast<T>(asset) : nullptr;
+}

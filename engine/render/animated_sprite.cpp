@@ -7,15 +7,6 @@
 #include "engine/render/animated_texture.h"
 #include "engine/script/script.h"
 
-namespace {
-
-std::shared_ptr<TAnimatedTexture> AsAnimatedTexture(const std::shared_ptr<TTexture>& texture) {
-  if (!texture || !texture->IsKindOf(TAnimatedTexture::ClassId())) return nullptr;
-  return std::static_pointer_cast<TAnimatedTexture>(texture);
-}
-
-}  // namespace
-
 const void* TAnimatedSprite::ClassId() {
   static const char id = 0;
   return &id;
@@ -72,7 +63,7 @@ bool TAnimatedSprite::HitTest(const TPoint& point, const TDrawParams& parent, in
 
 void TAnimatedSprite::SetTexture(std::shared_ptr<TTexture> texture) {
   TSprite::SetTexture(texture);
-  playback_->texture = AsAnimatedTexture(texture);
+  playback_->texture = AssetAs<TAnimatedTexture>(texture);
 }
 
 // ---------------------------------------------------------------------------

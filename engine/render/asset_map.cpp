@@ -20,12 +20,6 @@ TString NormaliseAssetName(const TString& name) {
   return normal;
 }
 
-// The asset as the class, or empty when it is another kind.
-template <class T>
-std::shared_ptr<T> AssetAs(const std::shared_ptr<TAsset>& asset) {
-  return asset && asset->IsKindOf(T::ClassId()) ? std::static_pointer_cast<T>(asset) : nullptr;
-}
-
 template <class T>
 std::shared_ptr<T> FindAssetAs(const TString& key) {
   TAssetManager* manager = TAssetManager::Instance();
