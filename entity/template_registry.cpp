@@ -6,14 +6,14 @@
 
 namespace {
 
-std::unique_ptr<KVTemplateRegistry> g_registry;
+std::unique_ptr<KVTemplateRegistry> g_template_registry;
 
 }  // namespace
 
 void KVTemplateRegistry::Add(const std::shared_ptr<KVEntity>& entity) {
   if (!entity) return;
-  if (!g_registry) g_registry = std::make_unique<KVTemplateRegistry>();
-  std::vector<std::weak_ptr<KVEntity>>& entries = g_registry->entries_;
+  if (!g_template_registry) g_template_registry = std::make_unique<KVTemplateRegistry>();
+  std::vector<std::weak_ptr<KVEntity>>& entries = g_template_registry->entries_;
   std::erase_if(entries, [](const std::weak_ptr<KVEntity>& e) { return e.expired(); });
   for (const std::weak_ptr<KVEntity>& e : entries) {
     if (e.lock() == entity) return;
@@ -22,8 +22,8 @@ void KVTemplateRegistry::Add(const std::shared_ptr<KVEntity>& entity) {
 }
 
 void KVTemplateRegistry::Remove(const KVEntity* entity) {
-  if (!g_registry) return;
-  std::vector<std::weak_ptr<KVEntity>>& entries = g_registry->entries_;
+  if (!g_template_registry) return;
+  std::vector<std::weak_ptr<KVEntity>>& entries = g_template_registry->entries_;
   auto it = std::find_if(entries.begin(), entries.end(),
                          [&](const std::weak_ptr<KVEntity>& e) { return e.lock().get() == entity; });
   if (it != entries.end()) entries.erase(it);
@@ -31,13 +31,13 @@ void KVTemplateRegistry::Remove(const KVEntity* entity) {
 
 std::vector<std::shared_ptr<KVEntity>> KVTemplateRegistry::Entities() {
   std::vector<std::shared_ptr<KVEntity>> live;
-  if (!g_registry) return live;
-  for (const std::weak_ptr<KVEntity>& e : g_registry->entries_) {
+  if (!g_template_registry) return live;
+  for (const std::weak_ptr<KVEntity>& e : g_template_registry->entries_) {
     if (std::shared_ptr<KVEntity> entity = e.lock()) live.push_back(std::move(entity));
   }
   return live;
 }
 
-bool KVTemplateRegistry::Exists() { return g_registry != nullptr; }
+bool KVTemplateRegistry::Exists() { return g_template_registry != nullptr; }
 
-void KVTemplateRegistry::Reset() { g_registry.reset(); }
+void KVTemplateRegistry::Reset() { g_template_registry.reset(); }

@@ -27,12 +27,15 @@ if [ "${KESTRANE_QUICK:-0}" = 1 ]; then
   exit 0
 fi
 
-# Line tables are all the sanitizers' reports need; unity builds and lld
-# cut the build's time.
+# Line tables are all the sanitizers' reports need; unity builds (one unit
+# per target, so each header is parsed and its inline code instrumented once
+# per target) and lld cut the build's time. A test executable runs as one
+# process per core, up to four: each sanitized process costs its start-up.
 flags=-gline-tables-only
 CC=clang CXX=clang++ build_and_test build-check -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="$flags" -DCMAKE_CXX_FLAGS_DEBUG="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_UNITY_BUILD=ON -DKESTRANE_FUZZ=ON
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
+  -DKESTRANE_TEST_SHARDS=$((jobs < 4 ? jobs : 4)) -DKESTRANE_FUZZ=ON
 
 # Each target grows its own corpus in build-check/fuzz/<stem>/ from its seeds
 # (fuzz/corpus/<stem>/ beside its source, and build-check/fixtures/<stem>/);

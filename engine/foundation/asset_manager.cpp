@@ -4,17 +4,17 @@
 
 namespace {
 
-TAssetManager* g_instance = nullptr;
+TAssetManager* g_asset_manager = nullptr;
 
 }  // namespace
 
-TAssetManager::TAssetManager() { g_instance = this; }
+TAssetManager::TAssetManager() { g_asset_manager = this; }
 
 TAssetManager::~TAssetManager() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_asset_manager == this) g_asset_manager = nullptr;
 }
 
-TAssetManager* TAssetManager::Instance() { return g_instance; }
+TAssetManager* TAssetManager::Instance() { return g_asset_manager; }
 
 std::shared_ptr<TAsset> TAssetManager::Find(const TString& key) { return entries_[key].lock(); }
 

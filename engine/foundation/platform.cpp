@@ -4,19 +4,19 @@
 
 namespace {
 
-TPlatform* g_instance = nullptr;
+TPlatform* g_platform = nullptr;
 
 }  // namespace
 
-TPlatform::TPlatform() { g_instance = this; }
+TPlatform::TPlatform() { g_platform = this; }
 
 TPlatform::~TPlatform() { ClearInstance(); }
 
 void TPlatform::ClearInstance() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_platform == this) g_platform = nullptr;
 }
 
-TPlatform* TPlatform::Instance() { return g_instance; }
+TPlatform* TPlatform::Instance() { return g_platform; }
 
 void TPlatform::AddTask(TTask* task) { GetTaskList()->Add(task); }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kHeaderBytes = 8;
+constexpr size_t kModelHeaderBytes = 8;
 constexpr size_t kVertexBytes = 8 * 2;
 constexpr size_t kTriangleBytes = 3 * 2;
 
@@ -33,8 +33,8 @@ std::unique_ptr<TMesh> ReadMeshFile(const TString& file_name) {
   }
   // The header gives the size: read exactly that much, and a file that
   // cannot supply it is short.
-  uint8_t header[kHeaderBytes];
-  if (file->Read(header, kHeaderBytes) != kHeaderBytes || std::memcmp(header, "TRIS", 4) != 0) return nullptr;
+  uint8_t header[kModelHeaderBytes];
+  if (file->Read(header, kModelHeaderBytes) != kModelHeaderBytes || std::memcmp(header, "TRIS", 4) != 0) return nullptr;
   const size_t vertex_count = Unsigned16(header + 4);
   const size_t triangle_count = Unsigned16(header + 6);
   std::string body(vertex_count * kVertexBytes + triangle_count * kTriangleBytes, '\0');

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kHeaderBytes = 12;
+constexpr size_t kFontHeaderBytes = 12;
 constexpr size_t kEntryBytes = 18;
 constexpr float kUnitsPerValue = 1.0f / 128.0f;
 constexpr float kTopPadding = 0.15f;
@@ -48,9 +48,9 @@ TVecFont::TVecFont(std::vector<uint8_t> image) : image_(std::move(image)) {
 }
 
 bool TVecFont::ParseTable() {
-  if (image_.size() < kHeaderBytes || std::memcmp(image_.data(), "MVC4", 4) != 0) return false;
+  if (image_.size() < kFontHeaderBytes || std::memcmp(image_.data(), "MVC4", 4) != 0) return false;
   const size_t count = ReadLe16(image_.data() + 4);
-  if (kHeaderBytes + kEntryBytes * count > image_.size()) return false;
+  if (kFontHeaderBytes + kEntryBytes * count > image_.size()) return false;
   codes_.resize(count);
   for (size_t i = 0; i < count; ++i) {
     codes_[i] = ReadLe32(Entry(static_cast<int>(i)));
