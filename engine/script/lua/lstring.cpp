@@ -37,8 +37,7 @@ static void putslot(stringtable *tb, TString *ts, lu_hash h) {
   tb->slot[i].hash = h;
 }
 
-void luaS_unlink(lua_State *L, TString *ts) {
-  stringtable *tb = &G(L)->strt;
+static void unlinkstring(stringtable *tb, TString *ts) {
   size_t i = homeslot(tb, ts->tsv.hash);
   while (tb->slot[i].ts != ts) i = nextslot(tb, i);
   // Later slots of the probe run move back into the hole unless their home
@@ -53,6 +52,24 @@ void luaS_unlink(lua_State *L, TString *ts) {
   }
   tb->slot[i].ts = NULL;
   tb->nuse--;
+}
+
+// Unlinking costs a probe at a random slot per string; when most of the
+// table died, filling it again from the survivors touches it in order.
+void luaS_freedead(lua_State *L, GCObject *dead, lu_int32 ndead) {
+  stringtable *tb = &G(L)->strt;
+  if (ndead > tb->nuse - ndead) {
+    memset(tb->slot, 0, cast(size_t, 2) * tb->size * sizeof(StringSlot));
+    for (GCObject *o = G(L)->rootstr; o != NULL; o = o->gch.next) putslot(tb, gcotots(o), gcotots(o)->tsv.hash);
+    tb->nuse -= ndead;
+  } else {
+    for (GCObject *o = dead; o != NULL; o = o->gch.next) unlinkstring(tb, gcotots(o));
+  }
+  while (dead != NULL) {
+    GCObject *next = dead->gch.next;
+    luaS_freestr(L, gcotots(dead));
+    dead = next;
+  }
 }
 
 void luaS_resize(lua_State *L, int newsize) {

@@ -28,8 +28,9 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l);
 // error in between, or the new string is lost.
 TString *luaS_newpending(lua_State *L, size_t l);
 TString *luaS_intern(lua_State *L, TString *ts);
-// Takes a dead string out of the table before the collector frees it.
-void luaS_unlink(lua_State *L, TString *ts);
+// Takes the ndead strings chained from dead (none of them on the string
+// list any more) out of the table and frees them.
+void luaS_freedead(lua_State *L, GCObject *dead, lu_int32 ndead);
 void luaS_freestr(lua_State *L, TString *ts);
 
 #endif
