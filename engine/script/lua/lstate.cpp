@@ -190,7 +190,6 @@ LUA_API lua_State *lua_open(void) {
   g->strt.size = 0;
   g->strt.nuse = 0;
   g->strt.slot = NULL;
-  g->strt.hash = NULL;
   g->strt.tag = NULL;
   g->strt.slotbits = 0;
   setnilvalue(registry(L));

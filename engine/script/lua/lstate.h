@@ -15,7 +15,6 @@ struct lua_longjmp;
 // array alone until a tag matches, and regrowing never touches the strings.
 struct stringtable {
   TString **slot;   // 2 * size slots
-  lu_hash *hash;    // the hash of each slot's string
   lu_byte *tag;
   lu_int32 nuse;    // number of elements
   int size;         // the table doubles when nuse exceeds it

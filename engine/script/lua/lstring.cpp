@@ -13,7 +13,7 @@
 static size_t slotcount(const stringtable *tb) { return cast(size_t, 2) * tb->size; }
 
 static lu_mem tablebytes(size_t nslots) {
-  return cast(lu_mem, nslots) * (sizeof(TString *) + sizeof(lu_hash) + sizeof(lu_byte));
+  return cast(lu_mem, nslots) * (sizeof(TString *) + sizeof(lu_byte));
 }
 
 void luaS_freeall(lua_State *L) {
@@ -43,7 +43,6 @@ static void putslot(stringtable *tb, TString *ts, lu_hash h) {
   while (tb->tag[i] != 0) i = nextslot(tb, i);
   tb->tag[i] = hashtag(h);
   tb->slot[i] = ts;
-  tb->hash[i] = h;
 }
 
 static void unlinkstring(stringtable *tb, TString *ts) {
@@ -52,12 +51,11 @@ static void unlinkstring(stringtable *tb, TString *ts) {
   // Later slots of the probe run move back into the hole unless their home
   // lies cyclically after the hole and at or before where they stand.
   for (size_t j = nextslot(tb, i); tb->tag[j] != 0; j = nextslot(tb, j)) {
-    size_t home = homeslot(tb, tb->hash[j]);
+    size_t home = homeslot(tb, tb->slot[j]->tsv.hash);
     bool stays = (i <= j) ? (i < home && home <= j) : (i < home || home <= j);
     if (!stays) {
       tb->tag[i] = tb->tag[j];
       tb->slot[i] = tb->slot[j];
-      tb->hash[i] = tb->hash[j];
       i = j;
     }
   }
@@ -65,13 +63,20 @@ static void unlinkstring(stringtable *tb, TString *ts) {
   tb->nuse--;
 }
 
+// Empties the table and puts every string of the string list in it: the
+// list runs in allocation order, near enough to the order in memory.
+static void refill(lua_State *L) {
+  stringtable *tb = &G(L)->strt;
+  memset(tb->tag, 0, slotcount(tb));
+  for (GCObject *o = G(L)->rootstr; o != NULL; o = o->gch.next) putslot(tb, gcotots(o), gcotots(o)->tsv.hash);
+}
+
 // Unlinking costs a probe at a random slot per string; when most of the
 // table died, filling it again from the survivors is cheaper.
 void luaS_freedead(lua_State *L, GCObject *dead, lu_int32 ndead) {
   stringtable *tb = &G(L)->strt;
   if (ndead > tb->nuse - ndead) {
-    memset(tb->tag, 0, slotcount(tb));
-    for (GCObject *o = G(L)->rootstr; o != NULL; o = o->gch.next) putslot(tb, gcotots(o), gcotots(o)->tsv.hash);
+    refill(L);
     tb->nuse -= ndead;
   } else {
     for (GCObject *o = dead; o != NULL; o = o->gch.next) unlinkstring(tb, gcotots(o));
@@ -85,21 +90,16 @@ void luaS_freedead(lua_State *L, GCObject *dead, lu_int32 ndead) {
 
 void luaS_resize(lua_State *L, int newsize) {
   stringtable *tb = &G(L)->strt;
-  stringtable old = *tb;
-  size_t oldslots = old.slot ? slotcount(&old) : 0;
   size_t nslots = cast(size_t, 2) * newsize;
-  // One block: the pointers, then the hashes, then the tags.
+  // One block: the pointers, then the tags. The old one goes only once the
+  // new one exists, as the allocation may fail.
   char *block = cast(char *, luaM_malloc(L, tablebytes(nslots)));
+  if (tb->slot) luaM_free(L, tb->slot, tablebytes(slotcount(tb)));
   tb->slot = cast(TString **, block);
-  tb->hash = cast(lu_hash *, block + nslots * sizeof(TString *));
-  tb->tag = cast(lu_byte *, block + nslots * (sizeof(TString *) + sizeof(lu_hash)));
-  memset(tb->tag, 0, nslots);  // all empty
+  tb->tag = cast(lu_byte *, block + nslots * sizeof(TString *));
   tb->size = newsize;
   tb->slotbits = luaO_log2(cast(unsigned int, nslots));
-  for (size_t i = 0; i < oldslots; i++) {
-    if (old.tag[i] != 0) putslot(tb, old.slot[i], old.hash[i]);
-  }
-  if (old.slot) luaM_free(L, old.slot, tablebytes(oldslots));
+  refill(L);
 }
 
 static void linkstring(lua_State *L, TString *ts) {
