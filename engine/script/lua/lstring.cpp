@@ -114,10 +114,14 @@ static void linkstring(lua_State *L, TString *ts) {
 
 static lu_hash hashstr(const char *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
-  size_t step = (l >> 5) + 1;
-  for (size_t l1 = l; l1 >= step; l1 -= step)
-    h = h ^ ((h << 5) + (h >> 2) + cast(unsigned char, str[l1 - 1]));
+  size_t step = luaS_hashstride(l);
+  for (size_t l1 = l; l1 >= step; l1 -= step) h = luaS_hashstep(h, str[l1 - 1]);
   return h;
+}
+
+void luaS_prefetch(lua_State *L, lu_hash h) {
+  const stringtable *tb = &G(L)->strt;
+  __builtin_prefetch(&tb->tag[homeslot(tb, h)]);
 }
 
 // The interned string of the kind tt with these l characters (unitsize
@@ -147,9 +151,10 @@ TString *luaS_newpending(lua_State *L, size_t l) {
   return ts;
 }
 
-TString *luaS_intern(lua_State *L, TString *ts) {
+TString *luaS_intern(lua_State *L, TString *ts) { return luaS_internhashed(L, ts, hashstr(getstr(ts), ts->tsv.len)); }
+
+TString *luaS_internhashed(lua_State *L, TString *ts, lu_hash h) {
   size_t l = ts->tsv.len;
-  lu_hash h = hashstr(getstr(ts), l);
   TString *old = findstr(L, LUA_TSTRING, getstr(ts), l, 1, h);
   if (old != NULL) {
     luaS_freestr(L, ts);
@@ -173,7 +178,7 @@ TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
 
 TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
-  size_t step = (l >> 5) + 1;
+  size_t step = luaS_hashstride(l);
   for (size_t l1 = l; l1 >= step; l1 -= step) h = h ^ ((h << 5) + (h >> 2) + str[l1 - 1]);
   TString *ts = findstr(L, LUA_TWSTRING, str, l, sizeof(lua_WChar), h);
   if (ts != NULL) return ts;

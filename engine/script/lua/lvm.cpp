@@ -366,6 +366,26 @@ static void writetexts(StkId top, int n, char *out) {
   }
 }
 
+// The hash of the joined texts of the n values below top (l bytes in all)
+// when they are all strings, read from where the bytes now lie.
+static bool hashstrings(StkId top, int n, size_t l, lu_hash *h) {
+  for (int k = 1; k <= n; k++)
+    if (!ttisstring(top - k)) return false;
+  lu_hash hash = cast(lu_hash, l);
+  size_t step = luaS_hashstride(l);
+  int k = 1;  // the string holding byte l1 - 1 is top - k, from byte start
+  size_t start = l - tsvalue(top - 1)->tsv.len;
+  for (size_t l1 = l; l1 >= step; l1 -= step) {
+    while (l1 - 1 < start) {
+      k++;
+      start -= tsvalue(top - k)->tsv.len;
+    }
+    hash = luaS_hashstep(hash, svalue(top - k)[l1 - 1 - start]);
+  }
+  *h = hash;
+  return true;
+}
+
 // Writes the texts of the n strings and numbers below top into buffer
 // (SHORTCONCAT + 32 bytes) while they fit in SHORTCONCAT; the length
 // written, or more than SHORTCONCAT when they do not fit.
@@ -417,8 +437,16 @@ void luaV_concat(lua_State *L, int total, int last) {
         for (int k = 1; k <= n; k++) len += textlength(top - k);
         if (len >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
         ts = luaS_newpending(L, len);
-        writetexts(top, n, cast(char *, getstr(ts)));
-        ts = luaS_intern(L, ts);
+        lu_hash h;
+        if (hashstrings(top, n, len, &h)) {
+          // The lookup's first read overlaps the copying.
+          luaS_prefetch(L, h);
+          writetexts(top, n, cast(char *, getstr(ts)));
+          ts = luaS_internhashed(L, ts, h);
+        } else {
+          writetexts(top, n, cast(char *, getstr(ts)));
+          ts = luaS_intern(L, ts);
+        }
       }
       setsvalue2s(top - n, ts);
       total -= n - 1;

@@ -72,5 +72,24 @@ TEST_F(ConcatTest, EveryWayOfBuildingATextInternsTheSameString) {
   lua_setgcstress(L, 0);
 }
 
+// Long texts joined from two and three pieces cut at many places (one of
+// them empty at times) are the strings string.sub makes of the whole.
+TEST_F(ConcatTest, LongJoinsMeetTheWholeText) {
+  const char *script =
+      "local ref = string.rep('abcdefghij', 500)\n"
+      "local joins, bad = 0, 0\n"
+      "for _, len in ipairs({65, 100, 333, 1000, 4097}) do\n"
+      "  local whole = string.sub(ref, 1, len)\n"
+      "  for cut = 1, len - 1, 7 do\n"
+      "    local a, b, c = string.sub(whole, 1, cut), string.sub(whole, cut + 1, cut + 3), string.sub(whole, cut + 4)\n"
+      "    if a .. b .. c ~= whole then bad = bad + 1 end\n"
+      "    if a .. '' .. string.sub(whole, cut + 1) ~= whole then bad = bad + 1 end\n"
+      "    joins = joins + 2\n"
+      "  end\n"
+      "end\n"
+      "emit(joins, bad)";
+  EXPECT_EQ(Out(script), "1604,0\n");
+}
+
 }  // namespace
 }  // namespace kestrane_core_test
