@@ -10,9 +10,9 @@ struct lua_longjmp;
 
 // The interning table: open addressing with linear probing over twice as
 // many slots as its size, so it stays at most half full. Each slot has a
-// tag byte (zero: empty; else seven bits of the hash), the string and its
-// hash, in three arrays of one block: looking a text up reads the small tag
-// array alone until a tag matches, and regrowing never touches the strings.
+// tag byte (zero: empty; else seven bits of the hash) and the string, in two
+// arrays of one block: looking a text up reads the small tag array alone
+// until a tag matches, a cache miss less per new string.
 struct stringtable {
   TString **slot;   // 2 * size slots
   lu_byte *tag;

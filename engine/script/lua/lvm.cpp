@@ -438,15 +438,10 @@ void luaV_concat(lua_State *L, int total, int last) {
         if (len >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
         ts = luaS_newpending(L, len);
         lu_hash h;
-        if (hashstrings(top, n, len, &h)) {
-          // The lookup's first read overlaps the copying.
-          luaS_prefetch(L, h);
-          writetexts(top, n, cast(char *, getstr(ts)));
-          ts = luaS_internhashed(L, ts, h);
-        } else {
-          writetexts(top, n, cast(char *, getstr(ts)));
-          ts = luaS_intern(L, ts);
-        }
+        bool hashed = hashstrings(top, n, len, &h);
+        if (hashed) luaS_prefetch(L, h);  // the lookup's first read overlaps the copying
+        writetexts(top, n, cast(char *, getstr(ts)));
+        ts = hashed ? luaS_internhashed(L, ts, h) : luaS_intern(L, ts);
       }
       setsvalue2s(top - n, ts);
       total -= n - 1;

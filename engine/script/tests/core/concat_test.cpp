@@ -66,10 +66,7 @@ TEST_F(ConcatTest, EveryWayOfBuildingATextInternsTheSameString) {
       "  for _, s in ipairs(ways) do if not seen[s] then seen[s] = true count = count + 1 end end\n"
       "end\n"
       "emit(count)";
-  EXPECT_EQ(Out(script), "11\n");
-  lua_setgcstress(L, 1);
-  EXPECT_EQ(Out(script), "11\n");
-  lua_setgcstress(L, 0);
+  ExpectOutAlsoUnderStress(script, "11\n");
 }
 
 // Long texts joined from two and three pieces cut at many places (one of
