@@ -23,9 +23,8 @@ std::string FormattedNumber(double n) {
 // Edge values of the integer fast path and its limits, then integers of
 // every digit count from a fixed pseudo-random sequence.
 std::vector<double> NumbersToJoin() {
-  std::vector<double> values = {0.0,     -0.0,           1,     -1,     9,     10,    99,   100,   101,
-                                -100,    999999,         1e13,  1e14 - 1, -(1e14 - 1), 1e14, -1e14, 1e15,
-                                0.5,     -2.25,          1.0 / 3, 1e-5, 123456.789, 9007199254740992.0,
+  std::vector<double> values = {0.0, -0.0, 1, -1, 9, 10, 99, 100, 101, -100, 999999, 1e13, 1e14 - 1, -(1e14 - 1),
+                                1e14, -1e14, 1e15, 0.5, -2.25, 1.0 / 3, 1e-5, 123456.789, 9007199254740992.0,
                                 -9223372036854775808.0, 1e300, HUGE_VAL, -HUGE_VAL};
   std::uint64_t state = 20240601;
   for (int i = 0; i < 400; i++) {
