@@ -2,10 +2,10 @@
 // (bench/scripts/<name>.lua and <name>.py): recursive calls, numeric loops,
 // table insert and lookup, string building, closures, method calls through
 // metatables. Each benchmark times the script in-process (state creation
-// excluded), best of five runs, and reports python3's best time of five
-// runs of the same program and the ratio script / python (below 1: the
-// script is faster). Best of five on both sides keeps the ratio steady on a
-// machine that other work shares.
+// excluded), best of fifteen runs, and reports python3's best time of
+// fifteen runs of the same program and the ratio script / python (below 1:
+// the script is faster). The best of many runs on both sides keeps the
+// ratio steady on a machine that other work shares.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 15;
 
 std::string ScriptPath(const std::string &name, const char *ext) {
   return std::string(KESTRANE_SOURCE_DIR) + "/bench/scripts/" + name + ext;

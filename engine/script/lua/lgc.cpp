@@ -347,21 +347,30 @@ static int sweeplist(lua_State *L, GCObject **p, int limit) {
   return count;
 }
 
-// Strings are swept along their list in allocation order; a dead one also
-// leaves the string table, unless the whole table goes (closing).
+// Strings are swept along their list in allocation order. The dead ones
+// are gathered and then leave the string table together, unless the whole
+// table goes (closing).
 static void sweepstrings(lua_State *L, int limit) {
   GCObject **p = &G(L)->rootstr;
   GCObject *curr;
+  GCObject *dead = NULL;
+  lu_int32 ndead = 0;
   while ((curr = *p) != NULL) {
     if (curr->gch.marked > limit) {
       unmark(curr);
       p = &curr->gch.next;
     } else {
       *p = curr->gch.next;
-      if (limit != ALLOBJECTS) luaS_unlink(L, gcotots(curr));
-      luaS_freestr(L, gcotots(curr));
+      if (limit == ALLOBJECTS) {
+        luaS_freestr(L, gcotots(curr));
+      } else {
+        curr->gch.next = dead;
+        dead = curr;
+        ndead++;
+      }
     }
   }
+  if (dead != NULL) luaS_freedead(L, dead, ndead);
 }
 
 static void checkSizes(lua_State *L, lu_mem deadmem) {

@@ -190,6 +190,7 @@ LUA_API lua_State *lua_open(void) {
   g->strt.size = 0;
   g->strt.nuse = 0;
   g->strt.slot = NULL;
+  g->strt.tag = NULL;
   g->strt.slotbits = 0;
   setnilvalue(registry(L));
   setnilvalue(defaultmeta(L));

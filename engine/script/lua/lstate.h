@@ -9,18 +9,16 @@
 struct lua_longjmp;
 
 // The interning table: open addressing with linear probing over twice as
-// many slots as its size, so it stays at most half full. A slot keeps the
-// string's hash: probing and regrowing never touch the strings themselves.
-struct StringSlot {
-  TString *ts;  // null: empty
-  lu_hash hash;
-};
-
+// many slots as its size, so it stays at most half full. Each slot has a
+// tag byte (zero: empty; else seven bits of the hash) and the string, in two
+// arrays of one block: looking a text up reads the small tag array alone
+// until a tag matches, a cache miss less per new string.
 struct stringtable {
-  StringSlot *slot;  // 2 * size slots
-  lu_int32 nuse;     // number of elements
-  int size;          // the table doubles when nuse exceeds it
-  int slotbits;      // log2 of the slot count
+  TString **slot;   // 2 * size slots
+  lu_byte *tag;
+  lu_int32 nuse;    // number of elements
+  int size;         // the table doubles when nuse exceeds it
+  int slotbits;     // log2 of the slot count
 };
 
 // Call record of one active function.

@@ -10,9 +10,15 @@
 #include "engine/script/lua/ldo.h"
 #include "engine/script/lua/lmem.h"
 
+static size_t slotcount(const stringtable *tb) { return cast(size_t, 2) * tb->size; }
+
+static lu_mem tablebytes(size_t nslots) {
+  return cast(lu_mem, nslots) * (sizeof(TString *) + sizeof(lu_byte));
+}
+
 void luaS_freeall(lua_State *L) {
   stringtable *tb = &G(L)->strt;
-  if (tb->slot) luaM_freearray(L, tb->slot, cast(lu_mem, 2) * tb->size, StringSlot);
+  if (tb->slot) luaM_free(L, tb->slot, tablebytes(slotcount(tb)));
 }
 
 void luaS_freestr(lua_State *L, TString *ts) {
@@ -28,46 +34,72 @@ static size_t homeslot(const stringtable *tb, lu_hash h) {
   return cast(lu_hash, h * 2654435769u) >> (32 - tb->slotbits);
 }
 
+static lu_byte hashtag(lu_hash h) { return cast(lu_byte, 0x80 | (h & 0x7f)); }
+
 #define nextslot(tb, i) (((i) + 1) & ((cast(size_t, 1) << (tb)->slotbits) - 1))
 
 static void putslot(stringtable *tb, TString *ts, lu_hash h) {
   size_t i = homeslot(tb, h);
-  while (tb->slot[i].ts != NULL) i = nextslot(tb, i);
-  tb->slot[i].ts = ts;
-  tb->slot[i].hash = h;
+  while (tb->tag[i] != 0) i = nextslot(tb, i);
+  tb->tag[i] = hashtag(h);
+  tb->slot[i] = ts;
 }
 
-void luaS_unlink(lua_State *L, TString *ts) {
-  stringtable *tb = &G(L)->strt;
+static void unlinkstring(stringtable *tb, TString *ts) {
   size_t i = homeslot(tb, ts->tsv.hash);
-  while (tb->slot[i].ts != ts) i = nextslot(tb, i);
+  while (tb->slot[i] != ts || tb->tag[i] == 0) i = nextslot(tb, i);
   // Later slots of the probe run move back into the hole unless their home
   // lies cyclically after the hole and at or before where they stand.
-  for (size_t j = nextslot(tb, i); tb->slot[j].ts != NULL; j = nextslot(tb, j)) {
-    size_t home = homeslot(tb, tb->slot[j].hash);
+  for (size_t j = nextslot(tb, i); tb->tag[j] != 0; j = nextslot(tb, j)) {
+    size_t home = homeslot(tb, tb->slot[j]->tsv.hash);
     bool stays = (i <= j) ? (i < home && home <= j) : (i < home || home <= j);
     if (!stays) {
+      tb->tag[i] = tb->tag[j];
       tb->slot[i] = tb->slot[j];
       i = j;
     }
   }
-  tb->slot[i].ts = NULL;
+  tb->tag[i] = 0;
   tb->nuse--;
+}
+
+// Empties the table and puts every string of the string list in it: the
+// list runs in allocation order, near enough to the order in memory.
+static void refill(lua_State *L) {
+  stringtable *tb = &G(L)->strt;
+  memset(tb->tag, 0, slotcount(tb));
+  for (GCObject *o = G(L)->rootstr; o != NULL; o = o->gch.next) putslot(tb, gcotots(o), gcotots(o)->tsv.hash);
+}
+
+// Unlinking costs a probe at a random slot per string; when most of the
+// table died, filling it again from the survivors is cheaper.
+void luaS_freedead(lua_State *L, GCObject *dead, lu_int32 ndead) {
+  stringtable *tb = &G(L)->strt;
+  if (ndead > tb->nuse - ndead) {
+    refill(L);
+    tb->nuse -= ndead;
+  } else {
+    for (GCObject *o = dead; o != NULL; o = o->gch.next) unlinkstring(tb, gcotots(o));
+  }
+  while (dead != NULL) {
+    GCObject *next = dead->gch.next;
+    luaS_freestr(L, gcotots(dead));
+    dead = next;
+  }
 }
 
 void luaS_resize(lua_State *L, int newsize) {
   stringtable *tb = &G(L)->strt;
   size_t nslots = cast(size_t, 2) * newsize;
-  StringSlot *old = tb->slot;
-  size_t oldslots = cast(size_t, 2) * tb->size;
-  tb->slot = luaM_newvector(L, nslots, StringSlot);
-  memset(tb->slot, 0, nslots * sizeof(StringSlot));  // all empty
+  // One block: the pointers, then the tags. The old one goes only once the
+  // new one exists, as the allocation may fail.
+  char *block = cast(char *, luaM_malloc(L, tablebytes(nslots)));
+  if (tb->slot) luaM_free(L, tb->slot, tablebytes(slotcount(tb)));
+  tb->slot = cast(TString **, block);
+  tb->tag = cast(lu_byte *, block + nslots * sizeof(TString *));
   tb->size = newsize;
   tb->slotbits = luaO_log2(cast(unsigned int, nslots));
-  for (size_t i = 0; i < oldslots; i++) {
-    if (old[i].ts != NULL) putslot(tb, old[i].ts, old[i].hash);
-  }
-  if (old) luaM_freearray(L, old, oldslots, StringSlot);
+  refill(L);
 }
 
 static void linkstring(lua_State *L, TString *ts) {
@@ -82,10 +114,14 @@ static void linkstring(lua_State *L, TString *ts) {
 
 static lu_hash hashstr(const char *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
-  size_t step = (l >> 5) + 1;
-  for (size_t l1 = l; l1 >= step; l1 -= step)
-    h = h ^ ((h << 5) + (h >> 2) + cast(unsigned char, str[l1 - 1]));
+  size_t step = luaS_hashstride(l);
+  for (size_t l1 = l; l1 >= step; l1 -= step) h = luaS_hashstep(h, str[l1 - 1]);
   return h;
+}
+
+void luaS_prefetch(lua_State *L, lu_hash h) {
+  const stringtable *tb = &G(L)->strt;
+  __builtin_prefetch(&tb->tag[homeslot(tb, h)]);
 }
 
 // The interned string of the kind tt with these l characters (unitsize
@@ -93,9 +129,11 @@ static lu_hash hashstr(const char *str, size_t l) {
 // memcmp must not see.
 static TString *findstr(lua_State *L, int tt, const void *text, size_t l, size_t unitsize, lu_hash h) {
   const stringtable *tb = &G(L)->strt;
-  for (size_t i = homeslot(tb, h); tb->slot[i].ts != NULL; i = nextslot(tb, i)) {
-    TString *ts = tb->slot[i].ts;
-    if (tb->slot[i].hash == h && ts->tsv.len == l && ts->tsv.tt == tt &&
+  lu_byte tag = hashtag(h);
+  for (size_t i = homeslot(tb, h); tb->tag[i] != 0; i = nextslot(tb, i)) {
+    if (tb->tag[i] != tag) continue;
+    TString *ts = tb->slot[i];
+    if (ts->tsv.hash == h && ts->tsv.len == l && ts->tsv.tt == tt &&
         (l == 0 || memcmp(text, ts + 1, l * unitsize) == 0))
       return ts;
   }
@@ -113,9 +151,10 @@ TString *luaS_newpending(lua_State *L, size_t l) {
   return ts;
 }
 
-TString *luaS_intern(lua_State *L, TString *ts) {
+TString *luaS_intern(lua_State *L, TString *ts) { return luaS_internhashed(L, ts, hashstr(getstr(ts), ts->tsv.len)); }
+
+TString *luaS_internhashed(lua_State *L, TString *ts, lu_hash h) {
   size_t l = ts->tsv.len;
-  lu_hash h = hashstr(getstr(ts), l);
   TString *old = findstr(L, LUA_TSTRING, getstr(ts), l, 1, h);
   if (old != NULL) {
     luaS_freestr(L, ts);
@@ -139,7 +178,7 @@ TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
 
 TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l) {
   lu_hash h = cast(lu_hash, l);
-  size_t step = (l >> 5) + 1;
+  size_t step = luaS_hashstride(l);
   for (size_t l1 = l; l1 >= step; l1 -= step) h = h ^ ((h << 5) + (h >> 2) + str[l1 - 1]);
   TString *ts = findstr(L, LUA_TWSTRING, str, l, sizeof(lua_WChar), h);
   if (ts != NULL) return ts;

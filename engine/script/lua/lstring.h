@@ -28,8 +28,19 @@ TString *luaS_newlwstr(lua_State *L, const lua_WChar *str, size_t l);
 // error in between, or the new string is lost.
 TString *luaS_newpending(lua_State *L, size_t l);
 TString *luaS_intern(lua_State *L, TString *ts);
-// Takes a dead string out of the table before the collector frees it.
-void luaS_unlink(lua_State *L, TString *ts);
+// As luaS_intern, for a string whose text hashes to h.
+TString *luaS_internhashed(lua_State *L, TString *ts, lu_hash h);
+
+// A text of l bytes hashes as: h = l, then for every stride-th byte from
+// the last, h = luaS_hashstep(h, byte).
+#define luaS_hashstride(l) (((l) >> 5) + 1)
+#define luaS_hashstep(h, c) ((h) ^ (((h) << 5) + ((h) >> 2) + cast(unsigned char, (c))))
+// Starts the read of where a text of hash h is looked up, so that it may
+// overlap other work.
+void luaS_prefetch(lua_State *L, lu_hash h);
+// Takes the ndead strings chained from dead (none of them on the string
+// list any more) out of the table and frees them.
+void luaS_freedead(lua_State *L, GCObject *dead, lu_int32 ndead);
 void luaS_freestr(lua_State *L, TString *ts);
 
 #endif

@@ -40,23 +40,24 @@ int luaV_number2str(lua_Number n, char *buff) {
   if (n > -1e14 && n < 1e14) {
     long long i = cast(long long, n);
     if (cast(lua_Number, i) == n && !(i == 0 && signbit(n))) {
-      char tmp[24];
-      char *p = tmp + sizeof(tmp);
       unsigned long long u = i < 0 ? cast(unsigned long long, -i) : cast(unsigned long long, i);
+      int len = (i < 0) + 1;
+      for (unsigned long long rest = u; rest >= 10; rest /= 10) len++;
+      // The digits go straight to their places, from the last.
+      char *p = buff + len;
+      *p = '\0';
       for (; u >= 100; u /= 100) {
         p -= 2;
-        memcpy(p, kDigitPairs + 2 * (u % 100), 2);
+        p[0] = kDigitPairs[2 * (u % 100)];
+        p[1] = kDigitPairs[2 * (u % 100) + 1];
       }
       if (u >= 10) {
-        p -= 2;
-        memcpy(p, kDigitPairs + 2 * u, 2);
+        p[-2] = kDigitPairs[2 * u];
+        p[-1] = kDigitPairs[2 * u + 1];
       } else {
-        *--p = cast(char, '0' + u);
+        p[-1] = cast(char, '0' + u);
       }
-      if (i < 0) *--p = '-';
-      int len = cast(int, tmp + sizeof(tmp) - p);
-      memcpy(buff, p, len);
-      buff[len] = '\0';
+      if (i < 0) buff[0] = '-';
       return len;
     }
   }
@@ -365,6 +366,45 @@ static void writetexts(StkId top, int n, char *out) {
   }
 }
 
+// The hash of the joined texts of the n values below top (l bytes in all)
+// when they are all strings, read from where the bytes now lie.
+static bool hashstrings(StkId top, int n, size_t l, lu_hash *h) {
+  for (int k = 1; k <= n; k++)
+    if (!ttisstring(top - k)) return false;
+  lu_hash hash = cast(lu_hash, l);
+  size_t step = luaS_hashstride(l);
+  int k = 1;  // the string holding byte l1 - 1 is top - k, from byte start
+  size_t start = l - tsvalue(top - 1)->tsv.len;
+  for (size_t l1 = l; l1 >= step; l1 -= step) {
+    while (l1 - 1 < start) {
+      k++;
+      start -= tsvalue(top - k)->tsv.len;
+    }
+    hash = luaS_hashstep(hash, svalue(top - k)[l1 - 1 - start]);
+  }
+  *h = hash;
+  return true;
+}
+
+// Writes the texts of the n strings and numbers below top into buffer
+// (SHORTCONCAT + 32 bytes) while they fit in SHORTCONCAT; the length
+// written, or more than SHORTCONCAT when they do not fit.
+static size_t writeshort(StkId top, int n, char *buffer) {
+  size_t tl = 0;
+  for (int i = n; i > 0 && tl <= SHORTCONCAT; i--) {
+    const TObject *o = top - i;
+    if (ttisstring(o)) {
+      size_t l = tsvalue(o)->tsv.len;
+      if (l > SHORTCONCAT - tl) return SHORTCONCAT + 1;
+      memcpy(buffer + tl, svalue(o), l);
+      tl += l;
+    } else {
+      tl += luaV_number2str(nvalue(o), buffer + tl);  // room for 32 bytes
+    }
+  }
+  return tl;
+}
+
 void luaV_concat(lua_State *L, int total, int last) {
   // The last string of either kind decides between narrow and wide joining.
   int wide = 0;
@@ -383,20 +423,25 @@ void luaV_concat(lua_State *L, int total, int last) {
     StkId top = L->base + last + 1;
     int n = 2;
     if (!wide && (ttisstring(top - 2) || ttisnumber(top - 2)) && (ttisstring(top - 1) || ttisnumber(top - 1))) {
-      lu_mem tl = 0;
-      for (n = 0; n < total && (ttisstring(top - n - 1) || ttisnumber(top - n - 1)); n++) tl += textlength(top - n - 1);
-      if (tl >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
+      n = 0;
+      while (n < total && (ttisstring(top - n - 1) || ttisnumber(top - n - 1))) n++;
+      // Short results are often made again and again: found interned, they
+      // cost no allocation. A number's text is written once, where it goes.
+      char buffer[SHORTCONCAT + 32];
+      size_t tl = writeshort(top, n, buffer);
       TString *ts;
       if (tl <= SHORTCONCAT) {
-        // Short results are often made again and again: found interned, they
-        // cost no allocation.
-        char buffer[SHORTCONCAT];
-        writetexts(top, n, buffer);
         ts = luaS_newlstr(L, buffer, tl);
       } else {
-        ts = luaS_newpending(L, tl);
+        lu_mem len = 0;
+        for (int k = 1; k <= n; k++) len += textlength(top - k);
+        if (len >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
+        ts = luaS_newpending(L, len);
+        lu_hash h;
+        bool hashed = hashstrings(top, n, len, &h);
+        if (hashed) luaS_prefetch(L, h);  // the lookup's first read overlaps the copying
         writetexts(top, n, cast(char *, getstr(ts)));
-        ts = luaS_intern(L, ts);
+        ts = hashed ? luaS_internhashed(L, ts, h) : luaS_intern(L, ts);
       }
       setsvalue2s(top - n, ts);
       total -= n - 1;

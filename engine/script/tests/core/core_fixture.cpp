@@ -115,6 +115,13 @@ std::string CoreTest::Out(const std::string &source) {
   return output;
 }
 
+void CoreTest::ExpectOutAlsoUnderStress(const std::string &source, const std::string &expected) {
+  EXPECT_EQ(Out(source), expected);
+  lua_setgcstress(L, 1);
+  EXPECT_EQ(Out(source), expected) << "with a collection at every point";
+  lua_setgcstress(L, 0);
+}
+
 std::string CoreTest::Dump(const std::string &source) {
   ChunkBuffer buf;
   if (Load(source) != 0) return "";

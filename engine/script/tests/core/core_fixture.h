@@ -47,6 +47,9 @@ class CoreTest : public ::testing::Test {
   // Each source's emitted text (Out) or status text (Run) must match.
   void ExpectOut(const std::vector<Case> &cases);
   void ExpectRun(const std::vector<Case> &cases);
+  // The source must emit expected as it is, and again with a full
+  // collection at every collection point.
+  void ExpectOutAlsoUnderStress(const std::string &source, const std::string &expected);
 
   lua_State *L = nullptr;
   std::string output;

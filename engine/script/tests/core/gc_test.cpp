@@ -65,10 +65,7 @@ TEST_F(GcTest, InterningHoldsWhileStringsDie) {
       "local wide = {} for i = 1, 300 do wide[i] = L\"w\" .. i end\n"
       "collectgarbage()\n"
       "emit(found, wide[250] == L\"w250\")";
-  EXPECT_EQ(Out(script), "2250,true\n");
-  lua_setgcstress(L, 1);
-  EXPECT_EQ(Out(script), "2250,true\n");
-  lua_setgcstress(L, 0);
+  ExpectOutAlsoUnderStress(script, "2250,true\n");
 }
 
 int g_hookCalls = 0;
