@@ -112,6 +112,7 @@ class TQmMiniVecDraw {
     float x0, y0, x1, y1;
     float slope;
     int32_t next;  // in its bucket
+    int32_t first_row, last_row;  // the quarter rows it starts and ends in
     uint8_t fill;
     uint8_t layer;
   };
@@ -152,9 +153,16 @@ class TQmMiniVecDraw {
   TVec2 Transform(float x, float y) const;
   // [Scan pass]
   void Rasterise(const TGlyphOutline& outline, int64_t origin_x, int64_t origin_y);
+  // The path for one layer with one fill style (plain glyphs); false, with
+  // nothing drawn, where it does not apply.
+  bool RasteriseOneFill(int64_t origin_x, int64_t origin_y);
   void ScanRow(int32_t y);
   void AddCoverage(int row, int64_t a, int64_t b);
   void FlushRows(int32_t pixel_row, int64_t origin_x, int64_t origin_y);
+  // A run of coverage cells [x0, x1) of one coverage: a span, recorded while
+  // caching.
+  [[gnu::always_inline]] void EmitRun(int row, int32_t pixel_row, int32_t x0, int32_t x1, int32_t coverage, int64_t origin_x,
+               int64_t origin_y);
   void ClearEdges();
   // [Output]
   void Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y);
@@ -197,6 +205,13 @@ class TQmMiniVecDraw {
   std::array<int32_t, 4> touched_min_{};
   std::array<int32_t, 4> touched_max_{};
   std::array<bool, 4> dirty_{};
+  // The one-fill path: a bit per quarter pixel of every quarter row where
+  // the fill toggles, and per quarter row whether its edge count changes.
+  std::vector<uint64_t> toggles_;
+  std::vector<uint8_t> row_parity_;
+  // No span of the glyph being rasterised needs OutputSpan's clamp or goes
+  // to a target.
+  bool plain_spans_ = false;
 
   // The glyph cache.
   std::vector<int32_t> cache_buckets_;
