@@ -71,6 +71,13 @@ int64_t RoundQuarterX(float value) {
   return RoundHalfAway(std::min(std::max(finite, -kMaxQuarterX), kMaxQuarterX));
 }
 
+// std::floor for a quarter row inside +-1600 pixels, without the library
+// call.
+int32_t FloorOfRow(float y) {
+  const auto truncated = static_cast<int32_t>(y);
+  return truncated - (static_cast<float>(truncated) > y ? 1 : 0);
+}
+
 float ReadCoordinate(const uint8_t* bytes) { return static_cast<int16_t>(ReadLe16(bytes)) / 128.0f; }
 
 }  // namespace
@@ -389,17 +396,19 @@ void TQmMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, int layer, 
   // records hold no more, whatever the scale, slant or rotation.
   const float limit = static_cast<float>(kQuarterRows);
   if (y1 < -limit || y0 > limit) return;
-  const double dxdy = (static_cast<double>(x1) - x0) / (static_cast<double>(y1) - y0);
-  if (y0 < -limit) {
-    x0 = static_cast<float>(x0 + dxdy * (-limit - y0));
-    y0 = -limit;
+  if (y0 < -limit || y1 > limit) {
+    const double dxdy = (static_cast<double>(x1) - x0) / (static_cast<double>(y1) - y0);
+    if (y0 < -limit) {
+      x0 = static_cast<float>(x0 + dxdy * (-limit - y0));
+      y0 = -limit;
+    }
+    if (y1 > limit) {
+      x1 = static_cast<float>(x1 - dxdy * (y1 - limit));
+      y1 = limit;
+    }
   }
-  if (y1 > limit) {
-    x1 = static_cast<float>(x1 - dxdy * (y1 - limit));
-    y1 = limit;
-  }
-  const int32_t first_row = static_cast<int32_t>(std::floor(y0));
-  const int32_t last_row = static_cast<int32_t>(std::floor(y1));
+  const int32_t first_row = FloorOfRow(y0);
+  const int32_t last_row = FloorOfRow(y1);
   if (first_row == last_row || edges_.size() >= static_cast<size_t>(kMaxGlyphEdges)) return;
   x0 = ClampFinite(x0, kMaxQuarterX);
   x1 = ClampFinite(x1, kMaxQuarterX);
@@ -625,6 +634,7 @@ uint64_t PrefixXor(uint64_t bits) {
   return bits;
 }
 
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 // Bit 8i + 7 set where byte i (at most 0x7F) is not zero.
 uint64_t NonZeroBytes(uint64_t bytes) { return (((bytes & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | bytes) & 0x8080808080808080ull; }
 // Larger glyphs are left to the scan pass.
@@ -674,6 +684,8 @@ bool TQmMiniVecDraw::RasteriseOneFill(int64_t origin_x, int64_t origin_y) {
   if (toggles_.size() < words * rows) toggles_.resize(words * rows);
   uint64_t* const toggles = toggles_.data();
   const uint64_t bit_count = words * 64;
+  // Toggles below this need no clamp.
+  const uint64_t row_bit_count = std::min<uint64_t>(bit_count, static_cast<uint64_t>(kRowBits - first_bit));
   bool inside = true;
   for (const Edge& edge : edges_) {
     // The scan pass's stepping, operation for operation.
@@ -682,11 +694,19 @@ bool TQmMiniVecDraw::RasteriseOneFill(int64_t origin_x, int64_t origin_y) {
     float x = edge.x0 + edge.slope * (static_cast<float>(first) - edge.y0);
     uint64_t* row = toggles + static_cast<size_t>(first - row_base) * words;
     for (int32_t y = first;; row += words) {
-      const uint64_t bit =
-          static_cast<uint64_t>(std::clamp<int64_t>(RoundQuarterX(x) + kQuarterRows, 0, kRowBits) - first_bit);
-      if (bit >= bit_count) {
-        inside = false;
-        break;
+      uint64_t bit;
+      if (std::fabs(x) < kMaxQuarterX) {
+        bit = static_cast<uint64_t>(RoundHalfAway(x) + kQuarterRows - first_bit);
+      } else {
+        bit = bit_count;
+      }
+      // Outside the coverage row, the scan pass clamps.
+      if (bit >= row_bit_count) {
+        bit = static_cast<uint64_t>(std::clamp<int64_t>(RoundQuarterX(x) + kQuarterRows, 0, kRowBits) - first_bit);
+        if (bit >= bit_count) {
+          inside = false;
+          break;
+        }
       }
       row[bit >> 6] ^= uint64_t{1} << (bit & 63);
       if (++y > last) break;
@@ -709,17 +729,24 @@ bool TQmMiniVecDraw::RasteriseOneFill(int64_t origin_x, int64_t origin_y) {
     for (int32_t cell = first_cell; cell < end_cell; cell += 16) {
       // Quarters filled per pixel: even pixels in the bytes of one word,
       // odd pixels in the other.
+      uint64_t* const column = quarter_rows + static_cast<size_t>(cell - first_cell) / 16;
       uint64_t even = 0;
       uint64_t odd = 0;
-      for (int q = 0; q < 4; ++q) {
-        uint64_t& word = quarter_rows[static_cast<size_t>(q) * words + static_cast<size_t>(cell - first_cell) / 16];
-        uint64_t filled = (word != 0 ? PrefixXor(word) : 0) ^ carry[q];
-        word = 0;
-        carry[q] = 0 - (filled >> 63);
-        filled -= (filled >> 1) & 0x5555555555555555ull;
-        filled = (filled & 0x3333333333333333ull) + ((filled >> 2) & 0x3333333333333333ull);
-        even += filled & 0x0F0F0F0F0F0F0F0Full;
-        odd += (filled >> 4) & 0x0F0F0F0F0F0F0F0Full;
+      if ((column[0] | column[words] | column[2 * words] | column[3 * words]) == 0) {
+        // No toggles: each quarter row stays filled or empty across.
+        const uint64_t filled = (carry[0] & 4) + (carry[1] & 4) + (carry[2] & 4) + (carry[3] & 4);
+        even = odd = kEveryByte * filled;
+      } else {
+        for (int q = 0; q < 4; ++q) {
+          uint64_t& word = column[static_cast<size_t>(q) * words];
+          uint64_t filled = PrefixXor(word) ^ carry[q];
+          word = 0;
+          carry[q] = 0 - (filled >> 63);
+          filled -= (filled >> 1) & 0x5555555555555555ull;
+          filled = (filled & 0x3333333333333333ull) + ((filled >> 2) & 0x3333333333333333ull);
+          even += filled & 0x0F0F0F0F0F0F0F0Full;
+          odd += (filled >> 4) & 0x0F0F0F0F0F0F0F0Full;
+        }
       }
       // A bit per pixel whose coverage differs from the pixel before it:
       // bit 8i for pixel 2i, bit 8i + 1 for pixel 2i + 1.
