@@ -636,7 +636,9 @@ uint64_t PrefixXor(uint64_t bits) {
 
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 // Bit 8i + 7 set where byte i (at most 0x7F) is not zero.
-uint64_t NonZeroBytes(uint64_t bytes) { return (((bytes & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | bytes) & 0x8080808080808080ull; }
+uint64_t NonZeroBytes(uint64_t bytes) {
+  return (((bytes & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | bytes) & 0x8080808080808080ull;
+}
 // Larger glyphs are left to the scan pass.
 constexpr size_t kMaxToggleWords = size_t{1} << 16;
 
@@ -764,9 +766,13 @@ bool TQmMiniVecDraw::RasteriseOneFill(int64_t origin_x, int64_t origin_y) {
         run_start = cell + k;
       }
     }
-    if (run_coverage > 0) EmitRun(colour_row, first_pixel_row + pixel_row, run_start, end_cell, run_coverage, origin_x, origin_y);
+    if (run_coverage > 0) {
+      EmitRun(colour_row, first_pixel_row + pixel_row, run_start, end_cell, run_coverage, origin_x, origin_y);
+    }
   }
   // Words past the coverage rows' end were not read.
-  if (first_cell + static_cast<int32_t>(words) * 16 > end_cell) std::fill(toggles, toggles + words * rows, uint64_t{0});
+  if (first_cell + static_cast<int32_t>(words) * 16 > end_cell) {
+    std::fill(toggles, toggles + words * rows, uint64_t{0});
+  }
   return true;
 }

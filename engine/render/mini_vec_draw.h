@@ -161,8 +161,8 @@ class TQmMiniVecDraw {
   void FlushRows(int32_t pixel_row, int64_t origin_x, int64_t origin_y);
   // A run of coverage cells [x0, x1) of one coverage: a span, recorded while
   // caching.
-  [[gnu::always_inline]] void EmitRun(int row, int32_t pixel_row, int32_t x0, int32_t x1, int32_t coverage, int64_t origin_x,
-               int64_t origin_y);
+  [[gnu::always_inline]] void EmitRun(int row, int32_t pixel_row, int32_t x0, int32_t x1, int32_t coverage,
+                                      int64_t origin_x, int64_t origin_y);
   void ClearEdges();
   // [Output]
   void Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y);
