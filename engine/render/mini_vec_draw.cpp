@@ -448,7 +448,7 @@ void TQmMiniVecDraw::Rasterise(const TGlyphOutline& outline, int64_t origin_x, i
   constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
   plain_spans_ = !target_ && origin_x >= -kSafeOrigin && origin_x <= kSafeOrigin && origin_y >= -kSafeOrigin &&
                  origin_y <= kSafeOrigin;
-  if (!RasteriseOneFill(origin_x, origin_y)) {
+  if (!one_fill_path_ || !RasteriseOneFill(origin_x, origin_y)) {
     // Row Y samples the quarter-pixel row [Y - 1, Y) of pixel row (Y - 1) / 4.
     const int32_t first = min_bucket_ - kQuarterRows + 1;
     for (int32_t y = first; y <= last_row_; ++y) {

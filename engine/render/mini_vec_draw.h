@@ -106,6 +106,9 @@ class TQmMiniVecDraw {
   int64_t GetRasterisedCount() const { return rasterised_; }
   size_t GetCachedSpanCount() const { return span_records_.size(); }
   int GetCachedGlyphCount() const { return static_cast<int>(keys_.size()); }
+  // Plain glyphs take the one-fill path unless it is turned off; both paths
+  // give the same spans.
+  void UseOneFillPath(bool use) { one_fill_path_ = use; }
 
  private:
   struct Edge {
@@ -212,6 +215,7 @@ class TQmMiniVecDraw {
   // No span of the glyph being rasterised needs OutputSpan's clamp or goes
   // to a target.
   bool plain_spans_ = false;
+  bool one_fill_path_ = true;
 
   // The glyph cache.
   std::vector<int32_t> cache_buckets_;
