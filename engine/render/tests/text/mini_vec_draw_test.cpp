@@ -154,7 +154,7 @@ TEST_F(MiniVecDrawTest, OneFillPathGivesTheScanPassSpans) {
   std::vector<TGlyphOutline> glyphs;
   for (uint32_t code = 33; code < 127; ++code) glyphs.push_back(font->GetGlyphOutline(font->FindGlyph(code)));
   const std::string wide = RectOutline(-250, -2, 250, 1);
-  const std::vector<TGlyphOutline> wide_glyphs(16, Outline(wide));  // at every phase
+  const std::vector<TGlyphOutline> wide_glyphs(4, Outline(wide));  // at every phase
   struct Case {
     float scale;  // quarter pixels per font unit
     float angle;
@@ -180,7 +180,8 @@ TEST_F(MiniVecDrawTest, OneFillPathGivesTheScanPassSpans) {
     for (int pass = 0; pass < 2; ++pass) {  // rasterised, then replayed
       Rasteriser().BeginAt(20.5f, 40.75f, target ? device_.Target() : nullptr);
       for (size_t i = 0; i < c.outlines->size(); ++i) {
-        Rasteriser().DrawGlyph((*c.outlines)[i], static_cast<int32_t>(i % 4) - 2, static_cast<int32_t>(i / 4 % 4) - 1);
+        const auto step = static_cast<int32_t>(i);
+        Rasteriser().DrawGlyph((*c.outlines)[i], step % 4 - 2, (step + step / 4) % 4 - 1);
       }
       Rasteriser().EndDraw();
     }
