@@ -13,6 +13,9 @@ constexpr int32_t kQuarterRows = kCoverageHalfWidth * 4;  // quarter-pixel rows 
 constexpr int32_t kCoverageCells = kCoverageHalfWidth * 2 + 2;
 constexpr float kMaxQuarterX = 1.0e6f;                    // far outside any coverage row
 constexpr int64_t kMaxPixel = int64_t{1} << 24;           // exact as a float
+// Span records are int16: from an origin this far inside, no span end needs
+// the clamp of OutputSpan.
+constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
 constexpr size_t kMaxSpanRecords = kMaxGlyphCacheBytes / 8;
 
 std::unique_ptr<TQmMiniVecDraw> g_mini_vec_draw;
@@ -218,9 +221,6 @@ inline void TQmMiniVecDraw::AppendSpan(int64_t h, int64_t j, int64_t r, uint32_t
 }
 
 void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y) {
-  // Records are int16: from an origin this far inside, no span end needs
-  // the clamp of OutputSpan.
-  constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
   if (target_ || origin_x < -kSafeOrigin || origin_x > kSafeOrigin || origin_y < -kSafeOrigin ||
       origin_y > kSafeOrigin) {
     for (uint32_t i = entry.begin; i < entry.end; ++i) {
@@ -444,8 +444,6 @@ void TQmMiniVecDraw::Rasterise(const TGlyphOutline& outline, int64_t origin_x, i
   ++rasterised_;
   BuildEdges(outline);
   if (edges_.empty()) return;
-  // Spans lie within +-1600 pixels of the origin (records are int16).
-  constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
   plain_spans_ = !target_ && origin_x >= -kSafeOrigin && origin_x <= kSafeOrigin && origin_y >= -kSafeOrigin &&
                  origin_y <= kSafeOrigin;
   if (!one_fill_path_ || !RasteriseOneFill(origin_x, origin_y)) {
