@@ -161,7 +161,7 @@ TEST_F(MiniVecDrawTest, OneFillPathGivesTheScanPassSpans) {
     bool italic;
     const std::vector<TGlyphOutline>* outlines;
   };
-  const float em = 4.0f * 0.8f / (font->GetAscent() + font->GetDescent());  // a pixel size's scale per pixel
+  const float em = 4.0f * 0.8f / (font->GetAscent() + font->GetDescent());  // per pixel of text size
   const Case cases[] = {{16 * em, 0.0f, false, &glyphs},  {48 * em, 0.0f, false, &glyphs},
                         {48 * em, 0.5f, true, &glyphs},   {11 * em, 2.0f, false, &glyphs},
                         {40.0f, 0.0f, false, &wide_glyphs}, {40.0f, 0.3f, true, &wide_glyphs}};
