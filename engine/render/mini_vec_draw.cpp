@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/foundation/byte_order.h"
 #include "engine/foundation/color.h"
@@ -472,6 +473,8 @@ inline void TQmMiniVecDraw::AddCoverage(int row, int64_t a, int64_t b) {
   cells[first + 1] += static_cast<int32_t>(from & 3);
   cells[last] -= 4 - static_cast<int32_t>(to & 3);
   cells[last + 1] -= static_cast<int32_t>(to & 3);
+  uint64_t* const written = written_[row].data();
+  for (const int64_t cell : {first, first + 1, last, last + 1}) written[cell >> 6] |= uint64_t{1} << (cell & 63);
   touched_min_[row] = std::min(touched_min_[row], static_cast<int32_t>(first));
   touched_max_[row] = std::max(touched_max_[row], static_cast<int32_t>(last + 1));
   dirty_[row] = true;
@@ -589,18 +592,22 @@ void TQmMiniVecDraw::FlushRows(int32_t pixel_row, int64_t origin_x, int64_t orig
     int32_t run_start = 0;
     // Every stretch adds differences that sum to zero within the touched
     // cells, so the last run ends at the last touched cell at the latest.
-    const int32_t end = touched_max_[row];
-    for (int32_t p = touched_min_[row]; p <= end; ++p) {
-      coverage += cells[p];
-      cells[p] = 0;
-      if (coverage == run_coverage) continue;
-      // Only pixels inside the row's 3200 make spans.
-      const int32_t stop = std::min(p, kCoverageHalfWidth * 2);
-      if (run_coverage > 0 && run_start < stop) {
-        EmitRun(row, pixel_row, run_start, stop, run_coverage, origin_x, origin_y);
+    uint64_t* const written = written_[row].data();
+    const int32_t end_word = touched_max_[row] >> 6;
+    for (int32_t w = touched_min_[row] >> 6; w <= end_word; ++w) {
+      for (uint64_t bits = std::exchange(written[w], 0); bits != 0; bits &= bits - 1) {
+        const int32_t p = w * 64 + __builtin_ctzll(bits);
+        coverage += cells[p];
+        cells[p] = 0;
+        if (coverage == run_coverage) continue;
+        // Only pixels inside the row's 3200 make spans.
+        const int32_t stop = std::min(p, kCoverageHalfWidth * 2);
+        if (run_coverage > 0 && run_start < stop) {
+          EmitRun(row, pixel_row, run_start, stop, run_coverage, origin_x, origin_y);
+        }
+        run_coverage = coverage;
+        run_start = p;
       }
-      run_coverage = coverage;
-      run_start = p;
     }
     touched_min_[row] = kCoverageCells;
     touched_max_[row] = -1;

@@ -208,6 +208,9 @@ class TQmMiniVecDraw {
   std::array<int32_t, 4> touched_min_{};
   std::array<int32_t, 4> touched_max_{};
   std::array<bool, 4> dirty_{};
+  // A bit per cell a stretch wrote to: the flush visits only those (all
+  // others hold 0), however wide the touched cells are.
+  std::array<std::array<uint64_t, (kCoverageHalfWidth * 2 + 2 + 63) / 64>, 4> written_{};
   // The one-fill path: a bit per quarter pixel of every quarter row where
   // the fill toggles, and per quarter row whether its edge count changes.
   std::vector<uint64_t> toggles_;
