@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/foundation/byte_order.h"
 #include "engine/foundation/color.h"
@@ -13,6 +14,9 @@ constexpr int32_t kQuarterRows = kCoverageHalfWidth * 4;  // quarter-pixel rows 
 constexpr int32_t kCoverageCells = kCoverageHalfWidth * 2 + 2;
 constexpr float kMaxQuarterX = 1.0e6f;                    // far outside any coverage row
 constexpr int64_t kMaxPixel = int64_t{1} << 24;           // exact as a float
+// Span records are int16: from an origin this far inside, no span end needs
+// the clamp of OutputSpan.
+constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
 constexpr size_t kMaxSpanRecords = kMaxGlyphCacheBytes / 8;
 
 std::unique_ptr<TQmMiniVecDraw> g_mini_vec_draw;
@@ -69,6 +73,13 @@ int64_t RoundHalfAway(float value) {
 int64_t RoundQuarterX(float value) {
   const float finite = value == value ? value : 0.0f;
   return RoundHalfAway(std::min(std::max(finite, -kMaxQuarterX), kMaxQuarterX));
+}
+
+// std::floor for a quarter row inside +-1600 pixels, without the library
+// call.
+int32_t FloorOfRow(float y) {
+  const auto truncated = static_cast<int32_t>(y);
+  return truncated - (static_cast<float>(truncated) > y ? 1 : 0);
 }
 
 float ReadCoordinate(const uint8_t* bytes) { return static_cast<int16_t>(ReadLe16(bytes)) / 128.0f; }
@@ -211,9 +222,6 @@ inline void TQmMiniVecDraw::AppendSpan(int64_t h, int64_t j, int64_t r, uint32_t
 }
 
 void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y) {
-  // Records are int16: from an origin this far inside, no span end needs
-  // the clamp of OutputSpan.
-  constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
   if (target_ || origin_x < -kSafeOrigin || origin_x > kSafeOrigin || origin_y < -kSafeOrigin ||
       origin_y > kSafeOrigin) {
     for (uint32_t i = entry.begin; i < entry.end; ++i) {
@@ -389,23 +397,25 @@ void TQmMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, int layer, 
   // records hold no more, whatever the scale, slant or rotation.
   const float limit = static_cast<float>(kQuarterRows);
   if (y1 < -limit || y0 > limit) return;
-  const double dxdy = (static_cast<double>(x1) - x0) / (static_cast<double>(y1) - y0);
-  if (y0 < -limit) {
-    x0 = static_cast<float>(x0 + dxdy * (-limit - y0));
-    y0 = -limit;
+  if (y0 < -limit || y1 > limit) {
+    const double dxdy = (static_cast<double>(x1) - x0) / (static_cast<double>(y1) - y0);
+    if (y0 < -limit) {
+      x0 = static_cast<float>(x0 + dxdy * (-limit - y0));
+      y0 = -limit;
+    }
+    if (y1 > limit) {
+      x1 = static_cast<float>(x1 - dxdy * (y1 - limit));
+      y1 = limit;
+    }
   }
-  if (y1 > limit) {
-    x1 = static_cast<float>(x1 - dxdy * (y1 - limit));
-    y1 = limit;
-  }
-  const int32_t first_row = static_cast<int32_t>(std::floor(y0));
-  const int32_t last_row = static_cast<int32_t>(std::floor(y1));
+  const int32_t first_row = FloorOfRow(y0);
+  const int32_t last_row = FloorOfRow(y1);
   if (first_row == last_row || edges_.size() >= static_cast<size_t>(kMaxGlyphEdges)) return;
   x0 = ClampFinite(x0, kMaxQuarterX);
   x1 = ClampFinite(x1, kMaxQuarterX);
   const int32_t bucket = first_row + kQuarterRows;
-  Edge edge{x0, y0, x1, y1, (x1 - x0) / (y1 - y0), buckets_[bucket], static_cast<uint8_t>(fill),
-            static_cast<uint8_t>(layer)};
+  Edge edge{x0, y0, x1, y1, (x1 - x0) / (y1 - y0), buckets_[bucket], first_row, last_row,
+            static_cast<uint8_t>(fill), static_cast<uint8_t>(layer)};
   edges_.push_back(edge);
   buckets_[bucket] = static_cast<int32_t>(edges_.size() - 1);
   if (edges_.size() == 1) {
@@ -435,13 +445,17 @@ void TQmMiniVecDraw::Rasterise(const TGlyphOutline& outline, int64_t origin_x, i
   ++rasterised_;
   BuildEdges(outline);
   if (edges_.empty()) return;
-  // Row Y samples the quarter-pixel row [Y - 1, Y) of pixel row (Y - 1) / 4.
-  const int32_t first = min_bucket_ - kQuarterRows + 1;
-  for (int32_t y = first; y <= last_row_; ++y) {
-    ScanRow(y);
-    if (FloorMod4(y) == 0) FlushRows(static_cast<int32_t>(FloorDiv4(y - 1)), origin_x, origin_y);
+  plain_spans_ = !target_ && origin_x >= -kSafeOrigin && origin_x <= kSafeOrigin && origin_y >= -kSafeOrigin &&
+                 origin_y <= kSafeOrigin;
+  if (!one_fill_path_ || !RasteriseOneFill(origin_x, origin_y)) {
+    // Row Y samples the quarter-pixel row [Y - 1, Y) of pixel row (Y - 1) / 4.
+    const int32_t first = min_bucket_ - kQuarterRows + 1;
+    for (int32_t y = first; y <= last_row_; ++y) {
+      ScanRow(y);
+      if (FloorMod4(y) == 0) FlushRows(static_cast<int32_t>(FloorDiv4(y - 1)), origin_x, origin_y);
+    }
+    if (FloorMod4(last_row_) != 0) FlushRows(static_cast<int32_t>(FloorDiv4(last_row_ - 1)), origin_x, origin_y);
   }
-  if (FloorMod4(last_row_) != 0) FlushRows(static_cast<int32_t>(FloorDiv4(last_row_ - 1)), origin_x, origin_y);
   ClearEdges();
 }
 
@@ -459,6 +473,8 @@ inline void TQmMiniVecDraw::AddCoverage(int row, int64_t a, int64_t b) {
   cells[first + 1] += static_cast<int32_t>(from & 3);
   cells[last] -= 4 - static_cast<int32_t>(to & 3);
   cells[last + 1] -= static_cast<int32_t>(to & 3);
+  uint64_t* const written = written_[row].data();
+  for (const int64_t cell : {first, first + 1, last, last + 1}) written[cell >> 6] |= uint64_t{1} << (cell & 63);
   touched_min_[row] = std::min(touched_min_[row], static_cast<int32_t>(first));
   touched_max_[row] = std::max(touched_max_[row], static_cast<int32_t>(last + 1));
   dirty_[row] = true;
@@ -546,8 +562,28 @@ void TQmMiniVecDraw::ScanRow(int32_t y) {
   for (size_t i = 0; i < count; ++i) layer_state_[active[i].layer] = 0;
 }
 
+inline void TQmMiniVecDraw::EmitRun(int row, int32_t pixel_row, int32_t x0, int32_t x1, int32_t coverage,
+                                    int64_t origin_x, int64_t origin_y) {
+  const int level = std::min(coverage, 32) - 1;
+  x0 -= kCoverageHalfWidth;
+  x1 -= kCoverageHalfWidth;
+  if (caching_ && !cache_overflowed_) {
+    if (span_records_.size() >= kMaxSpanRecords) {
+      cache_overflowed_ = true;
+    } else {
+      span_records_.push_back(SpanRecord{static_cast<int16_t>(x0), static_cast<int16_t>(x1),
+                                         static_cast<int16_t>(pixel_row), static_cast<uint8_t>(level),
+                                         static_cast<uint8_t>(row)});
+    }
+  }
+  if (plain_spans_) {
+    AppendSpan(origin_x + x0, origin_x + x1, origin_y + pixel_row, ramps_[row][level]);
+  } else {
+    ClampAndAppendSpan(origin_x + x0, origin_x + x1, origin_y + pixel_row, ramps_[row][level]);
+  }
+}
+
 void TQmMiniVecDraw::FlushRows(int32_t pixel_row, int64_t origin_x, int64_t origin_y) {
-  const size_t record_limit = kMaxSpanRecords;
   for (int row = 0; row < 4; ++row) {
     if (!dirty_[row]) continue;
     int32_t* const cells = coverage_[row].data();
@@ -556,33 +592,192 @@ void TQmMiniVecDraw::FlushRows(int32_t pixel_row, int64_t origin_x, int64_t orig
     int32_t run_start = 0;
     // Every stretch adds differences that sum to zero within the touched
     // cells, so the last run ends at the last touched cell at the latest.
-    const int32_t end = touched_max_[row];
-    for (int32_t p = touched_min_[row]; p <= end; ++p) {
-      coverage += cells[p];
-      cells[p] = 0;
-      if (coverage == run_coverage) continue;
-      // Only pixels inside the row's 3200 make spans.
-      const int32_t stop = std::min(p, kCoverageHalfWidth * 2);
-      if (run_coverage > 0 && run_start < stop) {
-        const int level = std::min(run_coverage, 32) - 1;
-        const int32_t x0 = run_start - kCoverageHalfWidth;
-        const int32_t x1 = stop - kCoverageHalfWidth;
-        if (caching_ && !cache_overflowed_) {
-          if (span_records_.size() >= record_limit) {
-            cache_overflowed_ = true;
-          } else {
-            span_records_.push_back(SpanRecord{static_cast<int16_t>(x0), static_cast<int16_t>(x1),
-                                               static_cast<int16_t>(pixel_row), static_cast<uint8_t>(level),
-                                               static_cast<uint8_t>(row)});
-          }
+    uint64_t* const written = written_[row].data();
+    const int32_t end_word = touched_max_[row] >> 6;
+    for (int32_t w = touched_min_[row] >> 6; w <= end_word; ++w) {
+      for (uint64_t bits = std::exchange(written[w], 0); bits != 0; bits &= bits - 1) {
+        const int32_t p = w * 64 + __builtin_ctzll(bits);
+        coverage += cells[p];
+        cells[p] = 0;
+        if (coverage == run_coverage) continue;
+        // Only pixels inside the row's 3200 make spans.
+        const int32_t stop = std::min(p, kCoverageHalfWidth * 2);
+        if (run_coverage > 0 && run_start < stop) {
+          EmitRun(row, pixel_row, run_start, stop, run_coverage, origin_x, origin_y);
         }
-        ClampAndAppendSpan(origin_x + x0, origin_x + x1, origin_y + pixel_row, ramps_[row][level]);
+        run_coverage = coverage;
+        run_start = p;
       }
-      run_coverage = coverage;
-      run_start = p;
     }
     touched_min_[row] = kCoverageCells;
     touched_max_[row] = -1;
     dirty_[row] = false;
   }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] One-fill scan
+// ---------------------------------------------------------------------------
+//
+// One even-odd layer whose edges all carry one fill style is filled where an
+// odd number of crossings lie at or left of a quarter pixel, so no crossings
+// need sorting: each edge toggles one bit per quarter row it crosses, a
+// prefix XOR along a quarter row gives its filled quarters, and the pixels'
+// coverage is the count over the four quarter rows of a pixel row. The spans
+// and records are those of the scan pass, bit for bit.
+
+namespace {
+
+// Bit i of the result is the XOR of bits 0 to i.
+uint64_t PrefixXor(uint64_t bits) {
+  bits ^= bits << 1;
+  bits ^= bits << 2;
+  bits ^= bits << 4;
+  bits ^= bits << 8;
+  bits ^= bits << 16;
+  bits ^= bits << 32;
+  return bits;
+}
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+// Bit 8i + 7 set where byte i (at most 0x7F) is not zero.
+uint64_t NonZeroBytes(uint64_t bytes) {
+  return (((bytes & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | bytes) & 0x8080808080808080ull;
+}
+// Larger glyphs are left to the scan pass.
+constexpr size_t kMaxToggleWords = size_t{1} << 16;
+
+}  // namespace
+
+bool TQmMiniVecDraw::RasteriseOneFill(int64_t origin_x, int64_t origin_y) {
+  if (min_layer_ != max_layer_ || min_layer_ < 2) return false;
+  const uint8_t fill = edges_.front().fill;
+  if (fill == 0) return false;
+  // Quarter row Y is row Y - row_base of the bit rows, four to a pixel row.
+  const int32_t first_pixel_row = static_cast<int32_t>(FloorDiv4(min_bucket_ - kQuarterRows));
+  const int32_t pixel_rows = static_cast<int32_t>(FloorDiv4(last_row_ - 1)) - first_pixel_row + 1;
+  const int32_t row_base = 4 * first_pixel_row + 1;
+  const size_t rows = static_cast<size_t>(pixel_rows) * 4;
+  float min_x = kMaxQuarterX;
+  float max_x = -kMaxQuarterX;
+  if (row_parity_.size() < rows + 1) row_parity_.resize(rows + 1);
+  std::fill(row_parity_.begin(), row_parity_.begin() + static_cast<ptrdiff_t>(rows + 1), uint8_t{0});
+  bool one_fill = true;
+  for (const Edge& edge : edges_) {
+    one_fill &= edge.fill == fill;
+    min_x = std::min(min_x, std::min(edge.x0, edge.x1));
+    max_x = std::max(max_x, std::max(edge.x0, edge.x1));
+    // The edge crosses quarter rows first_row + 1 to last_row.
+    row_parity_[static_cast<size_t>(edge.first_row + 1 - row_base)] ^= 1;
+    row_parity_[static_cast<size_t>(edge.last_row + 1 - row_base)] ^= 1;
+  }
+  if (!one_fill) return false;
+  // An odd crossing count (an open contour, an edge dropped) leaves the
+  // scan pass's last stretch unfilled, which toggles cannot say.
+  uint8_t parity = 0;
+  for (size_t i = 0; i < rows; ++i) {
+    parity ^= row_parity_[i];
+    if (parity != 0) return false;
+  }
+  // Toggles at quarter positions [first_bit, first_bit + 64 x words) of the
+  // coverage rows' [0, 8 x 1600], with slack for the stepped positions.
+  constexpr int64_t kRowBits = int64_t{kCoverageHalfWidth} * 8;
+  constexpr int64_t kSlack = 8;
+  const int64_t low = std::clamp<int64_t>(RoundQuarterX(min_x) + kQuarterRows - kSlack, 0, kRowBits);
+  const int64_t high = std::clamp<int64_t>(RoundQuarterX(max_x) + kQuarterRows + kSlack, 0, kRowBits);
+  const int64_t first_bit = low & ~int64_t{63};
+  const size_t words = static_cast<size_t>((high - first_bit) / 64 + 1);
+  if (words * rows > kMaxToggleWords) return false;
+  if (toggles_.size() < words * rows) toggles_.resize(words * rows);
+  uint64_t* const toggles = toggles_.data();
+  const uint64_t bit_count = words * 64;
+  // Toggles below this need no clamp.
+  const uint64_t row_bit_count = std::min<uint64_t>(bit_count, static_cast<uint64_t>(kRowBits - first_bit));
+  bool inside = true;
+  for (const Edge& edge : edges_) {
+    // The scan pass's stepping, operation for operation.
+    const int32_t first = edge.first_row + 1;
+    const int32_t last = edge.last_row;
+    float x = edge.x0 + edge.slope * (static_cast<float>(first) - edge.y0);
+    uint64_t* row = toggles + static_cast<size_t>(first - row_base) * words;
+    for (int32_t y = first;; row += words) {
+      uint64_t bit;
+      if (std::fabs(x) < kMaxQuarterX) {
+        bit = static_cast<uint64_t>(RoundHalfAway(x) + kQuarterRows - first_bit);
+      } else {
+        bit = bit_count;
+      }
+      // Outside the coverage row, the scan pass clamps.
+      if (bit >= row_bit_count) {
+        bit = static_cast<uint64_t>(std::clamp<int64_t>(RoundQuarterX(x) + kQuarterRows, 0, kRowBits) - first_bit);
+        if (bit >= bit_count) {
+          inside = false;
+          break;
+        }
+      }
+      row[bit >> 6] ^= uint64_t{1} << (bit & 63);
+      if (++y > last) break;
+      x += edge.slope;
+    }
+  }
+  if (!inside) {
+    std::fill(toggles, toggles + words * rows, uint64_t{0});
+    return false;
+  }
+  const int colour_row = RowOfSlot(fill);
+  const int32_t first_cell = static_cast<int32_t>(first_bit / 4);
+  // Cells from 3200 on are outside the coverage rows (3200 is a word start).
+  const int32_t end_cell = std::min(first_cell + static_cast<int32_t>(words) * 16, kCoverageHalfWidth * 2);
+  for (int32_t pixel_row = 0; pixel_row < pixel_rows; ++pixel_row) {
+    uint64_t* const quarter_rows = toggles + static_cast<size_t>(pixel_row) * 4 * words;
+    uint64_t carry[4] = {0, 0, 0, 0};
+    int32_t run_coverage = 0;
+    int32_t run_start = 0;
+    for (int32_t cell = first_cell; cell < end_cell; cell += 16) {
+      // Quarters filled per pixel: even pixels in the bytes of one word,
+      // odd pixels in the other.
+      uint64_t* const column = quarter_rows + static_cast<size_t>(cell - first_cell) / 16;
+      uint64_t even = 0;
+      uint64_t odd = 0;
+      if ((column[0] | column[words] | column[2 * words] | column[3 * words]) == 0) {
+        // No toggles: each quarter row stays filled or empty across.
+        const uint64_t filled = (carry[0] & 4) + (carry[1] & 4) + (carry[2] & 4) + (carry[3] & 4);
+        even = odd = kEveryByte * filled;
+      } else {
+        for (int q = 0; q < 4; ++q) {
+          uint64_t& word = column[static_cast<size_t>(q) * words];
+          uint64_t filled = PrefixXor(word) ^ carry[q];
+          word = 0;
+          carry[q] = 0 - (filled >> 63);
+          filled -= (filled >> 1) & 0x5555555555555555ull;
+          filled = (filled & 0x3333333333333333ull) + ((filled >> 2) & 0x3333333333333333ull);
+          even += filled & 0x0F0F0F0F0F0F0F0Full;
+          odd += (filled >> 4) & 0x0F0F0F0F0F0F0F0Full;
+        }
+      }
+      // A bit per pixel whose coverage differs from the pixel before it:
+      // bit 8i for pixel 2i, bit 8i + 1 for pixel 2i + 1.
+      const uint64_t before_even = (odd << 8) | static_cast<uint64_t>(run_coverage);
+      uint64_t changes = NonZeroBytes(even ^ before_even) >> 7 | NonZeroBytes(odd ^ even) >> 6;
+      while (changes != 0) {
+        const int b = __builtin_ctzll(changes);
+        changes &= changes - 1;
+        const int k = (b >> 3) * 2 + (b & 1);
+        const int32_t coverage = static_cast<int32_t>(((b & 1 ? odd : even) >> (b & ~7)) & 0xFF);
+        if (run_coverage > 0) {
+          EmitRun(colour_row, first_pixel_row + pixel_row, run_start, cell + k, run_coverage, origin_x, origin_y);
+        }
+        run_coverage = coverage;
+        run_start = cell + k;
+      }
+    }
+    if (run_coverage > 0) {
+      EmitRun(colour_row, first_pixel_row + pixel_row, run_start, end_cell, run_coverage, origin_x, origin_y);
+    }
+  }
+  // Words past the coverage rows' end were not read.
+  if (first_cell + static_cast<int32_t>(words) * 16 > end_cell) {
+    std::fill(toggles, toggles + words * rows, uint64_t{0});
+  }
+  return true;
 }

@@ -106,12 +106,16 @@ class TQmMiniVecDraw {
   int64_t GetRasterisedCount() const { return rasterised_; }
   size_t GetCachedSpanCount() const { return span_records_.size(); }
   int GetCachedGlyphCount() const { return static_cast<int>(keys_.size()); }
+  // Plain glyphs take the one-fill path unless it is turned off; both paths
+  // give the same spans.
+  void UseOneFillPath(bool use) { one_fill_path_ = use; }
 
  private:
   struct Edge {
     float x0, y0, x1, y1;
     float slope;
     int32_t next;  // in its bucket
+    int32_t first_row, last_row;  // the quarter rows it starts and ends in
     uint8_t fill;
     uint8_t layer;
   };
@@ -152,9 +156,16 @@ class TQmMiniVecDraw {
   TVec2 Transform(float x, float y) const;
   // [Scan pass]
   void Rasterise(const TGlyphOutline& outline, int64_t origin_x, int64_t origin_y);
+  // The path for one layer with one fill style (plain glyphs); false, with
+  // nothing drawn, where it does not apply.
+  bool RasteriseOneFill(int64_t origin_x, int64_t origin_y);
   void ScanRow(int32_t y);
   void AddCoverage(int row, int64_t a, int64_t b);
   void FlushRows(int32_t pixel_row, int64_t origin_x, int64_t origin_y);
+  // A run of coverage cells [x0, x1) of one coverage: a span, recorded while
+  // caching.
+  [[gnu::always_inline]] void EmitRun(int row, int32_t pixel_row, int32_t x0, int32_t x1, int32_t coverage,
+                                      int64_t origin_x, int64_t origin_y);
   void ClearEdges();
   // [Output]
   void Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y);
@@ -197,6 +208,17 @@ class TQmMiniVecDraw {
   std::array<int32_t, 4> touched_min_{};
   std::array<int32_t, 4> touched_max_{};
   std::array<bool, 4> dirty_{};
+  // A bit per cell a stretch wrote to: the flush visits only those (all
+  // others hold 0), however wide the touched cells are.
+  std::array<std::array<uint64_t, (kCoverageHalfWidth * 2 + 2 + 63) / 64>, 4> written_{};
+  // The one-fill path: a bit per quarter pixel of every quarter row where
+  // the fill toggles, and per quarter row whether its edge count changes.
+  std::vector<uint64_t> toggles_;
+  std::vector<uint8_t> row_parity_;
+  // No span of the glyph being rasterised needs OutputSpan's clamp or goes
+  // to a target.
+  bool plain_spans_ = false;
+  bool one_fill_path_ = true;
 
   // The glyph cache.
   std::vector<int32_t> cache_buckets_;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
+#include "engine/render/font_cache.h"
 #include "engine/render/tests/text/text_test_support.h"
 
 namespace {
@@ -139,6 +141,61 @@ TEST_F(MiniVecDrawTest, ExtremeStatesStayInBounds) {
   }
   for (const TSpanVertex& v : device_.lines) {
     EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+  }
+}
+
+// Plain glyphs (one layer, one fill style) take a path of their own, which
+// must give the scan pass's spans bit for bit: on the screen and in a
+// target, rasterised and replayed, at every phase, slanted, turned, and
+// where coverage is clipped 1600 pixels either side of the origin.
+TEST_F(MiniVecDrawTest, OneFillPathGivesTheScanPassSpans) {
+  TVecFont* font = FindFont(kDefaultFontName);
+  ASSERT_NE(font, nullptr);
+  std::vector<TGlyphOutline> glyphs;
+  for (uint32_t code = 33; code < 127; ++code) glyphs.push_back(font->GetGlyphOutline(font->FindGlyph(code)));
+  const std::string wide = RectOutline(-250, -2, 250, 1);
+  const std::vector<TGlyphOutline> wide_glyphs(4, Outline(wide));  // at every phase
+  struct Case {
+    float scale;  // quarter pixels per font unit
+    float angle;
+    bool italic;
+    const std::vector<TGlyphOutline>* outlines;
+  };
+  const float em = 4.0f * 0.8f / (font->GetAscent() + font->GetDescent());  // per pixel of text size
+  const Case cases[] = {{16 * em, 0.0f, false, &glyphs},  {48 * em, 0.0f, false, &glyphs},
+                        {48 * em, 0.5f, true, &glyphs},   {11 * em, 2.0f, false, &glyphs},
+                        {40.0f, 0.0f, false, &wide_glyphs}, {40.0f, 0.3f, true, &wide_glyphs}};
+  auto draw = [&](const Case& c, bool target, bool one_fill) {
+    device_.lines.clear();
+    device_.Fill(kBlack);
+    Rasteriser().UseOneFillPath(one_fill);
+    Rasteriser().ClearGlyphCache();
+    TGlyphState& state = Rasteriser().State();
+    state = TGlyphState();
+    state.x_scale = state.y_scale = c.scale;
+    state.italic = c.italic;
+    state.cosine = std::cos(c.angle);
+    state.sine = std::sin(c.angle);
+    Rasteriser().SetColorSlot(1, kWhite, 0.9f);
+    for (int pass = 0; pass < 2; ++pass) {  // rasterised, then replayed
+      Rasteriser().BeginAt(20.5f, 40.75f, target ? device_.Target() : nullptr);
+      for (size_t i = 0; i < c.outlines->size(); ++i) {
+        const auto step = static_cast<int32_t>(i);
+        Rasteriser().DrawGlyph((*c.outlines)[i], step % 4 - 2, (step + step / 4) % 4 - 1);
+      }
+      Rasteriser().EndDraw();
+    }
+    std::vector<std::tuple<float, float, uint32_t>> spans;
+    for (const TSpanVertex& v : device_.lines) spans.emplace_back(v.x, v.y, v.diffuse);
+    return std::make_pair(spans, device_.pixels);
+  };
+  for (const Case& c : cases) {
+    for (bool target : {false, true}) {
+      const auto scan = draw(c, target, false);
+      const auto one_fill = draw(c, target, true);
+      EXPECT_FALSE(target ? scan.second == std::vector<uint32_t>(scan.second.size(), kBlack) : scan.first.empty());
+      EXPECT_TRUE(scan == one_fill) << "scale " << c.scale << ", angle " << c.angle << (target ? ", target" : "");
+    }
   }
 }
 
