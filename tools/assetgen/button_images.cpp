@@ -11,20 +11,10 @@
 
 namespace {
 
-constexpr double kButtonPi = 3.14159265358979323846;
 constexpr int kPushWidth = 160;
 constexpr int kPushHeight = 40;
 constexpr int kToggleSide = 32;
 constexpr int kMaskSide = 64;
-
-void ButtonRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kButtonPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kButtonPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kButtonPi / 2, kButtonPi);
-  cairo_arc(cr, x + r, y + r, r, kButtonPi, 3 * kButtonPi / 2);
-  cairo_close_path(cr);
-}
 
 enum class Look { kUp, kDown, kOver };
 
@@ -33,11 +23,11 @@ enum class Look { kUp, kDown, kOver };
 void FillFace(cairo_t* cr, Look look, double x, double y, double w, double h, double r) {
   const double drop = look == Look::kDown ? 1.0 : 0.0;
   if (look != Look::kDown) {
-    ButtonRoundedRect(cr, x + 1, y + 2, w, h, r);
+    RoundedRectPath(cr, x + 1, y + 2, w, h, r);
     SetColor(cr, palette::kInk, palette::kShadowAlpha);
     cairo_fill(cr);
   }
-  ButtonRoundedRect(cr, x, y + drop, w, h, r);
+  RoundedRectPath(cr, x, y + drop, w, h, r);
   if (look == Look::kUp) {
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgb(gradient, 0, palette::kButtonUpTop.R(), palette::kButtonUpTop.G(),
@@ -85,7 +75,7 @@ bool WriteRoundMask(const std::string& path) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_arc(cr, kMaskSide / 2.0, kMaskSide / 2.0, kMaskSide / 2.0 - 1, 0, 2 * kButtonPi);
+    cairo_arc(cr, kMaskSide / 2.0, kMaskSide / 2.0, kMaskSide / 2.0 - 1, 0, 2 * kPi);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
   });
@@ -94,12 +84,10 @@ bool WriteRoundMask(const std::string& path) {
 // The round button the mask belongs to.
 bool WriteRoundButton(const std::string& path) {
   return DrawPng(path, kMaskSide, kMaskSide, [](cairo_t* cr) {
-    cairo_arc(cr, kMaskSide / 2.0, kMaskSide / 2.0, kMaskSide / 2.0 - 2, 0, 2 * kButtonPi);
+    cairo_arc(cr, kMaskSide / 2.0, kMaskSide / 2.0, kMaskSide / 2.0 - 2, 0, 2 * kPi);
     SetColor(cr, palette::kGold);
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 2.0);
-    SetColor(cr, palette::kInk);
-    cairo_stroke(cr);
+    StrokeInInk(cr, 2.0);
   });
 }
 

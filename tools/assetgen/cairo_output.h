@@ -11,6 +11,26 @@ inline void SetColor(cairo_t* cr, const palette::Rgb& c, double alpha = 1.0) {
   cairo_set_source_rgba(cr, c.R(), c.G(), c.B(), alpha);
 }
 
+inline constexpr double kPi = 3.14159265358979323846;
+
+// Starts a closed sub-path: the rectangle with quarter-circle corners of
+// radius r.
+inline void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
+
+// Strokes the current path in the palette's ink, width pixels wide.
+inline void StrokeInInk(cairo_t* cr, double width) {
+  cairo_set_line_width(cr, width);
+  SetColor(cr, palette::kInk);
+  cairo_stroke(cr);
+}
+
 // Writes the surface as PNG at path; false (with a message on standard
 // error) when cairo reports a drawing or writing error.
 bool WriteCairoPng(cairo_surface_t* surface, const std::string& path);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kSliderPi = 3.14159265358979323846;
 // The rail pictures are drawn upright (a vertical slider's); a horizontal
 // slider lays them on their side.
 constexpr int kRailWidth = 12;
@@ -30,13 +29,13 @@ void DrawRailPart(cairo_t* cr, int length, bool closed_top, bool closed_bottom) 
   const double bottom = closed_bottom ? length - 1.0 - radius : length + 1.0;
   cairo_new_path(cr);
   if (closed_top) {
-    cairo_arc(cr, kRailWidth / 2.0, top, radius, kSliderPi, 2 * kSliderPi);
+    cairo_arc(cr, kRailWidth / 2.0, top, radius, kPi, 2 * kPi);
   } else {
     cairo_move_to(cr, left, top);
     cairo_line_to(cr, right, top);
   }
   if (closed_bottom) {
-    cairo_arc(cr, kRailWidth / 2.0, bottom, radius, 0, kSliderPi);
+    cairo_arc(cr, kRailWidth / 2.0, bottom, radius, 0, kPi);
   } else {
     cairo_line_to(cr, right, bottom);
     cairo_line_to(cr, left, bottom);
@@ -44,9 +43,7 @@ void DrawRailPart(cairo_t* cr, int length, bool closed_top, bool closed_bottom) 
   cairo_close_path(cr);
   SetColor(cr, palette::kButtonUpBottom);
   cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 1.0);
-  SetColor(cr, palette::kInk);
-  cairo_stroke(cr);
+  StrokeInInk(cr, 1.0);
 }
 
 bool WriteRailTop(const std::string& path) {
@@ -65,10 +62,10 @@ bool WriteRailBottom(const std::string& path) {
 // A round knob lit from the upper left; the hover knob in the accent teal.
 void DrawThumb(cairo_t* cr, const palette::Rgb& face) {
   const double centre = kThumbSide / 2.0;
-  cairo_arc(cr, centre + 1.0, centre + 1.5, centre - 2.0, 0, 2 * kSliderPi);
+  cairo_arc(cr, centre + 1.0, centre + 1.5, centre - 2.0, 0, 2 * kPi);
   cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
   cairo_fill(cr);
-  cairo_arc(cr, centre, centre, centre - 2.0, 0, 2 * kSliderPi);
+  cairo_arc(cr, centre, centre, centre - 2.0, 0, 2 * kPi);
   cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, kThumbSide, kThumbSide);
   cairo_pattern_add_color_stop_rgb(light, 0, palette::kButtonUpTop.R(), palette::kButtonUpTop.G(),
                                    palette::kButtonUpTop.B());
@@ -76,9 +73,7 @@ void DrawThumb(cairo_t* cr, const palette::Rgb& face) {
   cairo_set_source(cr, light);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(light);
-  cairo_set_line_width(cr, 1.5);
-  SetColor(cr, palette::kInk);
-  cairo_stroke(cr);
+  StrokeInInk(cr, 1.5);
 }
 
 bool WriteThumb(const std::string& path) {

@@ -25,34 +25,20 @@ bool WriteSystemCursor(const std::string& path) {
     cairo_close_path(cr);
     SetColor(cr, palette::kButtonUpTop);
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 1.0);
-    SetColor(cr, palette::kInk);
-    cairo_stroke(cr);
+    StrokeInInk(cr, 1.0);
   });
-}
-
-void RoundedSquare(cairo_t* cr, double x, double y, double size, double radius) {
-  const double pi = 3.14159265358979323846;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + size - radius, y + radius, radius, -pi / 2, 0);
-  cairo_arc(cr, x + size - radius, y + size - radius, radius, 0, pi / 2);
-  cairo_arc(cr, x + radius, y + size - radius, radius, pi / 2, pi);
-  cairo_arc(cr, x + radius, y + radius, radius, pi, 3 * pi / 2);
-  cairo_close_path(cr);
 }
 
 // 64x64: a city block on the board, a teal tile with the ink outline, three
 // towers of the player colours on paper-white ground and a gold sun.
 bool WriteWindowIcon(const std::string& path) {
   return DrawPng(path, 64, 64, [](cairo_t* cr) {
-    RoundedSquare(cr, 2, 2, 60, 10);
+    RoundedRectPath(cr, 2, 2, 60, 60, 10);
     SetColor(cr, palette::kAccentTeal);
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 2.0);
-    SetColor(cr, palette::kInk);
-    cairo_stroke(cr);
+    StrokeInInk(cr, 2.0);
 
-    cairo_arc(cr, 46, 17, 6, 0, 2 * 3.14159265358979323846);
+    cairo_arc(cr, 46, 17, 6, 0, 2 * kPi);
     SetColor(cr, palette::kGold);
     cairo_fill(cr);
 
@@ -71,9 +57,7 @@ bool WriteWindowIcon(const std::string& path) {
       cairo_rectangle(cr, t.x, t.top, t.width, 46 - t.top);
       SetColor(cr, t.color);
       cairo_fill_preserve(cr);
-      cairo_set_line_width(cr, 1.5);
-      SetColor(cr, palette::kInk);
-      cairo_stroke(cr);
+      StrokeInInk(cr, 1.5);
       // Windows, two per floor.
       SetColor(cr, palette::kPanelPaper, 0.85);
       for (double y = t.top + 4; y + 3 < 44; y += 6) {
