@@ -17,6 +17,9 @@ constexpr int64_t kMaxPixel = int64_t{1} << 24;           // exact as a float
 // Span records are int16: from an origin this far inside, no span end needs
 // the clamp of OutputSpan.
 constexpr int64_t kSafeOrigin = kMaxPixel - 32768;
+bool IsSafeOrigin(int64_t x, int64_t y) {
+  return x >= -kSafeOrigin && x <= kSafeOrigin && y >= -kSafeOrigin && y <= kSafeOrigin;
+}
 constexpr size_t kMaxSpanRecords = kMaxGlyphCacheBytes / 8;
 
 std::unique_ptr<TQmMiniVecDraw> g_mini_vec_draw;
@@ -222,8 +225,7 @@ inline void TQmMiniVecDraw::AppendSpan(int64_t h, int64_t j, int64_t r, uint32_t
 }
 
 void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y) {
-  if (target_ || origin_x < -kSafeOrigin || origin_x > kSafeOrigin || origin_y < -kSafeOrigin ||
-      origin_y > kSafeOrigin) {
+  if (target_ || !IsSafeOrigin(origin_x, origin_y)) {
     for (uint32_t i = entry.begin; i < entry.end; ++i) {
       const SpanRecord& s = span_records_[i];
       OutputSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
@@ -445,8 +447,7 @@ void TQmMiniVecDraw::Rasterise(const TGlyphOutline& outline, int64_t origin_x, i
   ++rasterised_;
   BuildEdges(outline);
   if (edges_.empty()) return;
-  plain_spans_ = !target_ && origin_x >= -kSafeOrigin && origin_x <= kSafeOrigin && origin_y >= -kSafeOrigin &&
-                 origin_y <= kSafeOrigin;
+  plain_spans_ = !target_ && IsSafeOrigin(origin_x, origin_y);
   if (!one_fill_path_ || !RasteriseOneFill(origin_x, origin_y)) {
     // Row Y samples the quarter-pixel row [Y - 1, Y) of pixel row (Y - 1) / 4.
     const int32_t first = min_bucket_ - kQuarterRows + 1;
