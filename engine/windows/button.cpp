@@ -95,8 +95,8 @@ void TButton::Init(TWindowStyle* style) {
   if (std::unique_ptr<TLuaTable> graphics{style->GetTable("graphics")}) {
     const float scale = ClampToFloat(style->GetNumber("scale", 1.0));
     uint32_t flip = 0;
-    if (style->GetBool("hflip", false)) flip |= 1;
-    if (style->GetBool("vflip", false)) flip |= 2;
+    if (style->GetBool("hflip", false)) flip |= TImage::kFlipHorizontal;
+    if (style->GetBool("vflip", false)) flip |= TImage::kFlipVertical;
     const bool rotate = style->GetBool("rotate", false);
     const int entries = GetKind() == kButtonPush ? 3 : 4;
     TImage* previous = nullptr;

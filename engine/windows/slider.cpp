@@ -61,10 +61,8 @@ void TSlider::Init(TWindowStyle* style) {
   const std::shared_ptr<TTexture> middle = TTexture::Get(rail_middle, 0);
   const std::shared_ptr<TTexture> end = TTexture::Get(rail_bottom, 0);
   SetRails(start, middle, end);
-  SetThumbImages(thumb_picture, thumb_hover_picture);
+  SetThumbImages(thumb_picture, thumb_hover_picture);  // adds the thumb, sizes the slider
   PlaceThumb();
-  if (!thumb_->GetParent()) AddChild(thumb_, true);
-  ComputeThickness();
 }
 
 void TSlider::RemoveChild(TWindow* child) {
