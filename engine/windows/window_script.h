@@ -137,6 +137,9 @@ class TWindowScript : public TScript {
   void AppendToQueue(const char* queue);
   // The named window below the top modal window, or null.
   TWindow* FindUnderTopModal(const TString& name) const;
+  // The first window of that name under the top modal or, failing that,
+  // under each of its ancestors in turn.
+  TWindow* FindFromTopModalUp(const TString& name) const;
 
   std::vector<TWindow*> build_stack_;
   std::map<TString, TWindowFactory> window_types_;

@@ -106,6 +106,13 @@ TWindow* TWindowScript::FindUnderTopModal(const TString& name) const {
   return top ? top->FindChild(name, -1) : nullptr;
 }
 
+TWindow* TWindowScript::FindFromTopModalUp(const TString& name) const {
+  for (TWindow* w = TopModal(); w; w = w->GetParent()) {
+    if (TWindow* found = w->FindChild(name, -1)) return found;
+  }
+  return nullptr;
+}
+
 void TWindowScript::PostCreate(TLuaTable* table, const TString&) {
   TWindow* current = GetCurrentWindow();
   if (!current) return;
@@ -201,25 +208,17 @@ void TWindowScript::DoSelectLayer(int layer) {
 }
 
 bool TWindowScript::EnableWindow(const TString& name, bool on) {
-  for (TWindow* w = TopModal(); w; w = w->GetParent()) {
-    TWindow* found = w->FindChild(name, -1);
-    if (!found) continue;
-    found->SetFlags(on ? found->GetFlags() | kWindowShown : found->GetFlags() & ~uint32_t{kWindowShown});
-    if (TButton* button = TButton::Cast(found); button && !on) button->OnMouseLeave();
-    if (TWindowManager* manager = GetWindowManager()) manager->Invalidate();
-    return true;
-  }
-  return false;
+  TWindow* found = FindFromTopModalUp(name);
+  if (!found) return false;
+  found->SetFlags(on ? found->GetFlags() | kWindowShown : found->GetFlags() & ~uint32_t{kWindowShown});
+  if (TButton* button = TButton::Cast(found); button && !on) button->OnMouseLeave();
+  if (TWindowManager* manager = GetWindowManager()) manager->Invalidate();
+  return true;
 }
 
 bool TWindowScript::GetButtonToggleState(const TString& name) {
-  for (TWindow* w = TopModal(); w; w = w->GetParent()) {
-    if (TWindow* found = w->FindChild(name, -1)) {
-      TButton* button = TButton::Cast(found);
-      return button && button->IsToggledOn();
-    }
-  }
-  return false;
+  TButton* button = TButton::Cast(FindFromTopModalUp(name));
+  return button && button->IsToggledOn();
 }
 
 void TWindowScript::SetButtonToggleState(const TString& name, bool on) {
