@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/foundation/byte_order.h"
 #include "engine/foundation/color.h"
@@ -232,11 +237,49 @@ void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t o
     }
     return;
   }
-  // OutputSpan on the screen, for the hot path of cached text.
-  for (uint32_t i = entry.begin; i < entry.end; ++i) {
-    const SpanRecord& s = span_records_[i];
-    AppendSpan(origin_x + s.x0, origin_x + s.x1, origin_y + s.y, ramps_[s.row][s.level]);
+  const SpanRecord* span = span_records_.data() + entry.begin;
+  const SpanRecord* const end = span_records_.data() + entry.end;
+  while (span < end) {
+    // As many spans as the batch takes before AppendSpan would flush it.
+    const SpanRecord* const stop = span + std::min<ptrdiff_t>((batch_capacity_ - batch_count_) / 2, end - span);
+    AppendRecords(span, stop, static_cast<int32_t>(origin_x), static_cast<int32_t>(origin_y));
+    batch_count_ += static_cast<int>(2 * (stop - span));
+    span = stop;
+    if (batch_count_ + 2 > batch_capacity_) FlushBatch();
   }
+}
+
+// AppendSpan for cached spans from a safe origin, where the ends fit an
+// int32: the same sums and float conversions, with no member read or batch
+// check per span. This is the hot path of cached text on the screen.
+void TQmMiniVecDraw::AppendRecords(const SpanRecord* span, const SpanRecord* stop, int32_t origin_x,
+                                   int32_t origin_y) {
+  TSpanVertex* v = batch_.data() + batch_count_;
+  const uint32_t* const ramps = ramps_[0].data();
+#if defined(__SSE2__)
+  static_assert(sizeof(SpanRecord) == 8 && offsetof(SpanRecord, y) == 4, "x0, x1, y: the first three int16");
+  const __m128i origin = _mm_setr_epi32(origin_x, origin_x, origin_y, 0);
+  const __m128 offsets = _mm_setr_ps(offsets_.start, offsets_.end, offsets_.row, 0.0f);
+  for (; span < stop; ++span, v += 2) {
+    // x0, x1, y sign-extended to int32 lanes; the fourth lane is unused.
+    const __m128i record = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(span));
+    const __m128i ends = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(record, record), 16), origin);
+    const __m128 placed = _mm_add_ps(_mm_cvtepi32_ps(ends), offsets);
+    const __m128 xy = _mm_shuffle_ps(placed, placed, _MM_SHUFFLE(2, 1, 2, 0));  // x0, y, x1, y
+    _mm_storel_pi(reinterpret_cast<__m64*>(&v[0].x), xy);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&v[1].x), xy);
+    v[0].diffuse = v[1].diffuse = ramps[span->row * 32 + span->level];
+  }
+#else
+  for (; span < stop; ++span, v += 2) {
+    const float y = static_cast<float>(origin_y + span->y) + offsets_.row;
+    v[0].x = static_cast<float>(origin_x + span->x0) + offsets_.start;
+    v[0].y = y;
+    v[1].x = static_cast<float>(origin_x + span->x1) + offsets_.end;
+    v[1].y = y;
+    v[0].diffuse = v[1].diffuse = ramps[span->row * 32 + span->level];
+  }
+#endif
 }
 
 void TQmMiniVecDraw::OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {

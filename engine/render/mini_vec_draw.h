@@ -169,6 +169,7 @@ class TQmMiniVecDraw {
   void ClearEdges();
   // [Output]
   void Replay(const CacheEntry& entry, int64_t origin_x, int64_t origin_y);
+  void AppendRecords(const SpanRecord* span, const SpanRecord* stop, int32_t origin_x, int32_t origin_y);
   void OutputSpan(int64_t h, int64_t j, int64_t r, uint32_t colour);
   // OutputSpan's body, inlined where most spans are made.
   void ClampAndAppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour);

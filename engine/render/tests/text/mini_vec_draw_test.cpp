@@ -253,6 +253,43 @@ class LineDevice : public CpuTextDevice {
   }
 };
 
+// Cached glyphs replay the very lines they were rasterised to, cut into the
+// same batches, on a device that takes full batches and on one that failed
+// calibration (small batches, other offsets); from origins on either side of
+// zero, and from one far enough out that span ends need clamping.
+TEST(MiniVecDrawReplayTest, ReplayGivesTheRasterisedLinesAndBatches) {
+  TVecFont* font = FindFont(kDefaultFontName);
+  ASSERT_NE(font, nullptr);
+  CpuTextDevice full(64, 64, 0);
+  BlindDevice blind;
+  for (CpuTextDevice* device : {&full, static_cast<CpuTextDevice*>(&blind)}) {
+    TextDeviceScope scope(device);
+    TQmMiniVecDraw& rasteriser = *TQmMiniVecDraw::Instance();
+    rasteriser.State().x_scale = rasteriser.State().y_scale = 48.0f * 3.2f / (font->GetAscent() + font->GetDescent());
+    rasteriser.SetColorSlot(1, kRed, 0.7f);
+    rasteriser.ClearGlyphCache();
+    for (const float origin : {20.5f, -37.25f, 1.0e6f, 16775000.75f}) {
+      // Uncached, then cached twice: rasterised and recorded, then replayed.
+      std::vector<std::pair<std::vector<std::tuple<float, float, uint32_t>>, std::vector<int>>> runs;
+      for (int run = 0; run < 3; ++run) {
+        device->lines.clear();
+        device->batches.clear();
+        rasteriser.BeginAt(origin, -origin / 2.0f, nullptr);
+        for (uint32_t code = 'A'; code <= 'z'; ++code) {
+          rasteriser.DrawGlyph(font->GetGlyphOutline(font->FindGlyph(code)), static_cast<int32_t>(code % 4), 0, run > 0);
+        }
+        rasteriser.EndDraw();
+        std::vector<std::tuple<float, float, uint32_t>> lines;
+        for (const TSpanVertex& v : device->lines) lines.emplace_back(v.x, v.y, v.diffuse);
+        runs.emplace_back(lines, device->batches);
+      }
+      EXPECT_GT(runs[0].second.size(), 4u);
+      EXPECT_TRUE(runs[1] == runs[0]) << "origin " << origin;
+      EXPECT_TRUE(runs[2] == runs[0]) << "origin " << origin;
+    }
+  }
+}
+
 TEST(MiniVecDrawCalibrationTest, FailingDeviceGetsTheFixedOffsetsAndSmallBatches) {
   BlindDevice device;
   TextDeviceScope scope(&device);
