@@ -184,6 +184,8 @@ void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TOb
         TObject *oldval = cast(TObject *, luaH_get(h, key));
         if (!ttisnil(oldval) || (tm = fasttm(L, h->metatable, TM_NEWINDEX)) == NULL) {
           if (oldval != &luaO_nilobject) {
+            // A field coming back may be a metamethod whose absence is cached.
+            if (ttisnil(oldval)) h->flags = 0;
             setobj2t(oldval, val);
           } else {
             TObject *slot = luaH_set(L, h, key);
