@@ -587,7 +587,8 @@ LUA_API void lua_setgcthreshold(lua_State *L, int newthreshold) {
     G(L)->GCthreshold = ~cast(lu_mem, 0);
   else
     G(L)->GCthreshold = GCunscale(newthreshold);
-  luaC_checkGC(L);
+  // Asked for by the program: nothing unreachable is left.
+  if (G(L)->nblocks >= G(L)->GCthreshold || G(L)->gcstress) luaC_fullgc(L);
 }
 
 LUA_API const char *lua_version(void) { return LUA_VERSION; }

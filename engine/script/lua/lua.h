@@ -263,7 +263,8 @@ LUA_API void lua_setmarkhook(lua_State *L, lua_MarkHook hook);
 LUA_API lua_MarkHook lua_getmarkhook(lua_State *L);
 LUA_API lua_State *lua_gcmarkthread(lua_GCMarkState *mark);
 
-// Debugging switch: when on, every allocation runs a full collection first.
+// Debugging switch: when on, every allocation runs a collection first (every
+// other one full).
 LUA_API void lua_setgcstress(lua_State *L, int on);
 
 // ---------------------------------------------------------------------------
