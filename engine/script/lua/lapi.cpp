@@ -620,6 +620,49 @@ LUA_API void lua_concat(lua_State *L, int n) {
   }
 }
 
+// The text of a string or number element of a join; false for any other.
+static bool jointext(const TObject *o, const char **text, size_t *len, char *num) {
+  if (ttisstring(o)) {
+    *text = svalue(o);
+    *len = tsvalue(o)->tsv.len;
+    return true;
+  }
+  if (!ttisnumber(o)) return false;
+  *text = num;
+  *len = luaV_number2str(nvalue(o), num);
+  return true;
+}
+
+// Measured first, the result is written once, straight into its string.
+LUA_API int lua_concatrange(lua_State *L, int idx, int i, int j, const char *sep, size_t lsep) {
+  Table *h = hvalue(luaA_index(L, idx));
+  const char *text;
+  size_t len;
+  char num[32];
+  lu_mem total = 0;
+  for (int k = i; k <= j; k++) {
+    if (!jointext(luaH_getnum(h, k), &text, &len, num)) return 0;
+    total += len + (k < j ? lsep : 0);
+    if (k == j) break;  // j may be INT_MAX
+  }
+  if (total >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
+  luaC_checkGC(L);
+  TString *ts = luaS_newpending(L, total);
+  char *out = cast(char *, getstr(ts));
+  for (int k = i; k <= j; k++) {
+    jointext(luaH_getnum(h, k), &text, &len, num);
+    memcpy(out, text, len);
+    out += len;
+    if (k == j) break;
+    memcpy(out, sep, lsep);
+    out += lsep;
+  }
+  api_grow(L);
+  setsvalue2s(L->top, luaS_intern(L, ts));
+  api_incr_top(L);
+  return 1;
+}
+
 LUA_API int lua_pushupvalues(lua_State *L) {
   Closure *func = clvalue(L->base - 1);
   int n = func->c.nupvalues;

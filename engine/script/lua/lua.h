@@ -225,6 +225,10 @@ LUA_API int lua_error(lua_State *L);
 LUA_API int lua_next(lua_State *L, int idx);
 
 LUA_API void lua_concat(lua_State *L, int n);
+// Pushes the texts of the strings and numbers t[i] .. t[j] (raw reads) of
+// the table at idx joined with the sep of lsep bytes between them, and
+// returns 1; returns 0 and pushes nothing when another value is among them.
+LUA_API int lua_concatrange(lua_State *L, int idx, int i, int j, const char *sep, size_t lsep);
 
 // Pushes the upvalues of the running C function; returns their number.
 LUA_API int lua_pushupvalues(lua_State *L);

@@ -340,7 +340,6 @@ static char *openbuffer(lua_State *L, size_t n) {
   return g->buff;
 }
 
-#define MAX_CONCAT_LEN 4294967294u
 #define SHORTCONCAT 64
 
 // Numbers are written straight into a concatenation's result instead of
