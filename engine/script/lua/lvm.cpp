@@ -46,8 +46,8 @@ int luaV_number2str(lua_Number n, char *buff) {
                                                  10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
                                                  100000000000ull, 1000000000000ull, 10000000000000ull,
                                                  100000000000000ull};
-      int log10 = ((64 - __builtin_clzll(u | 1)) * 1233) >> 12;
-      int len = (i < 0) + log10 + (u >= kTens[log10]);
+      int tens = ((64 - __builtin_clzll(u | 1)) * 1233) >> 12;
+      int len = (i < 0) + tens + (u >= kTens[tens]);
       // The digits go straight to their places, from the last.
       char *p = buff + len;
       *p = '\0';
