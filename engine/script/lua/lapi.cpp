@@ -634,7 +634,10 @@ static bool jointext(const TObject *o, const char **text, size_t *len, char *num
 }
 
 // Measured first, the result is written once, straight into its string.
+// Nothing between the two passes may run script code (a finaliser could
+// change the table), so the collector runs before.
 LUA_API int lua_concatrange(lua_State *L, int idx, int i, int j, const char *sep, size_t lsep) {
+  luaC_checkGC(L);
   Table *h = hvalue(luaA_index(L, idx));
   const char *text;
   size_t len;
@@ -646,7 +649,6 @@ LUA_API int lua_concatrange(lua_State *L, int idx, int i, int j, const char *sep
     if (k == j) break;  // j may be INT_MAX
   }
   if (total >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
-  luaC_checkGC(L);
   TString *ts = luaS_newpending(L, total);
   char *out = cast(char *, getstr(ts));
   for (int k = i; k <= j; k++) {
