@@ -85,9 +85,12 @@ int str_rep(lua_State *L) {
   }
   if (static_cast<double>(l) * n >= kMaxStringLength) luaL_error(L, "string size overflow");
   // Written by doubling what is there, in a block the collector owns (so
-  // running out of memory is a script error); the block is garbage after.
+  // running out of memory is a script error); the block is garbage after,
+  // with a metatable of its own so that no finaliser ever sees it.
   size_t total = l * static_cast<size_t>(n);
   char *out = static_cast<char *>(lua_newuserdata(L, total));
+  lua_newtable(L);
+  lua_setmetatable(L, -2);
   std::memcpy(out, s, l);
   for (size_t done = l; done < total; done *= 2) std::memcpy(out + done, out, done < total - done ? done : total - done);
   lua_pushlstring(L, out, total);
