@@ -5,7 +5,8 @@
 //
 // --dump compiles the file, writes it as a compiled chunk, loads that chunk
 // back and runs it (so the chunk writer and loader are exercised).
-// --gc-every-alloc runs a full collection before every allocation.
+// --gc-every-alloc runs a collection (every other one full) before every
+// allocation.
 // What print writes goes to standard output; an uncaught error is written
 // to standard error and the exit status is 1.
 

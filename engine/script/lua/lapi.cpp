@@ -587,7 +587,8 @@ LUA_API void lua_setgcthreshold(lua_State *L, int newthreshold) {
     G(L)->GCthreshold = ~cast(lu_mem, 0);
   else
     G(L)->GCthreshold = GCunscale(newthreshold);
-  luaC_checkGC(L);
+  // Asked for by the program: nothing unreachable is left.
+  if (G(L)->nblocks >= G(L)->GCthreshold || G(L)->gcstress) luaC_fullgc(L);
 }
 
 LUA_API const char *lua_version(void) { return LUA_VERSION; }
@@ -617,6 +618,51 @@ LUA_API void lua_concat(lua_State *L, int n) {
     setsvalue2s(L->top, luaS_newlstr(L, NULL, 0));
     api_incr_top(L);
   }
+}
+
+// The text of a string or number element of a join; false for any other.
+static bool jointext(const TObject *o, const char **text, size_t *len, char *num) {
+  if (ttisstring(o)) {
+    *text = svalue(o);
+    *len = tsvalue(o)->tsv.len;
+    return true;
+  }
+  if (!ttisnumber(o)) return false;
+  *text = num;
+  *len = luaV_number2str(nvalue(o), num);
+  return true;
+}
+
+// Measured first, the result is written once, straight into its string.
+// Nothing between the two passes may run script code (a finaliser could
+// change the table), so the collector runs before.
+LUA_API int lua_concatrange(lua_State *L, int idx, int i, int j, const char *sep, size_t lsep) {
+  luaC_checkGC(L);
+  Table *h = hvalue(luaA_index(L, idx));
+  const char *text;
+  size_t len;
+  char num[32];
+  lu_mem total = 0;
+  for (int k = i; k <= j; k++) {
+    if (!jointext(luaH_getnum(h, k), &text, &len, num)) return 0;
+    total += len + (k < j ? lsep : 0);
+    if (k == j) break;  // j may be INT_MAX
+  }
+  if (total >= MAX_CONCAT_LEN) luaG_runerror(L, "string size overflow");
+  TString *ts = luaS_newpending(L, total);
+  char *out = cast(char *, getstr(ts));
+  for (int k = i; k <= j; k++) {
+    jointext(luaH_getnum(h, k), &text, &len, num);
+    memcpy(out, text, len);
+    out += len;
+    if (k == j) break;
+    memcpy(out, sep, lsep);
+    out += lsep;
+  }
+  api_grow(L);
+  setsvalue2s(L->top, luaS_intern(L, ts));
+  api_incr_top(L);
+  return 1;
 }
 
 LUA_API int lua_pushupvalues(lua_State *L) {

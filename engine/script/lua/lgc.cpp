@@ -57,11 +57,6 @@ typedef lua_GCMarkState GCState;
     if (iscollectable(o) && !ismarked(gcvalue(o))) reallymarkobject(st, gcvalue(o)); \
   }
 
-#define condmarkobject(st, o, c)                                   \
-  {                                                                \
-    if (iscollectable(o) && !ismarked(gcvalue(o)) && (c)) reallymarkobject(st, gcvalue(o)); \
-  }
-
 #define markvalue(st, t)                                           \
   {                                                                \
     if (!ismarked(valtogco(t))) reallymarkobject(st, valtogco(t)); \
@@ -98,6 +93,18 @@ static void reallymarkobject(GCState *st, GCObject *o) {
   st->tmark = o;
 }
 
+// markobject for the values of tables: strings, most of what big tables
+// hold, are marked without a call.
+static inline void marktablevalue(GCState *st, const TObject *o) {
+  if (!iscollectable(o)) return;
+  GCObject *gc = gcvalue(o);
+  if (ismarked(gc)) return;
+  if (isstringtt(ttype(o)))
+    setbit(gc->gch.marked, 0);
+  else
+    reallymarkobject(st, gc);
+}
+
 static void traversetable(GCState *st, Table *h) {
   int weakkey = 0, weakvalue = 0;
   if (h->metatable) markvalue(st, h->metatable);
@@ -115,14 +122,14 @@ static void traversetable(GCState *st, Table *h) {
     }
   }
   if (!weakvalue) {
-    for (int i = h->sizearray; i--;) markobject(st, &h->array[i]);
+    for (int i = h->sizearray; i--;) marktablevalue(st, &h->array[i]);
   }
   if (h->node == st->g->dummynode) return;
   for (int i = sizenode(h); i--;) {
     Node *n = gnode(h, i);
     if (!ttisnil(gval(n))) {
-      condmarkobject(st, gkey(n), !weakkey);
-      condmarkobject(st, gval(n), !weakvalue);
+      if (!weakkey) marktablevalue(st, gkey(n));
+      if (!weakvalue) marktablevalue(st, gval(n));
     } else if (iscollectable(gkey(n))) {
       // Dead key: its object may be freed, so it is never read again; the
       // pointer stays so that `next' can still find the node by identity.
@@ -347,30 +354,59 @@ static int sweeplist(lua_State *L, GCObject **p, int limit) {
   return count;
 }
 
-// Strings are swept along their list in allocation order. The dead ones
-// are gathered and then leave the string table together, unless the whole
-// table goes (closing).
-static void sweepstrings(lua_State *L, int limit) {
-  GCObject **p = &G(L)->rootstr;
+// Sweeps one string list; the dead strings join the chain at dead (or are
+// freed at once when everything goes). Returns the bytes of the survivors
+// and leaves *last at the link after the last of them.
+static lu_mem sweepstringlist(lua_State *L, GCObject **p, int limit, GCObject **dead, lu_int32 *ndead,
+                              GCObject ***last) {
   GCObject *curr;
-  GCObject *dead = NULL;
-  lu_int32 ndead = 0;
+  lu_mem live = 0;
   while ((curr = *p) != NULL) {
     if (curr->gch.marked > limit) {
       unmark(curr);
+      TString *ts = gcotots(curr);
+      live += ts->tsv.tt == LUA_TWSTRING ? sizewstring(ts->tsv.len) : sizestring(ts->tsv.len);
       p = &curr->gch.next;
     } else {
       *p = curr->gch.next;
       if (limit == ALLOBJECTS) {
         luaS_freestr(L, gcotots(curr));
       } else {
-        curr->gch.next = dead;
-        dead = curr;
-        ndead++;
+        curr->gch.next = *dead;
+        *dead = curr;
+        (*ndead)++;
       }
     }
   }
+  *last = p;
+  return live;
+}
+
+// Strings hold no references, so the old ones (survivors of a collection)
+// need no sweep until a full collection: one runs when their bytes have
+// doubled since the last, and a heap of many long-lived strings is not
+// walked again by every collection. A dead old string may be interned
+// again before it is freed: it is then reachable, and the next full
+// marking sees it. The dead ones leave the string table together.
+static void sweepstrings(lua_State *L, int limit, bool full) {
+  global_State *g = G(L);
+  GCObject *dead = NULL;
+  lu_int32 ndead = 0;
+  GCObject **last;
+  if (full) g->oldstrbytes = sweepstringlist(L, &g->oldstr, limit, &dead, &ndead, &last);
+  g->oldstrbytes += sweepstringlist(L, &g->rootstr, limit, &dead, &ndead, &last);
+  if (g->rootstr != NULL) {  // the survivors become old
+    *last = g->oldstr;
+    g->oldstr = g->rootstr;
+    g->rootstr = NULL;
+  }
+  if (full) g->oldstrlimit = 2 * g->oldstrbytes;
   if (dead != NULL) luaS_freedead(L, dead, ndead);
+}
+
+// Before a full marking, the old strings lose the marks of earlier ones.
+static void unmarkoldstrings(global_State *g) {
+  for (GCObject *o = g->oldstr; o != NULL; o = o->gch.next) unmark(o);
 }
 
 static void checkSizes(lua_State *L, lu_mem deadmem) {
@@ -387,12 +423,13 @@ static void checkSizes(lua_State *L, lu_mem deadmem) {
   g->GCthreshold = 2 * g->nblocks - deadmem;
 }
 
-void luaC_sweep(lua_State *L, int all) {
-  int limit = all ? ALLOBJECTS : 0;
+static void sweep(lua_State *L, int limit, bool full) {
   sweeplist(L, &G(L)->rootudata, limit);
-  sweepstrings(L, limit);
+  sweepstrings(L, limit, full);
   sweeplist(L, &G(L)->rootgc, limit);
 }
+
+void luaC_sweep(lua_State *L, int all) { sweep(L, all ? ALLOBJECTS : 0, true); }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Finalisers and the collection cycle
@@ -471,16 +508,22 @@ static void mark(lua_State *L) {
   cleartablevalues(st.wkv);
 }
 
-void luaC_collectgarbage(lua_State *L) {
+static void collect(lua_State *L, bool full) {
   global_State *g = G(L);
   if (g->gcrunning) return;
   g->gcrunning = 1;
+  full = full || g->oldstrbytes > g->oldstrlimit || (g->gcstress && (++g->gcstresscycles & 1));
+  if (full) unmarkoldstrings(g);
   mark(L);
-  luaC_sweep(L, 0);
+  sweep(L, 0, full);
   checkSizes(L, g->udatafinbytes);
   g->gcrunning = 0;
   luaC_callGCTM(L);
 }
+
+void luaC_collectgarbage(lua_State *L) { collect(L, false); }
+
+void luaC_fullgc(lua_State *L) { collect(L, true); }
 
 void luaC_link(lua_State *L, GCObject *o, lu_byte tt) {
   o->gch.next = G(L)->rootgc;

@@ -14,7 +14,11 @@
 void luaC_separateudata(lua_State *L);
 void luaC_callGCTM(lua_State *L);
 void luaC_sweep(lua_State *L, int all);
+// Collects as the heap's growth asks: the old strings are swept only now
+// and then (see sweepstrings).
 void luaC_collectgarbage(lua_State *L);
+// Collects everything unreachable.
+void luaC_fullgc(lua_State *L);
 void luaC_link(lua_State *L, GCObject *o, lu_byte tt);
 
 #endif

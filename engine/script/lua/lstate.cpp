@@ -199,6 +199,9 @@ LUA_API lua_State *lua_open(void) {
   g->panic = NULL;
   g->rootgc = NULL;
   g->rootstr = NULL;
+  g->oldstr = NULL;
+  g->oldstrbytes = 0;
+  g->oldstrlimit = 0;
   g->rootudata = NULL;
   g->tmudata = NULL;
   setnilvalue(gkey(g->dummynode));
@@ -207,6 +210,7 @@ LUA_API lua_State *lua_open(void) {
   g->nblocks = sizeof(LG);
   g->markhook = NULL;
   g->gcstress = 0;
+  g->gcstresscycles = 0;
   g->gcrunning = 0;
   g->cdepth = 0;
   if (luaD_rawrunprotected(L, f_luaopen, NULL) != 0) {

@@ -38,7 +38,10 @@ struct CallInfo {
 struct global_State {
   stringtable strt;
   GCObject *rootgc;     // every collectable object but strings and userdata
-  GCObject *rootstr;    // strings and wide strings, newest first
+  GCObject *rootstr;    // strings and wide strings made since the last collection, newest first
+  GCObject *oldstr;     // those that survived one, newest first
+  lu_mem oldstrbytes;   // bytes of the old strings, dead ones included
+  lu_mem oldstrlimit;   // past it, a collection sweeps the old strings too
   GCObject *rootudata;  // userdata objects
   GCObject *tmudata;    // userdata awaiting their finaliser
   char *buff;           // the concatenation buffer
@@ -57,6 +60,7 @@ struct global_State {
   void *ud;
   lua_MarkHook markhook;
   int gcstress;
+  int gcstresscycles;  // stress collections alternate between young and full sweeps
   int gcrunning;  // a collection is in progress (no nested one)
   int cdepth;     // native nesting of calls across every thread
 };

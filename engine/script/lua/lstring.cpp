@@ -1,8 +1,9 @@
 // Interning of strings and wide strings in one table. Both kinds hash the
 // same way (over bytes or over 16-bit units) and never match each other.
-// Besides its slot in the table, every string is on one list in the order
-// of allocation, which the collector sweeps: walking the table slot by slot
-// would visit the strings in no order at all, a cache miss each.
+// Besides its slot in the table, every string is on one of two lists in the
+// order of allocation (young, then old once it survived a collection), which
+// the collector sweeps: walking the table slot by slot would visit the
+// strings in no order at all, a cache miss each.
 #include "engine/script/lua/lstring.h"
 
 #include <string.h>
@@ -63,12 +64,13 @@ static void unlinkstring(stringtable *tb, TString *ts) {
   tb->nuse--;
 }
 
-// Empties the table and puts every string of the string list in it: the
-// list runs in allocation order, near enough to the order in memory.
+// Empties the table and puts every string of the string lists in it: the
+// lists run in allocation order, near enough to the order in memory.
 static void refill(lua_State *L) {
   stringtable *tb = &G(L)->strt;
   memset(tb->tag, 0, slotcount(tb));
   for (GCObject *o = G(L)->rootstr; o != NULL; o = o->gch.next) putslot(tb, gcotots(o), gcotots(o)->tsv.hash);
+  for (GCObject *o = G(L)->oldstr; o != NULL; o = o->gch.next) putslot(tb, gcotots(o), gcotots(o)->tsv.hash);
 }
 
 // Unlinking costs a probe at a random slot per string; when most of the

@@ -58,11 +58,15 @@ int str_sub(lua_State *L) {
   return 1;
 }
 
+// The bytes are mapped through a table made once per call, as calling the
+// mapping for every byte of a long text costs far more.
 int MapBytes(lua_State *L, int (*map)(int)) {
   size_t l;
   const char *s = luaL_checklstring(L, 1, &l);
-  std::string out(s, l);
-  for (char &c : out) c = static_cast<char>(map(static_cast<unsigned char>(c)));
+  char table[256];
+  for (int c = 0; c < 256; c++) table[c] = static_cast<char>(map(c));
+  std::string out(l, '\0');
+  for (size_t i = 0; i < l; i++) out[i] = table[static_cast<unsigned char>(s[i])];
   lua_pushlstring(L, out.data(), out.size());
   return 1;
 }
@@ -80,10 +84,16 @@ int str_rep(lua_State *L) {
     return 1;
   }
   if (static_cast<double>(l) * n >= kMaxStringLength) luaL_error(L, "string size overflow");
-  luaL_Buffer b;
-  luaL_buffinit(L, &b);
-  while (n-- > 0) luaL_addlstring(&b, s, l);
-  luaL_pushresult(&b);
+  // Written by doubling what is there, in a block the collector owns (so
+  // running out of memory is a script error); the block is garbage after,
+  // with a metatable of its own so that no finaliser ever sees it.
+  size_t total = l * static_cast<size_t>(n);
+  char *out = static_cast<char *>(lua_newuserdata(L, total));
+  lua_newtable(L);
+  lua_setmetatable(L, -2);
+  std::memcpy(out, s, l);
+  for (size_t done = l; done < total; done *= 2) std::memcpy(out + done, out, done < total - done ? done : total - done);
+  lua_pushlstring(L, out, total);
   return 1;
 }
 

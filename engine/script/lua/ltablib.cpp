@@ -110,50 +110,22 @@ int tab_remove(lua_State *L) {
 // [SECTION] concat
 // ---------------------------------------------------------------------------
 
-constexpr int kConcatBatch = 512;   // values joined at a time
-constexpr int kConcatPieces = 512;  // joined batches kept before they are joined too
-
-// The texts are joined a batch at a time by the language's concatenation,
-// which writes each result straight into its string, and the batches at
-// the end: every byte is copied about twice, where joining the pieces of an
-// auxiliary buffer copies it again at every merge.
 int tab_concat(lua_State *L) {
   size_t lsep;
-  luaL_optlstring(L, 2, "", &lsep);  // a number becomes its text in place
+  const char *sep = luaL_optlstring(L, 2, "", &lsep);
   int i = luaL_optint(L, 3, 1);
   int last = luaL_optint(L, 4, 0);
   luaL_checktype(L, 1, LUA_TTABLE);
   if (last == 0) last = luaL_getn(L, 1);
-  lua_settop(L, 2);
-  bool sep = lsep > 0;
-  luaL_checkstack(L, kConcatBatch + kConcatPieces + 2, "table too big to concatenate");
-  int pieces = 0, batch = 0;
-  for (; i <= last; i++) {
+  if (lua_concatrange(L, 1, i, last, sep, lsep)) return 1;
+  for (;; i++) {  // the element that cannot be joined
     lua_rawgeti(L, 1, i);
     int type = lua_type(L, -1);
-    luaL_argcheck(L, type == LUA_TSTRING || type == LUA_TNUMBER || type == LUA_TWSTRING, 1,
-                  "table contains non-strings");
     // As joining the texts with the language's "..": the narrow result cannot hold it.
     if (type == LUA_TWSTRING) return luaL_error(L, "attempt to concatenate a wstring value");
-    batch++;
-    if (i == last || i == INT_MAX) break;
-    if (sep) {
-      lua_pushvalue(L, 2);
-      batch++;
-    }
-    if (batch >= kConcatBatch) {
-      lua_concat(L, batch);
-      batch = 0;
-      if (++pieces == kConcatPieces) {
-        lua_concat(L, pieces);
-        pieces = 1;
-      }
-    }
+    luaL_argcheck(L, type == LUA_TSTRING || type == LUA_TNUMBER, 1, "table contains non-strings");
+    lua_pop(L, 1);
   }
-  lua_concat(L, batch);
-  lua_concat(L, pieces + 1);
-  lua_tostring(L, -1);  // a single number element is joined as its text
-  return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -225,6 +225,10 @@ LUA_API int lua_error(lua_State *L);
 LUA_API int lua_next(lua_State *L, int idx);
 
 LUA_API void lua_concat(lua_State *L, int n);
+// Pushes the texts of the strings and numbers t[i] .. t[j] (raw reads) of
+// the table at idx joined with the sep of lsep bytes between them, and
+// returns 1; returns 0 and pushes nothing when another value is among them.
+LUA_API int lua_concatrange(lua_State *L, int idx, int i, int j, const char *sep, size_t lsep);
 
 // Pushes the upvalues of the running C function; returns their number.
 LUA_API int lua_pushupvalues(lua_State *L);
@@ -263,7 +267,8 @@ LUA_API void lua_setmarkhook(lua_State *L, lua_MarkHook hook);
 LUA_API lua_MarkHook lua_getmarkhook(lua_State *L);
 LUA_API lua_State *lua_gcmarkthread(lua_GCMarkState *mark);
 
-// Debugging switch: when on, every allocation runs a full collection first.
+// Debugging switch: when on, every allocation runs a collection first (every
+// other one full).
 LUA_API void lua_setgcstress(lua_State *L, int on);
 
 // ---------------------------------------------------------------------------

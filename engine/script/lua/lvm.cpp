@@ -41,8 +41,13 @@ int luaV_number2str(lua_Number n, char *buff) {
     long long i = cast(long long, n);
     if (cast(lua_Number, i) == n && !(i == 0 && signbit(n))) {
       unsigned long long u = i < 0 ? cast(unsigned long long, -i) : cast(unsigned long long, i);
-      int len = (i < 0) + 1;
-      for (unsigned long long rest = u; rest >= 10; rest /= 10) len++;
+      // The digit count from the bit length, off by one at most.
+      static const unsigned long long kTens[] = {0, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                                 10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                                 100000000000ull, 1000000000000ull, 10000000000000ull,
+                                                 100000000000000ull};
+      int tens = ((64 - __builtin_clzll(u | 1)) * 1233) >> 12;
+      int len = (i < 0) + tens + (u >= kTens[tens]);
       // The digits go straight to their places, from the last.
       char *p = buff + len;
       *p = '\0';
@@ -184,6 +189,8 @@ void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TOb
         TObject *oldval = cast(TObject *, luaH_get(h, key));
         if (!ttisnil(oldval) || (tm = fasttm(L, h->metatable, TM_NEWINDEX)) == NULL) {
           if (oldval != &luaO_nilobject) {
+            // A field coming back may be a metamethod whose absence is cached.
+            if (ttisnil(oldval)) h->flags = 0;
             setobj2t(oldval, val);
           } else {
             TObject *slot = luaH_set(L, h, key);
@@ -338,7 +345,6 @@ static char *openbuffer(lua_State *L, size_t n) {
   return g->buff;
 }
 
-#define MAX_CONCAT_LEN 4294967294u
 #define SHORTCONCAT 64
 
 // Numbers are written straight into a concatenation's result instead of

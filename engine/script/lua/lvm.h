@@ -22,5 +22,7 @@ StkId luaV_execute(lua_State *L);
 void luaV_concat(lua_State *L, int total, int last);
 // Writes the text of a number ("%.14g") into buff (32 bytes) and gives its length.
 int luaV_number2str(lua_Number n, char *buff);
+// Joined texts reaching this length raise "string size overflow".
+#define MAX_CONCAT_LEN 4294967294u
 
 #endif

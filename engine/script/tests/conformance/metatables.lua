@@ -109,6 +109,17 @@ T.run("reads through __index tables", {
      return before, after, o.f
    end, T.values(nil, 1, nil), "__index and fields added and removed after a read"},
   {function()
+     local mt = {__index = {f = 1}, __newindex = {}}
+     local o = setmetatable({}, mt)
+     local first = o.f
+     mt.__index, mt.__newindex = nil, nil
+     local cleared = o.f
+     o.g = 0
+     mt.__index, mt.__newindex = {f = 2}, {}
+     o.h = 0
+     return first, cleared, o.f, rawget(o, "h")
+   end, T.values(1, nil, 2, nil), "metamethods cleared and set again"},
+  {function()
      local Class = setmetatable({}, {__index = function(t, k) return k .. "?" end})
      local o = setmetatable({}, {__index = Class})
      return o.x, o[3]

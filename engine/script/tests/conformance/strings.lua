@@ -24,6 +24,16 @@ T.run("simple functions", {
   {function() return string.rep("ab", 0) end, "", "rep 0"},
   {function() return string.rep("x", -1) end, "", "rep negative"},
   {function() return string.len(string.rep("abc", 1000)) end, 3000, "long rep"},
+  {function() return string.rep("abc", 7) end, "abcabcabcabcabcabcabc", "rep of a count that is no power of two"},
+  {function()
+     local p = newproxy()
+     local seen = 0
+     getmetatable(p).__gc = function() seen = seen + 1 end  -- every plain userdata's
+     local r = string.rep("ab", 1000)
+     collectgarbage()
+     getmetatable(p).__gc = nil
+     return seen, string.len(r)
+   end, T.values(0, 2000), "rep leaves nothing for finalisers"},
   {function() return string.rep("ab", 2147483647) end, T.err("string size overflow"), "too long a result"},
   {function() return string.byte("ABC") end, 65, "byte default position"},
   {function() return string.byte("ABC", -1) end, 67, "byte from the end"},

@@ -50,6 +50,10 @@ T.run("concat", {
    end, T.values(868894, "1,2,3,", "139999,140000"), "many elements"},
   {function() return table.concat({"a", {}}) end, T.err("bad argument #1 to `concat' (table contains non-strings)"), "a table element"},
   {function() return table.concat({"a", L"b"}) end, T.err("attempt to concatenate a wstring value"), "a wide element"},
+  {function() return table.concat({"a", 1, {}, L"w"}) end, T.err("(table contains non-strings)"), "the first bad element decides"},
+  {function() return table.concat({}, "", 2147483647, 2147483647) end, T.err("(table contains non-strings)"), "the last index"},
+  {function() return table.concat({"a", "b"}, 0) end, "a0b", "a number separator"},
+  {function() local t = {} t[3] = "c" t[1] = "a" t[2] = 2.5 return table.concat(t, "", 1, 3) end, "a2.5c", "elements in the hash part"},
   {function()
      local t = {}
      for i = 1, 2000 do t[i] = "x" end

@@ -62,6 +62,17 @@ T.run("towstring and tostring", {
   {function() return tostring(L"AB") end, "AB", "ASCII survives"},
   {function() return tostring(1 / 3) end, "0.33333333333333", "14 significant digits"},
   {function() return tostring(1e15) end, "1e+15", "large numbers in exponent form"},
+  {function()
+     local wrong, p = {}, 1
+     for k = 0, 14 do
+       for _, n in ipairs({p - 1, p, p + 1, 1 - p, -p, -p - 1}) do
+         local f = string.format("%.14g", n)
+         if tostring(n) ~= f or "" .. n ~= f then table.insert(wrong, f) end
+       end
+       p = p * 10
+     end
+     return table.concat(wrong, " ")
+   end, "", "integers about every power of ten print as %.14g does"},
   {function() return tostring(nil) end, "nil", "nil"},
   {function() return tostring(true) end, "true", "boolean"},
   {function() return string.sub(tostring({}), 1, 7) end, "table: ", "table address"},

@@ -1,5 +1,5 @@
 // The collector: weak tables, finalisers, the mark hook, and a workload run
-// with a full collection at every collection point.
+// with a collection at every collection point.
 #include <string>
 
 #include "engine/script/tests/core/core_fixture.h"
@@ -66,6 +66,29 @@ TEST_F(GcTest, InterningHoldsWhileStringsDie) {
       "collectgarbage()\n"
       "emit(found, wide[250] == L\"w250\")";
   ExpectOutAlsoUnderStress(script, "2250,true\n");
+}
+
+// Strings that survived collections die, are made again while the dead
+// ones are still interned, and live on through later collections; once
+// unreachable, a full collection gives back all their memory (a second
+// round of other texts ends where the first did).
+TEST_F(GcTest, LongLivedStringsDieAndAreMadeAgain) {
+  const char *script =
+      "local function churn() for j = 1, 2000 do local t = {j} end end\n"
+      "local function round(r)\n"
+      "  local keep = {} for i = 1, 2000 do keep[i] = 'old' .. r .. '_' .. i end\n"
+      "  churn() keep = nil churn()\n"
+      "  local again = {} for i = 1, 2000 do again[i] = 'old' .. r .. '_' .. i end\n"
+      "  churn() collectgarbage() churn()\n"
+      "  local same = 0\n"
+      "  for i = 1, 2000 do if again[i] == 'old' .. r .. '_' .. i then same = same + 1 end end\n"
+      "  again = nil collectgarbage()\n"
+      "  return same\n"
+      "end\n"
+      "round(1)\n"
+      "local base = gcinfo()\n"
+      "emit(round(2), gcinfo() - base)";
+  ExpectOutAlsoUnderStress(script, "2000,0\n");
 }
 
 int g_hookCalls = 0;
