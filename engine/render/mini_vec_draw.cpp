@@ -90,6 +90,17 @@ int32_t FloorOfRow(float y) {
   return truncated - (static_cast<float>(truncated) > y ? 1 : 0);
 }
 
+// A span's two line vertices: its pixel ends and row, placed by the offsets.
+inline void PlaceSpan(TSpanVertex* v, int64_t h, int64_t j, int64_t r, uint32_t colour, const TSpanOffsets& offsets) {
+  const float y = static_cast<float>(r) + offsets.row;
+  v[0].x = static_cast<float>(h) + offsets.start;
+  v[0].y = y;
+  v[0].diffuse = colour;
+  v[1].x = static_cast<float>(j) + offsets.end;
+  v[1].y = y;
+  v[1].diffuse = colour;
+}
+
 float ReadCoordinate(const uint8_t* bytes) { return static_cast<int16_t>(ReadLe16(bytes)) / 128.0f; }
 
 }  // namespace
@@ -215,16 +226,9 @@ void TQmMiniVecDraw::ClearGlyphCache() {
   span_records_.clear();
 }
 
-// Inlined into Replay and OutputSpan.
+// Inlined where spans are made.
 inline void TQmMiniVecDraw::AppendSpan(int64_t h, int64_t j, int64_t r, uint32_t colour) {
-  const float y = static_cast<float>(r) + offsets_.row;
-  TSpanVertex* v = &batch_[batch_count_];
-  v[0].x = static_cast<float>(h) + offsets_.start;
-  v[0].y = y;
-  v[0].diffuse = colour;
-  v[1].x = static_cast<float>(j) + offsets_.end;
-  v[1].y = y;
-  v[1].diffuse = colour;
+  PlaceSpan(&batch_[batch_count_], h, j, r, colour, offsets_);
   batch_count_ += 2;
   if (batch_count_ + 2 > batch_capacity_) FlushBatch();
 }
@@ -272,12 +276,8 @@ void TQmMiniVecDraw::AppendRecords(const SpanRecord* span, const SpanRecord* sto
   }
 #else
   for (; span < stop; ++span, v += 2) {
-    const float y = static_cast<float>(origin_y + span->y) + offsets_.row;
-    v[0].x = static_cast<float>(origin_x + span->x0) + offsets_.start;
-    v[0].y = y;
-    v[1].x = static_cast<float>(origin_x + span->x1) + offsets_.end;
-    v[1].y = y;
-    v[0].diffuse = v[1].diffuse = ramps[span->row * 32 + span->level];
+    PlaceSpan(v, origin_x + span->x0, origin_x + span->x1, origin_y + span->y, ramps[span->row * 32 + span->level],
+              offsets_);
   }
 #endif
 }

@@ -15,6 +15,14 @@ constexpr uint32_t kBlack = 0x12000000u;  // the alpha byte must survive blendin
 const TVec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const TVec4 kRed(1.0f, 0.0f, 0.0f, 1.0f);
 
+// What the device sees of the lines drawn: each end's place and colour.
+using LinePointList = std::vector<std::tuple<float, float, uint32_t>>;
+LinePointList LinePoints(const std::vector<TSpanVertex>& lines) {
+  LinePointList points;
+  for (const TSpanVertex& v : lines) points.emplace_back(v.x, v.y, v.diffuse);
+  return points;
+}
+
 class MiniVecDrawTest : public ::testing::Test {
  protected:
   MiniVecDrawTest() : device_(64, 64, kBlack), scope_(&device_) {}
@@ -185,9 +193,7 @@ TEST_F(MiniVecDrawTest, OneFillPathGivesTheScanPassSpans) {
       }
       Rasteriser().EndDraw();
     }
-    std::vector<std::tuple<float, float, uint32_t>> spans;
-    for (const TSpanVertex& v : device_.lines) spans.emplace_back(v.x, v.y, v.diffuse);
-    return std::make_pair(spans, device_.pixels);
+    return std::make_pair(LinePoints(device_.lines), device_.pixels);
   };
   for (const Case& c : cases) {
     for (bool target : {false, true}) {
@@ -270,7 +276,7 @@ TEST(MiniVecDrawReplayTest, ReplayGivesTheRasterisedLinesAndBatches) {
     rasteriser.ClearGlyphCache();
     for (const float origin : {20.5f, -37.25f, 1.0e6f, 16775000.75f}) {
       // Uncached, then cached twice: rasterised and recorded, then replayed.
-      std::vector<std::pair<std::vector<std::tuple<float, float, uint32_t>>, std::vector<int>>> runs;
+      std::vector<std::pair<LinePointList, std::vector<int>>> runs;
       for (int run = 0; run < 3; ++run) {
         device->lines.clear();
         device->batches.clear();
@@ -279,9 +285,7 @@ TEST(MiniVecDrawReplayTest, ReplayGivesTheRasterisedLinesAndBatches) {
           rasteriser.DrawGlyph(font->GetGlyphOutline(font->FindGlyph(code)), static_cast<int32_t>(code % 4), 0, run > 0);
         }
         rasteriser.EndDraw();
-        std::vector<std::tuple<float, float, uint32_t>> lines;
-        for (const TSpanVertex& v : device->lines) lines.emplace_back(v.x, v.y, v.diffuse);
-        runs.emplace_back(lines, device->batches);
+        runs.emplace_back(LinePoints(device->lines), device->batches);
       }
       EXPECT_GT(runs[0].second.size(), 4u);
       EXPECT_TRUE(runs[1] == runs[0]) << "origin " << origin;
