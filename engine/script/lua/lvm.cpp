@@ -614,34 +614,34 @@ __attribute__((always_inline)) static inline const TObject *strget(lua_State *L,
 
 #define dojump(pc, i) ((pc) += (i))
 
+// The frame's saved pc is written only before what may read it: errors
+// (line numbers, variable names), calls and returns, allocations (a
+// collection may run finalisers that walk the stack) and hooks.
+#define savepc() (ci->savedpc = pc)
+
 // After anything that may run other code (metamethods, finalisers, hooks)
-// the stack and the call records may have moved, and hooks may have been set.
-#define reload()                                            \
-  {                                                         \
-    base = L->base;                                         \
-    ci = L->ci;                                             \
-    trap = L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT);    \
+// the stack and the call records may have moved, and hooks may have been set:
+// while line or count hooks are set every opcode goes through L_TRAP first.
+#define reload()                                                                       \
+  {                                                                                    \
+    base = L->base;                                                                    \
+    ci = L->ci;                                                                        \
+    dispatch = (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) ? kTrapDispatch : kDispatch; \
   }
 #define Protect(x) \
   {                \
+    savepc();      \
     x;             \
     reload();      \
   }
 
 // Fetches the next instruction and jumps straight to its code; the code of
 // every opcode ends with this.
-#define vmfetch()                             \
-  {                                           \
-    i = *pc++;                                \
-    if (trap) {                               \
-      const Instruction *old = ci->savedpc;   \
-      ci->savedpc = pc;                       \
-      traceexec(L, pc - 1, old);              \
-      reload();                               \
-    }                                         \
-    ci->savedpc = pc;                         \
-    ra = RA(i);                               \
-    goto *kDispatch[GET_OPCODE(i)];           \
+#define vmfetch()                        \
+  {                                      \
+    i = *pc++;                           \
+    ra = RA(i);                          \
+    goto *dispatch[GET_OPCODE(i)];       \
   }
 
 // R(A) := t[key]: among tables here, through luaV_gettable otherwise.
@@ -711,6 +711,14 @@ __attribute__((always_inline)) static inline const TObject *strget(lua_State *L,
 
 [[noreturn]] static void badcode(lua_State *L) { luaG_runerror(L, "bad code in running function"); }
 
+// The error of a numeric `for' whose control values are not all numbers.
+[[noreturn]] static void forerror(lua_State *L, StkId ra) {
+  TObject n;
+  if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+  if (!ttisnumber(ra + 1) && luaV_tonumber(ra + 1, &n) == NULL) luaG_runerror(L, "`for' limit must be a number");
+  luaG_runerror(L, "`for' step must be a number");
+}
+
 // Runs script frames until the frame this call entered returns (its first
 // result is returned) or the thread yields (NULL). GCC merges the indirect
 // jumps that end the opcodes into one unless told not to, and one shared
@@ -728,11 +736,15 @@ StkId luaV_execute(lua_State *L) {
       &&L_OP_TEST, &&L_OP_CALL, &&L_OP_TAILCALL, &&L_OP_RETURN, &&L_OP_FORLOOP, &&L_OP_TFORLOOP,
       &&L_OP_TFORPREP, &&L_OP_SETLIST, &&L_OP_SETLISTO, &&L_OP_CLOSE, &&L_OP_CLOSURE};
   static_assert(sizeof(kDispatch) / sizeof(kDispatch[0]) == NUM_OPCODES);
+#define TRAP8 &&L_TRAP, &&L_TRAP, &&L_TRAP, &&L_TRAP, &&L_TRAP, &&L_TRAP, &&L_TRAP, &&L_TRAP
+  static const void *const kTrapDispatch[] = {TRAP8, TRAP8, TRAP8, TRAP8, TRAP8};
+#undef TRAP8
+  static_assert(sizeof(kTrapDispatch) / sizeof(kTrapDispatch[0]) >= NUM_OPCODES);
   LClosure *cl;
   TObject *k;
   StkId base;
-  CallInfo *ci;  // L->ci, kept at hand for the saved pc of every instruction
-  int trap;      // line or count hooks are set
+  CallInfo *ci;  // L->ci
+  const void *const *dispatch;  // kDispatch, or kTrapDispatch while line or count hooks are set
   const Instruction *pc;
   Instruction i;
   StkId ra;
@@ -744,6 +756,14 @@ retentry:
   cl = &clvalue(base - 1)->l;
   k = cl->p->k;
   vmfetch();
+  L_TRAP: {
+    const Instruction *old = ci->savedpc;
+    savepc();
+    traceexec(L, pc - 1, old);
+    reload();
+    ra = RA(i);
+    goto *kDispatch[GET_OPCODE(i)];
+  }
   L_OP_MOVE:
     setobjs2s(ra, RB(i));
     vmfetch();
@@ -804,6 +824,7 @@ retentry:
   L_OP_NEWTABLE: {
     int b = GETARG_B(i);
     b = fb2int(b);
+    savepc();
     sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
     Protect(luaC_checkGC(L));
     vmfetch();
@@ -828,7 +849,10 @@ retentry:
   L_OP_SHR: {
     TObject *rb = RKB(i);
     TObject *rc = RKC(i);
-    if (!ttisnumber(rb) || !ttisnumber(rc)) biterror(L, rb, rc);
+    if (!ttisnumber(rb) || !ttisnumber(rc)) {
+      savepc();
+      biterror(L, rb, rc);
+    }
     setnvalue(ra, bitop(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
     vmfetch();
   }
@@ -849,6 +873,7 @@ retentry:
       setnvalue(ra, -nvalue(rb));
     } else {
       setnilvalue(&temp);
+      savepc();
       if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
       reload();
     }
@@ -897,6 +922,7 @@ retentry:
     vmfetch();
   }
   L_OP_CALL: {
+    savepc();
     int b = GETARG_B(i);
     if (b != 0) L->top = ra + b;
     if (ttisfunction(ra) && !clvalue(ra)->c.isC) {
@@ -931,6 +957,7 @@ retentry:
     cresults(firstResult);
   }
   L_OP_TAILCALL: {
+    savepc();
     int b = GETARG_B(i);
     if (b != 0) L->top = ra + b;
     StkId firstResult = luaD_precall(L, ra);
@@ -956,10 +983,14 @@ retentry:
     int b = GETARG_B(i);
     if (b != 0) L->top = ra + b - 1;
     if (L->openupval && gcotouv(L->openupval)->v >= base) luaF_close(L, base);
-    if (!(caller->state & CI_CALLING)) return ra;
+    if (!(caller->state & CI_CALLING)) {
+      savepc();  // return hooks read the line
+      return ra;
+    }
     caller->state &= ~CI_CALLING;
     int nresults = GETARG_C(*(caller->savedpc - 1)) - 1;
     if (L->hookmask & LUA_MASKRET) {
+      savepc();
       luaD_poscall(L, nresults, ra);
       if (nresults >= 0) L->top = caller->top;
       goto retentry;
@@ -990,11 +1021,12 @@ retentry:
     vmfetch();
   }
   L_OP_FORLOOP: {
-    if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
     const TObject *plimit = ra + 1;
     const TObject *pstep = ra + 2;
-    if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
-    if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+    if (!ttisnumber(ra) || !tonumber(plimit, ra + 1) || !tonumber(pstep, ra + 2)) {
+      savepc();
+      forerror(L, ra);
+    }
     lua_Number step = nvalue(pstep);
     lua_Number idx = nvalue(ra) + step;
     lua_Number limit = nvalue(plimit);
@@ -1005,6 +1037,7 @@ retentry:
     vmfetch();
   }
   L_OP_TFORLOOP: {
+    savepc();
     int nvar = GETARG_C(i) + 1;
     StkId cb = ra + nvar + 2;
     setobjs2s(cb, ra);
@@ -1027,6 +1060,7 @@ retentry:
   }
   L_OP_TFORPREP: {
     if (ttistable(ra)) {
+      savepc();
       setobjs2s(ra + 1, ra);
       const TObject *nx = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
       setobj2s(RA(i), nx);
@@ -1036,6 +1070,7 @@ retentry:
   }
   L_OP_SETLIST:
   L_OP_SETLISTO: {
+    savepc();
     if (!ttistable(ra)) badcode(L);
     Table *h = hvalue(ra);
     int bc = GETARG_Bx(i);
@@ -1054,11 +1089,13 @@ retentry:
     vmfetch();
   }
   L_OP_CLOSE:
+    savepc();
     luaF_close(L, ra);
     vmfetch();
   L_OP_CLOSURE: {
     Proto *p = cl->p->p[GETARG_Bx(i)];
     int nup = p->nups;
+    savepc();
     Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
     ncl->l.p = p;
     setclvalue(ra, ncl);
@@ -1069,7 +1106,6 @@ retentry:
         ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
       }
     }
-    L->ci->savedpc = pc;
     Protect(luaC_checkGC(L));
     vmfetch();
   }
