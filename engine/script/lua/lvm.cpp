@@ -929,10 +929,11 @@ retentry:
       // A script function called from a script: the frame is made here
       // when nothing needs to grow (luaD_precall does the general case).
       Proto *p = clvalue(ra)->l.p;
-      if (!p->is_vararg && L->ci + 1 != L->end_ci &&
+      CallInfo *callee = ci + 1;
+      if (!p->is_vararg && callee != L->end_ci &&
           cast(char *, L->stack_last) - cast(char *, L->top) > p->maxstacksize * cast(int, sizeof(TObject))) {
         ci->state |= CI_CALLING;
-        CallInfo *callee = ++L->ci;
+        L->ci = callee;
         L->base = callee->base = ra + 1;
         callee->top = ra + 1 + p->maxstacksize;
         callee->savedpc = p->code;
