@@ -35,6 +35,20 @@ struct CallInfo {
 
 #define ci_func(ci) (clvalue((ci)->base - 1))
 
+// A method read through a metatable's __index table, remembered for the
+// call sites that hash to it: the nodes holding "__index" and the method.
+// The nodes are read only while no node vector has been freed since
+// (tableepoch), and their keys are checked, since a node may be reused.
+struct MethodCache {
+  unsigned long long epoch;
+  Table *mt;
+  TString *key;
+  Table *cls;  // the __index table
+  const Node *index;
+  const Node *method;
+};
+#define METHODCACHE_SIZE 128
+
 struct global_State {
   stringtable strt;
   GCObject *rootgc;     // every collectable object but strings and userdata
@@ -63,6 +77,8 @@ struct global_State {
   int gcstresscycles;  // stress collections alternate between young and full sweeps
   int gcrunning;  // a collection is in progress (no nested one)
   int cdepth;     // native nesting of calls across every thread
+  unsigned long long tableepoch;  // node vectors freed so far
+  MethodCache methodcache[METHODCACHE_SIZE];
 };
 
 struct lua_State {

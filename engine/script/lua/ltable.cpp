@@ -217,7 +217,10 @@ static void resize(lua_State *L, Table *t, int nasize, int nhsize) {
     Node *old = nold + i;
     if (!ttisnil(gval(old))) setobjt2t(luaH_set(L, t, gkey(old)), gval(old));
   }
-  if (!olddummy) luaM_freearray(L, nold, twoto(oldhsize), Node);
+  if (!olddummy) {
+    luaM_freearray(L, nold, twoto(oldhsize), Node);
+    G(L)->tableepoch++;
+  }
 }
 
 static void rehash(lua_State *L, Table *t, const TObject *extra) {
@@ -252,7 +255,10 @@ Table *luaH_new(lua_State *L, int narray, int lnhash) {
 }
 
 void luaH_free(lua_State *L, Table *t) {
-  if (t->node != G(L)->dummynode) luaM_freearray(L, t->node, sizenode(t), Node);
+  if (t->node != G(L)->dummynode) {
+    luaM_freearray(L, t->node, sizenode(t), Node);
+    G(L)->tableepoch++;
+  }
   luaM_freearray(L, t->array, t->sizearray, TObject);
   luaM_freelem(L, t);
 }

@@ -10,6 +10,8 @@
 #include "engine/script/lua/lvm.h"
 
 #include <math.h>
+#include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -606,6 +608,45 @@ __attribute__((always_inline)) static inline const TObject *strget(lua_State *L,
   return NULL;
 }
 
+#define nodeofvalue(v) cast(const Node *, cast(const char *, v) - offsetof(Node, i_val))
+
+// The rest of a method read whose raw value was nil, when the cache entry
+// does not hold it: indexget's rule, and the entry is filled when the method
+// is a field of the __index table.
+static const TObject *methodfill(lua_State *L, MethodCache *e, Table *h, TString *key) {
+  Table *mt = h->metatable;
+  const TObject *tm = fasttm(L, mt, TM_INDEX);
+  if (tm == NULL) return &luaO_nilobject;
+  if (!ttistable(tm)) return NULL;
+  Table *cls = hvalue(tm);
+  const TObject *v = luaH_getstr(cls, key);
+  if (ttisnil(v)) return fasttm(L, cls->metatable, TM_INDEX) == NULL ? v : NULL;
+  e->epoch = G(L)->tableepoch;
+  e->mt = mt;
+  e->key = key;
+  e->cls = cls;
+  e->index = nodeofvalue(tm);
+  e->method = nodeofvalue(v);
+  return v;
+}
+
+// A method read (`self') of a string key the table lacks: the entry of the
+// call site, when it still describes the metatable, or methodfill. Its loads
+// do not wait for the table's, so the call can go ahead early.
+__attribute__((always_inline)) static inline const TObject *methodget(lua_State *L, const Instruction *site,
+                                                                      Table *h, TString *key) {
+  global_State *g = G(L);
+  MethodCache *e = &g->methodcache[(cast(uintptr_t, site) / sizeof(Instruction)) % METHODCACHE_SIZE];
+  if (e->mt == h->metatable && e->key == key && e->epoch == g->tableepoch) {
+    const Node *in = e->index;
+    const Node *mn = e->method;
+    if (ttisstring(gkey(in)) && tsvalue(gkey(in)) == g->tmname[TM_INDEX] && ttistable(gval(in)) &&
+        hvalue(gval(in)) == e->cls && ttisstring(gkey(mn)) && tsvalue(gkey(mn)) == key && !ttisnil(gval(mn)))
+      return gval(mn);
+  }
+  return methodfill(L, e, h, key);
+}
+
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) (base + GETARG_B(i))
 #define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
@@ -833,6 +874,15 @@ retentry:
     StkId rb = RB(i);
     TObject *rc = RKC(i);
     setobjs2s(ra + 1, rb);
+    if (ttistable(rb) && ttisstring(rc)) {
+      Table *h = hvalue(rb);
+      const TObject *v = luaH_getstr(h, tsvalue(rc));
+      if (ttisnil(v)) v = methodget(L, pc, h, tsvalue(rc));
+      if (v != NULL) {
+        setobj2s(ra, v);
+        vmfetch();
+      }
+    }
     tableget(ra + 1, rc);
   }
   L_OP_ADD:
