@@ -131,6 +131,88 @@ T.run("reads through __index tables", {
    end, T.values("two", "yes", "wide", nil), "keys other than strings"},
 })
 
+-- One call site sees every change made between its calls: what a site
+-- remembers of an earlier read must never outlive the tables it came from.
+local function call(o) return o:m() end
+local function callable(o) return (pcall(call, o)) end
+
+T.run("method calls at one call site", {
+  {function()
+     -- Keys differ from trial to trial, so that in some trials a new key
+     -- takes the emptied node of the method over.
+     for trial = 1, 30 do
+       local C = {}
+       C.__index = C
+       function C.m() return 1 end
+       local o = setmetatable({}, C)
+       local first = call(o)
+       C.m = function() return 2 end
+       local replaced = call(o)
+       C.m = nil
+       if first ~= 1 or replaced ~= 2 or callable(o) then return "trial " .. trial end
+       for i = 1, 8 do
+         C[trial .. "k" .. i] = function() return "k" end
+         if callable(o) then return "trial " .. trial .. " called key " .. i end
+       end
+     end
+     return "none"
+   end, "none", "a method replaced, removed, then its node reused"},
+  {function()
+     local A = {m = function() return "a" end}
+     local B = {m = function() return "b" end}
+     local mt = {__index = A}
+     local o = setmetatable({}, mt)
+     local a = call(o)
+     mt.__index = B
+     local b = call(o)
+     mt.__index = function(t, k) return function() return "f" .. k end end
+     local f = call(o)
+     mt.__index = nil
+     return a, b, f, callable(o)
+   end, T.values("a", "b", "fm", false), "__index changed to another table, a function, nothing"},
+  {function()
+     local A = {m = function() return "a" end}
+     local B = {m = function() return "b" end}
+     local o = setmetatable({}, {__index = A})
+     local a = call(o)
+     setmetatable(o, {__index = B})
+     local b = call(o)
+     o.m = function() return "own" end
+     local own = call(o)
+     o.m = nil
+     return a, b, own, call(o), callable({}), callable(setmetatable({}, {})), call({m = function() return "plain" end})
+   end, T.values("a", "b", "own", "b", false, false, "plain"), "another metatable, an own field, no __index"},
+  {function()
+     local C = {m = function() return 1 end}
+     local o = setmetatable({}, {__index = C})
+     local first = call(o)
+     for i = 1, 100 do C["k" .. i] = i end
+     C.m = function() return 2 end
+     local replaced = call(o)
+     local mt = getmetatable(o)
+     for i = 1, 100 do mt["k" .. i] = i end
+     mt.__index = {m = function() return 3 end}
+     local moved = call(o)
+     -- Metatables and classes made and collected between calls.
+     for i = 1, 20 do
+       o = setmetatable({}, {__index = {m = function() return i end}})
+       collectgarbage()
+       if call(o) ~= i then return "stale at " .. i end
+     end
+     return first, replaced, moved
+   end, T.values(1, 2, 3), "the method's table and the metatable rehashed, tables collected and made again"},
+  {function()
+     local Base = {m = function() return "base" end}
+     local Mid = setmetatable({}, {__index = Base})
+     local o = setmetatable({}, {__index = Mid})
+     local base = call(o)
+     Mid.m = function() return "mid" end
+     local mid = call(o)
+     Mid.m = nil
+     return base, mid, call(o)
+   end, T.values("base", "mid", "base"), "a method two levels up, then one"},
+})
+
 T.run("protected metatables", {
   {function()
      local t = setmetatable({}, {__metatable = "locked"})

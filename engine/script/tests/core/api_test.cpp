@@ -264,6 +264,11 @@ TEST_F(ApiTest, HooksSeeScriptCallsAndTakeEffectAtOnce) {
   EXPECT_EQ(Run("startlinehook()\nlocal a = 1\nlocal b = 2\n", "=lines"), "");
   lua_sethook(L, nullptr, 0, 0);
   EXPECT_EQ(g_lines, "2 3 ");
+  // Set inside a script function: its caller goes on tracing after the return.
+  g_lines.clear();
+  EXPECT_EQ(Run("local function f()\n  startlinehook()\n  return 1\nend\nlocal a = f()\nlocal b = 2\n", "=lines"), "");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(g_lines, "3 6 ");
 }
 
 TEST_F(ApiTest, HooksAndStackInformation) {

@@ -83,6 +83,35 @@ TEST_F(RuntimeTest, ErrorMessages) {
   });
 }
 
+// Each error names its own line and variable, also right after a call on
+// the line before (the frame's position is written lazily).
+TEST_F(RuntimeTest, ErrorsNameTheLineTheyAreRaisedOn) {
+  const Case kFaults[] = {
+      {"local x = t.a.b", "attempt to index field `a' (a nil value)"},
+      {"local x = n.field", "attempt to index local `n' (a nil value)"},
+      {"n.field = 1", "attempt to index local `n' (a nil value)"},
+      {"t[n] = 1", "table index is nil"},
+      {"local x = n + 1", "attempt to perform arithmetic on local `n' (a nil value)"},
+      {"local x = t & 1", "attempt to perform arithmetic on local `t' (a table value)"},
+      {"local x = -t", "attempt to perform arithmetic on local `t' (a table value)"},
+      {"local x = -s", "attempt to perform arithmetic on local `s' (a string value)"},
+      {"local x = s .. t", "attempt to concatenate local `t' (a table value)"},
+      {"local x = t < 1", "attempt to compare table with number"},
+      {"local x = t == 1 or t <= s", "attempt to compare table with string"},
+      {"for i = 1, t do end", "`for' limit must be a number"},
+      {"for i = n, 2 do end", "attempt to perform arithmetic on local `n' (a nil value)"},
+      {"n()", "attempt to call local `n' (a nil value)"},
+      {"t:nomethod()", "attempt to call method `nomethod' (a nil value)"},
+      {"error('raised')", "raised"},
+  };
+  for (const Case &fault : kFaults) {
+    SCOPED_TRACE(fault.source);
+    std::string source = std::string("emit(pcall(function()\n  local t, s, n = {}, 'x', nil\n  tostring(1)\n  ") +
+                         fault.source + "\nend))";
+    EXPECT_EQ(Out(source), std::string("false,test:4: ") + fault.expected + "\n");
+  }
+}
+
 TEST_F(RuntimeTest, VarargsClosuresAndTailCalls) {
   ExpectOut({
       {"local function f(...) return arg.n, arg[1], arg[3] end emit(f(1, nil, 3))", "3,1,3\n"},
