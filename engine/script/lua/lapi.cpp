@@ -48,6 +48,7 @@ static TObject *negindex(lua_State *L, int idx) {
   if (idx < LUA_REGISTRYINTBASE) {
     long long key = cast(long long, LUA_REGISTRYINTBASE) - idx;
     if (key > INT_MAX || !ttistable(registry(L))) return cast(TObject *, &luaO_nilobject);
+    hvalue(registry(L))->oldstringsonly = 0;  // the slot may be written through
     return cast(TObject *, luaH_getnum(hvalue(registry(L)), cast(int, key)));
   }
   if (idx == LUA_REGISTRYINTBASE) return cast(TObject *, &luaO_nilobject);

@@ -91,6 +91,38 @@ TEST_F(GcTest, LongLivedStringsDieAndAreMadeAgain) {
   ExpectOutAlsoUnderStress(script, "2000,0\n");
 }
 
+// A table found holding nothing but strings is not read again by ordinary
+// collections until something is stored in it: every way of storing a new
+// string must keep that string alive. Once freed, its block would go to one
+// of the same size made next, and the stored text would read differently.
+TEST_F(GcTest, StringsStoredInAStringOnlyTableStayAlive) {
+  const char *script =
+      "local function churn() for j = 1, 3000 do local t = {j} end end\n"
+      "local writers = {\n"
+      "  function(t, v) t[1] = v end,\n"
+      "  function(t, v) t.k = v end,\n"
+      "  function(t, v) t.fresh = v end,\n"
+      "  function(t, v) t[2] = nil t[2] = v end,\n"
+      "  function(t, v) rawset(t, 3, v) end,\n"
+      "  function(t, v) rawset(t, 'r', v) end,\n"
+      "  function(t, v) table.insert(t, v) end,\n"
+      "  function(t, v) table.insert(t, 1, v) end,\n"
+      "}\n"
+      "local kept = 0\n"
+      "for w, write in ipairs(writers) do\n"
+      "  local t = {k = 'old'} for i = 1, 100 do t[i] = 'old' .. i end\n"
+      "  churn() churn()\n"
+      "  write(t, string.rep('n', 200) .. w)\n"
+      "  churn() churn()\n"
+      "  local others = {} for i = 1, 200 do others[i] = string.rep('z', 200) .. i end\n"
+      "  local found = false\n"
+      "  for k, v in pairs(t) do if v == string.rep('n', 200) .. w then found = true end end\n"
+      "  if found then kept = kept + 1 end\n"
+      "end\n"
+      "emit(kept)";
+  ExpectOutAlsoUnderStress(script, "8\n");
+}
+
 int g_hookCalls = 0;
 bool g_sawOtherThread = false;
 lua_State *g_main = nullptr;
