@@ -634,6 +634,23 @@ static bool jointext(const TObject *o, const char **text, size_t *len, char *num
   return true;
 }
 
+// memcpy for the short texts that most joins are made of: fixed-size
+// copies the compiler writes inline, overlapping when the length is not
+// their size.
+static inline void copytext(char *out, const char *text, size_t len) {
+  if (len >= 8 && len <= 16) {
+    memcpy(out, text, 8);
+    memcpy(out + len - 8, text + len - 8, 8);
+  } else if (len >= 4 && len < 8) {
+    memcpy(out, text, 4);
+    memcpy(out + len - 4, text + len - 4, 4);
+  } else if (len < 4) {
+    for (size_t b = 0; b < len; b++) out[b] = text[b];
+  } else {
+    memcpy(out, text, len);
+  }
+}
+
 // Measured first, the result is written once, straight into its string.
 // Nothing between the two passes may run script code (a finaliser could
 // change the table), so the collector runs before.
@@ -654,10 +671,10 @@ LUA_API int lua_concatrange(lua_State *L, int idx, int i, int j, const char *sep
   char *out = cast(char *, getstr(ts));
   for (int k = i; k <= j; k++) {
     jointext(luaH_getnum(h, k), &text, &len, num);
-    memcpy(out, text, len);
+    copytext(out, text, len);
     out += len;
     if (k == j) break;
-    memcpy(out, sep, lsep);
+    copytext(out, sep, lsep);
     out += lsep;
   }
   api_grow(L);
