@@ -400,6 +400,15 @@ LUA_API void lua_rawgeti(lua_State *L, int idx, int n) {
   api_incr_top(L);
 }
 
+LUA_API int lua_rawcount(lua_State *L, int idx) {
+  Table *h = checktable(L, luaA_index(L, idx));
+  int n = 0;
+  while (n < h->sizearray && !ttisnil(&h->array[n])) n++;
+  if (n < h->sizearray) return n;
+  while (n < INT_MAX && !ttisnil(luaH_getnum(h, n + 1))) n++;
+  return n;
+}
+
 LUA_API void lua_newtable(lua_State *L) {
   luaC_checkGC(L);
   api_grow(L);
