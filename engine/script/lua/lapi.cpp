@@ -48,6 +48,7 @@ static TObject *negindex(lua_State *L, int idx) {
   if (idx < LUA_REGISTRYINTBASE) {
     long long key = cast(long long, LUA_REGISTRYINTBASE) - idx;
     if (key > INT_MAX || !ttistable(registry(L))) return cast(TObject *, &luaO_nilobject);
+    hvalue(registry(L))->oldstringsonly = 0;  // the slot may be written through
     return cast(TObject *, luaH_getnum(hvalue(registry(L)), cast(int, key)));
   }
   if (idx == LUA_REGISTRYINTBASE) return cast(TObject *, &luaO_nilobject);
@@ -399,6 +400,15 @@ LUA_API void lua_rawgeti(lua_State *L, int idx, int n) {
   api_incr_top(L);
 }
 
+LUA_API int lua_rawcount(lua_State *L, int idx) {
+  Table *h = checktable(L, luaA_index(L, idx));
+  int n = 0;
+  while (n < h->sizearray && !ttisnil(&h->array[n])) n++;
+  if (n < h->sizearray) return n;
+  while (n < INT_MAX && !ttisnil(luaH_getnum(h, n + 1))) n++;
+  return n;
+}
+
 LUA_API void lua_newtable(lua_State *L) {
   luaC_checkGC(L);
   api_grow(L);
@@ -633,6 +643,23 @@ static bool jointext(const TObject *o, const char **text, size_t *len, char *num
   return true;
 }
 
+// memcpy for the short texts that most joins are made of: fixed-size
+// copies the compiler writes inline, overlapping when the length is not
+// their size.
+static inline void copytext(char *out, const char *text, size_t len) {
+  if (len >= 8 && len <= 16) {
+    memcpy(out, text, 8);
+    memcpy(out + len - 8, text + len - 8, 8);
+  } else if (len >= 4 && len < 8) {
+    memcpy(out, text, 4);
+    memcpy(out + len - 4, text + len - 4, 4);
+  } else if (len < 4) {
+    for (size_t b = 0; b < len; b++) out[b] = text[b];
+  } else {
+    memcpy(out, text, len);
+  }
+}
+
 // Measured first, the result is written once, straight into its string.
 // Nothing between the two passes may run script code (a finaliser could
 // change the table), so the collector runs before.
@@ -653,10 +680,10 @@ LUA_API int lua_concatrange(lua_State *L, int idx, int i, int j, const char *sep
   char *out = cast(char *, getstr(ts));
   for (int k = i; k <= j; k++) {
     jointext(luaH_getnum(h, k), &text, &len, num);
-    memcpy(out, text, len);
+    copytext(out, text, len);
     out += len;
     if (k == j) break;
-    memcpy(out, sep, lsep);
+    copytext(out, sep, lsep);
     out += lsep;
   }
   api_grow(L);

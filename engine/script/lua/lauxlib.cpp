@@ -262,13 +262,7 @@ LUALIB_API int luaL_getn(lua_State *L, int t) {
   lua_rawget(L, -2);
   n = PopCount(L, 2);
   if (n >= 0) return n;
-  for (n = 1;; n++) {
-    lua_rawgeti(L, t, n);
-    if (lua_isnil(L, -1)) break;
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 1);
-  return n - 1;
+  return lua_rawcount(L, t);
 }
 
 LUALIB_API void luaL_setn(lua_State *L, int t, int n) {

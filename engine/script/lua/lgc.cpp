@@ -27,6 +27,7 @@ struct lua_GCMarkState {
   GCObject *wkv;    // tables with both
   global_State *g;
   lua_State *thread;  // the thread just traversed (for the mark hook)
+  bool full;          // the old strings are swept too
 };
 typedef lua_GCMarkState GCState;
 
@@ -94,15 +95,18 @@ static void reallymarkobject(GCState *st, GCObject *o) {
 }
 
 // markobject for the values of tables: strings, most of what big tables
-// hold, are marked without a call.
-static inline void marktablevalue(GCState *st, const TObject *o) {
-  if (!iscollectable(o)) return;
+// hold, are marked without a call. Returns whether o is collectable and not
+// a string.
+static inline bool marktablevalue(GCState *st, const TObject *o) {
+  if (!iscollectable(o)) return false;
   GCObject *gc = gcvalue(o);
-  if (ismarked(gc)) return;
-  if (isstringtt(ttype(o)))
+  bool string = isstringtt(ttype(o));
+  if (ismarked(gc)) return !string;
+  if (string)
     setbit(gc->gch.marked, 0);
   else
     reallymarkobject(st, gc);
+  return !string;
 }
 
 static void traversetable(GCState *st, Table *h) {
@@ -121,21 +125,28 @@ static void traversetable(GCState *st, Table *h) {
       *weaklist = valtogco(h);
     }
   }
+  bool weak = weakkey || weakvalue;
+  // Its strings are old ones, which only a full collection may free: a big
+  // table of them is not read again by every collection.
+  if (!weak && h->oldstringsonly && !st->full) return;
+  bool others = false;
   if (!weakvalue) {
-    for (int i = h->sizearray; i--;) marktablevalue(st, &h->array[i]);
+    for (int i = h->sizearray; i--;) others |= marktablevalue(st, &h->array[i]);
   }
-  if (h->node == st->g->dummynode) return;
-  for (int i = sizenode(h); i--;) {
-    Node *n = gnode(h, i);
-    if (!ttisnil(gval(n))) {
-      if (!weakkey) marktablevalue(st, gkey(n));
-      if (!weakvalue) marktablevalue(st, gval(n));
-    } else if (iscollectable(gkey(n))) {
-      // Dead key: its object may be freed, so it is never read again; the
-      // pointer stays so that `next' can still find the node by identity.
-      setttype(gkey(n), LUA_TNONE);
+  if (h->node != st->g->dummynode) {
+    for (int i = sizenode(h); i--;) {
+      Node *n = gnode(h, i);
+      if (!ttisnil(gval(n))) {
+        if (!weakkey) others |= marktablevalue(st, gkey(n));
+        if (!weakvalue) others |= marktablevalue(st, gval(n));
+      } else if (iscollectable(gkey(n))) {
+        // Dead key: its object may be freed, so it is never read again; the
+        // pointer stays so that `next' can still find the node by identity.
+        setttype(gkey(n), LUA_TNONE);
+      }
     }
   }
+  h->oldstringsonly = !weak && !others;
 }
 
 static void traverseproto(GCState *st, Proto *f) {
@@ -471,11 +482,12 @@ void luaC_callGCTM(lua_State *L) {
   L->allowhook = oldah;
 }
 
-static void mark(lua_State *L) {
+static void mark(lua_State *L, bool full) {
   GCState st;
   GCObject *wkv;
   global_State *g = G(L);
   st.g = g;
+  st.full = full;
   st.tmark = st.wk = st.wv = st.wkv = NULL;
   st.thread = g->mainthread;
   markobject(&st, defaultmeta(L));
@@ -514,7 +526,7 @@ static void collect(lua_State *L, bool full) {
   g->gcrunning = 1;
   full = full || g->oldstrbytes > g->oldstrlimit || (g->gcstress && (++g->gcstresscycles & 1));
   if (full) unmarkoldstrings(g);
-  mark(L);
+  mark(L, full);
   sweep(L, 0, full);
   checkSizes(L, g->udatafinbytes);
   g->gcrunning = 0;

@@ -217,6 +217,10 @@ struct Table {
   Node *firstfree;
   GCObject *gclist;
   int sizearray;
+  // Set by a collection that found no collectable key or value but strings
+  // in the table, which thereby became old strings; any store clears it.
+  // Until then a collection that sweeps no old string need not visit them.
+  lu_byte oldstringsonly;
 };
 
 #define lmod(s, size) (cast(int, (s) & ((size)-1)))

@@ -189,6 +189,7 @@ LUA_API lua_State *lua_open(void) {
   g->ud = g_processAllocUd;
   g->strt.size = 0;
   g->strt.nuse = 0;
+  g->strt.nremoved = 0;
   g->strt.slot = NULL;
   g->strt.tag = NULL;
   g->strt.slotbits = 0;

@@ -10,13 +10,15 @@ struct lua_longjmp;
 
 // The interning table: open addressing with linear probing over twice as
 // many slots as its size, so it stays at most half full. Each slot has a
-// tag byte (zero: empty; else seven bits of the hash) and the string, in two
-// arrays of one block: looking a text up reads the small tag array alone
-// until a tag matches, a cache miss less per new string.
+// tag byte (zero: empty; one: a removed string's; else the top bit and seven
+// bits of the hash) and the string, in two arrays of one block: looking a
+// text up reads the small tag array alone until a tag matches, a cache miss
+// less per new string.
 struct stringtable {
   TString **slot;   // 2 * size slots
   lu_byte *tag;
   lu_int32 nuse;    // number of elements
+  lu_int32 nremoved;  // slots of removed strings, which probes pass over
   int size;         // the table doubles when nuse exceeds it
   int slotbits;     // log2 of the slot count
 };

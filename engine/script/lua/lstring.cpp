@@ -37,30 +37,26 @@ static size_t homeslot(const stringtable *tb, lu_hash h) {
 
 static lu_byte hashtag(lu_hash h) { return cast(lu_byte, 0x80 | (h & 0x7f)); }
 
+#define REMOVEDTAG 1
+#define holdsstring(tb, i) ((tb)->tag[i] & 0x80)
+
 #define nextslot(tb, i) (((i) + 1) & ((cast(size_t, 1) << (tb)->slotbits) - 1))
 
 static void putslot(stringtable *tb, TString *ts, lu_hash h) {
   size_t i = homeslot(tb, h);
-  while (tb->tag[i] != 0) i = nextslot(tb, i);
+  while (holdsstring(tb, i)) i = nextslot(tb, i);
+  if (tb->tag[i] == REMOVEDTAG) tb->nremoved--;
   tb->tag[i] = hashtag(h);
   tb->slot[i] = ts;
 }
 
+// The slot keeps a mark that probes pass over: moving the later strings of
+// the probe run back would read each of them, a cache miss apiece.
 static void unlinkstring(stringtable *tb, TString *ts) {
   size_t i = homeslot(tb, ts->tsv.hash);
-  while (tb->slot[i] != ts || tb->tag[i] == 0) i = nextslot(tb, i);
-  // Later slots of the probe run move back into the hole unless their home
-  // lies cyclically after the hole and at or before where they stand.
-  for (size_t j = nextslot(tb, i); tb->tag[j] != 0; j = nextslot(tb, j)) {
-    size_t home = homeslot(tb, tb->slot[j]->tsv.hash);
-    bool stays = (i <= j) ? (i < home && home <= j) : (i < home || home <= j);
-    if (!stays) {
-      tb->tag[i] = tb->tag[j];
-      tb->slot[i] = tb->slot[j];
-      i = j;
-    }
-  }
-  tb->tag[i] = 0;
+  while (tb->slot[i] != ts || !holdsstring(tb, i)) i = nextslot(tb, i);
+  tb->tag[i] = REMOVEDTAG;
+  tb->nremoved++;
   tb->nuse--;
 }
 
@@ -69,15 +65,18 @@ static void unlinkstring(stringtable *tb, TString *ts) {
 static void refill(lua_State *L) {
   stringtable *tb = &G(L)->strt;
   memset(tb->tag, 0, slotcount(tb));
+  tb->nremoved = 0;
   for (GCObject *o = G(L)->rootstr; o != NULL; o = o->gch.next) putslot(tb, gcotots(o), gcotots(o)->tsv.hash);
   for (GCObject *o = G(L)->oldstr; o != NULL; o = o->gch.next) putslot(tb, gcotots(o), gcotots(o)->tsv.hash);
 }
 
 // Unlinking costs a probe at a random slot per string; when most of the
-// table died, filling it again from the survivors is cheaper.
+// table died, filling it again from the survivors is cheaper. So it is when
+// the marks of removed strings fill a quarter of the slots, which would
+// lengthen every probe.
 void luaS_freedead(lua_State *L, GCObject *dead, lu_int32 ndead) {
   stringtable *tb = &G(L)->strt;
-  if (ndead > tb->nuse - ndead) {
+  if (ndead > tb->nuse - ndead || tb->nremoved + ndead > slotcount(tb) / 4) {
     refill(L);
     tb->nuse -= ndead;
   } else {

@@ -241,6 +241,7 @@ Table *luaH_new(lua_State *L, int narray, int lnhash) {
   else
     t->metatable = NULL;
   t->flags = cast(lu_byte, ~0);
+  t->oldstringsonly = 0;
   t->array = NULL;
   t->sizearray = 0;
   t->lsizenode = 0;
@@ -341,6 +342,7 @@ const TObject *luaH_get(Table *t, const TObject *key) {
 TObject *luaH_set(lua_State *L, Table *t, const TObject *key) {
   const TObject *p = luaH_get(t, key);
   t->flags = 0;
+  t->oldstringsonly = 0;
   if (p != &luaO_nilobject) return cast(TObject *, p);
   if (ttisnil(key))
     luaG_runerror(L, "table index is nil");
@@ -351,6 +353,7 @@ TObject *luaH_set(lua_State *L, Table *t, const TObject *key) {
 
 TObject *luaH_setnum(lua_State *L, Table *t, int key) {
   const TObject *p = luaH_getnum(t, key);
+  t->oldstringsonly = 0;
   if (p != &luaO_nilobject) return cast(TObject *, p);
   TObject k;
   setnvalue(&k, cast(lua_Number, key));

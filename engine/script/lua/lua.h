@@ -178,6 +178,9 @@ LUA_API void lua_pushlightuserdata(lua_State *L, void *p);
 LUA_API void lua_gettable(lua_State *L, int idx);
 LUA_API void lua_rawget(lua_State *L, int idx);
 LUA_API void lua_rawgeti(lua_State *L, int idx, int n);
+// The n before the first nil among t[1], t[2], ... (raw reads) of the
+// table at idx.
+LUA_API int lua_rawcount(lua_State *L, int idx);
 LUA_API void lua_newtable(lua_State *L);
 LUA_API void *lua_newuserdata(lua_State *L, size_t sz);
 LUA_API int lua_getmetatable(lua_State *L, int objindex);

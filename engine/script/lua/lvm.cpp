@@ -193,6 +193,7 @@ void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TOb
           if (oldval != &luaO_nilobject) {
             // A field coming back may be a metamethod whose absence is cached.
             if (ttisnil(oldval)) h->flags = 0;
+            h->oldstringsonly = 0;
             setobj2t(oldval, val);
           } else {
             TObject *slot = luaH_set(L, h, key);
@@ -855,6 +856,7 @@ retentry:
       // Replacing a present value is a raw store whatever the metatable.
       TObject *slot = cast(TObject *, rawget(hvalue(ra), rb));
       if (!ttisnil(slot)) {
+        hvalue(ra)->oldstringsonly = 0;
         setobj2t(slot, rc);
         vmfetch();
       }

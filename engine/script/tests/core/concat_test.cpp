@@ -87,5 +87,28 @@ TEST_F(ConcatTest, LongJoinsMeetTheWholeText) {
   EXPECT_EQ(Out(script), "1604,0\n");
 }
 
+// table.concat of pieces of every short length, with separators of every
+// short length, gives the text that `..' joins.
+TEST_F(ConcatTest, TableConcatOfShortPiecesIsTheJoinedText) {
+  const char *script =
+      "local ref = string.rep('abcdefghijklmnopqrstuvw', 4)\n"
+      "local checked, bad = 0, 0\n"
+      "for seplen = 0, 20 do\n"
+      "  local sep = string.sub(ref, 3, 2 + seplen)\n"
+      "  for len = 0, 20 do\n"
+      "    local parts, joined = {}, ''\n"
+      "    for i = 1, 3 do\n"
+      "      parts[i] = string.sub(ref, i, i + len - 1)\n"
+      "      joined = joined .. (i > 1 and sep or '') .. parts[i]\n"
+      "    end\n"
+      "    if table.concat(parts, sep) ~= joined then bad = bad + 1 end\n"
+      "    checked = checked + 1\n"
+      "  end\n"
+      "end\n"
+      "emit(checked, bad)";
+  EXPECT_EQ(Out(script), "441,0\n");
+}
+
 }  // namespace
+
 }  // namespace kestrane_core_test

@@ -91,6 +91,106 @@ TEST_F(GcTest, LongLivedStringsDieAndAreMadeAgain) {
   ExpectOutAlsoUnderStress(script, "2000,0\n");
 }
 
+// A table found holding nothing but strings is not read again by ordinary
+// collections until something is stored in it: every way of storing a new
+// string must keep that string alive. Once freed, its block would go to one
+// of the same size made next, and the stored text would read differently.
+TEST_F(GcTest, StringsStoredInAStringOnlyTableStayAlive) {
+  const char *script =
+      "local function churn() for j = 1, 3000 do local t = {j} end end\n"
+      "local writers = {\n"
+      "  function(t, v) t[1] = v end,\n"
+      "  function(t, v) t.k = v end,\n"
+      "  function(t, v) t.fresh = v end,\n"
+      "  function(t, v) t[2] = nil t[2] = v end,\n"
+      "  function(t, v) rawset(t, 3, v) end,\n"
+      "  function(t, v) rawset(t, 'r', v) end,\n"
+      "  function(t, v) table.insert(t, v) end,\n"
+      "  function(t, v) table.insert(t, 1, v) end,\n"
+      "}\n"
+      "local kept = 0\n"
+      "for w, write in ipairs(writers) do\n"
+      "  local t = {k = 'old'} for i = 1, 100 do t[i] = 'old' .. i end\n"
+      "  churn() churn()\n"
+      "  write(t, string.rep('n', 200) .. w)\n"
+      "  churn() churn()\n"
+      "  local others = {} for i = 1, 200 do others[i] = string.rep('z', 200) .. i end\n"
+      "  local found = false\n"
+      "  for k, v in pairs(t) do if v == string.rep('n', 200) .. w then found = true end end\n"
+      "  if found then kept = kept + 1 end\n"
+      "end\n"
+      "emit(kept)";
+  ExpectOutAlsoUnderStress(script, "8\n");
+}
+
+// Random writes of every kind into tables of strings, fields cleared while
+// traversed, tables turned weak and back, garbage in between: at every
+// checkpoint each stored string still has the length and bytes it had.
+const char kRandomStringTables[] = R"(
+local seed = 12345
+local function rnd(n)
+  seed = (seed * 48271 + 11) & 0x7FFFFFFF
+  local r = seed >> 4
+  return r - ((r / n) | 0) * n + 1
+end
+local function sum(s)
+  local t = 0
+  for i = 1, string.len(s), 7 do t = t + string.byte(s, i) end
+  return t * 100000 + string.len(s)
+end
+local letters = "abcdefghijklmnopqrstuvwxyz0123456789"
+local function newtext()
+  local k = rnd(5)
+  if k == 1 then return "s" .. rnd(5000) end
+  if k == 2 then return string.rep(string.sub(letters, rnd(36), rnd(36)), rnd(40)) .. rnd(100) end
+  if k == 3 then local p = {} for i = 1, rnd(20) do p[i] = string.sub(letters, rnd(36)) end return table.concat(p, "-") end
+  if k == 4 then local s = "" for i = 1, rnd(30) do s = s .. string.sub(letters, rnd(36), rnd(36)) end return s end
+  return string.sub(letters, rnd(36), rnd(36)) .. string.rep("z", rnd(2000))
+end
+local tables, sums = {}, {}
+for i = 1, 10 do tables[i] = {} sums[i] = {} end
+local weak = {__mode = "v"}
+local bad = 0
+for step = 1, STEPS do
+  local ti = rnd(10)
+  local t, s = tables[ti], sums[ti]
+  local key = rnd(3) == 1 and ("k" .. rnd(60)) or rnd(80)
+  local op = rnd(11)
+  local v = newtext()
+  if op <= 3 then t[key] = v s[key] = sum(v)
+  elseif op == 4 then rawset(t, key, v) s[key] = sum(v)
+  elseif op == 5 then t[key] = nil s[key] = nil
+  elseif op == 6 then
+    local n = table.getn(t)
+    if n < 90 then table.insert(t, 1, v) for i = n + 1, 2, -1 do s[i] = s[i - 1] end s[1] = sum(v) end
+  elseif op == 7 then
+    local n = table.getn(t)
+    if n > 0 then table.remove(t, 1) for i = 1, n - 1 do s[i] = s[i + 1] end s[n] = nil end
+  elseif op == 8 then
+    for k in pairs(t) do if rnd(4) == 1 then t[k] = nil s[k] = nil local junk = {newtext()} end end
+  elseif op == 9 then setmetatable(t, rnd(2) == 1 and weak or nil)
+  elseif op == 10 then local junk = {} for i = 1, rnd(200) do junk[i] = {newtext()} end
+  else
+    tables[ti], sums[ti] = {}, {}
+    for k, x in pairs(t) do tables[ti][k] = x sums[ti][k] = s[k] end
+  end
+  if step - ((step / 500) | 0) * 500 == 0 then
+    for i = 1, 10 do
+      for k, x in pairs(tables[i]) do if sums[i][k] ~= sum(x) then bad = bad + 1 end end
+      for k in pairs(sums[i]) do if tables[i][k] == nil then bad = bad + 1 end end
+    end
+  end
+end
+emit(bad)
+)";
+
+TEST_F(GcTest, RandomWritesKeepEveryStoredString) {
+  EXPECT_EQ(Out(std::string("local STEPS = 30000\n") + kRandomStringTables), "0\n");
+  lua_setgcstress(L, 1);
+  EXPECT_EQ(Out(std::string("local STEPS = 1000\n") + kRandomStringTables), "0\n") << "with a collection at every point";
+  lua_setgcstress(L, 0);
+}
+
 int g_hookCalls = 0;
 bool g_sawOtherThread = false;
 lua_State *g_main = nullptr;
