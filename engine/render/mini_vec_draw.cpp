@@ -259,7 +259,6 @@ void TQmMiniVecDraw::Replay(const CacheEntry& entry, int64_t origin_x, int64_t o
 void TQmMiniVecDraw::AppendRecords(const SpanRecord* span, const SpanRecord* stop, int32_t origin_x,
                                    int32_t origin_y) {
   TSpanVertex* v = batch_.data() + batch_count_;
-  const uint32_t* const ramps = ramps_[0].data();
 #if defined(__SSE2__)
   static_assert(sizeof(SpanRecord) == 8 && offsetof(SpanRecord, y) == 4, "x0, x1, y: the first three int16");
   const __m128i origin = _mm_setr_epi32(origin_x, origin_x, origin_y, 0);
@@ -272,11 +271,11 @@ void TQmMiniVecDraw::AppendRecords(const SpanRecord* span, const SpanRecord* sto
     const __m128 xy = _mm_shuffle_ps(placed, placed, _MM_SHUFFLE(2, 1, 2, 0));  // x0, y, x1, y
     _mm_storel_pi(reinterpret_cast<__m64*>(&v[0].x), xy);
     _mm_storeh_pi(reinterpret_cast<__m64*>(&v[1].x), xy);
-    v[0].diffuse = v[1].diffuse = ramps[span->row * 32 + span->level];
+    v[0].diffuse = v[1].diffuse = ramps_[span->row][span->level];
   }
 #else
   for (; span < stop; ++span, v += 2) {
-    PlaceSpan(v, origin_x + span->x0, origin_x + span->x1, origin_y + span->y, ramps[span->row * 32 + span->level],
+    PlaceSpan(v, origin_x + span->x0, origin_x + span->x1, origin_y + span->y, ramps_[span->row][span->level],
               offsets_);
   }
 #endif

@@ -100,13 +100,12 @@ static void reallymarkobject(GCState *st, GCObject *o) {
 static inline bool marktablevalue(GCState *st, const TObject *o) {
   if (!iscollectable(o)) return false;
   GCObject *gc = gcvalue(o);
-  bool string = isstringtt(ttype(o));
-  if (ismarked(gc)) return !string;
-  if (string)
+  if (isstringtt(ttype(o))) {
     setbit(gc->gch.marked, 0);
-  else
-    reallymarkobject(st, gc);
-  return !string;
+    return false;
+  }
+  if (!ismarked(gc)) reallymarkobject(st, gc);
+  return true;
 }
 
 static void traversetable(GCState *st, Table *h) {

@@ -595,18 +595,27 @@ static const TObject *indexget(lua_State *L, Table *h, const TObject *key) {
   return NULL;
 }
 
+// indexget's rule for a string key; *index is left at h's __index value
+// when that is a table.
+__attribute__((always_inline)) static inline const TObject *indexgetstr(lua_State *L, Table *h, TString *key,
+                                                                        const TObject **index) {
+  const TObject *tm = fasttm(L, h->metatable, TM_INDEX);
+  if (tm == NULL) return &luaO_nilobject;
+  if (!ttistable(tm)) return NULL;
+  *index = tm;
+  h = hvalue(tm);
+  const TObject *v = luaH_getstr(h, key);
+  if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) return v;
+  return NULL;
+}
+
 // A whole read of a string key as long as it stays among tables (the raw
 // read, then indexget's rule), inline: fields and methods are read so.
 __attribute__((always_inline)) static inline const TObject *strget(lua_State *L, Table *h, TString *key) {
   const TObject *v = luaH_getstr(h, key);
   if (!ttisnil(v)) return v;
-  const TObject *tm = fasttm(L, h->metatable, TM_INDEX);
-  if (tm == NULL) return v;
-  if (!ttistable(tm)) return NULL;
-  h = hvalue(tm);
-  v = luaH_getstr(h, key);
-  if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) return v;
-  return NULL;
+  const TObject *index;
+  return indexgetstr(L, h, key, &index);
 }
 
 #define nodeofvalue(v) cast(const Node *, cast(const char *, v) - offsetof(Node, i_val))
@@ -615,18 +624,14 @@ __attribute__((always_inline)) static inline const TObject *strget(lua_State *L,
 // does not hold it: indexget's rule, and the entry is filled when the method
 // is a field of the __index table.
 static const TObject *methodfill(lua_State *L, MethodCache *e, Table *h, TString *key) {
-  Table *mt = h->metatable;
-  const TObject *tm = fasttm(L, mt, TM_INDEX);
-  if (tm == NULL) return &luaO_nilobject;
-  if (!ttistable(tm)) return NULL;
-  Table *cls = hvalue(tm);
-  const TObject *v = luaH_getstr(cls, key);
-  if (ttisnil(v)) return fasttm(L, cls->metatable, TM_INDEX) == NULL ? v : NULL;
+  const TObject *index = NULL;
+  const TObject *v = indexgetstr(L, h, key, &index);
+  if (v == NULL || ttisnil(v)) return v;
   e->epoch = G(L)->tableepoch;
-  e->mt = mt;
+  e->mt = h->metatable;
   e->key = key;
-  e->cls = cls;
-  e->index = nodeofvalue(tm);
+  e->cls = hvalue(index);
+  e->index = nodeofvalue(index);
   e->method = nodeofvalue(v);
   return v;
 }
@@ -885,7 +890,8 @@ retentry:
         vmfetch();
       }
     }
-    tableget(ra + 1, rc);
+    Protect(luaV_gettable(L, ra + 1, rc, ra));
+    vmfetch();
   }
   L_OP_ADD:
     arithop(+, TM_ADD);

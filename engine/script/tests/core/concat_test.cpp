@@ -110,5 +110,4 @@ TEST_F(ConcatTest, TableConcatOfShortPiecesIsTheJoinedText) {
 }
 
 }  // namespace
-
 }  // namespace kestrane_core_test
