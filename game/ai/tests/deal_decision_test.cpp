@@ -279,6 +279,31 @@ TEST_F(DealDecisionTest, EmergencyDealGathersDistrictsUntilTheirValueCoversTheDe
   EXPECT_EQ(deal->GetDeal().Second().GetMoney(), 3000);
 }
 
+// Two districts whose mortgages raise 2800 + 300 are not sold for the 3000
+// owed: the bank would lend 3100 on them together.
+TEST_F(DealDecisionTest, EmergencyDealAsksNoLessThanTheMortgagesOfEveryDistrictGiven) {
+  Give(0, {2, 8});
+  Put(2, kResidential);
+  for (int i = 0; i < 3; ++i) Put(8, kResidential);
+  SetMoney(0, -3000);
+  SetMoney(1, 50000);
+  SetBargainer(0, AIData::BARGAINERSTRATEGY_GENEROUS);
+  params_.ParEmergency01 = -2.0f;  // both districts are needed to reach 6000
+  ASSERT_EQ(D(2)->GetRent(false, true), 300);
+  ASSERT_EQ(D(8)->GetRent(false, true), 2800);
+  const float v2 = Ai(0)->DistrictValue(D(2), P(1));
+  const float v8 = Ai(0)->DistrictValue(D(8), P(1));
+  ASSERT_LT(v2, 6000.0f);
+  ASSERT_LT(v8, 6000.0f);
+  ASSERT_GE(v2 + v8, 6000.0f);
+  ForceFactor(1000);
+  DealDecision* deal = Begin();
+  deal->SetEmergencyTarget(P(1));
+  EXPECT_EQ(deal->Decide(-1), DealDecision::kOfferReady);
+  EXPECT_EQ(deal->GetDeal().First().CountDistricts(), 2);
+  EXPECT_EQ(deal->GetDeal().Second().GetMoney(), 3100);
+}
+
 TEST_F(DealDecisionTest, SetReceivedOfferPicksThePartnerAndTheMode) {
   DealOfferPair pair;
   pair.First().SetPlayer(P(1));
