@@ -61,25 +61,25 @@ constexpr int kDefaultMaxTurns = 1000;
 
 void Usage(std::ostream& out) {
   out << "usage: kestrane-sim [--seed N] [--games K] [--players 2..4]\n"
-               "                    [--timed L | --elimination] [--max-turns T]\n"
-               "                    [--policies ai,ai,random,ai] [--log]\n"
-               "                    [--traits T,..] [--risk R,..] [--planning P,..]\n"
-               "                    [--bargainer B,..] [--expansion E,..]\n"
-               "                    [--parameters FILE [--seat S]] [--paired]\n"
-               "  --seed N       seed of the first game (default 1); game i uses N + i\n"
-               "  --games K      games to play (default 1); with --paired, seeds to play\n"
-               "  --players P    players per game, 2 to 4 (default 4, or the policy count)\n"
-               "  --timed L      timed games of L x 30 minutes of game time\n"
-               "  --elimination  play until one player is left (the default)\n"
-               "  --max-turns T  stop a game after T turns, 0 for no cap (default 1000)\n"
-               "  --policies L   one of ai or random per player (default all ai)\n"
-               "  --log          print each game's recorded commands\n"
-               "  --parameters F the tuning values of one seat, a script file in the\n"
-               "                 format of assets/scripts/aiparameters.lua\n"
-               "  --seat S       the seat that plays them, 1 to P (default 1)\n"
-               "  --paired       every seed with the candidate at each seat in turn\n"
-               "                 (identical values replay identical games: a share of\n"
-               "                 exactly 1/P when every player has the same character)\n"
+         "                    [--timed L | --elimination] [--max-turns T]\n"
+         "                    [--policies ai,ai,random,ai] [--log]\n"
+         "                    [--traits T,..] [--risk R,..] [--planning P,..]\n"
+         "                    [--bargainer B,..] [--expansion E,..]\n"
+         "                    [--parameters FILE [--seat S]] [--paired]\n"
+         "  --seed N       seed of the first game (default 1); game i uses N + i\n"
+         "  --games K      games to play (default 1); with --paired, seeds to play\n"
+         "  --players P    players per game, 2 to 4 (default 4, or the policy count)\n"
+         "  --timed L      timed games of L x 30 minutes of game time\n"
+         "  --elimination  play until one player is left (the default)\n"
+         "  --max-turns T  stop a game after T turns, 0 for no cap (default 1000)\n"
+         "  --policies L   one of ai or random per player (default all ai)\n"
+         "  --log          print each game's recorded commands\n"
+         "  --parameters F the tuning values of one seat, a script file in the\n"
+         "                 format of assets/scripts/aiparameters.lua\n"
+         "  --seat S       the seat that plays them, 1 to P (default 1)\n"
+         "  --paired       every seed with the candidate at each seat in turn\n"
+         "                 (identical values replay identical games: a share of\n"
+         "                 exactly 1/P when every player has the same character)\n"
       << CharacterOptionsUsage();
 }
 
@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
       setup.keep_history = log;
       const int candidate_seat = paired ? r : fixed_seat;
       for (int s = 0; s < seat_count; ++s) {
-        setup.characters.push_back(characters[static_cast<std::size_t>((s - r + seat_count) % seat_count)]);
+        setup.characters.push_back(
+            characters[static_cast<std::size_t>((s - r + seat_count) % seat_count)]);
       }
       if (has_candidate) {
         setup.seat_parameters.assign(setup.seats.size(), nullptr);

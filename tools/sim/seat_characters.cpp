@@ -13,9 +13,12 @@ struct Named {
 };
 
 constexpr Named kTraits[] = {
-    {"vengeful", AIData::PERSONALITYTRAIT_VENGEFUL}, {"fairplayer", AIData::PERSONALITYTRAIT_FAIRPLAYER},
-    {"stingy", AIData::PERSONALITYTRAIT_STINGY},     {"gambler", AIData::PERSONALITYTRAIT_GAMBLER},
-    {"schemer", AIData::PERSONALITYTRAIT_SCHEMER},   {"bigshot", AIData::PERSONALITYTRAIT_BIGSHOT},
+    {"vengeful", AIData::PERSONALITYTRAIT_VENGEFUL},
+    {"fairplayer", AIData::PERSONALITYTRAIT_FAIRPLAYER},
+    {"stingy", AIData::PERSONALITYTRAIT_STINGY},
+    {"gambler", AIData::PERSONALITYTRAIT_GAMBLER},
+    {"schemer", AIData::PERSONALITYTRAIT_SCHEMER},
+    {"bigshot", AIData::PERSONALITYTRAIT_BIGSHOT},
     {"eager", AIData::PERSONALITYTRAIT_EAGER},
 };
 constexpr Named kRisk[] = {{"norisk", AIData::RISKSTRATEGY_NORISK},
@@ -43,6 +46,7 @@ constexpr StrategyOption kStrategies[] = {
     {"--bargainer", kBargainer, &SeatCharacter::bargainer},
     {"--expansion", kExpansion, &SeatCharacter::expansion},
 };
+
 bool Find(std::span<const Named> names, const std::string& name, int* value) {
   for (const Named& named : names) {
     if (name == named.name) {
@@ -110,7 +114,8 @@ bool ParseSeatCharacters(const std::map<std::string, std::string>& options, int 
         }
       }
       if (!known) {
-        *error = option + ": unknown entry \"" + entry + "\" for player " + std::to_string(seat + 1);
+        *error =
+            option + ": unknown entry \"" + entry + "\" for player " + std::to_string(seat + 1);
         return false;
       }
     }
