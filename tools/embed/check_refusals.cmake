@@ -9,10 +9,7 @@ set(out ${SCRATCH}/out.cpp)
 
 foreach(case "1bad|is not a C++ identifier" "my-sym|is not a C++ identifier"
              "int|is a C++ keyword" "and_eq|is a C++ keyword")
-  string(FIND "${case}" "|" bar)
-  string(SUBSTRING "${case}" 0 ${bar} symbol)
-  math(EXPR bar "${bar} + 1")
-  string(SUBSTRING "${case}" ${bar} -1 message)
+  split_case("${case}" symbol message)
   expect_run(1 "the symbol \"${symbol}\" ${message}" ${EMBED} ${SCRATCH}/input.txt ${out} "${symbol}")
 endforeach()
 expect_run(1 "cannot read ${SCRATCH}/folder" ${EMBED} ${SCRATCH}/folder ${out} kFolder)

@@ -11,3 +11,14 @@ function(expect_run expected_status fragment)
     message(FATAL_ERROR "${ARGN}\nstandard error lacks \"${fragment}\"\nstderr: ${err}")
   endif()
 endfunction()
+
+# split_case(<"left|right"> <left var> <right var>): the two halves of a
+# table entry written as "left|right".
+function(split_case entry left_var right_var)
+  string(FIND "${entry}" "|" bar)
+  string(SUBSTRING "${entry}" 0 ${bar} left)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${entry}" ${bar} -1 right)
+  set(${left_var} "${left}" PARENT_SCOPE)
+  set(${right_var} "${right}" PARENT_SCOPE)
+endfunction()

@@ -4,6 +4,7 @@
 # seats; in paired mode the characters turn with the candidate; values that
 # only hard bargainers read change nothing until the seats bargain hard; bad
 # lists are refused.
+include(${CMAKE_CURRENT_LIST_DIR}/../shared/expect_run.cmake)
 
 function(sim result)
   execute_process(COMMAND ${SIM} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
@@ -83,15 +84,7 @@ foreach(bad "--players 3 --bargainer hard,average|--bargainer names 2 entries fo
             "--traits eager+|unknown entry"
             "--risk norisk,lowrisk,,highrisk|--risk: unknown entry \"\" for player 3"
             "--expansion|bad argument \"--expansion\"")
-  string(FIND "${bad}" "|" bar)
-  string(SUBSTRING "${bad}" 0 ${bar} arguments)
-  math(EXPR bar "${bar} + 1")
-  string(SUBSTRING "${bad}" ${bar} -1 message)
+  split_case("${bad}" arguments message)
   separate_arguments(arguments UNIX_COMMAND "${arguments}")
-  sim(refused ${arguments})
-  expect_status(2 "${arguments}")
-  string(FIND "${err}" "${message}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${arguments}: standard error lacks \"${message}\"\n${err}")
-  endif()
+  expect_run(2 "${message}" ${SIM} ${arguments})
 endforeach()
