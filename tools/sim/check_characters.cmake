@@ -20,7 +20,8 @@ function(expect_status expected what)
   endif()
 endfunction()
 
-set(games --seed 5 --games 3 --players 4)
+# Short games (a turn cap), so that the sanitizer build runs them quickly.
+set(games --seed 5 --games 2 --players 4 --max-turns 40)
 sim(plain ${games})
 expect_status(0 "no character options")
 
@@ -43,9 +44,10 @@ endforeach()
 
 # Rotation 1 of a paired seed puts the candidate and the first character at
 # seat 2: the same game as that character placed there by hand.
-sim(paired --seed 5 --games 1 --players 2 --paired --traits stingy,none)
+sim(paired --seed 5 --games 1 --players 2 --max-turns 40 --paired --traits stingy,none)
 expect_status(0 "paired with characters")
-sim(by_hand --seed 5 --games 1 --players 2 --traits none,stingy --parameters ${SHIPPED} --seat 2)
+sim(by_hand --seed 5 --games 1 --players 2 --max-turns 40 --traits none,stingy
+    --parameters ${SHIPPED} --seat 2)
 expect_status(0 "the character placed by hand")
 string(REGEX MATCH "game [^\n]*candidate=1" rotated "${paired}")
 string(REGEX MATCH "game [^\n]*candidate=1" placed "${by_hand}")
@@ -64,7 +66,8 @@ if(candidate STREQUAL shipped)
 endif()
 file(MAKE_DIRECTORY ${SCRATCH})
 file(WRITE ${SCRATCH}/hard_candidate.lua "${candidate}")
-set(paired_games --paired --seed 5 --games 4 --players 4 --parameters ${SCRATCH}/hard_candidate.lua)
+set(paired_games --paired --seed 5 --games 1 --players 4 --max-turns 40
+    --parameters ${SCRATCH}/hard_candidate.lua)
 sim(generous ${paired_games})
 expect_status(0 "the candidate among generous bargainers")
 string(FIND "${generous}" "share=0.2500 interval=[0.2500,0.2500]" at)
