@@ -1,5 +1,6 @@
 #include "game/ai/ai_parameters_file.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -36,6 +37,15 @@ bool ReadAIParametersFile(const std::string& path, AIParameters* out, std::strin
       return false;
     }
   }
-  *out = LuaAIParameters(table.get());
+  // 0/0, 1/0 or a value beyond the float range would play with NaN or
+  // infinity and compare false (or true) everywhere without a word.
+  const LuaAIParameters read(table.get());
+  for (int i = 0; i < kAIParameterCount; ++i) {
+    if (!std::isfinite(*AIParameterAt(read, i))) {
+      *error = path + ": AIParameters." + AIParameterName(i) + " is not a finite number";
+      return false;
+    }
+  }
+  *out = read;
   return true;
 }

@@ -8,6 +8,6 @@
 
 // False with a message in *error for a file that cannot be read or run, no
 // AIParameters table, or a table that lacks one of the 44 keys or holds
-// something else than a number: a partial table would play with the
+// something else than a finite number: a partial table would play with the
 // missing-key value and say nothing.
 bool ReadAIParametersFile(const std::string& path, AIParameters* out, std::string* error);

@@ -201,13 +201,13 @@ int DealDecision::RunDistrictLoop(const std::vector<std::pair<District*, float>>
       Log(kLogAI, "Yes");
       bool nothing_asked = false;
       if (kind == LoopKind::kEmergency) {
-        // Ask at least what the bank would give for the district (its
-        // mortgage) and at least what is owed, rounded up to the money
-        // step, so the deal clears the debt and sells no land below what a
-        // mortgage would raise.
+        // Ask at least what the bank would lend on every district given
+        // (their mortgages together) and at least what is owed, rounded up
+        // to the money step, so the deal clears the debt and sells no land
+        // below what mortgaging it would raise.
         const int64_t owed = OwedMoney();
         nothing_asked = owed <= 0;
-        const int64_t floor = std::max<int64_t>(owed, MortgageRaises(district));
+        const int64_t floor = std::max<int64_t>(owed, MortgagesRaise(MySide().GetDistricts()));
         const int64_t asked = std::min<int64_t>((floor + 9) / 10 * 10, kMaxTreeAmount);
         PartnerSide().SetMoney(static_cast<int>(asked));
       } else {
@@ -341,8 +341,12 @@ int64_t DealDecision::OwedMoney() const {
   return std::max<int64_t>({claim, -int64_t{player_->GetMoney()}, 0});
 }
 
-int64_t DealDecision::MortgageRaises(const District* district) {
-  return district->IsMortgaged() ? 0 : district->GetRent(false, true);
+int64_t DealDecision::MortgagesRaise(const std::vector<District*>& districts) {
+  int64_t total = 0;
+  for (const District* district : districts) {
+    if (!district->IsMortgaged()) total += district->GetRent(false, true);
+  }
+  return total;
 }
 
 DealOffer& DealDecision::MySide() {

@@ -98,9 +98,9 @@ class DealDecision : public Decision {
   // What the AI's player owes: his open claim, or his balance below 0 when
   // that is more; 0 when he owes nothing.
   int64_t OwedMoney() const;
-  // What the bank would give for the district as a mortgage (nothing for
-  // one mortgaged already).
-  static int64_t MortgageRaises(const District* district);
+  // What the bank would lend on the districts together as mortgages
+  // (nothing for those mortgaged already).
+  static int64_t MortgagesRaise(const std::vector<District*>& districts);
 
   int mode_ = kModeIdle;
   DealOfferPair pair_;

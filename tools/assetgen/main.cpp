@@ -2,8 +2,10 @@
 // kestrane-assetgen --fixtures OUTDIR writes the test fixtures below OUTDIR
 // kestrane-assetgen --list            prints the names of the generated assets
 //                                     and then of the fixtures
-// kestrane-assetgen --check SCRATCH   writes both sets twice below SCRATCH and
-//                                     fails unless both runs give the same bytes
+// kestrane-assetgen --check SCRATCH   writes both sets twice into a fresh folder
+//                                     inside SCRATCH (removed afterwards; the
+//                                     rest of SCRATCH is left alone) and fails
+//                                     unless both runs give the same bytes
 #include <cairo.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "tools/assetgen/asset_registry.h"
+#include "tools/shared/run_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -55,11 +58,13 @@ int CountDiffering(const Outputs& outputs, const fs::path& scratch) {
 }
 
 int CheckReproducible(const fs::path& scratch) {
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
-  const int assets = CountDiffering(GeneratedAssets(), scratch / "assets");
-  const int fixtures = CountDiffering(GeneratedFixtures(), scratch / "fixtures");
-  fs::remove_all(scratch, ec);
+  const RunFolder run(scratch);
+  if (run.Path().empty()) {
+    std::fprintf(stderr, "assetgen: cannot make a folder inside %s\n", scratch.c_str());
+    return 1;
+  }
+  const int assets = CountDiffering(GeneratedAssets(), run.Path() / "assets");
+  const int fixtures = CountDiffering(GeneratedFixtures(), run.Path() / "fixtures");
   if (assets < 0 || fixtures < 0) return 1;
   std::printf("%zu generated assets, %zu fixtures, %d differing\n", GeneratedAssets().size(),
               GeneratedFixtures().size(), assets + fixtures);

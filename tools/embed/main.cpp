@@ -5,12 +5,15 @@
 //                                              as a C string)
 // so that built-in files (pictures, compiled scripts, fonts) become part of
 // the program. The output is rewritten only when it changes, which keeps
-// rebuilds short.
+// rebuilds short. A SYMBOL that is no C++ identifier (or is a keyword), or
+// an INPUT that cannot be read, is reported with exit status 1 and nothing
+// is written.
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cpp_identifier.h"
 #include "whole_file.h"
 
 namespace {
@@ -35,6 +38,13 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: kestrane-embed INPUT OUTPUT SYMBOL\n");
     return 2;
+  }
+  if (!IsCppIdentifierShape(argv[3]) || IsCppKeyword(argv[3])) {
+    std::fprintf(stderr, "kestrane-embed: the symbol \"%s\" %s\n", argv[3],
+                 IsCppKeyword(argv[3]) ? "is a C++ keyword"
+                                       : "is not a C++ identifier (letters, digits and _, "
+                                         "not starting with a digit)");
+    return 1;
   }
   std::string bytes;
   if (!ReadWholeFile(argv[1], &bytes)) {

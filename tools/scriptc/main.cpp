@@ -2,7 +2,8 @@
 // Compiles a script of the engine's script language into a compiled chunk
 // of the engine's own format, under the chunk name CHUNKNAME, so that
 // built-in scripts ship as chunks (kestrane_embed_script() in CMake). A
-// syntax error is printed and the exit status is 1.
+// syntax error is printed against INPUT's path (not the chunk name, which
+// names no file) and the exit status is 1, as for an unreadable INPUT.
 #include <cstdio>
 #include <string>
 
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (luaL_loadbuffer(L, source.data(), source.size(), argv[3]) != 0) {
+    // Compiled again under the file's name ("@path" prints as the path),
+    // so that the message says where to look.
+    lua_settop(L, 0);
+    const std::string file_name = std::string("@") + argv[1];
+    luaL_loadbuffer(L, source.data(), source.size(), file_name.c_str());
     const char* message = lua_tostring(L, -1);
     std::fprintf(stderr, "kestrane-scriptc: %s\n", message ? message : "cannot compile");
     lua_close(L);

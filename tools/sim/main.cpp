@@ -1,6 +1,7 @@
 // kestrane-sim [--seed N] [--games K] [--players 2..4] [--timed L | --elimination]
 //              [--max-turns T] [--policies ai,ai,random,ai] [--log]
-//              [--parameters FILE [--seat S]] [--paired]
+//              [--traits T,..] [--risk R,..] [--planning P,..] [--bargainer B,..]
+//              [--expansion E,..] [--parameters FILE [--seat S]] [--paired]
 //
 // Plays K games (seeds N, N+1, ...) between computer players ("ai") and
 // players that pick a random legal answer to every question ("random"),
@@ -11,6 +12,11 @@
 //   games=K ended=E timeout=O turncap=C hung=H invariant_failures=F
 // --log prints each game's recorded commands before its line.
 //
+// --traits, --risk, --planning, --bargainer and --expansion set the
+// computer players' characters (seat_characters.h), one entry per player
+// or one for all; without them every computer player has no traits and the
+// first strategy of each kind.
+//
 // --parameters gives one computer seat (--seat, counted from 1; default 1)
 // the tuning values of a script file in the format of
 // assets/scripts/aiparameters.lua; the other seats keep the shipped values.
@@ -19,10 +25,16 @@
 //   candidate wins=W games=G share=X interval=[L,H]
 // --paired plays every seed once with the candidate at each seat in turn
 // (all seats must be computer players), so that the luck of a seed falls on
-// every seat alike; without --parameters the candidate plays the shipped
-// values too, which measures the comparison's own noise. The interval is
-// the 95% interval of the share: over the seeds' shares in paired mode
-// (the rotations of one seed are not independent games), a Wilson interval
+// every seat alike; the characters turn with it, so that the candidate
+// always plays the first entry's character and the others keep their order
+// after it. Identical values replay identical games: without --parameters
+// (or with the shipped values) and with one character for all, every seed
+// is won once in P rotations, a share of exactly 1/P (0.25 for four
+// players) with no width, which says nothing about noise. With characters
+// that differ, the first character's share with the shipped values is the
+// mark a candidate for that character has to beat. The interval is the 95%
+// interval of the share: over the seeds' shares in paired mode (the
+// rotations of one seed are not independent games), a Wilson interval
 // otherwise.
 //
 // The output is the same for the same arguments; timings and broken-rule
@@ -32,6 +44,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -40,28 +53,34 @@
 #include "game/ai/ai_parameters.h"
 #include "game/ai/ai_parameters_file.h"
 #include "game/ai/simulated_game.h"
+#include "tools/sim/seat_characters.h"
 
 namespace {
 
 constexpr int kDefaultMaxTurns = 1000;
 
-void Usage() {
-  std::cerr << "usage: kestrane-sim [--seed N] [--games K] [--players 2..4]\n"
-               "                    [--timed L | --elimination] [--max-turns T]\n"
-               "                    [--policies ai,ai,random,ai] [--log]\n"
-               "                    [--parameters FILE [--seat S]] [--paired]\n"
-               "  --seed N       seed of the first game (default 1); game i uses N + i\n"
-               "  --games K      games to play (default 1); with --paired, seeds to play\n"
-               "  --players P    players per game, 2 to 4 (default 4, or the policy count)\n"
-               "  --timed L      timed games of L x 30 minutes of game time\n"
-               "  --elimination  play until one player is left (the default)\n"
-               "  --max-turns T  stop a game after T turns, 0 for no cap (default 1000)\n"
-               "  --policies L   one of ai or random per player (default all ai)\n"
-               "  --log          print each game's recorded commands\n"
-               "  --parameters F the tuning values of one seat, a script file in the\n"
-               "                 format of assets/scripts/aiparameters.lua\n"
-               "  --seat S       the seat that plays them, 1 to P (default 1)\n"
-               "  --paired       every seed with the candidate at each seat in turn\n";
+void Usage(std::ostream& out) {
+  out << "usage: kestrane-sim [--seed N] [--games K] [--players 2..4]\n"
+         "                    [--timed L | --elimination] [--max-turns T]\n"
+         "                    [--policies ai,ai,random,ai] [--log]\n"
+         "                    [--traits T,..] [--risk R,..] [--planning P,..]\n"
+         "                    [--bargainer B,..] [--expansion E,..]\n"
+         "                    [--parameters FILE [--seat S]] [--paired]\n"
+         "  --seed N       seed of the first game (default 1); game i uses N + i\n"
+         "  --games K      games to play (default 1); with --paired, seeds to play\n"
+         "  --players P    players per game, 2 to 4 (default 4, or the policy count)\n"
+         "  --timed L      timed games of L x 30 minutes of game time\n"
+         "  --elimination  play until one player is left (the default)\n"
+         "  --max-turns T  stop a game after T turns, 0 for no cap (default 1000)\n"
+         "  --policies L   one of ai or random per player (default all ai)\n"
+         "  --log          print each game's recorded commands\n"
+         "  --parameters F the tuning values of one seat, a script file in the\n"
+         "                 format of assets/scripts/aiparameters.lua\n"
+         "  --seat S       the seat that plays them, 1 to P (default 1)\n"
+         "  --paired       every seed with the candidate at each seat in turn\n"
+         "                 (identical values replay identical games: a share of\n"
+         "                 exactly 1/P when every player has the same character)\n"
+      << CharacterOptionsUsage();
 }
 
 std::optional<long long> ParseNumber(const std::string& text, long long min, long long max) {
@@ -110,12 +129,16 @@ int main(int argc, char** argv) {
   std::optional<std::string> parameters_file;
   std::optional<long long> seat;
   bool paired = false;
+  std::map<std::string, std::string> character_options;
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
     std::optional<long long> number;
-    if (arg == "--log") {
+    if (arg == "--help" || arg == "-h") {
+      Usage(std::cout);
+      return 0;
+    } else if (arg == "--log") {
       log = true;
     } else if (arg == "--paired") {
       paired = true;
@@ -133,13 +156,15 @@ int main(int argc, char** argv) {
                (number = ParseNumber(argv[++i], 0, 100000000))) {
       max_turns = *number;
     } else if (arg == "--policies" && has_value && (policies = ParsePolicies(argv[++i]))) {
+    } else if (IsCharacterOption(arg) && has_value) {
+      character_options[arg] = argv[++i];
     } else if (arg == "--parameters" && has_value) {
       parameters_file = argv[++i];
     } else if (arg == "--seat" && has_value && (number = ParseNumber(argv[++i], 1, 4))) {
       seat = *number;
     } else {
       std::cerr << "kestrane-sim: bad argument \"" << arg << "\"\n";
-      Usage();
+      Usage(std::cerr);
       return 2;
     }
   }
@@ -165,6 +190,12 @@ int main(int argc, char** argv) {
   if (fixed_seat >= seat_count) {
     std::cerr << "kestrane-sim: --seat " << fixed_seat + 1 << " with " << seat_count
               << " players\n";
+    return 2;
+  }
+  std::vector<SeatCharacter> characters;
+  std::string character_error;
+  if (!ParseSeatCharacters(character_options, seat_count, &characters, &character_error)) {
+    std::cerr << "kestrane-sim: " << character_error << "\n";
     return 2;
   }
   AIParameters candidate = ShippedAIParameters();
@@ -193,6 +224,10 @@ int main(int argc, char** argv) {
       setup.seats = *policies;
       setup.keep_history = log;
       const int candidate_seat = paired ? r : fixed_seat;
+      for (int s = 0; s < seat_count; ++s) {
+        setup.characters.push_back(
+            characters[static_cast<std::size_t>((s - r + seat_count) % seat_count)]);
+      }
       if (has_candidate) {
         setup.seat_parameters.assign(setup.seats.size(), nullptr);
         setup.seat_parameters[candidate_seat] = &candidate;

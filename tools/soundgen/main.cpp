@@ -4,8 +4,9 @@
 // kestrane-soundgen --list MANIFEST
 //     prints the paths of the manifest's assets
 // kestrane-soundgen --check MANIFEST SCRATCH
-//     makes everything twice below SCRATCH and fails unless both runs give
-//     the same bytes
+//     makes everything twice in a fresh folder inside SCRATCH (removed
+//     afterwards; the rest of SCRATCH is left alone) and fails unless both
+//     runs give the same bytes
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/shared/run_folder.h"
 #include "tools/soundgen/manifest.h"
 #include "tools/soundgen/synth.h"
 #include "tools/soundgen/vorbis_writer.h"
@@ -133,9 +135,13 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int CheckReproducible(const std::vector<SoundEntry>& entries, const fs::path& scratch) {
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
+int CheckReproducible(const std::vector<SoundEntry>& entries, const fs::path& scratch_parent) {
+  const RunFolder run_folder(scratch_parent);
+  const fs::path& scratch = run_folder.Path();
+  if (scratch.empty()) {
+    std::fprintf(stderr, "soundgen: cannot make a folder inside %s\n", scratch_parent.c_str());
+    return 1;
+  }
   for (const char* run : {"first", "second"})
     if (!WriteAll(entries, scratch / run / "assets", scratch / run / "fixtures")) return 1;
   int differing = 0;
@@ -146,7 +152,6 @@ int CheckReproducible(const std::vector<SoundEntry>& entries, const fs::path& sc
       ++differing;
     }
   }
-  fs::remove_all(scratch, ec);
   std::printf("%zu generated sounds, %d differing\n", entries.size(), differing);
   return differing == 0 ? 0 : 1;
 }

@@ -260,23 +260,42 @@ TEST_F(DealDecisionTest, EmergencyDealAsksWhatIsOwedAndNoLessThanAMortgage) {
   EXPECT_EQ(deal->Decide(-1), DealDecision::kNoOffer);
 }
 
+// Districts are gathered until their value covers IGiveValue; the two
+// given together are not sold below what the bank would lend on both.
 TEST_F(DealDecisionTest, EmergencyDealGathersDistrictsUntilTheirValueCoversTheDebt) {
-  Give(0, {2, 8});
-  SetMoney(0, -3000);
-  SetMoney(1, 50000);
-  SetBargainer(0, AIData::BARGAINERSTRATEGY_GENEROUS);
-  params_.ParEmergency01 = -1.0f;
-  const float v2 = Ai(0)->DistrictValue(D(2), P(1));
-  const float v8 = Ai(0)->DistrictValue(D(8), P(1));
-  ASSERT_LT(v2, 3000.0f);
-  ASSERT_LT(v8, 3000.0f);
-  ASSERT_GE(v2 + v8, 3000.0f);
-  ForceFactor(1000);
-  DealDecision* deal = Begin();
-  deal->SetEmergencyTarget(P(1));
-  EXPECT_EQ(deal->Decide(-1), DealDecision::kOfferReady);
-  EXPECT_EQ(deal->GetDeal().First().CountDistricts(), 2);
-  EXPECT_EQ(deal->GetDeal().Second().GetMoney(), 3000);
+  struct Case {
+    const char* what;
+    int units_on_2;  // mortgage value 60, 300
+    int units_on_8;  // mortgage value 140, 2800
+    float par;       // IGiveValue = 3000 * -par: both districts are needed to reach it
+    int asked;
+  };
+  const Case cases[] = {
+      {"the debt, above the mortgages", 0, 0, -1.0f, 3000},
+      {"the mortgages of both (2800 + 300), above the debt", 1, 3, -2.0f, 3100},
+  };
+  for (const Case& c : cases) {
+    MakeGame(2);
+    Give(0, {2, 8});
+    for (int i = 0; i < c.units_on_2; ++i) Put(2, kResidential);
+    for (int i = 0; i < c.units_on_8; ++i) Put(8, kResidential);
+    SetMoney(0, -3000);
+    SetMoney(1, 50000);
+    SetBargainer(0, AIData::BARGAINERSTRATEGY_GENEROUS);
+    params_.ParEmergency01 = c.par;
+    const float needed = -3000.0f * c.par;
+    const float v2 = Ai(0)->DistrictValue(D(2), P(1));
+    const float v8 = Ai(0)->DistrictValue(D(8), P(1));
+    ASSERT_LT(v2, needed) << c.what;
+    ASSERT_LT(v8, needed) << c.what;
+    ASSERT_GE(v2 + v8, needed) << c.what;
+    ForceFactor(1000);
+    DealDecision* deal = Begin();
+    deal->SetEmergencyTarget(P(1));
+    EXPECT_EQ(deal->Decide(-1), DealDecision::kOfferReady) << c.what;
+    EXPECT_EQ(deal->GetDeal().First().CountDistricts(), 2) << c.what;
+    EXPECT_EQ(deal->GetDeal().Second().GetMoney(), c.asked) << c.what;
+  }
 }
 
 TEST_F(DealDecisionTest, SetReceivedOfferPicksThePartnerAndTheMode) {
