@@ -114,7 +114,7 @@ void TSimpleHttp::Start(int flags) {
   }
   THttpTransport* transport = transport_;
   const bool secure = address.secure;
-  if (!StartHttpWorker([transport, request, secure] { request->Run(*transport, secure); })) {
+  if (!RunOnHttpWorker([transport, request, secure] { request->Run(*transport, secure); })) {
     TraceLog("HTTP request failed: no worker thread");
     request->Finish(kHttpFailed);
   }

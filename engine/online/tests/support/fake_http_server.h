@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -128,7 +130,7 @@ class TFakeHttpServer {
     const uint64_t one = 1;
     (void)!write(stop_fd_, &one, sizeof one);
     acceptor_.join();
-    for (std::thread& connection : connections_) connection.join();
+    for (Connection& connection : connections_) connection.thread.join();
     close(listen_fd_);
     close(stop_fd_);
   }
@@ -188,11 +190,23 @@ class TFakeHttpServer {
         index = static_cast<size_t>(accepted_++);
       }
       const TFakeHttpStep& step = script_[std::min(index, script_.size() - 1)];
-      connections_.emplace_back([this, fd, &step] {
-        Serve(fd, step);
-        close(fd);
-      });
+      JoinFinishedConnections();
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      connections_.push_back({std::thread([this, fd, &step, done] {
+                                Serve(fd, step);
+                                close(fd);
+                                done->store(true);
+                              }),
+                              done});
     }
+  }
+
+  // A long run (a benchmark) must not pile up ended threads.
+  void JoinFinishedConnections() {
+    auto finished = std::partition(connections_.begin(), connections_.end(),
+                                   [](const Connection& c) { return !c.done->load(); });
+    for (auto it = finished; it != connections_.end(); ++it) it->thread.join();
+    connections_.erase(finished, connections_.end());
   }
 
   // Reads one request; false when the client closed or sent something that
@@ -288,8 +302,12 @@ class TFakeHttpServer {
   int listen_fd_ = -1;
   int stop_fd_ = -1;
   int port_ = 0;
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
   std::thread acceptor_;
-  std::vector<std::thread> connections_;  // touched by the acceptor thread only, then by the destructor
+  std::vector<Connection> connections_;  // touched by the acceptor thread only, then by the destructor
 
   mutable std::mutex lock_;
   mutable std::condition_variable changed_;
