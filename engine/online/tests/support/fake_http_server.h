@@ -4,8 +4,6 @@
 // plays the next step of the script (the last step repeats). Connections run
 // on threads of their own, so a held connection does not block the next.
 // Nothing here ever talks to another address.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/eventfd.h>
@@ -25,6 +23,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "engine/online/tests/support/loopback_socket.h"
 
 // What the server does with one connection once it has read the request.
 struct TFakeHttpStep {
@@ -78,18 +78,7 @@ struct TSeenHttpRequest {
 // it while the test runs, but never listening.
 class TClosedPort {
  public:
-  TClosedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      std::abort();
-    }
-    port_ = ntohs(address.sin_port);
-  }
+  TClosedPort() { fd_ = BindLoopbackSocket(false, &port_); }
   ~TClosedPort() { close(fd_); }
   TClosedPort(const TClosedPort&) = delete;
   TClosedPort& operator=(const TClosedPort&) = delete;
@@ -112,17 +101,8 @@ class TFakeHttpServer {
       : script_(std::move(script)) {
     if (script_.empty()) script_.push_back(TFakeHttpStep::Answer(200, ""));
     stop_fd_ = eventfd(0, EFD_CLOEXEC);
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (stop_fd_ < 0 || listen_fd_ < 0 ||
-        bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listen_fd_, 16) != 0 || getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      std::abort();  // a test machine without loopback cannot run these tests at all
-    }
-    port_ = ntohs(address.sin_port);
+    if (stop_fd_ < 0) std::abort();
+    listen_fd_ = BindLoopbackSocket(true, &port_);
     acceptor_ = std::thread([this] { AcceptLoop(); });
   }
 
