@@ -148,6 +148,20 @@ TEST(SimpleHttpAnswer, StatusAndDataFollowTheServer) {
   }
 }
 
+// A redirect is an answer like any other: its body is delivered and the
+// place it names is never asked.
+TEST(SimpleHttpAnswer, RedirectIsNotFollowed) {
+  TFakeHttpServer elsewhere({TFakeHttpStep::Answer(200, "elsewhere")});
+  TFakeHttpServer server({TFakeHttpStep::Redirect(302, elsewhere.Url("/hs"), "moved")});
+  TSimpleHttp http;
+  http.SetRequest(server.Url().c_str(), true);
+  http.AddParam("password", "Pw-7731x");
+  http.Start(kHttpCarriesSecret);
+  ASSERT_EQ(WaitForHttpStatus(http), kHttpDone);
+  EXPECT_STREQ(http.GetData(), "moved");
+  EXPECT_EQ(elsewhere.Connections(), 0);
+}
+
 TEST(SimpleHttpAnswer, NoStatusWithoutACurrentRequest) {
   TFakeHttpServer server({TFakeHttpStep::Answer(200, "first")});
   TSimpleHttp http;

@@ -38,16 +38,20 @@ struct TFakeHttpStep {
   int status = 200;
   std::string body;
   size_t declared_length = 0;  // Content-Length of kCutShort and kHold
+  std::string extra_headers;   // whole header lines, each ending in "\r\n"
 
   static TFakeHttpStep Answer(int status, std::string body) {
-    return {Kind::kAnswer, status, std::move(body), 0};
+    return {Kind::kAnswer, status, std::move(body), 0, std::string()};
+  }
+  static TFakeHttpStep Redirect(int status, const std::string& location, std::string body) {
+    return {Kind::kAnswer, status, std::move(body), 0, "Location: " + location + "\r\n"};
   }
   static TFakeHttpStep CutShort(std::string sent, size_t declared_length) {
-    return {Kind::kCutShort, 200, std::move(sent), declared_length};
+    return {Kind::kCutShort, 200, std::move(sent), declared_length, std::string()};
   }
-  static TFakeHttpStep Silent() { return {Kind::kSilent, 0, std::string(), 0}; }
+  static TFakeHttpStep Silent() { return {Kind::kSilent, 0, std::string(), 0, std::string()}; }
   static TFakeHttpStep Hold(std::string sent, size_t declared_length) {
-    return {Kind::kHold, 200, std::move(sent), declared_length};
+    return {Kind::kHold, 200, std::move(sent), declared_length, std::string()};
   }
 };
 
@@ -269,7 +273,7 @@ class TFakeHttpServer {
     const size_t length = step.kind == TFakeHttpStep::Kind::kAnswer ? step.body.size() : step.declared_length;
     const std::string head = "HTTP/1.1 " + std::to_string(step.status) + (step.status < 400 ? " OK" : " Error") +
                              "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(length) +
-                             "\r\nConnection: close\r\n\r\n";
+                             "\r\nConnection: close\r\n" + step.extra_headers + "\r\n";
     if (!SendAll(fd, head) || !SendAll(fd, step.body)) return;
     if (step.kind == TFakeHttpStep::Kind::kHold) {
       AwaitClientClose(fd);
