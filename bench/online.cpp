@@ -1,6 +1,6 @@
 // Online services' costs.
 // - A 256 KiB answer from a server on 127.0.0.1 fetched through TSimpleHttp
-//   (worker thread, polled status) against the same fetch by a bare
+//   (pooled worker thread, status polled every 0.1 ms) against the same fetch by a bare
 //   curl_easy_perform on the calling thread (aim: ratio at most 1.5,
 //   counter "ratio"). Both sides are timed in the same run.
 #include <benchmark/benchmark.h>
