@@ -66,15 +66,16 @@ TEST_F(ScreenLifeTest, TheNextScriptIsPassedAsAValue) {
 }
 
 TEST_F(ScreenLifeTest, OnLeftPopsAnUnnamedModalByItsIdAndNothingWithoutAParent) {
-  // Below the screen's unnamed modal window lies another unnamed one: an
-  // empty name would pop down to the first of them and take both.
+  // Unnamed modal windows below and above the screen's unnamed one: an
+  // empty name would match the one above and leave the screen's in place.
   auto* below = new TModalWindow();
   manager_->PushModal(below);
   ProbeGame* screen = BuildScreen("");
-  screen->GoMainMenu();
-  Frame(10);
+  manager_->PushModal(new TModalWindow());
+  screen->LeaveTo("scripts/next.lua");
+  screen->OnLeft();
   EXPECT_EQ(manager_->GetTopModal(), below);
-  EXPECT_EQ(Opened(), "[scripts/menus.lua]");
+  EXPECT_EQ(Opened(), "[scripts/next.lua]");
 
   Run("gOpened = ''");
   std::unique_ptr<ProbeGame> orphan(new ProbeGame());
