@@ -14,7 +14,8 @@
 // that live shorter bind through a TScriptBindings they own
 // (script_bindings.h): when it goes, it empties each record, so a script
 // that kept a reference to one of the functions gets a script error instead
-// of a call into a freed object, and it sets each global to nil.
+// of a call into a freed object, and it sets each global that still holds
+// its function to nil.
 //
 // Registration leaves the stack as it was. A script error raised inside a
 // bound function travels to the caller's protected call as usual.

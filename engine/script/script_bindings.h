@@ -2,7 +2,8 @@
 // TScriptBindings: the script functions of an object that lives shorter than
 // the script state. The object owns one and registers through it; when it
 // is destroyed (with its owner), every function it registered is cut off
-// from the object and its global set to nil. A script that still holds one
+// from the object, and each global that still holds one is set to nil (a
+// name bound anew since keeps its new value). A script that still holds one
 // of the functions gets a script error when it calls it, never a call into
 // freed memory. Like every handle, it must go before its state is closed.
 #include <vector>
@@ -31,9 +32,9 @@ class TScriptBindings {
     Keep(name, record, pin);
   }
 
-  // Cuts every function off and sets its global to nil. A name registered
-  // again since, by another owner, becomes nil as well: the newest
-  // registration is not tracked per name.
+  // Cuts every function off and sets to nil each global that still holds
+  // one of them. A name bound again since, by another owner (a newer screen
+  // of the same class), or replaced by a script, keeps its new value.
   void RemoveAll();
 
   int Count() const { return static_cast<int>(entries_.size()); }

@@ -15,6 +15,9 @@
 #include "engine/foundation/platform.h"
 #include "engine/render/dx_display_handler.h"
 #include "engine/render/renderer.h"
+#include "engine/foundation/trace_log.h"
+#include "engine/script/lua_stack_guard.h"
+#include "engine/script/lua_string_conversion.h"
 #include "engine/script/script_binding.h"
 #include "engine/windows/message.h"
 #include "engine/windows/modal_window.h"
@@ -93,6 +96,25 @@ bool TWindowManager::RunScriptString(TWindow* window, const TString& text) {
   const bool ran = script_->DoLuaString(text.CStr());
   script_->PopWindow();
   return ran;
+}
+
+bool TWindowManager::RunScriptFunction(TWindow* window, const TString& function, const TString& argument) {
+  if (!script_) return false;
+  lua_State* L = script_->GetState();
+  if (!L) return false;
+  TLuaStackGuard guard(L);
+  LuaPushString(L, function);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  if (!lua_isfunction(L, -1)) {
+    TraceLog("ERROR: script function '%s' not found", function.CStr());
+    return false;
+  }
+  LuaPushString(L, argument);
+  // Without a window nothing is pushed, so nothing may be popped.
+  if (window) script_->PushWindow(window);
+  const int status = script_->RunFunction(1, 0);
+  if (window) script_->PopWindow();
+  return status == 0;
 }
 
 bool TWindowManager::SetTranslateLabels(bool on) { return script_ ? script_->SetTranslateLabels(on) : false; }

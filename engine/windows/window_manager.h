@@ -53,6 +53,12 @@ class TWindowManager {
   // Run a file or a text with the window as the script's current window.
   bool RunScriptFile(TWindow* window, const TString& file);
   bool RunScriptString(TWindow* window, const TString& text);
+  // Calls the global script function with one string argument, the window
+  // as the current window; the text reaches the script as a value and is
+  // never parsed as code. While the script waits in its coroutine the call
+  // is handed to it. False when the global is no function or the call
+  // failed (reported as every script error).
+  bool RunScriptFunction(TWindow* window, const TString& function, const TString& argument);
   // The switch that makes text windows look their labels up in the string
   // table; answers the previous value.
   bool SetTranslateLabels(bool on);

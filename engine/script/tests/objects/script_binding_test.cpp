@@ -214,6 +214,42 @@ TEST_F(ScriptBindingTest, ALaterRegistrationReplacesTheEarlierAndRemovalLeavesNi
   lua_settop(L, 0);
 }
 
+// An owner going away unbinds only the names that still hold its own
+// functions: a newer owner of the same name (the next screen of a kind,
+// built before the old one is destroyed) keeps answering.
+TEST_F(ScriptBindingTest, RemovalLeavesNamesThatWereBoundAnew) {
+  struct Case {
+    const char* what;
+    const char* rebind;      // script run after the old owner bound "Echo"
+    bool newer_owner;        // then a second TScriptBindings binds "Echo"
+    const char* after_old;   // "Echo and Echo('new')" once the old owner is gone
+    const char* after_both;  // "Echo" once both owners are gone
+  } cases[] = {
+      {"untouched name is removed", "", false, "nil", "nil"},
+      {"a newer owner keeps its binding", "", true, "string:new", "nil"},
+      {"a script value stays", "Echo = function() return 'script' end", false, "string:script", "function"},
+      {"a plain binding stays", "Echo = Join", false, "string:new+", "function"},
+      {"its own function put back is still its own", "local f = Echo Echo = nil Echo = f", false, "nil", "nil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BindScriptFunction(L, "Join", &PlainJoin);
+    Sample old_sample, new_sample;
+    auto old_owner = std::make_unique<TScriptBindings>();
+    auto new_owner = std::make_unique<TScriptBindings>();
+    old_owner->Add(L, "Echo", &old_sample, &Sample::Echo);
+    ASSERT_TRUE(script_->DoLuaString(c.rebind));
+    if (c.newer_owner) new_owner->Add(L, "Echo", &new_sample, &Sample::Echo);
+    old_owner.reset();
+    EXPECT_EQ(Result("Echo and Echo('new')"), c.after_old);
+    EXPECT_EQ(old_sample.calls, "");
+    new_owner.reset();
+    EXPECT_EQ(Result("Echo"), c.after_both);
+    ASSERT_TRUE(script_->DoLuaString("Echo = nil"));
+    lua_settop(L, 0);
+  }
+}
+
 TEST_F(ScriptBindingTest, AFunctionKeptPastItsObjectRaisesAScriptError) {
   auto sample = std::make_unique<Sample>();
   auto bindings = std::make_unique<TScriptBindings>();

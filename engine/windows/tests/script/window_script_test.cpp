@@ -175,6 +175,37 @@ TEST_F(WindowScriptTest, DoModalReturnsTheCloseValue) {
   EXPECT_EQ(Global("after"), "nil");
 }
 
+// A script function called with a text: the text arrives as a value, quotes
+// and all; the window is current for the call only; a call made while the
+// script waits runs inside its coroutine, so the function may wait itself.
+TEST_F(WindowScriptTest, RunScriptFunctionPassesTheTextAsAValue) {
+  Run("function Note(s) gNoted = s end");
+  const TString tricky("x'); gInjected = 1; --");
+  EXPECT_TRUE(manager_->RunScriptFunction(nullptr, "Note", tricky));
+  EXPECT_EQ(Global("gNoted"), tricky.CStr());
+  EXPECT_EQ(Global("gInjected"), "");
+  EXPECT_EQ(script_->GetBuildDepth(), 1);
+
+  auto* child = Add(root_, new ProbeWindow(&log_, "child"), TRect{0, 0, 10, 10});
+  Run("function Build(name) MakeDialog { Window { name = name, w = 5, h = 5 } } end");
+  EXPECT_TRUE(manager_->RunScriptFunction(child, "Build", "inner"));
+  EXPECT_NE(child->FindChild("inner", 1), nullptr) << "the window was the current window";
+  EXPECT_EQ(script_->GetCurrentWindow(), root_);
+
+  EXPECT_FALSE(manager_->RunScriptFunction(nullptr, "Missing", "a"));
+  EXPECT_TRUE(LogContains("script function 'Missing' not found"));
+  Run("function Fails() error('broken') end");
+  EXPECT_FALSE(manager_->RunScriptFunction(nullptr, "Fails", "a"));
+  EXPECT_EQ(lua_gettop(L), 0);
+
+  AddFile("dialog.lua", "MakeDialog { Window { name = 'body', w = 120, h = 80 } }");
+  Start("while true do WaitForMessage() end");
+  ASSERT_TRUE(script_->IsSuspended());
+  EXPECT_TRUE(manager_->RunScriptFunction(nullptr, "DoModal", "dialog.lua"));
+  EXPECT_EQ(manager_->GetTopModal()->GetName(), TString("dialog.lua"));
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(WindowScriptTest, ClosedWindowsAreRememberedForALaterWait) {
   Start("WaitForCloseMessage('mine') first = 'done' WaitForCloseMessage('other') second = 'done'");
   script_->QueueMessage(new TMessage(kModalClosed, "other"), nullptr);
