@@ -105,6 +105,7 @@ TEST_F(PlayingMusicTest, EachEndQueuesTheTrackAfterOnThePlayingInstance) {
   const Case cases[] = {
       {{"fx_3s.ogg", "fx_1_5s.ogg", "fx_1s.ogg"}, {0, 1, 2, 0}},
       {{"fx_3s.ogg"}, {0, 0, 0}},  // one track follows itself
+      {{"fx_1s.ogg", "fx_1_5s.ogg"}, {0, 1, 0, 1}},  // tracks shorter than a stream's buffer
   };
   Start();
   for (const Case& c : cases) {
