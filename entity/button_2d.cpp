@@ -2,6 +2,7 @@
 
 #include "engine/foundation/trace_log.h"
 #include "engine/script/lua_table.h"
+#include "entity/raw_table_reads.h"
 #include "entity/button_sound.h"
 #include "entity/layer_window_manager.h"
 #include "entity/mouse_context.h"
@@ -162,9 +163,9 @@ bool Button2D::HitTest(const TPoint& point) {
 void Button2D::LoadFromTable(const TLuaTable& table) {
   StaticEntity2D::LoadFromTable(table);
   TString names[4];
-  if (std::unique_ptr<TLuaTable> style = GetLayerGlobalTable(table.GetString("Button_Style", TString()))) {
+  if (std::unique_ptr<TLuaTable> style = GetLayerGlobalTable(RawString(table, "Button_Style", TString()))) {
     const char* keys[] = {"Button_Up", "Button_Down", "Button_Over", "Button_Disable"};
-    for (int i = 0; i < 4; ++i) names[i] = style->GetString(keys[i], TString());
+    for (int i = 0; i < 4; ++i) names[i] = RawString(*style, keys[i], TString());
   }
   for (const auto& image : images_)
     if (image) RemoveChild(image);

@@ -4,6 +4,7 @@
 
 #include "engine/script/lua_table.h"
 #include "entity/lua_readers.h"
+#include "entity/raw_table_reads.h"
 
 namespace core {
 
@@ -29,9 +30,9 @@ void ClassDefinition::ResetForTests() {
 
 void ClassDefinition::LoadFromTable(const TLuaTable& table) {
   ForEachListTable(table, [this](const TLuaTable& entry) {
-    const int32_t id = LuaNumberToInt(entry.GetNumber("Id", 0));
+    const int32_t id = LuaNumberToInt(RawNumber(entry, "Id", 0));
     if (entries_.count(id)) return;
-    entries_[id] = Entry{entry.GetString("Name", TString()), LuaNumberToInt(entry.GetNumber("ParentId", 0))};
+    entries_[id] = Entry{RawString(entry, "Name", TString()), LuaNumberToInt(RawNumber(entry, "ParentId", 0))};
   });
 }
 

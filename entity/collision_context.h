@@ -76,7 +76,8 @@ class KVCollisionContext : public std::enable_shared_from_this<KVCollisionContex
   // Appends waypoints to the queue that lead, along the axes only, from
   // start (or from the queue's last waypoint) around the obstacles to the
   // path's point, and then the path itself. False when the search hit its
-  // probe limit and the last leg runs straight from where it stopped.
+  // probe limit and the last leg runs straight from where it stopped; false,
+  // queueing nothing, when the point or the start is not finite.
   bool BuildPath(const TVec2& start, KVWaypointQueue& waypoints, const std::shared_ptr<KVPath>& path);
   // Whether the probe meets an obstacle; the nearest hit is kept (the first
   // obstacle among equals).

@@ -5,6 +5,7 @@
 #include "engine/script/lua_table.h"
 #include "entity/collision_object_2d.h"
 #include "entity/lua_readers.h"
+#include "entity/raw_table_reads.h"
 #include "entity/time_context.h"
 
 KVClassId CustomEntity2D::ClassId() {
@@ -83,13 +84,13 @@ bool CustomEntity2D::SetSpriteTexture(const std::shared_ptr<TTexture>& texture) 
 }
 
 void CustomEntity2D::LoadFromTable(const TLuaTable& table) {
-  SetLabel(table.GetString("label", TString()));
+  SetLabel(RawString(table, "label", TString()));
   SetEntityClassId(ReadLuaInt(table, "ClassId", -1));
   SetId(ReadLuaInt(table, "Id", -1));
   SetVisible(false);
 
-  if (std::unique_ptr<TLuaTable> hot_spot{table.GetTable("HotSpot")}) {
-    hot_spot_active_ = hot_spot->GetBoolean("HotSpotActive", false);
+  if (std::unique_ptr<TLuaTable> hot_spot = RawTable(table, "HotSpot")) {
+    hot_spot_active_ = RawBoolean(*hot_spot, "HotSpotActive", false);
     std::shared_ptr<KVCollisionObject2D> shape;
     if (ReadLuaRect(hot_spot.get(), shape)) SetHotSpot(shape);
   } else {
@@ -98,15 +99,15 @@ void CustomEntity2D::LoadFromTable(const TLuaTable& table) {
   std::shared_ptr<KVCollisionObject2D> collision;
   if (ReadLuaRectField("CollisionRect", &table, collision)) SetCollisionRect(collision);
 
-  if (std::unique_ptr<TLuaTable> positions{table.GetTable("position")}) {
+  if (std::unique_ptr<TLuaTable> positions = RawTable(table, "position")) {
     ForEachListTable(*positions, [this](const TLuaTable& entry) {
-      const TVec2 point(static_cast<float>(entry.GetNumber("x", 0)), static_cast<float>(entry.GetNumber("y", 0)));
-      const TString context = entry.GetString("collisionContext", TString());
+      const TVec2 point(static_cast<float>(RawNumber(entry, "x", 0)), static_cast<float>(RawNumber(entry, "y", 0)));
+      const TString context = RawString(entry, "collisionContext", TString());
       KVPlacement& placement =
           context == TString("child")
-              ? AddChildPlacement(point, entry.GetString("parent", TString()), entry.GetBoolean("displayOnTop", true))
+              ? AddChildPlacement(point, RawString(entry, "parent", TString()), RawBoolean(entry, "displayOnTop", true))
               : AddPlacement(point, context);
-      placement.flip_horizontal = entry.GetBoolean("flipHorizontal", false);
+      placement.flip_horizontal = RawBoolean(entry, "flipHorizontal", false);
     });
   }
 
@@ -121,6 +122,6 @@ void CustomEntity2D::LoadFromTable(const TLuaTable& table) {
   if (ReadLuaColorField("tint", &table, tint)) SetTint(tint.red, tint.green, tint.blue, tint.alpha);
   DDimension2D<float> scale;
   if (ReadLuaSize("scale", &table, scale)) SetScale(scale.width, scale.height);
-  if (table.GetBoolean("hotSpotVisibility", false)) hot_spot_visible_ = true;
-  if (table.GetBoolean("collisionVisibility", false)) collision_visible_ = true;
+  if (RawBoolean(table, "hotSpotVisibility", false)) hot_spot_visible_ = true;
+  if (RawBoolean(table, "collisionVisibility", false)) collision_visible_ = true;
 }

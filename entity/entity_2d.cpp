@@ -121,7 +121,8 @@ bool KVEntity2D::FollowPath(int32_t elapsed_ms) {
   const TVec2 target = waypoint->GetPoint();
   TVec2 direction = target - local_position_;
   direction.Normalize();
-  TVec2 next = local_position_ + direction * (static_cast<float>(elapsed_ms) * speed_ / 1000.0f);
+  const TVec2 step = direction * (static_cast<float>(elapsed_ms) * speed_ / 1000.0f);
+  TVec2 next = local_position_ + step;
 
   if (std::fabs(direction.y) >= std::fabs(direction.x)) {
     if (direction.y >= 0.0f) {
@@ -137,6 +138,12 @@ bool KVEntity2D::FollowPath(int32_t elapsed_ms) {
 
   if (ReachedOnAxis(next.x, target.x, direction.x)) next.x = target.x;
   if (ReachedOnAxis(next.y, target.y, direction.y)) next.y = target.y;
+  // A step that cannot move the entity arrives: one below the float's
+  // resolution at the position (far from the origin) would repeat for ever,
+  // and one that is not finite (from an infinite position, or across more
+  // than the float's range) would leave the position NaN for good.
+  const bool stalled = next == local_position_ && (step.x != 0.0f || step.y != 0.0f);
+  if (stalled || !std::isfinite(next.x) || !std::isfinite(next.y)) next = target;
   SetPosition(next);
 
   // Arrival compares whole pixels, truncated toward zero.

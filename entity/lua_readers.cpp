@@ -4,17 +4,26 @@
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "entity/collision_rect.h"
+#include "entity/raw_table_reads.h"
 
 namespace {
 
 std::unique_ptr<TLuaTable> SubTable(const TLuaTable* table, const TString& key) {
-  return std::unique_ptr<TLuaTable>(table ? table->GetTable(key) : nullptr);
+  return table ? RawTable(*table, key) : nullptr;
 }
 
 bool HasEntryAt(const TLuaTable& table, int index) {
-  if (!table.PushFieldAt(index)) return false;
+  if (!PushRawFieldAt(table, index)) return false;
   lua_pop(table.GetState(), 1);
   return true;
+}
+
+// Entries 1 to 4 of the list at the index, each 1 when missing (white).
+TVec4 UnitColorAt(const TLuaTable& table, int index) {
+  std::unique_ptr<TLuaTable> colour = RawTableAt(table, index);
+  if (!colour) return TVec4(1, 1, 1, 1);
+  return TVec4(static_cast<float>(RawNumberAt(*colour, 1, 1)), static_cast<float>(RawNumberAt(*colour, 2, 1)),
+               static_cast<float>(RawNumberAt(*colour, 3, 1)), static_cast<float>(RawNumberAt(*colour, 4, 1)));
 }
 
 // A colour component of a script number 0 to 1.
@@ -33,20 +42,20 @@ std::unique_ptr<TLuaTable> GetLayerGlobalTable(const TString& name) {
 void ForEachListTable(const TLuaTable& list, const std::function<void(const TLuaTable&)>& visit) {
   const int length = list.GetLength();
   for (int i = 1; i <= length; ++i) {
-    std::unique_ptr<TLuaTable> entry(list.GetTableAt(i));
+    std::unique_ptr<TLuaTable> entry = RawTableAt(list, i);
     if (!entry) return;
     visit(*entry);
   }
 }
 
 int32_t ReadLuaInt(const TLuaTable& table, const TString& key, int32_t fallback) {
-  return LuaNumberToInt(table.GetNumber(key, fallback));
+  return LuaNumberToInt(RawNumber(table, key, fallback));
 }
 
 bool LoadLuaPoint(const TString& table_name, TVec2& point) {
   std::unique_ptr<TLuaTable> table = GetLayerGlobalTable(table_name);
   if (!table) return false;
-  point = TVec2(static_cast<float>(table->GetNumber("x", 0)), static_cast<float>(table->GetNumber("y", 0)));
+  point = TVec2(static_cast<float>(RawNumber(*table, "x", 0)), static_cast<float>(RawNumber(*table, "y", 0)));
   return true;
 }
 
@@ -104,7 +113,7 @@ bool ReadLuaColorField(const TString& key, const TLuaTable* table, LuaColor& col
 bool ReadLuaFont(const TLuaTable* table, LuaFont& font) {
   if (!table) return false;
   font.size = ReadLuaInt(*table, "size", 0);
-  font.name = table->GetString("font", TString());
+  font.name = RawString(*table, "font", TString());
   return true;
 }
 
@@ -115,17 +124,17 @@ bool ReadLuaFontField(const TString& key, const TLuaTable* table, LuaFont& font)
 bool ReadLuaSize(const TString& key, const TLuaTable* table, DDimension2D<float>& size) {
   std::unique_ptr<TLuaTable> sub = SubTable(table, key);
   if (!sub) return false;
-  size.width = static_cast<float>(sub->GetNumber("w", 1.0));
-  size.height = static_cast<float>(sub->GetNumber("h", 1.0));
+  size.width = static_cast<float>(RawNumber(*sub, "w", 1.0));
+  size.height = static_cast<float>(RawNumber(*sub, "h", 1.0));
   return true;
 }
 
 bool ReadLuaRect(const TLuaTable* table, std::shared_ptr<KVCollisionObject2D>& shape) {
   if (!table) return false;
-  const double w = table->GetNumber("w", -1);
-  const double h = table->GetNumber("h", -1);
+  const double w = RawNumber(*table, "w", -1);
+  const double h = RawNumber(*table, "h", -1);
   if (w == -1 || h == -1) return false;
-  shape = KVRect::Create(static_cast<float>(table->GetNumber("x", 0)), static_cast<float>(table->GetNumber("y", 0)),
+  shape = KVRect::Create(static_cast<float>(RawNumber(*table, "x", 0)), static_cast<float>(RawNumber(*table, "y", 0)),
                          static_cast<float>(w), static_cast<float>(h));
   return true;
 }
@@ -139,10 +148,10 @@ bool ReadLuaFontRecord(const TLuaTable* table, LuaFontRecord& font) {
   const bool has_name = HasEntryAt(*table, 1);
   const bool has_size = HasEntryAt(*table, 2);
   const bool has_colour = HasEntryAt(*table, 3);
-  if (has_name) font.font_name = table->GetStringAt(1, TString());
-  if (has_size) font.size = LuaNumberToInt(table->GetNumberAt(2, 0));
+  if (has_name) font.font_name = RawStringAt(*table, 1, TString());
+  if (has_size) font.size = LuaNumberToInt(RawNumberAt(*table, 2, 0));
   if (has_colour) {
-    const TVec4 unit = table->GetColorAt(3, TVec4(1, 1, 1, 1));
+    const TVec4 unit = UnitColorAt(*table, 3);
     font.color = LuaColor{UnitToByte(unit.x), UnitToByte(unit.y), UnitToByte(unit.z), UnitToByte(unit.w)};
   }
   return has_name && has_size && has_colour;
@@ -154,7 +163,7 @@ bool ReadLuaGraphics(const TLuaTable* table, LuaButtonStyle& style) {
   int read = 0;
   for (TString* name : names) {
     if (!HasEntryAt(*table, read + 1)) break;
-    *name = table->GetStringAt(read + 1, TString());
+    *name = RawStringAt(*table, read + 1, TString());
     ++read;
   }
   return read >= 3;

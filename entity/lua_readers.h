@@ -1,7 +1,8 @@
 #pragma once
 // The entity layer's readers of small script tables: points, grids,
 // colours, fonts, text and button styles, sizes and rectangles. Global
-// tables are fetched by name from the window manager's script. Numbers
+// tables are fetched by name from the window manager's script; their fields
+// are read raw (entity/raw_table_reads.h), so no metamethod runs. Numbers
 // become int32 through LuaNumberToInt (NaN gives 0, out of range INT_MIN),
 // lists are read by key from 1 in order, and every record starts with
 // defined values, so a reader that answers false leaves nothing undefined.
@@ -62,7 +63,9 @@ struct LuaButtonStyle {
 std::unique_ptr<TLuaTable> GetLayerGlobalTable(const TString& name);
 
 // Calls visit with entries 1, 2, ... of the list up to its length, stopping
-// at the first that is not a table, so a huge "n" costs nothing.
+// at the first that is not a table. The entries are read raw, so the walk
+// ends with the entries the table holds: a huge "n" costs nothing, and an
+// __index that answers a table for every key is never asked.
 void ForEachListTable(const TLuaTable& list, const std::function<void(const TLuaTable&)>& visit);
 
 // The field truncated to int32.

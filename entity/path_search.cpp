@@ -12,6 +12,8 @@ namespace {
 
 float Sign(float value) { return value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f); }
 
+bool IsFinite(const TVec2& point) { return std::isfinite(point.x) && std::isfinite(point.y); }
+
 }  // namespace
 
 bool KVCollisionContext::RecordHit(float distance, const TVec2& point) {
@@ -43,6 +45,13 @@ bool KVCollisionContext::BuildPath(const TVec2& start, KVWaypointQueue& waypoint
   if (!path) return false;
   const TVec2 target = path->GetPoint();
   TVec2 at = waypoints.empty() ? start : waypoints.back()->GetPoint();
+  // No walk leads to or from a point that is not finite: its steps would
+  // turn the position into NaN for good and never arrive.
+  if (!IsFinite(target) || !IsFinite(at)) {
+    TraceLog("Path refused: no way from (%g, %g) to (%g, %g)", static_cast<double>(at.x), static_cast<double>(at.y),
+             static_cast<double>(target.x), static_cast<double>(target.y));
+    return false;
+  }
   // Along x when start and target share a whole-pixel row, else first
   // along y to the target's row.
   bool along_x = std::trunc(target.y) == std::trunc(at.y);

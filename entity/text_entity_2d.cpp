@@ -3,6 +3,7 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/script/lua_table.h"
+#include "entity/raw_table_reads.h"
 
 namespace {
 
@@ -140,9 +141,9 @@ void TextEntity2D::ApplyTemplate(const std::shared_ptr<KVEntityTemplate>& entity
 
 void TextEntity2D::LoadFromTable(const TLuaTable& table) {
   StaticEntity2D::LoadFromTable(table);
-  if (std::unique_ptr<TLuaTable> justify{table.GetTable("justify")}) {
+  if (std::unique_ptr<TLuaTable> justify = RawTable(table, "justify")) {
     SetBox(ReadLuaInt(*justify, "w", 0), ReadLuaInt(*justify, "h", 0),
-           AlignmentFromName(justify->GetString("flag", TString())));
+           AlignmentFromName(RawString(*justify, "flag", TString())));
   }
 
   // What the table does not give stays as it is.
@@ -150,7 +151,7 @@ void TextEntity2D::LoadFromTable(const TLuaTable& table) {
   style.font_name = font_name_;
   style.size = font_size_;
   style.color = GetColor();
-  if (!LoadLuaTextStyle(table.GetString("TypoStyle", TString()), style)) {
+  if (!LoadLuaTextStyle(RawString(table, "TypoStyle", TString()), style)) {
     ReadLuaColorField("color", &table, style.color);
     LuaFont font;
     if (ReadLuaFontField("police", &table, font)) {
@@ -160,9 +161,9 @@ void TextEntity2D::LoadFromTable(const TLuaTable& table) {
   }
   SetFont(style.font_name, style.size, style.color.red, style.color.green, style.color.blue, style.color.alpha);
 
-  if (std::unique_ptr<TLuaTable> keys{table.GetTable("localisation")}) {
+  if (std::unique_ptr<TLuaTable> keys = RawTable(table, "localisation")) {
     ForEachListTable(*keys, [this](const TLuaTable& entry) {
-      const TString key = entry.GetString("label", TString());
+      const TString key = RawString(entry, "label", TString());
       if (texts_.empty()) SetTextKey(key);
       texts_.push_back(key);
     });

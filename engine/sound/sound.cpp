@@ -167,6 +167,9 @@ void TSound::PlayAfter(const std::shared_ptr<TSoundInstance>& instance, const st
       instance->next_sound_ = next;
       if (callback) callback->Watch(instance);
       instance->SetCallBack(callback);
+      // Behind data that has run out (a short sound's, above all) the
+      // follow-up may start at once, on the byte after it.
+      stream->StartNextAtDataEnd();
     }
     return;
   }

@@ -122,9 +122,50 @@ void TSoundStream::SetVolume(float volume) {
 bool TSoundStream::SetNextSource(std::weak_ptr<TStreamNotify> notify, std::unique_ptr<TStreamSpooler> spooler) {
   TSoundLock lock;
   if (stopped_ || ended_ || (started_ && exhausted_ && remaining_ < 1)) return false;
+  if (one_shot_ && voice_ != 0) {
+    // A one-shot voice stops at the buffer's end, which would cut the
+    // follow-up short: it loops from now on, and the refill passes end it
+    // after the follow-up's tail as they end any stream. One that has
+    // stopped at its end already has ended (played again, it would start
+    // over from the buffer's beginning).
+    uint32_t play = 0;
+    Device()->GetVoiceCursors(voice_, &play, nullptr);
+    if (play >= buffer_size_) return false;
+    one_shot_ = false;
+    if (!paused_) TraceIfFailed(Device()->PlayVoice(voice_, true), kLinePlayLooping);
+  }
   next_notify_ = std::move(notify);
   next_spooler_ = std::move(spooler);
   return true;
+}
+
+void TSoundStream::StartNextAtDataEnd() {
+  TSoundLock lock;
+  if (!next_spooler_ || !exhausted_ || voice_ == 0 || stopped_ || ended_ || last_half_ == 0) return;
+  TAudioDevice* device = Device();
+  uint32_t play = 0;
+  uint32_t write = 0;
+  device->GetVoiceCursors(voice_, &play, &write);
+  // Distances forward from the write cursor, round the buffer: to the end
+  // of the last half written, and to the data's end. The bytes from the
+  // data's end up to the end of the written half are silence not yet
+  // committed to the device when the data's end lies ahead.
+  const uint32_t size = buffer_size_;
+  const uint32_t written_end = last_half_ == 1 ? size / 2 : 0;
+  const uint32_t to_written_end = (written_end + size - write % size) % size;
+  const uint32_t to_data_end = (data_end_ + size - write % size) % size;
+  if (to_data_end >= to_written_end) return;
+  const uint32_t count = to_written_end - to_data_end;
+  SwitchToNext();
+  uint8_t* bytes = manager_->Scratch(count);
+  uint32_t filled = 0;
+  exhausted_ = !spooler_->Fill(count, bytes, &filled, loop_);
+  const uint32_t start = data_end_;
+  if (exhausted_) data_end_ = (start + filled) % size;
+  // In two pieces when the span wraps round the buffer's end.
+  const uint32_t first = std::min(count, size - start);
+  device->WriteVoice(voice_, start, bytes, first);
+  if (first < count) device->WriteVoice(voice_, 0, bytes + first, count - first);
 }
 
 void TSoundStream::CancelNext() {
@@ -198,6 +239,8 @@ bool TSoundStream::Refill(bool initial) {
       return false;
     }
   }
+  const uint32_t offset = due == 1 ? 0 : half;
+  const bool had_data = !exhausted_;
   uint8_t* bytes = manager_->Scratch(half);
   uint32_t written = 0;
   bool full = false;
@@ -207,17 +250,22 @@ bool TSoundStream::Refill(bool initial) {
     std::fill(bytes, bytes + half, uint8_t{0});
   }
   exhausted_ = !full;
+  bool switched = false;
   if (exhausted_ && next_spooler_) {
     SwitchToNext();
+    switched = true;
     if (written < half) {
       // The follow-up starts on the very next byte.
       spooler_->Rewind();
       uint32_t more = 0;
       exhausted_ = !spooler_->Fill(half - written, bytes + written, &more, loop_);
+      written += more;
     }
   }
+  // Where data ran out in this half, for a follow-up queued later.
+  if (exhausted_ && (had_data || switched)) data_end_ = (offset + written) % buffer_size_;
   // Decoded first, committed in one short copy under the device's lock.
-  device->WriteVoice(voice_, due == 1 ? 0 : half, bytes, half);
+  device->WriteVoice(voice_, offset, bytes, half);
   return true;
 }
 

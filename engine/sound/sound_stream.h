@@ -4,7 +4,12 @@
 // play cursor is not in, once per refill pass. A sound that fits the buffer
 // plays once from it (one-shot); longer sounds and loops cycle over it until
 // the data, and then a half-buffer tail of silence per pass, has run out. A
-// queued follow-up source continues in the same half without a gap.
+// queued follow-up source continues in the same half without a gap. A
+// one-shot voice that takes a follow-up loops from then on, so that the
+// follow-up is heard whole; and a follow-up queued after the data ran out
+// starts on the byte after it when the device has not yet committed that
+// byte (StartNextAtDataEnd), so a short sound's follow-up does not wait for
+// the next half.
 //
 // Without a device (the manager did not start) a stream keeps time by its
 // clock and ends when that passes its source's duration.
@@ -53,8 +58,16 @@ class TSoundStream : public std::enable_shared_from_this<TSoundStream> {
   void Play(bool one_shot);
   void SetVolume(float volume);
   // Queues the source that follows the current one. Refused once the stream
-  // has ended or stopped, or its data and tail of silence have run out.
+  // has ended or stopped, or its data and tail of silence have run out (a
+  // one-shot voice that has played to its end has). A one-shot stream that
+  // takes it turns its voice to looping play.
   bool SetNextSource(std::weak_ptr<TStreamNotify> notify, std::unique_ptr<TStreamSpooler> spooler);
+  // When the current data ran out in a half already written and the device
+  // has not yet committed the byte after it, writes the queued follow-up
+  // from that byte to the end of what is written and switches to it now
+  // (SwitchToNext), so it is heard without a gap. The caller has made the
+  // instance ready for the switch (its next sound set).
+  void StartNextAtDataEnd();
   // Drops a queued follow-up.
   void CancelNext();
   // Once per stream: stops the voice, drops a queued follow-up and moves
@@ -116,4 +129,6 @@ class TSoundStream : public std::enable_shared_from_this<TSoundStream> {
   TClock clock_;
   // 1 or 2; 0 before the first fill.
   int last_half_ = 0;
+  // Once the data has run out: the buffer offset of the byte after its last.
+  uint32_t data_end_ = 0;
 };

@@ -2,9 +2,8 @@
 // that defines global tables (run with capped memory and instructions);
 // then every table reader, the class table and the static, text and button
 // entities' description reading run over the globals T1 to T4 and fields of
-// them. Wrong
-// types, NaN, huge numbers and a huge "n" must end in defaults: no crash, no
-// sanitizer report, no hang.
+// them. Wrong types, NaN, huge numbers, a huge "n" and metatables must end
+// in defaults: no crash, no sanitizer report, no hang.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,8 +26,9 @@
 
 namespace {
 
-// Capped while the fuzzed script runs; the readers afterwards may allocate
-// freely, since an allocation failure outside a protected call aborts.
+// Memory is capped while the fuzzed script runs; the readers afterwards may
+// allocate freely, since an allocation failure outside a protected call
+// aborts.
 struct FuzzAllocator {
   script_fuzz::Budget budget;
   bool capped = true;
@@ -103,10 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lua_sethook(L, script_fuzz::StopRun, LUA_MASKCOUNT, script_fuzz::kInstructionBudget);
   const std::string text(reinterpret_cast<const char*>(data), size);
   script->DoLuaString(text.c_str(), static_cast<int>(text.size()));
-  lua_sethook(L, nullptr, 0, 0);
   allocator.capped = false;
 
+  // The instruction cap stays while the readers run: script code they
+  // started (a global's __index, say) ends at the cap, so a run that still
+  // takes long is the readers' own loop, which the fuzzer reports as a hang.
   for (const char* name : {"T1", "T2", "T3", "T4"}) ReadAsEverything(name);
+  lua_sethook(L, nullptr, 0, 0);
   // The entities registered themselves with the contexts.
   KVTimeContext::Reset();
   KVMouseContext::Reset();

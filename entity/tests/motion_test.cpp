@@ -1,5 +1,8 @@
 // The 2D entity: anchors and the subtree, hot spot and collision rectangle,
 // grab and drag, path walking and the placement glide.
+#include <limits>
+#include <memory>
+
 #include "entity/collision_rect.h"
 #include "entity/tests/support/entity_test_support.h"
 
@@ -145,6 +148,82 @@ TEST_F(EntityTest, TheReachedWaypointGoesEvenWhenTheHookChangedTheQueue) {
   entity->on_reached = [&] { entity->Waypoints().clear(); };
   entity->FollowPath(1000);
   EXPECT_TRUE(entity->GetWaypoints().empty());
+}
+
+// Every walk ends: a point that is not finite is no waypoint, and a step
+// too small to change the position (far from the origin) arrives.
+TEST_F(EntityTest, WalksThatCouldNeverEndAreRefusedOrArrive) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* what;
+    TVec2 start;
+    TVec2 point;
+    bool queued;
+    TVec2 end;  // where the entity stands once the path is finished
+  } cases[] = {
+      {"NaN", TVec2(0, 0), TVec2(nan, 5), false, TVec2(0, 0)},
+      {"+inf", TVec2(0, 0), TVec2(inf, 0), false, TVec2(0, 0)},
+      {"-inf", TVec2(0, 0), TVec2(3, -inf), false, TVec2(0, 0)},
+      {"from an infinite position", TVec2(-inf, 4), TVec2(10, 4), false, TVec2(-inf, 4)},
+      {"below float resolution across", TVec2(1e8f, 0), TVec2(1e8f + 100, 0), true, TVec2(1e8f + 100, 0)},
+      {"below float resolution down", TVec2(0, -1e8f), TVec2(0, -1e8f + 40), true, TVec2(0, -1e8f + 40)},
+      {"far out but a whole step", TVec2(1e8f, 0), TVec2(1e8f, 30), true, TVec2(1e8f, 30)},
+      {"a distance past the float's range", TVec2(-3e38f, 0), TVec2(3e38f, 0), true, TVec2(3e38f, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto entity = TestEntity::Create("walker");
+    entity->SetPosition(c.start);
+    entity->MoveTo(nullptr, c.point);
+    EXPECT_EQ(c.queued, !entity->GetWaypoints().empty());
+    int frames = 0;
+    while (entity->FollowPath(16) && frames < 100) ++frames;
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(c.end, entity->GetPosition());
+    EXPECT_EQ("finished", entity->hooks.back());
+  }
+}
+
+// A waypoint queued before the position became infinite is not walked from
+// nowhere: the entity arrives on it.
+TEST_F(EntityTest, AnInfinitePositionArrivesOnItsWaypoint) {
+  const auto entity = TestEntity::Create("walker");
+  entity->MoveTo(nullptr, TVec2(10, 0));
+  entity->SetPosition(TVec2(std::numeric_limits<float>::infinity(), 0));
+  EXPECT_TRUE(entity->FollowPath(16));
+  EXPECT_EQ(TVec2(10, 0), entity->GetPosition());
+  EXPECT_TRUE(entity->GetWaypoints().empty());
+  EXPECT_FALSE(entity->FollowPath(16));
+}
+
+// The last waypoint names its target without owning it: an entity sent
+// toward itself, or two toward each other, go with their last owner.
+TEST_F(EntityTest, AMoveTargetDoesNotKeepItsEntityAlive) {
+  std::weak_ptr<KVEntity> self_target;
+  std::weak_ptr<KVEntity> first;
+  std::weak_ptr<KVEntity> second;
+  {
+    const auto walker = TestEntity::Create("self");
+    walker->MoveTo(walker, TVec2(10, 0));
+    self_target = walker;
+    const auto a = TestEntity::Create("a");
+    const auto b = TestEntity::Create("b");
+    a->MoveTo(b, TVec2(0, 10));
+    b->MoveTo(a, TVec2(5, 5));
+    first = a;
+    second = b;
+    EXPECT_EQ(std::shared_ptr<KVEntity>(a), b->GetWaypoints().back()->GetTarget());
+  }
+  EXPECT_TRUE(self_target.expired());
+  EXPECT_TRUE(first.expired());
+  EXPECT_TRUE(second.expired());
+
+  // A target gone before the arrival is handed over as none.
+  const auto walker = TestEntity::Create("walker");
+  walker->MoveTo(TestEntity::Create("gone"), TVec2(0, 1));
+  walker->FollowPath(1000);
+  EXPECT_EQ(std::vector<std::shared_ptr<KVEntity>>{nullptr}, walker->reached_targets);
 }
 
 TEST_F(EntityTest, TheGlideMovesAFractionOfTheWholeDistancePerUpdate) {

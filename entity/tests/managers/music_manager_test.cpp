@@ -1,5 +1,6 @@
 // The music playlist: order of play, wrapping, the stopping instance, an
-// empty list and a list without a playing instance.
+// empty list and a list without a playing instance; and a playlist on a
+// playing instance, heard through the sound streams.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_instance.h"
+#include "engine/sound/tests/streams/streams_fixture.h"
 #include "entity/music_manager.h"
 
 namespace {
@@ -88,6 +90,48 @@ TEST(MusicManager, CreateMakesOneInstance) {
   EXPECT_EQ(AUDIO::MusicManager::Instance(), first);
   EXPECT_EQ(first->GetEffectGroup(), 1000);
   EXPECT_EQ(first->GetMusicGroup(), 1001);
+}
+
+// The tracks follow each other on the one playing instance: each end
+// queues the track after the next, so the list is heard through, wrapping,
+// without a gap.
+using PlayingMusicTest = StreamsTest;
+
+TEST_F(PlayingMusicTest, EachEndQueuesTheTrackAfterOnThePlayingInstance) {
+  struct Case {
+    std::vector<const char*> playlist;
+    std::vector<int> heard;  // indices into the playlist, in the order of play
+  };
+  const Case cases[] = {
+      {{"fx_3s.ogg", "fx_1_5s.ogg", "fx_1s.ogg"}, {0, 1, 2, 0}},
+      {{"fx_3s.ogg"}, {0, 0, 0}},  // one track follows itself
+      {{"fx_1s.ogg", "fx_1_5s.ogg"}, {0, 1, 0, 1}},  // tracks shorter than a stream's buffer
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.playlist.size());
+    AUDIO::MusicManager music(1000, 1001);
+    for (const char* name : c.playlist) music.AddTrack(Sound(name));
+    const size_t start = device_->OutputFrames();
+    // What starts the music: the first track plays, the second is queued
+    // behind it with the manager told of the end.
+    std::shared_ptr<TSoundInstance> instance = music.GetPlaylist()[0]->Play(false);
+    ASSERT_NE(instance, nullptr);
+    music.SetPlayingInstance(instance);
+    instance->QueueNext(music.GetPlaylist()[1 % c.playlist.size()], &music);
+
+    std::vector<int16_t> expected;
+    for (int index : c.heard) {
+      const std::vector<int16_t> track = Mono(music.GetPlaylist()[index]->GetData()->name.CStr());
+      expected.insert(expected.end(), track.begin(), track.end());
+    }
+    Run(static_cast<uint32_t>(expected.size() / 44100 + 1) * 1000);
+    EXPECT_EQ(Left(start, expected.size()), expected);
+    EXPECT_EQ(instance->GetCallBack(), &music) << "it stays told of the next end";
+    EXPECT_NE(instance->GetNextSound(), nullptr);
+    instance->GetSound()->StopInstance(instance);
+    Run(kStepMs);
+  }
 }
 
 }  // namespace
