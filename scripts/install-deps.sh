@@ -15,8 +15,8 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libogg-dev libvorbis-dev
   # window, display, audio
   libsdl2-dev libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri mesa-common-dev xvfb xauth
-  # network, preference store, XML benchmark
-  libcurl4-openssl-dev libsqlite3-dev libexpat1-dev
+  # network (the HTTP tests' TLS server uses OpenSSL), preference store, XML benchmark
+  libcurl4-openssl-dev libssl-dev libsqlite3-dev libexpat1-dev
   # asset tools: fonts and drawn images
   libfreetype-dev libcairo2-dev fonts-dejavu-core
 )

@@ -11,6 +11,7 @@
 #include "engine/foundation/unique_id.h"
 #include "engine/foundation/virtual_paths.h"
 #include "engine/foundation/xml_node.h"
+#include "engine/platform/http_session.h"
 #include "engine/render/renderer.h"
 #include "engine/startup/builtin_images.h"
 #include "engine/startup/screen.h"
@@ -117,6 +118,9 @@ TEnginePlatform::~TEnginePlatform() {
   SetBuiltInFilesRegistrar(nullptr);
   subsystems.ReleaseJp2Format();
   restore_tasks_.reset();
+  // Last: whatever owned an HTTP request is gone; its worker stops now,
+  // before the HTTP library is released.
+  if (!ShutdownHttpSession()) TraceLog("HTTP transfers still running at shut-down");
 }
 
 bool TEnginePlatform::InitSound() {

@@ -21,7 +21,8 @@ class TEnginePlatform : public TPlatform {
   // platform task list, the sound manager, the vector-font rasteriser, the
   // renderer; the instance becomes null; the game-state board, the string
   // table, the asset manager, the TWin32Platform; the settings, the virtual
-  // names and the exclusion list; the JPEG 2000 format; the restore tasks.
+  // names and the exclusion list; the JPEG 2000 format; the restore tasks;
+  // the HTTP session (its workers get at most 2 s to stop).
   ~TEnginePlatform() override;
 
   bool CreateMainWindow() { return win32_->CreateMainWindow(); }
