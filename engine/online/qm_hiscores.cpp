@@ -1,8 +1,6 @@
 // TQmHiscores: construction, configuration and polling.
 #include "engine/online/qm_hiscores.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "engine/foundation/cipher.h"
@@ -13,6 +11,7 @@
 #include "engine/online/hiscore_server_library.h"
 #include "engine/online/simple_http.h"
 #include "engine/online/text_buffer.h"
+#include "engine/platform/http_transport.h"
 
 namespace {
 
@@ -29,10 +28,6 @@ std::vector<TString> NumberedSettings(const char* name) {
     if (value.IsEmpty()) return values;
     values.push_back(value);
   }
-}
-
-bool IsHttpAddress(const std::string& text) {
-  return strncasecmp(text.c_str(), "http://", 7) == 0 || strncasecmp(text.c_str(), "https://", 8) == 0;
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ void TQmHiscores::ReadEndpointFile() {
     line += static_cast<char>(c);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > kMaxEndpointLength || line.find('\0') != std::string::npos || !IsHttpAddress(line)) {
+  if (line.size() > kMaxEndpointLength || !ParseHttpAddress(line, nullptr)) {
     TraceLog("HiScores: hiscoreserver.txt does not name an http or https address; it is ignored");
     return;
   }

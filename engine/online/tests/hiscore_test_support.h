@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/cipher.h"
 #include "engine/foundation/config.h"
@@ -33,6 +35,48 @@ inline void SetTestSettings() {
 inline TCipher& TestCipher() {
   static TCipher cipher(kTestKey, kTestKeyConstant);
   return cipher;
+}
+
+// The value of a form field as it was before URL encoding.
+inline std::string UrlDecode(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// A form body's fields in order, values decoded.
+inline std::vector<std::pair<std::string, std::string>> FormFields(const std::string& body) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  if (body.empty()) return fields;
+  size_t start = 0;
+  while (start <= body.size()) {
+    size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string field = body.substr(start, end - start);
+    const size_t equals = field.find('=');
+    fields.emplace_back(field.substr(0, equals), equals == std::string::npos ? "" : UrlDecode(field.substr(equals + 1)));
+    start = end + 1;
+  }
+  return fields;
+}
+
+// The document an enciphered field carries; "(refused)" when it does not
+// decipher with the test key.
+inline std::string DecipherField(const std::string& base64) {
+  TCipher& cipher = TestCipher();
+  const int length = static_cast<int>(base64.size());
+  const int needed = cipher.Decrypt(base64.data(), length, nullptr, 0, true);
+  if (needed < 0) return "(refused)";
+  std::string out(static_cast<size_t>(needed), '\0');
+  if (needed > 0 && cipher.Decrypt(base64.data(), length, out.data(), needed, true) != 0) return "(refused)";
+  return out;
 }
 
 class HiscoreFolderTest : public files_test::TempFolderTest {
