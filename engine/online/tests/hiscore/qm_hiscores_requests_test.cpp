@@ -47,6 +47,15 @@ class QmHiscoresRequestTest : public HiscoreFolderTest {
     const std::vector<THttpTransfer> transfers = transport_.Transfers();
     return transfers.empty() ? "(none)" : transfers.back().body;
   }
+  // The last request of that action: a request abandoned for a newer one
+  // may still reach the transport after it.
+  std::string LastBodyOf(const std::string& action) const {
+    const std::vector<THttpTransfer> transfers = transport_.Transfers();
+    for (auto it = transfers.rbegin(); it != transfers.rend(); ++it) {
+      if (it->body.find("&action=" + action + "&") != std::string::npos) return it->body;
+    }
+    return "(none)";
+  }
 
   TFakeHttpTransport transport_;
 };
@@ -143,7 +152,7 @@ TEST_F(QmHiscoresRequestTest, ScoreAndCategoryRequestsSendTheirFieldsInOrder) {
     auto client = MakeClient();
     c.act(*client);
     while (client->Poll(nullptr, 0, nullptr) == kHiscorePollBusy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(LastBody(), c.body) << c.why;
+    EXPECT_EQ(LastBodyOf(client->pending_kind() == kHiscorePendingScores ? "get" : "tables"), c.body) << c.why;
   }
 }
 
