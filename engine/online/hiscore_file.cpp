@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/foundation/blowfish.h"
 #include "engine/foundation/byte_order.h"
 #include "engine/foundation/cipher.h"
 #include "engine/foundation/xml_node.h"
@@ -16,25 +17,33 @@ void SetIfNotEmpty(TXmlNode& node, const char* name, const TString& value) {
   if (!value.IsEmpty()) node.SetAttribute(name, value);
 }
 
-// The raw encipherment of length bytes; empty when the cipher refuses.
-std::string EncryptRaw(TCipher& cipher, const void* data, int length) {
-  const int needed = cipher.Encrypt(data, length, nullptr, 0, false);
-  if (needed <= 0) return std::string();
-  std::string out(static_cast<size_t>(needed), '\0');
-  if (cipher.Encrypt(data, length, out.data(), needed, false) != 0) return std::string();
-  return out;
+// Appends the raw encipherment of length bytes to out, in one pass: the
+// size is known (whole blocks, always at least one byte of padding), so the
+// cipher is not asked for it first. False when the cipher refuses.
+bool AppendEncryptedRaw(TCipher& cipher, const void* data, int length, std::string* out) {
+  const size_t at = out->size();
+  const int padded = (length / TBlowfish::kBlockBytes + 1) * TBlowfish::kBlockBytes;
+  out->resize(at + static_cast<size_t>(padded));
+  if (cipher.Encrypt(data, length, out->data() + at, padded, false) != 0) {
+    out->resize(at);
+    return false;
+  }
+  return true;
 }
 
-// The raw decipherment; false for data this key did not encipher.
+// The raw decipherment, in one pass (the plain bytes are never longer than
+// the enciphered ones); false for data this key did not encipher.
 bool DecryptRaw(TCipher& cipher, const char* data, size_t length, std::string* out) {
   out->clear();
   if (length > static_cast<size_t>(INT32_MAX)) return false;
   const int size = static_cast<int>(length);
-  const int needed = cipher.Decrypt(data, size, nullptr, 0, false);
-  if (needed < 0) return false;
-  if (needed == 0) return true;
-  out->resize(static_cast<size_t>(needed));
-  return cipher.Decrypt(data, size, out->data(), needed, false) == 0;
+  out->resize(length);
+  if (cipher.Decrypt(data, size, out->data(), size, false) != 0) {
+    out->clear();
+    return false;
+  }
+  out->resize(static_cast<size_t>(cipher.GetOutputSize()));
+  return true;
 }
 
 void ReadAccount(const TXmlNode& node, HiscoreLocalData* data) {
@@ -85,7 +94,15 @@ void ReadMedals(const TXmlNode& node, HiscoreLocalData* data) {
 }  // namespace
 
 TString BuildHiscorePlainText(const HiscoreLocalData& data) {
+  // Room for the whole text at once: a full file is some hundreds of
+  // kilobytes, and growing to it by doubling cost more than writing it.
+  size_t rows = 0;
+  size_t medals = 0;
+  for (const auto& [name, table] : data.tables()) rows += table.rows.size();
+  for (const auto& [user, list] : data.medals()) medals += list.size() + 1;
   TString out;
+  const size_t estimate = 256 + 128 * (data.accounts().size() + data.tables().size()) + 256 * (rows + medals);
+  if (estimate < (1u << 30)) out.Reserve(static_cast<int>(estimate));
   int pos = out.WriteAt(0, kDeclaration, static_cast<int>(strlen(kDeclaration)), true);
   for (const auto& [player, account] : data.accounts()) {
     TXmlNode node("user");
@@ -127,13 +144,14 @@ TString BuildHiscorePlainText(const HiscoreLocalData& data) {
 }
 
 std::string EncodeHiscoreFile(const TString& plain_text, TCipher& cipher) {
-  std::string body = EncryptRaw(cipher, plain_text.CStr(), plain_text.Length() + 1);
-  if (body.empty()) return body;
+  const int length = plain_text.Length() + 1;
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(length) + TBlowfish::kBlockBytes + kHiscoreTrailerSize);
+  if (!AppendEncryptedRaw(cipher, plain_text.CStr(), length, &bytes)) return std::string();
   std::string checksum;
-  AppendLe32(checksum, ComputeXorChecksum(body.data(), body.size()));
-  const std::string trailer = EncryptRaw(cipher, checksum.data(), static_cast<int>(checksum.size()));
-  if (trailer.size() != kHiscoreTrailerSize) return std::string();
-  return body + trailer;
+  AppendLe32(checksum, ComputeXorChecksum(bytes.data(), bytes.size()));
+  if (!AppendEncryptedRaw(cipher, checksum.data(), static_cast<int>(checksum.size()), &bytes)) return std::string();
+  return bytes;
 }
 
 HiscoreFileCheck DecodeHiscoreFile(const std::string& bytes, TCipher& cipher, std::string* plain_text) {
