@@ -52,6 +52,9 @@ void Stub_Reset(void) {
   g_status = 0;
   g_contents = NULL;
 }
+/* The recording goes with the library when it is unloaded. */
+__attribute__((destructor)) static void FreeRecording(void) { Stub_Reset(); }
+
 const char* Stub_Recording(void) { return g_recording ? g_recording : ""; }
 /* contents stays the test's; NULL makes GetContents answer NULL. */
 void Stub_SetAnswer(int status, const char* contents) {
