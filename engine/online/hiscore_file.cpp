@@ -1,5 +1,6 @@
 #include "engine/online/hiscore_file.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/foundation/blowfish.h"
