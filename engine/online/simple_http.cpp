@@ -1,5 +1,6 @@
 #include "engine/online/simple_http.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <utility>
@@ -16,19 +17,13 @@ struct TSimpleHttp::Request : THttpSink {
   THttpTransfer transfer;
   std::string destination_file;
   std::string answer;
-  std::FILE* file = nullptr;
+  std::FILE* file = nullptr;  // open only inside Run
   bool answer_too_large = false;
   std::atomic<int> status{kHttpRunning};
   std::atomic<bool> abandoned{false};
 
-  ~Request() override {
-    if (file) std::fclose(file);
-  }
-
   bool Write(const char* data, size_t size) override {
-    if (file) {
-      return std::fwrite(data, 1, size, file) == size;
-    }
+    if (file) return std::fwrite(data, 1, size, file) == size;
     if (size > kHttpMaxMemoryAnswer - answer.size()) {
       answer_too_large = true;
       return false;
@@ -114,8 +109,8 @@ void TSimpleHttp::Start(int flags) {
   }
   THttpTransport* transport = transport_;
   const bool secure = address.secure;
-  if (!StartHttpWorker([transport, request, secure] { request->Run(*transport, secure); })) {
-    TraceLog("HTTP request failed: no worker thread");
+  if (!RunOnHttpWorker([transport, request, secure] { request->Run(*transport, secure); })) {
+    TraceLog("HTTP request failed: no worker (shutting down, or no thread could be made)");
     request->Finish(kHttpFailed);
   }
 }
@@ -131,7 +126,8 @@ const char* TSimpleHttp::GetData() const {
 
 size_t TSimpleHttp::GetDataSize() const { return GetData() ? current_->answer.size() : 0; }
 
-void TSimpleHttp::SetStallTimeout(int seconds) { stall_timeout_seconds_ = seconds; }
+// Zero would turn the check off and let a silent server hold the request forever.
+void TSimpleHttp::SetStallTimeout(int seconds) { stall_timeout_seconds_ = std::max(1, seconds); }
 
 void TSimpleHttp::Abandon() {
   if (!current_) return;

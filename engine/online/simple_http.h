@@ -69,7 +69,7 @@ class TSimpleHttp {
   size_t GetDataSize() const;
 
   // How long a transfer may go on at under one byte a second before it
-  // fails; 30 seconds unless set. Takes effect at the next Start.
+  // fails; 30 seconds unless set, at least 1. Takes effect at the next Start.
   void SetStallTimeout(int seconds);
 
  private:

@@ -10,14 +10,9 @@ namespace {
 
 constexpr long kStopCheckMilliseconds = 100;
 
-struct Exchange {
-  THttpSink* sink;
-};
-
-size_t WriteBlock(char* data, size_t size, size_t count, void* user) {
+size_t WriteBlock(char* data, size_t size, size_t count, void* sink) {
   const size_t bytes = size * count;
-  Exchange* exchange = static_cast<Exchange*>(user);
-  return exchange->sink->Write(data, bytes) ? bytes : CURL_WRITEFUNC_ERROR;
+  return static_cast<THttpSink*>(sink)->Write(data, bytes) ? bytes : CURL_WRITEFUNC_ERROR;
 }
 
 class TCurlHttpTransport : public THttpTransport {
@@ -61,7 +56,7 @@ class CurlExchangeHandles {
   bool added_ = false;
 };
 
-bool Configure(CurlExchangeHandles& handles, const THttpTransfer& transfer, Exchange& exchange) {
+bool Configure(CurlExchangeHandles& handles, const THttpTransfer& transfer, THttpSink& sink) {
   CURL* easy = handles.Easy();
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str()) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_USERAGENT, "varav") == CURLE_OK;
@@ -77,7 +72,7 @@ bool Configure(CurlExchangeHandles& handles, const THttpTransfer& transfer, Exch
   ok = ok && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(transfer.stall_timeout_seconds)) ==
                  CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBlock) == CURLE_OK;
-  ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
   // An empty proxy turns off the proxies named by the environment.
   if (transfer.direct) ok = ok && curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK;
   if (transfer.post) {
@@ -99,8 +94,7 @@ THttpResult TCurlHttpTransport::Perform(const THttpTransfer& transfer, THttpSink
   THttpResult result;
   result.code = CURLE_FAILED_INIT;
   CurlExchangeHandles handles;
-  Exchange exchange{&sink};
-  if (!handles.Made() || !Configure(handles, transfer, exchange) || !handles.Add()) return result;
+  if (!handles.Made() || !Configure(handles, transfer, sink) || !handles.Add()) return result;
 
   CURLcode code = CURLE_ABORTED_BY_CALLBACK;
   bool stopped = false;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -12,10 +13,16 @@
 
 namespace {
 
+// How long an idle worker waits for more work before it ends.
+constexpr std::chrono::seconds kIdleWorkerLifetime{10};
+
 struct Session {
   std::mutex lock;
-  std::condition_variable workers_done;
-  int workers = 0;
+  std::condition_variable work_ready;    // work queued, or a shut-down began
+  std::condition_variable workers_done;  // a worker ended
+  std::deque<std::function<void()>> queue;
+  int workers = 0;  // threads alive
+  int idle = 0;     // threads waiting for work
   bool library_open = false;
   bool exit_handler_set = false;
   std::atomic<bool> stopping{false};
@@ -37,6 +44,33 @@ void SetExitHandlerOnce(Session& session) {
   std::atexit(ShutdownAtExit);
 }
 
+// Runs queued work until the queue is empty and either a shut-down began or
+// no work came for kIdleWorkerLifetime. Work queued during a shut-down still
+// runs (its transfer stops at once), so that no request is left unanswered.
+void WorkerLoop(Session& session) {
+  std::unique_lock<std::mutex> hold(session.lock);
+  while (true) {
+    if (session.queue.empty()) {
+      if (session.stopping.load(std::memory_order_acquire)) break;
+      ++session.idle;
+      const bool woken = session.work_ready.wait_for(hold, kIdleWorkerLifetime, [&session] {
+        return !session.queue.empty() || session.stopping.load(std::memory_order_acquire);
+      });
+      --session.idle;
+      if (!woken) break;
+      continue;
+    }
+    std::function<void()> work = std::move(session.queue.front());
+    session.queue.pop_front();
+    hold.unlock();
+    work();
+    work = nullptr;  // what it holds goes before the worker counts as idle or ended
+    hold.lock();
+  }
+  --session.workers;
+  session.workers_done.notify_all();
+}
+
 }  // namespace
 
 bool OpenHttpSession() {
@@ -49,31 +83,24 @@ bool OpenHttpSession() {
   return true;
 }
 
-bool StartHttpWorker(std::function<void()> work) {
+bool RunOnHttpWorker(std::function<void()> work) {
   Session& session = TheSession();
-  {
-    std::lock_guard<std::mutex> hold(session.lock);
-    if (session.stopping.load(std::memory_order_acquire)) return false;
-    SetExitHandlerOnce(session);
-    ++session.workers;
+  std::lock_guard<std::mutex> hold(session.lock);
+  if (session.stopping.load(std::memory_order_acquire)) return false;
+  SetExitHandlerOnce(session);
+  session.queue.push_back(std::move(work));
+  // Each queued piece of work needs a worker of its own.
+  if (session.queue.size() <= static_cast<size_t>(session.idle)) {
+    session.work_ready.notify_one();
+    return true;
   }
-  auto run = [&session](std::function<void()> job) {
-    job();
-    // What the job holds (its request, its answer) goes before the worker
-    // counts itself out, so a shut-down that saw it end leaves nothing behind.
-    job = nullptr;
-    std::lock_guard<std::mutex> hold(session.lock);
-    --session.workers;
-    session.workers_done.notify_all();
-  };
   try {
-    std::thread(run, std::move(work)).detach();
+    std::thread(WorkerLoop, std::ref(session)).detach();
   } catch (const std::system_error&) {
-    std::lock_guard<std::mutex> hold(session.lock);
-    --session.workers;
-    session.workers_done.notify_all();
+    session.queue.pop_back();
     return false;
   }
+  ++session.workers;
   return true;
 }
 
@@ -83,6 +110,7 @@ bool ShutdownHttpSession(std::chrono::milliseconds wait) {
   Session& session = TheSession();
   std::unique_lock<std::mutex> hold(session.lock);
   session.stopping.store(true, std::memory_order_release);
+  session.work_ready.notify_all();
   if (!session.workers_done.wait_for(hold, wait, [&session] { return session.workers == 0; })) return false;
   if (session.library_open) {
     curl_global_cleanup();
@@ -92,7 +120,7 @@ bool ShutdownHttpSession(std::chrono::milliseconds wait) {
   return true;
 }
 
-int RunningHttpWorkers() {
+int HttpWorkerThreads() {
   Session& session = TheSession();
   std::lock_guard<std::mutex> hold(session.lock);
   return session.workers;

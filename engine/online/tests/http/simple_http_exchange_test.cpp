@@ -94,7 +94,7 @@ TEST(SimpleHttpRequest, SendsWhatWasBuilt) {
 TEST(SimpleHttpRequest, LargeBodyGoesWithoutExpect) {
   TFakeHttpServer server;
   TSimpleHttp http;
-  const std::string value(200 * 1024, 'x');
+  const std::string value(1536 * 1024, 'x');
   http.SetRequest(server.Url().c_str(), true);
   http.AddParam("big", value.c_str());
   http.Start(0);
@@ -146,6 +146,20 @@ TEST(SimpleHttpAnswer, StatusAndDataFollowTheServer) {
       EXPECT_EQ(http.GetDataSize(), 0u);
     }
   }
+}
+
+// A redirect is an answer like any other: its body is delivered and the
+// place it names is never asked.
+TEST(SimpleHttpAnswer, RedirectIsNotFollowed) {
+  TFakeHttpServer elsewhere({TFakeHttpStep::Answer(200, "elsewhere")});
+  TFakeHttpServer server({TFakeHttpStep::Redirect(302, elsewhere.Url("/hs"), "moved")});
+  TSimpleHttp http;
+  http.SetRequest(server.Url().c_str(), true);
+  http.AddParam("password", "Pw-7731x");
+  http.Start(kHttpCarriesSecret);
+  ASSERT_EQ(WaitForHttpStatus(http), kHttpDone);
+  EXPECT_STREQ(http.GetData(), "moved");
+  EXPECT_EQ(elsewhere.Connections(), 0);
 }
 
 TEST(SimpleHttpAnswer, NoStatusWithoutACurrentRequest) {
@@ -271,6 +285,25 @@ TEST(SimpleHttpAbandon, DestructionAndSetRequestCloseTheConnection) {
   EXPECT_TRUE(server.WaitForClientCloses(2, 10s)) << "abandoned by SetRequest";
 }
 
+// Each client's request has a worker of its own: one that hangs holds up
+// no other.
+TEST(SimpleHttpSession, HangingRequestHoldsUpNoOther) {
+  TFakeHttpServer hanging({TFakeHttpStep::Hold("", 1000000)});
+  TFakeHttpServer quick({TFakeHttpStep::Answer(200, "quick")});
+  TSimpleHttp first;
+  first.SetRequest(hanging.Url().c_str(), true);
+  first.Start(0);
+  ASSERT_TRUE(hanging.WaitForRequests(1, 10s));
+  for (int i = 0; i < 3; ++i) {
+    TSimpleHttp other;
+    other.SetRequest(quick.Url().c_str(), true);
+    other.Start(0);
+    ASSERT_EQ(WaitForHttpStatus(other), kHttpDone);
+    EXPECT_STREQ(other.GetData(), "quick");
+  }
+  EXPECT_EQ(first.GetStatus(), kHttpRunning);
+}
+
 // The engine's shut-down stops a transfer nobody abandoned, waits for its
 // worker, releases the library; a later request opens the session again.
 TEST(SimpleHttpSession, ShutDownStopsRunningTransfers) {
@@ -280,7 +313,7 @@ TEST(SimpleHttpSession, ShutDownStopsRunningTransfers) {
   http.Start(0);
   ASSERT_TRUE(server.WaitForRequests(1, 10s));
   EXPECT_TRUE(ShutdownHttpSession(std::chrono::seconds(2)));
-  EXPECT_EQ(RunningHttpWorkers(), 0);
+  EXPECT_EQ(HttpWorkerThreads(), 0);
   EXPECT_EQ(http.GetStatus(), kHttpFailed);
   EXPECT_TRUE(server.WaitForClientCloses(1, 10s));
   http.SetRequest(server.Url().c_str(), true);

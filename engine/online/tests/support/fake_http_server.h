@@ -4,8 +4,6 @@
 // plays the next step of the script (the last step repeats). Connections run
 // on threads of their own, so a held connection does not block the next.
 // Nothing here ever talks to another address.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/eventfd.h>
@@ -13,16 +11,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "engine/online/tests/support/loopback_socket.h"
 
 // What the server does with one connection once it has read the request.
 struct TFakeHttpStep {
@@ -36,16 +38,20 @@ struct TFakeHttpStep {
   int status = 200;
   std::string body;
   size_t declared_length = 0;  // Content-Length of kCutShort and kHold
+  std::string extra_headers;   // whole header lines, each ending in "\r\n"
 
   static TFakeHttpStep Answer(int status, std::string body) {
-    return {Kind::kAnswer, status, std::move(body), 0};
+    return {Kind::kAnswer, status, std::move(body), 0, std::string()};
+  }
+  static TFakeHttpStep Redirect(int status, const std::string& location, std::string body) {
+    return {Kind::kAnswer, status, std::move(body), 0, "Location: " + location + "\r\n"};
   }
   static TFakeHttpStep CutShort(std::string sent, size_t declared_length) {
-    return {Kind::kCutShort, 200, std::move(sent), declared_length};
+    return {Kind::kCutShort, 200, std::move(sent), declared_length, std::string()};
   }
-  static TFakeHttpStep Silent() { return {Kind::kSilent, 0, std::string(), 0}; }
+  static TFakeHttpStep Silent() { return {Kind::kSilent, 0, std::string(), 0, std::string()}; }
   static TFakeHttpStep Hold(std::string sent, size_t declared_length) {
-    return {Kind::kHold, 200, std::move(sent), declared_length};
+    return {Kind::kHold, 200, std::move(sent), declared_length, std::string()};
   }
 };
 
@@ -76,18 +82,7 @@ struct TSeenHttpRequest {
 // it while the test runs, but never listening.
 class TClosedPort {
  public:
-  TClosedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      std::abort();
-    }
-    port_ = ntohs(address.sin_port);
-  }
+  TClosedPort() { fd_ = BindLoopbackSocket(false, &port_); }
   ~TClosedPort() { close(fd_); }
   TClosedPort(const TClosedPort&) = delete;
   TClosedPort& operator=(const TClosedPort&) = delete;
@@ -110,17 +105,8 @@ class TFakeHttpServer {
       : script_(std::move(script)) {
     if (script_.empty()) script_.push_back(TFakeHttpStep::Answer(200, ""));
     stop_fd_ = eventfd(0, EFD_CLOEXEC);
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (stop_fd_ < 0 || listen_fd_ < 0 ||
-        bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listen_fd_, 16) != 0 || getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      std::abort();  // a test machine without loopback cannot run these tests at all
-    }
-    port_ = ntohs(address.sin_port);
+    if (stop_fd_ < 0) std::abort();
+    listen_fd_ = BindLoopbackSocket(true, &port_);
     acceptor_ = std::thread([this] { AcceptLoop(); });
   }
 
@@ -128,7 +114,7 @@ class TFakeHttpServer {
     const uint64_t one = 1;
     (void)!write(stop_fd_, &one, sizeof one);
     acceptor_.join();
-    for (std::thread& connection : connections_) connection.join();
+    for (Connection& connection : connections_) connection.thread.join();
     close(listen_fd_);
     close(stop_fd_);
   }
@@ -188,11 +174,23 @@ class TFakeHttpServer {
         index = static_cast<size_t>(accepted_++);
       }
       const TFakeHttpStep& step = script_[std::min(index, script_.size() - 1)];
-      connections_.emplace_back([this, fd, &step] {
-        Serve(fd, step);
-        close(fd);
-      });
+      JoinFinishedConnections();
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      connections_.push_back({std::thread([this, fd, &step, done] {
+                                Serve(fd, step);
+                                close(fd);
+                                done->store(true);
+                              }),
+                              done});
     }
+  }
+
+  // A long run (a benchmark) must not pile up ended threads.
+  void JoinFinishedConnections() {
+    auto finished = std::partition(connections_.begin(), connections_.end(),
+                                   [](const Connection& c) { return !c.done->load(); });
+    for (auto it = finished; it != connections_.end(); ++it) it->thread.join();
+    connections_.erase(finished, connections_.end());
   }
 
   // Reads one request; false when the client closed or sent something that
@@ -275,7 +273,7 @@ class TFakeHttpServer {
     const size_t length = step.kind == TFakeHttpStep::Kind::kAnswer ? step.body.size() : step.declared_length;
     const std::string head = "HTTP/1.1 " + std::to_string(step.status) + (step.status < 400 ? " OK" : " Error") +
                              "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(length) +
-                             "\r\nConnection: close\r\n\r\n";
+                             "\r\nConnection: close\r\n" + step.extra_headers + "\r\n";
     if (!SendAll(fd, head) || !SendAll(fd, step.body)) return;
     if (step.kind == TFakeHttpStep::Kind::kHold) {
       AwaitClientClose(fd);
@@ -288,8 +286,12 @@ class TFakeHttpServer {
   int listen_fd_ = -1;
   int stop_fd_ = -1;
   int port_ = 0;
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
   std::thread acceptor_;
-  std::vector<std::thread> connections_;  // touched by the acceptor thread only, then by the destructor
+  std::vector<Connection> connections_;  // touched by the acceptor thread only, then by the destructor
 
   mutable std::mutex lock_;
   mutable std::condition_variable changed_;

@@ -5,8 +5,6 @@
 // records how many handshakes were tried, how many succeeded and whether
 // any request arrived; a handshake that succeeds is answered with 200 "ok".
 // Uses OpenSSL directly: link OpenSSL::SSL.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -25,22 +23,15 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/online/tests/support/loopback_socket.h"
+
 class TTlsTestServer {
  public:
   TTlsTestServer() {
     MakeContext();
     stop_fd_ = eventfd(0, EFD_CLOEXEC);
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (!context_ || stop_fd_ < 0 || listen_fd_ < 0 ||
-        bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listen_fd_, 16) != 0 || getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      std::abort();
-    }
-    port_ = ntohs(address.sin_port);
+    if (!context_ || stop_fd_ < 0) std::abort();
+    listen_fd_ = BindLoopbackSocket(true, &port_);
     acceptor_ = std::thread([this] { AcceptLoop(); });
   }
 
