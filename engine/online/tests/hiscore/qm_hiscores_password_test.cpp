@@ -23,7 +23,8 @@ constexpr const char* kPassword = "Pw-7731x";
 class QmHiscoresPasswordTest : public HiscoreFolderTest {
  protected:
   void TearDown() override {
-    while (RunningHttpWorkers() > 0) std::this_thread::sleep_for(1ms);
+    // No worker outlives the test and its server.
+    EXPECT_TRUE(ShutdownHttpSession());
     HiscoreFolderTest::TearDown();
   }
 };

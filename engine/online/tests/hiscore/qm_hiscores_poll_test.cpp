@@ -48,7 +48,8 @@ class QmHiscoresPollTest : public HiscoreFolderTest {
     WriteBytes(root_ / "hiscoreserver.txt", "https://scores.test/hs\n");
   }
   void TearDown() override {
-    while (RunningHttpWorkers() > 0) std::this_thread::sleep_for(1ms);
+    // Every worker ends before the transport it ran through goes.
+    EXPECT_TRUE(ShutdownHttpSession());
     HiscoreFolderTest::TearDown();
   }
   std::unique_ptr<TQmHiscores> MakeClient(THttpTransport* transport) {

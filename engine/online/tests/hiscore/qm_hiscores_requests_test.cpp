@@ -25,8 +25,8 @@ class QmHiscoresRequestTest : public HiscoreFolderTest {
     WriteBytes(root_ / "hiscoreserver.txt", std::string(kEndpoint) + "\r\nsecond line\n");
   }
   void TearDown() override {
-    // The fake transport must outlive the workers that run through it.
-    while (RunningHttpWorkers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Every worker ends before the transport it ran through goes.
+    EXPECT_TRUE(ShutdownHttpSession());
     HiscoreFolderTest::TearDown();
   }
 
