@@ -6,6 +6,12 @@
 #include "engine/foundation/byte_order.h"
 #include "engine/platform/zlib_codec.h"
 
+namespace {
+
+constexpr size_t kMaxDeflateRatio = 1032;
+
+}  // namespace
+
 bool IsZxml(const void* data, size_t size) {
   return size >= 4 && memcmp(data, "ZXML", 4) == 0;
 }
@@ -17,6 +23,10 @@ bool DecodeZxml(const void* data, size_t size, std::string* text) {
   size_t compressed = ReadLe32(bytes + 4);
   size_t uncompressed = ReadLe32(bytes + 8);
   if (compressed > size - kZxmlHeaderSize || uncompressed > kMaxZxmlTextSize) return false;
+  // Deflate inflates at most 1032 bytes per byte of stream (a 258-byte
+  // match in two bits): a larger stated size is refused before it is
+  // allocated, so a few bytes of header cannot cost 64 MiB.
+  if (uncompressed > compressed * kMaxDeflateRatio) return false;
   text->resize(uncompressed);
   size_t produced = 0;
   bool ok = platform::InflateZlib(bytes + kZxmlHeaderSize, compressed, text->data(),

@@ -83,6 +83,10 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool RestrictToOwner(const std::string& path) {
+  return !path.empty() && chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
 std::string CurrentDirectory() {
   std::vector<char> buf(4096);
   while (getcwd(buf.data(), buf.size()) == nullptr) {

@@ -55,6 +55,10 @@ bool RenameFile(const std::string& from, const std::string& to);
 // as it was. True when path now holds the replacement.
 bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp, const std::string& path);
 
+// Makes the file readable and writable by its owner only (0600), for files
+// that hold secrets. False when the file cannot be reached or changed.
+bool RestrictToOwner(const std::string& path);
+
 // The current folder, empty when the system cannot give it.
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);

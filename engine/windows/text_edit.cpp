@@ -5,6 +5,7 @@
 
 #include "engine/foundation/event.h"
 #include "engine/foundation/platform.h"
+#include "engine/foundation/user_name.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/markup.h"
 #include "engine/windows/message.h"
@@ -290,10 +291,7 @@ bool TTextEdit::Paste() {
   TPlatform* platform = TPlatform::Instance();
   const std::string clipboard = platform ? platform->ClipboardToString().CStr() : "";
   if (clipboard.empty()) return false;
-  if (!utf8_ && std::any_of(clipboard.begin(), clipboard.end(),
-                            [](char c) { return static_cast<uint8_t>(c) >= 0xC0; })) {
-    return false;
-  }
+  if (!utf8_ && !IsValidUserName(clipboard)) return false;
   // At most the maximum length in characters, cut on a character boundary.
   std::string pasted;
   int32_t characters = 0;

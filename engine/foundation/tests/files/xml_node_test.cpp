@@ -214,6 +214,21 @@ TEST(ZxmlTest, ABlockThatDoesNotInflateToItsSizeGivesNothing) {
   }
 }
 
+TEST(ZxmlTest, TheMostCompressibleTextStillInflates) {
+  // Far more than a stream can state it inflates to is refused up front;
+  // real streams, however well they compress, stay under that bound.
+  const std::string zeros(4u << 20, '\0');
+  const std::string packed = EncodeZxml(zeros);
+  std::string text;
+  ASSERT_TRUE(DecodeZxml(packed.data(), packed.size(), &text));
+  EXPECT_EQ(text, zeros);
+  std::string claims_too_much = packed;
+  const uint32_t stream = static_cast<uint32_t>(packed.size() - kZxmlHeaderSize);
+  const uint32_t beyond = stream * 1032 + 1;
+  for (int i = 0; i < 4; ++i) claims_too_much[8 + i] = static_cast<char>((beyond >> (8 * i)) & 0xFF);
+  EXPECT_FALSE(DecodeZxml(claims_too_much.data(), claims_too_much.size(), &text));
+}
+
 class XmlFileTest : public TempFolderTest {};
 
 TEST_F(XmlFileTest, ParseFileReadsPlainAndCompressedFiles) {

@@ -1,0 +1,109 @@
+#include "engine/online/hiscore_local_data.h"
+
+#include <algorithm>
+#include <utility>
+
+bool HiscoreLocalData::AddScore(const TString& table_name, HiscoreEntry row, bool keep_best_only) {
+  auto found = tables_.find(table_name);
+  if (found == tables_.end()) {
+    HiscoreTable table;
+    table.name = table_name;
+    row.rank = 1;
+    table.rows.push_back(std::move(row));
+    tables_.emplace(table_name, std::move(table));
+    return true;
+  }
+  std::vector<HiscoreEntry>& rows = found->second.rows;
+  if (keep_best_only) {
+    auto own = std::find_if(rows.begin(), rows.end(), [&](const HiscoreEntry& r) { return r.name == row.name; });
+    if (own != rows.end()) {
+      if (own->score >= row.score) return false;
+      row.guid = own->guid;
+      rows.erase(own);
+    }
+  }
+  // Before the first lower score, so that equal scores keep the older rows
+  // first. A removed row of the same name scored lower, so the place is
+  // never past the 500th in that case.
+  const auto place = std::find_if(rows.begin(), rows.end(), [&](const HiscoreEntry& r) { return r.score < row.score; });
+  if (place - rows.begin() >= kMaxHiscoreRows) return false;
+  rows.insert(place, std::move(row));
+  if (rows.size() > static_cast<size_t>(kMaxHiscoreRows)) rows.resize(kMaxHiscoreRows);
+  RerankHiscoreTable(found->second);
+  return true;
+}
+
+bool HiscoreLocalData::AwardMedal(const TString& user, const HiscoreMedal& medal) {
+  HiscoreMedalList& list = medals_[user];
+  const bool per_type = medal.per == TString(kMedalPerType);
+  const bool held = std::any_of(list.begin(), list.end(), [&](const HiscoreMedal& m) {
+    return m.name == medal.name && m.per == medal.per && (!per_type || m.mode == medal.mode);
+  });
+  if (held) return false;
+  list.push_back(medal);
+  return true;
+}
+
+void HiscoreLocalData::RemoveUser(const TString& user) {
+  for (auto& [name, table] : tables_) {
+    const auto removed = std::erase_if(table.rows, [&](const HiscoreEntry& r) { return r.name == user; });
+    if (removed > 0) RerankHiscoreTable(table);
+  }
+  medals_.erase(user);
+}
+
+void HiscoreLocalData::RememberAccount(const TString& player, const TString& account_name,
+                                       const TString& password) {
+  HiscoreAccount& account = accounts_[player];
+  account.player = player;
+  account.account_name = account_name;
+  account.password = password;
+}
+
+void HiscoreLocalData::ForgetAccount(const TString& player) { accounts_.erase(player); }
+
+const HiscoreTable* HiscoreLocalData::FindTable(const TString& name) const {
+  auto found = tables_.find(name);
+  return found == tables_.end() ? nullptr : &found->second;
+}
+
+HiscoreTable* HiscoreLocalData::FindTable(const TString& name) {
+  auto found = tables_.find(name);
+  return found == tables_.end() ? nullptr : &found->second;
+}
+
+const HiscoreMedalList* HiscoreLocalData::FindMedals(const TString& user) const {
+  auto found = medals_.find(user);
+  return found == medals_.end() ? nullptr : &found->second;
+}
+
+HiscoreMedalList* HiscoreLocalData::FindMedals(const TString& user) {
+  auto found = medals_.find(user);
+  return found == medals_.end() ? nullptr : &found->second;
+}
+
+const HiscoreAccount* HiscoreLocalData::FindAccount(const TString& player) const {
+  auto found = accounts_.find(player);
+  return found == accounts_.end() ? nullptr : &found->second;
+}
+
+void HiscoreLocalData::Clear() {
+  tables_.clear();
+  medals_.clear();
+  accounts_.clear();
+}
+
+void RerankHiscoreTable(HiscoreTable& table) {
+  std::vector<HiscoreEntry>& rows = table.rows;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const bool shares = i > 0 && rows[i].score == rows[i - 1].score;
+    rows[i].rank = shares ? rows[i - 1].rank : static_cast<int>(i + 1);
+  }
+}
+
+void NormalizeHiscoreTable(HiscoreTable& table) {
+  if (table.rows.size() > static_cast<size_t>(kMaxHiscoreRows)) table.rows.resize(kMaxHiscoreRows);
+  std::stable_sort(table.rows.begin(), table.rows.end(),
+                   [](const HiscoreEntry& a, const HiscoreEntry& b) { return a.score > b.score; });
+  RerankHiscoreTable(table);
+}

@@ -1,0 +1,183 @@
+// TQmHiscores: the local scores, medals and accounts of the current user,
+// and the file that keeps them.
+#include <string>
+
+#include "engine/foundation/cipher.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/trace_log.h"
+#include "engine/foundation/unique_id.h"
+#include "engine/foundation/user_name.h"
+#include "engine/foundation/virtual_paths.h"
+#include "engine/online/hiscore_file.h"
+#include "engine/online/qm_hiscores.h"
+#include "engine/online/text_buffer.h"
+#include "engine/platform/file_system.h"
+
+// [SECTION] Scores and medals -------------------------------------------------
+
+void TQmHiscores::AddScore(int score, bool keep_best_only, const char* game_data) {
+  HiscoreEntry row;
+  row.score = score;
+  row.name = user_name_;
+  row.game_data = game_data ? game_data : "";
+  row.version = version_;
+  row.anonymous = true;
+  row.submitted = false;
+  row.guid = NewGuidString();
+  local_.AddScore(score_type_, std::move(row), keep_best_only);
+  SaveLocalData();
+}
+
+void TQmHiscores::AwardMedal(const TString& medal_name, int per_flag, const char* game_data) {
+  HiscoreMedal medal;
+  medal.name = medal_name;
+  medal.per = per_flag == 0 ? kMedalPerGame : kMedalPerType;
+  medal.mode = score_type_;
+  medal.game_data = game_data ? game_data : "";
+  if (local_.AwardMedal(user_name_, medal)) SaveLocalData();
+}
+
+void TQmHiscores::RemoveUser(const TString& user_name) {
+  local_.RemoveUser(user_name);
+  // The medals a pending submission carries went with the user.
+  if (has_pending_medals_ && pending_medal_user_ == user_name) has_pending_medals_ = false;
+  SaveLocalData();
+}
+
+const HiscoreTable* TQmHiscores::CurrentTable() const { return local_.FindTable(score_type_); }
+
+const HiscoreEntry* TQmHiscores::FindUserRow(bool unsubmitted_only) const {
+  const HiscoreTable* table = CurrentTable();
+  if (!table) return nullptr;
+  for (const HiscoreEntry& row : table->rows) {
+    if (row.name == user_name_ && !(unsubmitted_only && row.submitted)) return &row;
+  }
+  return nullptr;
+}
+
+const HiscoreEntry* TQmHiscores::FindOwnGlobalRow() const {
+  const std::vector<HiscoreEntry>& global_rows = global_table_.rows;
+  if (own_global_row_ >= 0 && own_global_row_ < static_cast<int>(global_rows.size())) {
+    return &global_rows[static_cast<size_t>(own_global_row_)];
+  }
+  const HiscoreTable* local = CurrentTable();
+  if (!local) return nullptr;
+  TString name = user_name_;
+  if (const HiscoreAccount* account = local_.FindAccount(user_name_)) {
+    name = account->account_name;
+  } else if (!submitted_name_.IsEmpty()) {
+    name = submitted_name_;
+  }
+  // A global row is the user's when one of the user's local scores went up
+  // with it: same name, and a local row of the same guid at or above it.
+  for (const HiscoreEntry& global : global_rows) {
+    if (global.name != name) continue;
+    for (const HiscoreEntry& row : local->rows) {
+      if (row.score < global.score) break;
+      if (row.guid == global.guid) return &global;
+    }
+  }
+  return nullptr;
+}
+
+bool TQmHiscores::GetUserScore(int kind, int* score, int* rank, char* game_data, int game_data_capacity) const {
+  const HiscoreEntry* row = nullptr;
+  switch (kind) {
+    case 0: row = FindUserRow(true); break;
+    case 1: row = FindOwnGlobalRow(); break;
+    case 2: row = FindUserRow(false); break;
+    default: return false;
+  }
+  if (!row) return false;
+  if (score) *score = row->score;
+  if (rank) *rank = row->rank;
+  CopyToBuffer(row->game_data, game_data, game_data_capacity);
+  return true;
+}
+
+int TQmHiscores::GetTableCount(bool local) const {
+  if (!local) return static_cast<int>(global_table_.rows.size());
+  const HiscoreTable* table = CurrentTable();
+  return table ? static_cast<int>(table->rows.size()) : 0;
+}
+
+bool TQmHiscores::GetEntry(bool local, int index, int* rank, char* name, int name_capacity, bool* anonymous,
+                           int* score, char* game_data, int game_data_capacity) const {
+  const HiscoreTable* table = local ? CurrentTable() : &global_table_;
+  if (!table || index < 0 || index >= static_cast<int>(table->rows.size())) return false;
+  const HiscoreEntry& row = table->rows[static_cast<size_t>(index)];
+  if (rank) *rank = row.rank;
+  CopyToBuffer(row.name, name, name_capacity);
+  if (anonymous) *anonymous = row.anonymous;
+  if (score) *score = row.score;
+  CopyToBuffer(row.game_data, game_data, game_data_capacity);
+  return true;
+}
+
+bool TQmHiscores::GetAccount(TString* account_name, TString* password) const {
+  const HiscoreAccount* account = local_.FindAccount(user_name_);
+  if (!account) return false;
+  if (account_name) *account_name = account->account_name;
+  if (password) *password = account->password;
+  return true;
+}
+
+int TQmHiscores::CountMedals() const {
+  const HiscoreMedalList* medals = local_.FindMedals(user_name_);
+  return medals ? static_cast<int>(medals->size()) : 0;
+}
+
+int TQmHiscores::CountUnsubmittedMedals() const {
+  const HiscoreMedalList* medals = local_.FindMedals(user_name_);
+  if (!medals) return 0;
+  int count = 0;
+  for (const HiscoreMedal& medal : *medals) count += medal.submitted ? 0 : 1;
+  return count;
+}
+
+bool TQmHiscores::GetMedal(int index, TString* medal_name, int* per_code, TString* mode, TString* game_data) const {
+  const HiscoreMedalList* medals = local_.FindMedals(user_name_);
+  if (!medals || index < 0 || index >= static_cast<int>(medals->size())) return false;
+  const HiscoreMedal& medal = (*medals)[static_cast<size_t>(index)];
+  if (medal_name) *medal_name = medal.name;
+  if (per_code) *per_code = medal.per == TString(kMedalPerGame) ? 0 : 1;
+  if (mode) *mode = medal.mode;
+  if (game_data) *game_data = medal.game_data;
+  return true;
+}
+
+bool TQmHiscores::IsValidUserName(const char* text) { return ::IsValidUserName(text ? text : ""); }
+
+// [SECTION] The file ------------------------------------------------------------
+
+void TQmHiscores::LoadLocalData() {
+  local_.Clear();
+  if (!FileExists(kHiscoreFileName)) return;
+  std::string bytes;
+  std::string plain_text;
+  HiscoreFileCheck check = HiscoreFileCheck::kMismatch;
+  // A file too large to be ours is not read at all.
+  if (ReadWholeFile(kHiscoreFileName, &bytes, kMaxHiscoreFileSize)) {
+    check = DecodeHiscoreFile(bytes, *cipher_, &plain_text);
+  }
+  if (check == HiscoreFileCheck::kTooShort) return;
+  if (check == HiscoreFileCheck::kMismatch) {
+    TraceLog("HiScores: Checksum did not match! Ignoring saved score data.\n");
+    return;
+  }
+  ReadHiscorePlainText(plain_text, &local_);
+}
+
+void TQmHiscores::SaveLocalData() {
+  if (!saving_enabled_) return;
+  const std::string bytes = EncodeHiscoreFile(BuildHiscorePlainText(local_), *cipher_);
+  if (bytes.empty()) return;
+  // The file layer writes a temporary file and renames it into place, so
+  // an interrupted save leaves the previous file whole.
+  TFile file;
+  if (!file.Open(kHiscoreFileName, kFileWriteBinary)) return;
+  file.Write(bytes.data(), bytes.size());
+  file.Close();
+  // It holds enciphered passwords: the user's alone.
+  platform::RestrictToOwner(ResolvePath(kHiscoreFileName, false).CStr());
+}

@@ -1,0 +1,237 @@
+// The client's local operations on the current user and score type, and
+// how it keeps them in "user:hiscore.dat".
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/online/qm_hiscores.h"
+#include "engine/online/tests/hiscore_test_support.h"
+
+namespace hiscore_test {
+namespace {
+
+class QmHiscoresLocalTest : public HiscoreFolderTest {
+ protected:
+  std::unique_ptr<TQmHiscores> MakeClient(bool saving = true, const char* user = "ann") {
+    auto client = std::make_unique<TQmHiscores>(saving);
+    client->SetParameter(kHiscoreParameterUserName, user);
+    client->SetParameter(kHiscoreParameterScoreType, "mode1");
+    return client;
+  }
+};
+
+TEST_F(QmHiscoresLocalTest, EveryChangeIsSavedAndReadBackByTheNextClient) {
+  {
+    auto client = MakeClient();
+    client->AddScore(300, true, nullptr);
+    client->AwardMedal("brambleton_medal1", 0, "12345");
+    client->SetParameter(kHiscoreParameterUserName, "bob");
+    client->AddScore(500, true, "g");
+  }
+  auto client = MakeClient();
+  EXPECT_EQ(client->GetTableCount(true), 2);
+  int rank = 0;
+  int score = 0;
+  char name[16];
+  bool anonymous = false;
+  char game_data[16];
+  ASSERT_TRUE(client->GetEntry(true, 0, &rank, name, sizeof name, &anonymous, &score, game_data, sizeof game_data));
+  EXPECT_EQ(rank, 1);
+  EXPECT_STREQ(name, "bob");
+  EXPECT_TRUE(anonymous);
+  EXPECT_EQ(score, 500);
+  EXPECT_STREQ(game_data, "g");
+  EXPECT_EQ(client->CountMedals(), 1);
+  const HiscoreEntry& row = client->local_data().FindTable("mode1")->rows[1];
+  EXPECT_STREQ(row.version.CStr(), kTestVersion);
+  EXPECT_EQ(row.guid.Length(), 32);
+  for (char c : std::string(row.guid.CStr())) EXPECT_TRUE(isdigit(c) || (c >= 'a' && c <= 'f')) << row.guid.CStr();
+}
+
+TEST_F(QmHiscoresLocalTest, SavesReplaceTheFileWholeAndKeepItPrivate) {
+  auto client = MakeClient();
+  client->AddScore(1, true, nullptr);
+  struct stat first {};
+  ASSERT_EQ(stat(HiscoreFile().c_str(), &first), 0);
+  EXPECT_EQ(first.st_mode & 0777, 0600u);
+  client->AddScore(2, true, nullptr);
+  struct stat second {};
+  ASSERT_EQ(stat(HiscoreFile().c_str(), &second), 0);
+  EXPECT_NE(first.st_ino, second.st_ino) << "written beside and renamed into place";
+  EXPECT_EQ(second.st_mode & 0777, 0600u);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(root_ / "user")) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "hiscore.dat");
+  }
+  EXPECT_EQ(files, 1) << "no temporary file is left";
+}
+
+TEST_F(QmHiscoresLocalTest, WithoutSavingNothingIsWritten) {
+  auto client = MakeClient(false);
+  client->AddScore(1, true, nullptr);
+  client->AwardMedal("m", 1, nullptr);
+  client->RemoveUser("ann");
+  client->SaveLocalData();
+  EXPECT_FALSE(fs::exists(HiscoreFile()));
+}
+
+TEST_F(QmHiscoresLocalTest, ADamagedFileIsIgnoredAndOverwrittenByTheNextSave) {
+  struct Case {
+    const char* why;
+    std::string bytes;
+    bool traced;
+  } cases[] = {
+      {"last 8 bytes altered", "", true},
+      {"8 bytes", "12345678", false},
+      {"empty", "", false},
+      {"larger than any real file", std::string(kMaxHiscoreFileSize + 1, 'x'), true},
+  };
+  const std::string checksum_line = "HiScores: Checksum did not match! Ignoring saved score data.";
+  for (Case& c : cases) {
+    {
+      auto client = MakeClient();
+      client->AddScore(10, true, nullptr);
+    }
+    if (std::string(c.why) == "last 8 bytes altered") {
+      c.bytes = FileBytes();
+      for (size_t i = c.bytes.size() - 8; i < c.bytes.size(); ++i) c.bytes[i] = static_cast<char>(c.bytes[i] ^ 0x5A);
+    }
+    WriteBytes(HiscoreFile(), c.bytes);
+    StartLog();
+    auto client = MakeClient();
+    EXPECT_EQ(client->GetTableCount(true), 0) << c.why;
+    EXPECT_EQ(Log().find(checksum_line) != std::string::npos, c.traced) << c.why << "\n" << Log();
+    client->AddScore(20, true, nullptr);
+    EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos) << c.why;
+  }
+}
+
+TEST_F(QmHiscoresLocalTest, AFileWithTooManyRowsKeepsTheFirstFiveHundredInScoreOrder) {
+  std::string plain = "<?xml version=\"1.0\"?>\n<score name=\"mode1\">";
+  for (int i = 0; i < 600; ++i) {
+    plain += "<row rank=\"1\" score=\"" + std::to_string(i) + "\" name=\"u" + std::to_string(i) + "\"/>";
+  }
+  plain += "</score>";
+  WritePlainTextFile(plain);
+  auto client = MakeClient(true, "u499");
+  ASSERT_EQ(client->GetTableCount(true), 500);
+  int score = -1;
+  int rank = -1;
+  ASSERT_TRUE(client->GetEntry(true, 0, &rank, nullptr, 0, nullptr, &score, nullptr, 0));
+  EXPECT_EQ(score, 499);
+  EXPECT_EQ(rank, 1);
+  // AddScore works on the sorted table: a new best goes first.
+  client->AddScore(1000, true, nullptr);
+  ASSERT_TRUE(client->GetEntry(true, 0, &rank, nullptr, 0, nullptr, &score, nullptr, 0));
+  EXPECT_EQ(score, 1000);
+  EXPECT_EQ(client->GetTableCount(true), 500);
+}
+
+TEST_F(QmHiscoresLocalTest, UserScoreKindsAndEntryBounds) {
+  auto client = MakeClient();
+  EXPECT_FALSE(client->GetUserScore(2, nullptr, nullptr, nullptr, 0)) << "no table yet";
+  EXPECT_FALSE(client->GetEntry(true, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0));
+  client->AddScore(70, false, "first");
+  client->AddScore(90, false, "best");
+  int score = 0;
+  int rank = 0;
+  char data[8];
+  ASSERT_TRUE(client->GetUserScore(2, &score, &rank, data, sizeof data));
+  EXPECT_EQ(score, 90);
+  EXPECT_EQ(rank, 1);
+  EXPECT_STREQ(data, "best");
+  ASSERT_TRUE(client->GetUserScore(0, &score, nullptr, nullptr, 0));
+  EXPECT_EQ(score, 90);
+  EXPECT_FALSE(client->GetUserScore(3, &score, nullptr, nullptr, 0));
+  EXPECT_FALSE(client->GetUserScore(-1, &score, nullptr, nullptr, 0));
+  for (int index : {-1, 2, 1 << 30}) {
+    EXPECT_FALSE(client->GetEntry(true, index, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0)) << index;
+  }
+  EXPECT_FALSE(client->GetEntry(false, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0)) << "global empty";
+  client->SetParameter(kHiscoreParameterScoreType, "mode2");
+  EXPECT_EQ(client->GetTableCount(true), 0);
+  EXPECT_FALSE(client->GetUserScore(2, &score, nullptr, nullptr, 0));
+}
+
+TEST_F(QmHiscoresLocalTest, OutputBuffersTakeWholeCharactersAndNothingWhenUnusable) {
+  auto client = MakeClient(true, "J\xC3\xA9r\xC3\xB4me");  // "Jérôme", 8 bytes
+  client->AddScore(5, true, nullptr);
+  struct Case {
+    int capacity;
+    const char* expected;
+  } cases[] = {
+      {9, "J\xC3\xA9r\xC3\xB4me"}, {8, "J\xC3\xA9r\xC3\xB4m"}, {6, "J\xC3\xA9r"}, {5, "J\xC3\xA9r"},
+      {4, "J\xC3\xA9"},            {3, "J"},                    {2, "J"},           {1, ""},
+  };
+  for (const Case& c : cases) {
+    char buffer[16];
+    memset(buffer, '#', sizeof buffer);
+    ASSERT_TRUE(client->GetEntry(true, 0, nullptr, buffer, c.capacity, nullptr, nullptr, nullptr, 0));
+    EXPECT_STREQ(buffer, c.expected) << c.capacity;
+  }
+  for (int capacity : {0, -5}) {
+    char buffer[4] = {'#', '#', '#', '#'};
+    ASSERT_TRUE(client->GetEntry(true, 0, nullptr, buffer, capacity, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(buffer[0], '#') << capacity;
+  }
+}
+
+TEST_F(QmHiscoresLocalTest, MedalsOfTheCurrentUser) {
+  auto client = MakeClient();
+  EXPECT_EQ(client->CountMedals(), 0);
+  EXPECT_FALSE(client->GetMedal(0, nullptr, nullptr, nullptr, nullptr));
+  client->AwardMedal("brambleton_medal1", 0, "12345");
+  client->AwardMedal("brambleton_medal2", 1, "12345");
+  client->AwardMedal("brambleton_medal2", 1, "12345");  // already held in this mode
+  client->SetParameter(kHiscoreParameterScoreType, "mode2");
+  client->AwardMedal("brambleton_medal1", 0, nullptr);  // per game: already held
+  client->AwardMedal("brambleton_medal2", 1, nullptr);  // per type: held again in mode2
+  EXPECT_EQ(client->CountMedals(), 3);
+  EXPECT_EQ(client->CountUnsubmittedMedals(), 3);
+  TString name;
+  int per = -1;
+  TString mode;
+  TString data;
+  ASSERT_TRUE(client->GetMedal(0, &name, &per, &mode, &data));
+  EXPECT_STREQ(name.CStr(), "brambleton_medal1");
+  EXPECT_EQ(per, 0);
+  EXPECT_STREQ(mode.CStr(), "mode1");
+  EXPECT_STREQ(data.CStr(), "12345");
+  ASSERT_TRUE(client->GetMedal(2, &name, &per, &mode, &data));
+  EXPECT_EQ(per, 1);
+  EXPECT_STREQ(mode.CStr(), "mode2");
+  EXPECT_TRUE(data.IsEmpty());
+  EXPECT_FALSE(client->GetMedal(3, &name, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(client->GetMedal(-1, &name, nullptr, nullptr, nullptr));
+  client->SetParameter(kHiscoreParameterUserName, "bob");
+  EXPECT_EQ(client->CountMedals(), 0);
+}
+
+TEST(QmHiscoresNameTest, ValidUserNamesHaveNoByteFromC0Up) {
+  struct Case {
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"", true},          {"Ann Lee_9", true},   {"\x01\x7F", true}, {"\x80\xBF", true},
+      {"Jos\xC3\xA9", false}, {"\xC0", false}, {"a\xFF", false},   {nullptr, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TQmHiscores::IsValidUserName(c.name), c.valid) << (c.name ? c.name : "(null)");
+  }
+}
+
+TEST_F(QmHiscoresLocalTest, AMissingKeyIsTracedAndTheClientStillWorks) {
+  SetConfig("encryptionkey", "");
+  auto client = MakeClient();
+  EXPECT_NE(Log().find("ERROR: No encryption key set before TQmHiscores construction!"), std::string::npos);
+  client->AddScore(3, true, nullptr);
+  auto again = MakeClient();
+  EXPECT_EQ(again->GetTableCount(true), 1);
+}
+
+}  // namespace
+}  // namespace hiscore_test
