@@ -43,7 +43,7 @@ bool TDiskFileData::Open(const char* name, int mode) {
   write_failed_ = false;
   if (mode == kFileWriteBinary || mode == kFileWriteText) {
     std::string temp = TempPathFor(name);
-    stream_ = fopen(temp.c_str(), ModeString(mode));
+    stream_ = platform::CreateReplacementFile(temp);
     if (stream_) {
       final_path_ = name;
       temp_path_ = temp;

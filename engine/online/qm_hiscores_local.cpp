@@ -174,10 +174,11 @@ void TQmHiscores::SaveLocalData() {
   if (bytes.empty()) return;
   // The file layer writes a temporary file and renames it into place, so
   // an interrupted save leaves the previous file whole.
+  // It holds enciphered passwords: the user's alone, before the first byte
+  // (the replacement takes the file's permissions).
+  platform::RestrictToOwner(ResolvePath(kHiscoreFileName, false).CStr());
   TFile file;
   if (!file.Open(kHiscoreFileName, kFileWriteBinary)) return;
   file.Write(bytes.data(), bytes.size());
   file.Close();
-  // It holds enciphered passwords: the user's alone.
-  platform::RestrictToOwner(ResolvePath(kHiscoreFileName, false).CStr());
 }

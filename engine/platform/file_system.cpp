@@ -1,10 +1,12 @@
 #include "engine/platform/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -63,10 +65,47 @@ bool FlushToDisk(std::FILE* stream) {
   return stream && std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
 }
 
+namespace {
+
+// The process's umask, read without changing it (umask(2) can only set it,
+// and setting it back would race with other threads creating files).
+mode_t CurrentUmask() {
+  mode_t mask = 022;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return mask;
+}
+
+}  // namespace
+
+std::FILE* CreateReplacementFile(const std::string& temp) {
+  if (temp.empty()) return nullptr;
+  unlink(temp.c_str());  // a replacement left behind by a crash
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, "wb");
+  if (!stream) {
+    close(fd);
+    unlink(temp.c_str());
+  }
+  return stream;
+}
+
 bool KeepPermissions(const std::string& path, std::FILE* replacement) {
   if (path.empty() || !replacement) return false;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    return fchmod(fileno(replacement), 0666 & ~CurrentUmask()) == 0;
+  }
   return fchmod(fileno(replacement), st.st_mode & 07777) == 0;
 }
 
@@ -84,7 +123,11 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool RestrictToOwner(const std::string& path) {
-  return !path.empty() && chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0;
+  if (path.empty()) return false;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return false;
+  const bool ok = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+  return close(fd) == 0 && ok;
 }
 
 std::string CurrentDirectory() {

@@ -41,9 +41,13 @@ bool RemoveFile(const std::string& path);
 // Pushes the stream's bytes through the C library and the system's cache to
 // the disk (fflush, then fsync). False when either fails.
 bool FlushToDisk(std::FILE* stream);
+// Opens a new file for a replacement to be written into ("wb"), readable by
+// its owner only while it is written (one left by an earlier run is removed
+// first); null when it cannot be made.
+std::FILE* CreateReplacementFile(const std::string& temp);
 // Gives the open file the permission bits of the file at path, as a
-// replacement written beside it must keep them. True when there is no such
-// file (nothing to keep).
+// replacement written beside it must keep them, or those a new file gets
+// (0666 less the process's umask) when there is no such file.
 bool KeepPermissions(const std::string& path, std::FILE* replacement);
 
 // Replaces the target when it exists (rename(2)).
@@ -56,7 +60,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp, const std::string& path);
 
 // Makes the file readable and writable by its owner only (0600), for files
-// that hold secrets. False when the file cannot be reached or changed.
+// that hold secrets, creating it empty when missing: a replacement written
+// afterwards keeps those bits from its first byte on. False when the file
+// cannot be made or changed.
 bool RestrictToOwner(const std::string& path);
 
 // The current folder, empty when the system cannot give it.

@@ -6,7 +6,7 @@
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
   const std::string temp = path + ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  std::FILE* out = platform::CreateReplacementFile(temp);
   if (!out) {
     if (error) *error = "cannot open " + temp + " for writing";
     return false;

@@ -157,6 +157,41 @@ TEST_F(FileTest, AReplacementReachesTheDiskBeforeItsRenameAndKeepsThePermissions
   EXPECT_EQ(g_synced[0].rfind(save.string() + ".tmp~", 0), 0u) << g_synced[0];
 }
 
+// The replacement holds the new bytes before it takes the old file's place:
+// no one else may read them meanwhile, whatever the final bits; a new file
+// ends with the bits any new file gets under the process's umask.
+TEST_F(FileTest, AReplacementIsPrivateWhileWrittenAndANewFileGetsTheUsualBits) {
+  const mode_t old_mask = umask(027);
+  struct Case { const char* name; int existing_mode; unsigned final_mode; };
+  for (const Case& c : {Case{"kept.txt", 0644, 0644u}, Case{"secret.txt", 0600, 0600u},
+                        Case{"new.txt", -1, 0640u}}) {
+    const fs::path target = fs::canonical(root_) / "user" / c.name;
+    if (c.existing_mode >= 0) {
+      WriteBytes(target, "old");
+      chmod(target.c_str(), static_cast<mode_t>(c.existing_mode));
+    }
+    TFile* file = FileOpen((std::string("user:") + c.name).c_str(), kFileWriteBinary);
+    ASSERT_NE(file, nullptr) << c.name;
+    FileWrite(file, "new", 3);
+    int replacements = 0;
+    for (auto& entry : fs::directory_iterator(root_ / "user")) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(std::string(c.name) + ".tmp~", 0) != 0) continue;
+      ++replacements;
+      struct stat st {};
+      ASSERT_EQ(stat(entry.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+    }
+    EXPECT_EQ(replacements, 1) << c.name;
+    FileClose(file);
+    EXPECT_EQ(ReadBytes(target), "new") << c.name;
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.final_mode) << c.name;
+  }
+  umask(old_mask);
+}
+
 TEST_F(FileTest, AppendingWritesInPlace) {
   WriteBytes(root_ / "user/log.txt", "one ");
   TFile* file = FileOpen("user:log.txt", kFileAppendBinary);
