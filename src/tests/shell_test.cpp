@@ -119,8 +119,8 @@ class ButtonSoundProbe : public TTask {
 // While the main routine runs, the entity layer's buttons play through the
 // loaded sound bank; when it returns, the bank is gone and the hook empty.
 TEST_F(GameMainTest, ButtonsPlayThroughTheSoundBankWhileItRuns) {
-  int before_calls = 0;
-  SetButtonSoundPlayer([&](int32_t) { ++before_calls; });
+  int test_player_calls = 0;
+  SetButtonSoundPlayer([&](int32_t) { ++test_player_calls; });
   ButtonSoundProbe::Seen seen;
   UseProjectAssets();
   RegisterOggBuilder();  // the stand-in subsystems only record it
@@ -130,19 +130,20 @@ TEST_F(GameMainTest, ButtonsPlayThroughTheSoundBankWhileItRuns) {
   });
   EXPECT_TRUE(seen.bank);
   EXPECT_EQ(seen.streams, 1u);
-  EXPECT_EQ(before_calls, 0) << "the routine installs its own player";
+  EXPECT_EQ(test_player_calls, 0) << "the routine installs its own player";
   EXPECT_EQ(SoundBank::Instance(), nullptr);
 
   // A bank made afterwards hears no button: the hook was emptied.
   RegisterFolder(std::string(KESTRANE_BUILD_ASSETS_DIR) + "/audio", "audio/");
-  TSoundManager sound([](std::string*) -> std::unique_ptr<TAudioDevice> { return std::make_unique<TFakeAudioDevice>(); });
+  TSoundManager sound(
+      [](std::string*) -> std::unique_ptr<TAudioDevice> { return std::make_unique<TFakeAudioDevice>(); });
   sound.Start();
   SoundBank bank;
   ASSERT_NE(bank.Get(kButtonClickSound), nullptr);
   PlayButtonSound(kButtonClickSound);
   bank.Play(kButtonClickSound);
   EXPECT_EQ(sound.GetLiveStreams().size(), 1u) << "only the bank's own play";
-  EXPECT_EQ(before_calls, 0);
+  EXPECT_EQ(test_player_calls, 0);
 }
 
 TEST(ConfigureEngineSettings, MakesTheMusicPlaylistWithItsVolumeGroups) {
