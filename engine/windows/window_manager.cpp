@@ -202,9 +202,10 @@ void TWindowManager::DestroyPendingWindows() {
 
 void TWindowManager::OnWindowDestroyed(TWindow* window) {
   // Called from ~TWindow: a modal window is only a TWindow by now, so it is
-  // compared as one. A modal window destroyed while still stacked (a script
-  // destroyed a window that held it) leaves the stack. Modal focus children
-  // forget it through TModalWindow::ForgetWindow.
+  // compared as one. A modal window deleted while still stacked without
+  // going through DestroyWindow (its owner deleted it, or a window that held
+  // it) leaves the stack. Modal focus children forget it through
+  // TModalWindow::ForgetWindow.
   modal_stack_.remove_if([window](const TWindow* modal) { return modal == window; });
   if (root_ == window) root_ = nullptr;
   if (focus_ == window) focus_ = nullptr;
