@@ -255,6 +255,9 @@ TEST_F(WindowScriptTest, AFailingButtonCommandIsReportedAndTheDialogKeepsWaiting
           "  Button { name = 'arg', x = 60, y = 0, w = 50, h = 50, command = function() string.rep() end },\n"
           "  Button { name = 'raise', x = 120, y = 0, w = 50, h = 50, command = function() error('raised') end },\n"
           "  Button { name = 'ok', x = 180, y = 0, w = 50, h = 50, command = function() CloseWindow(7) end } } }\n");
+  // A script that broke _ALERT does not silence the report.
+  std::unique_ptr<TLuaFunction> break_alert(Command("_ALERT = 5"));
+  std::unique_ptr<TLuaFunction> fail(Command("error('reported all the same')"));
   Start("result = DoModal('dialog.lua')");
   TModalWindow* dialog = manager_->GetTopModal();
   ASSERT_NE(dialog, root_);
@@ -278,6 +281,9 @@ TEST_F(WindowScriptTest, AFailingButtonCommandIsReportedAndTheDialogKeepsWaiting
     EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitingForMessage) << button;
   }
   EXPECT_TRUE(LogContains("when running a command")) << LogText();
+  script_->QueueMessage(nullptr, break_alert.get());
+  script_->QueueMessage(nullptr, fail.get());
+  EXPECT_TRUE(LogContains(":1: reported all the same")) << LogText();
   click("ok");
   manager_->HandleEvent(Event(kEventIdle));
   manager_->HandleEvent(Event(kEventIdle));
