@@ -11,7 +11,9 @@
 // queued in the script tables gMessageQueue and gCommandQueue or handed
 // straight to a coroutine waiting in HandleGetMessage. Its state starts with
 // the built-in window library "gScreenInit" (screen_init.lua, compiled into
-// the program).
+// the program). The library runs each command in a coroutine of its own, so
+// that a failing command is reported and the dialog goes on waiting; a wait
+// inside a command is handed up to the script's own coroutine (HandWaitUp).
 //
 // Scripts see engine messages as message userdata whose metatable
 // "qmMessageMetatable" answers "type" and "name"; the collector deletes them.
