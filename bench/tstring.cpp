@@ -180,87 +180,78 @@ std::string MixedText(int repeats) {
 }
 
 // The engine's conversion of UTF-8 to UTF-16 (Utf8ToWide, which checks every
-// sequence and puts U+FFFD for a malformed one) of a valid text.
-const char16_t* EngineToUtf16(const TString& text, size_t* units) {
-  const char16_t* wide = Utf8ToWide(text);
-  *units = std::char_traits<char16_t>::length(wide);
-  return wide;
-}
-
-// Like with like: the standard library's converter, which checks every
-// sequence too, over the whole text at once into a buffer of the same kind.
-void BM_Utf8ToUtf16(benchmark::State& state) {
+// sequence and puts U+FFFD for a malformed one) of a valid text, against a
+// peer that writes the same units into a buffer and returns their count.
+// The two results must agree.
+template <typename Convert>
+void TimeConversions(benchmark::State& state, Convert&& peer, const char* label) {
   const std::string source = MixedText(200);
   const TString t(source.c_str());
-  using Converter = std::codecvt<char16_t, char8_t, std::mbstate_t>;
-  const auto& converter = std::use_facet<Converter>(std::locale::classic());
-  const auto* begin = reinterpret_cast<const char8_t*>(source.data());
   std::vector<char16_t> converted(source.size() * 2 + 1);
   PairTimer timer;
   for (auto _ : state) {
     const char16_t* wide = nullptr;
-    size_t engine_units = 0;
-    size_t std_units = 0;
-    timer.tstring_ns += PairTimer::Time([&] { wide = EngineToUtf16(t, &engine_units); });
-    timer.std_ns += PairTimer::Time([&] {
-      std::mbstate_t st{};
-      const char8_t* from_next = nullptr;
-      char16_t* to_next = nullptr;
-      converter.in(st, begin, begin + source.size(), from_next, converted.data(),
-                   converted.data() + converted.size(), to_next);
-      std_units = static_cast<size_t>(to_next - converted.data());
-    });
-    if (engine_units != std_units || !std::equal(wide, wide + engine_units, converted.data())) {
+    size_t peer_units = 0;
+    timer.tstring_ns += PairTimer::Time([&] { wide = Utf8ToWide(t); });
+    timer.std_ns += PairTimer::Time([&] { peer_units = peer(source, converted.data(), converted.size()); });
+    const size_t units = std::char_traits<char16_t>::length(wide);
+    if (units != peer_units || !std::equal(wide, wide + units, converted.data())) {
       state.SkipWithError("the two conversions differ");
       return;
     }
     timer.ops += static_cast<long>(source.size());
   }
-  timer.Report(state, "peer: std::codecvt<char16_t, char8_t>::in");
+  timer.Report(state, label);
+}
+
+// Like with like: the standard library's converter, which checks every
+// sequence too, over the whole text at once.
+void BM_Utf8ToUtf16(benchmark::State& state) {
+  using Converter = std::codecvt<char16_t, char8_t, std::mbstate_t>;
+  const auto& converter = std::use_facet<Converter>(std::locale::classic());
+  TimeConversions(
+      state,
+      [&](const std::string& source, char16_t* out, size_t room) {
+        const auto* begin = reinterpret_cast<const char8_t*>(source.data());
+        std::mbstate_t st{};
+        const char8_t* from_next = nullptr;
+        char16_t* to_next = nullptr;
+        converter.in(st, begin, begin + source.size(), from_next, out, out + room, to_next);
+        return static_cast<size_t>(to_next - out);
+      },
+      "peer: std::codecvt<char16_t, char8_t>::in");
 }
 BENCHMARK(BM_Utf8ToUtf16);
 
 // The C library's conversion, one mbrtoc16 call per unit in the C.UTF-8
 // locale: what a program without a converter of its own would write.
 void BM_Utf8ToUtf16AgainstMbrtoc16(benchmark::State& state) {
-  const std::string source = MixedText(200);
-  const TString t(source.c_str());
   std::setlocale(LC_CTYPE, "C.UTF-8");
-  std::vector<char16_t> converted(source.size() * 2 + 1);
-  PairTimer timer;
-  for (auto _ : state) {
-    const char16_t* wide = nullptr;
-    size_t engine_units = 0;
-    size_t units = 0;
-    timer.tstring_ns += PairTimer::Time([&] { wide = EngineToUtf16(t, &engine_units); });
-    timer.std_ns += PairTimer::Time([&] {
-      std::mbstate_t st{};
-      const char* p = source.data();
-      const char* end = p + source.size();
-      while (p < end) {
-        char16_t unit = 0;
-        size_t n = std::mbrtoc16(&unit, p, static_cast<size_t>(end - p), &st);
-        if (n == static_cast<size_t>(-3)) {  // the second half of a surrogate pair
-          converted[units++] = unit;
-          continue;
+  TimeConversions(
+      state,
+      [](const std::string& source, char16_t* out, size_t) {
+        std::mbstate_t st{};
+        const char* p = source.data();
+        const char* end = p + source.size();
+        size_t units = 0;
+        while (p < end) {
+          char16_t unit = 0;
+          size_t n = std::mbrtoc16(&unit, p, static_cast<size_t>(end - p), &st);
+          if (n == static_cast<size_t>(-3)) {  // the second half of a surrogate pair
+            out[units++] = unit;
+            continue;
+          }
+          if (n == 0 || n > 4) {  // a malformed sequence: one byte, as the engine does
+            unit = 0xFFFD;
+            n = 1;
+            st = std::mbstate_t{};
+          }
+          out[units++] = unit;
+          p += n;
         }
-        if (n == 0 || n > 4) {  // a malformed sequence: one byte, as the engine does
-          unit = 0xFFFD;
-          n = 1;
-          st = std::mbstate_t{};
-        }
-        converted[units++] = unit;
-        p += n;
-      }
-      converted[units] = 0;
-    });
-    if (engine_units != units || !std::equal(wide, wide + engine_units, converted.data())) {
-      state.SkipWithError("the two conversions differ");
-      return;
-    }
-    timer.ops += static_cast<long>(source.size());
-  }
-  timer.Report(state, "peer: mbrtoc16 per unit");
+        return units;
+      },
+      "peer: mbrtoc16 per unit");
 }
 BENCHMARK(BM_Utf8ToUtf16AgainstMbrtoc16);
 
