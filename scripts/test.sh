@@ -45,6 +45,7 @@ ctest --test-dir build-tsan --output-on-failure
 
 # The fuzz targets run in rounds of one per core; each round gets an equal
 # share of the budget, so the whole takes about the budget on any machine.
+# A fuzzer stops within the second after its time, hence the second less.
 if [ -n "${KESTRANE_FUZZ_SECONDS:-}" ]; then
   echo "KESTRANE_FUZZ_SECONDS is no longer read: KESTRANE_FUZZ_MINUTES is the budget of all the targets" >&2
 fi
@@ -55,6 +56,6 @@ if ! [[ $minutes =~ ^[0-9]+([.][0-9]+)?$ ]]; then
 fi
 mapfile -t stems < <(fuzz_stems)
 rounds=$(( (${#stems[@]} + jobs - 1) / jobs + (${#stems[@]} == 0) ))
-seconds=$(awk -v m="$minutes" -v r="$rounds" 'BEGIN { s = int(m * 60 / r); print (s < 15 ? 15 : s) }')
+seconds=$(awk -v m="$minutes" -v r="$rounds" 'BEGIN { s = int(m * 60 / r) - 1; print (s < 15 ? 15 : s) }')
 echo "== fuzz targets (${#stems[@]} targets, ${seconds}s each, $jobs side by side)"
 run_fuzz_targets "$seconds" "${stems[@]}"
