@@ -11,6 +11,14 @@
 # Longer fuzzing on the same corpora: scripts/fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -n "${KESTRANE_FUZZ_SECONDS:-}" ]; then
+  echo "KESTRANE_FUZZ_SECONDS is no longer read: KESTRANE_FUZZ_MINUTES is the budget of all the targets" >&2
+fi
+minutes=${KESTRANE_FUZZ_MINUTES:-5}
+if ! [[ $minutes =~ ^[0-9]+([.][0-9]+)?$ ]]; then
+  echo "KESTRANE_FUZZ_MINUTES must be a number of minutes, not '$minutes'" >&2
+  exit 2
+fi
 scripts/install-deps.sh
 source scripts/lib/check-build.sh
 
@@ -46,14 +54,6 @@ ctest --test-dir build-tsan --output-on-failure
 # The fuzz targets run in rounds of one per core; each round gets an equal
 # share of the budget, so the whole takes about the budget on any machine.
 # A fuzzer stops within the second after its time, hence the second less.
-if [ -n "${KESTRANE_FUZZ_SECONDS:-}" ]; then
-  echo "KESTRANE_FUZZ_SECONDS is no longer read: KESTRANE_FUZZ_MINUTES is the budget of all the targets" >&2
-fi
-minutes=${KESTRANE_FUZZ_MINUTES:-5}
-if ! [[ $minutes =~ ^[0-9]+([.][0-9]+)?$ ]]; then
-  echo "KESTRANE_FUZZ_MINUTES must be a number of minutes, not '$minutes'" >&2
-  exit 2
-fi
 mapfile -t stems < <(fuzz_stems)
 rounds=$(( (${#stems[@]} + jobs - 1) / jobs + (${#stems[@]} == 0) ))
 seconds=$(awk -v m="$minutes" -v r="$rounds" 'BEGIN { s = int(m * 60 / r) - 1; print (s < 15 ? 15 : s) }')
