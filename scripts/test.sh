@@ -53,9 +53,10 @@ ctest --test-dir build-tsan --output-on-failure
 
 # The fuzz targets run in rounds of one per core; each round gets an equal
 # share of the budget, so the whole takes about the budget on any machine.
-# A fuzzer stops within the second after its time, hence the second less.
+# A run lasts about three seconds beyond the time it is given (the fuzzer's
+# last second, its start and its leak check at the end): they are taken off.
 mapfile -t stems < <(fuzz_stems)
 rounds=$(( (${#stems[@]} + jobs - 1) / jobs + (${#stems[@]} == 0) ))
-seconds=$(awk -v m="$minutes" -v r="$rounds" 'BEGIN { s = int(m * 60 / r) - 1; print (s < 15 ? 15 : s) }')
+seconds=$(awk -v m="$minutes" -v r="$rounds" 'BEGIN { s = int(m * 60 / r) - 3; print (s < 15 ? 15 : s) }')
 echo "== fuzz targets (${#stems[@]} targets, ${seconds}s each, $jobs side by side)"
 run_fuzz_targets "$seconds" "${stems[@]}"
