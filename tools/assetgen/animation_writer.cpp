@@ -32,13 +32,25 @@ std::string XmlEscaped(const std::string& text) {
 StripLayout LayOutStrip(const AnimationSpec& spec) {
   StripLayout layout;
   if (spec.frame_width <= 0 || spec.frame_height <= 0 || spec.frame_count <= 0) return layout;
-  const int fit = kMaxStripSide / spec.frame_width;
+  const int fit = (kMaxStripSide + kStripGutter) / (spec.frame_width + kStripGutter);
   layout.columns = fit < 1 ? 1 : (spec.frame_count < fit ? spec.frame_count : fit);
   layout.rows = (spec.frame_count + layout.columns - 1) / layout.columns;
-  layout.width = layout.columns * spec.frame_width;
-  layout.height = layout.rows * spec.frame_height;
+  layout.width = layout.columns * (spec.frame_width + kStripGutter) - kStripGutter;
+  layout.height = layout.rows * (spec.frame_height + kStripGutter) - kStripGutter;
   return layout;
 }
+
+namespace {
+
+// The top-left corner of frame i's box.
+int BoxX(const AnimationSpec& spec, const StripLayout& layout, int i) {
+  return (i % layout.columns) * (spec.frame_width + kStripGutter);
+}
+int BoxY(const AnimationSpec& spec, const StripLayout& layout, int i) {
+  return (i / layout.columns) * (spec.frame_height + kStripGutter);
+}
+
+}  // namespace
 
 std::string AnimationXml(const AnimationSpec& spec) {
   const StripLayout layout = LayOutStrip(spec);
@@ -49,8 +61,8 @@ std::string AnimationXml(const AnimationSpec& spec) {
   for (int i = 0; i < spec.frame_count; ++i) {
     char line[256];
     std::snprintf(line, sizeof line, "    <frame name=\"%s_%02d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\" regx=\"%d\" regy=\"%d\"/>\n",
-                  XmlEscaped(name).c_str(), i + 1, (i % layout.columns) * spec.frame_width,
-                  (i / layout.columns) * spec.frame_height, spec.frame_width, spec.frame_height, spec.regx, spec.regy);
+                  XmlEscaped(name).c_str(), i + 1, BoxX(spec, layout, i), BoxY(spec, layout, i), spec.frame_width,
+                  spec.frame_height, spec.regx, spec.regy);
     xml += line;
   }
   xml += "  </framelist>\n";
@@ -69,7 +81,7 @@ bool WriteAnimationStrip(const AnimationSpec& spec, const std::string& png_path)
   return DrawPng(png_path, layout.width, layout.height, [&](cairo_t* cr) {
     for (int i = 0; i < spec.frame_count; ++i) {
       cairo_save(cr);
-      cairo_translate(cr, (i % layout.columns) * spec.frame_width, (i / layout.columns) * spec.frame_height);
+      cairo_translate(cr, BoxX(spec, layout, i), BoxY(spec, layout, i));
       cairo_rectangle(cr, 0, 0, spec.frame_width, spec.frame_height);
       cairo_clip(cr);
       cairo_new_path(cr);

@@ -4,7 +4,9 @@
 // same folder. Both files come from one description, so the table and the
 // picture cannot disagree: the frames are equal boxes laid out in rows of
 // the strip, as many to a row as fit in 1024 pixels, and the drawing
-// function draws each frame inside its own box.
+// function draws each frame inside its own box. Boxes are kept apart by a
+// transparent gutter, so that a frame drawn between whole pixels does not
+// filter in the edge of its neighbour.
 #include <cairo.h>
 
 #include <functional>
@@ -31,7 +33,8 @@ struct AnimationSpec {
   std::function<void(cairo_t* cr, int frame)> draw;
 };
 
-// Where the frames lie in the strip.
+// Where the frames lie in the strip: frame i's box has its top-left corner
+// at (i % columns, i / columns) times the frame size plus the gutter.
 struct StripLayout {
   int columns = 0;
   int rows = 0;
@@ -39,6 +42,7 @@ struct StripLayout {
   int height = 0;
 };
 inline constexpr int kMaxStripSide = 1024;
+inline constexpr int kStripGutter = 2;
 StripLayout LayOutStrip(const AnimationSpec& spec);
 
 // The XML form; the strip is named by its file name alone.

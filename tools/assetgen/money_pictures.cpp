@@ -39,7 +39,7 @@ void DrawNote(cairo_t* cr, const NoteLook& note, bool bent) {
   cairo_translate(cr, kNoteWidth / 2.0, kNoteHeight / 2.0);
   if (bent) {
     cairo_matrix_t shear;
-    cairo_matrix_init(&shear, 1.0, 0.0, -0.25, 0.75, 0.0, 0.0);
+    cairo_matrix_init(&shear, 1.0, 0.0, -0.2, 0.75, 0.0, 0.0);
     cairo_transform(cr, &shear);
   }
   RoundedRectPath(cr, -22, -10, 44, 20, 3);
