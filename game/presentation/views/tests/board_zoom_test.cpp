@@ -90,18 +90,19 @@ TEST(BoardZoom, AZoomOutAskedWhileIdleEndsInTheSameFrame) {
   EXPECT_FALSE(zoom.Update());
   EXPECT_EQ(BoardZoom::kIdle, zoom.GetState());
   EXPECT_EQ((std::vector<std::string>{"out x0.8014"}), board.calls);
-  // Idle and zoomed-in zooms do not move.
-  for (int state_after_in : {0, 2}) {
-    if (state_after_in == 2) {
-      zoom.ZoomToPoint(TVec2(10, 20));
-      while (zoom.Update()) {
-      }
-    }
-    board.calls.clear();
-    EXPECT_FALSE(zoom.Update());
-    EXPECT_EQ(state_after_in, zoom.GetState());
-    EXPECT_TRUE(board.calls.empty());
+}
+
+TEST(BoardZoom, RestingZoomsLeaveTheBoardAlone) {
+  FakeBoardView board;
+  BoardZoom zoom(&board);
+  EXPECT_FALSE(zoom.Update());
+  zoom.ZoomToPoint(TVec2(10, 20));
+  while (zoom.Update()) {
   }
+  board.calls.clear();
+  EXPECT_FALSE(zoom.Update());
+  EXPECT_EQ(BoardZoom::kZoomedIn, zoom.GetState());
+  EXPECT_TRUE(board.calls.empty());
 }
 
 TEST(BoardZoom, TurnsBackAtOnceEitherWay) {
