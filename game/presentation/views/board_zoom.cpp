@@ -15,15 +15,16 @@ void BoardZoom::ZoomToDistrict(int district_id) {
   if (DistrictAnchorOnScreen(district_id, &anchor)) {
     target_ = kScreenCentre + (anchor - kScreenCentre) * kDistrictTargetShare;
   }
-  state_ = kZoomingIn;
+  state_ = board_ ? kZoomingIn : kZoomedIn;
 }
 
 void BoardZoom::ZoomToPoint(const TVec2& point) {
   target_ = point;
-  state_ = kZoomingIn;
+  state_ = board_ ? kZoomingIn : kZoomedIn;
 }
 
 bool BoardZoom::Update() {
+  // A board taken away mid-zoom ends the zoom.
   if (state_ == kZoomingIn) {
     if (!board_ || !board_->ZoomIn(target_, board_->GetZoomInStep())) state_ = kZoomedIn;
   } else if (state_ == kZoomingOut) {

@@ -8,7 +8,7 @@
 // States: 0 idle (zoomed out), 1 zooming in, 2 zoomed in, 3 zooming out.
 // A zoom-out may be asked in any state, and a zoom-in asked while zooming
 // out turns back at once. Without a board view a zoom has nothing to wait
-// for: the next update reaches 2 (or 0) at once.
+// for: it is zoomed in (2) or out (0) as soon as it is asked.
 #include "engine/foundation/vector.h"
 #include "game/presentation/views/board_view_interface.h"
 
@@ -38,7 +38,7 @@ class BoardZoom {
   void ZoomToDistrict(int district_id);
   // Zooms in holding the screen point still.
   void ZoomToPoint(const TVec2& point);
-  void ZoomOut() { state_ = kZoomingOut; }
+  void ZoomOut() { state_ = board_ ? kZoomingOut : kIdle; }
   // One step; true while zooming (state 1 or 3 after the step).
   bool Update();
   // While zoomed in: pans so that the district's anchor sits at the centre,

@@ -173,29 +173,36 @@ TEST(BoardZoom, WithoutABoardReachesTheEndAtOnce) {
   BoardZoom zoom;
   struct Step {
     const char* op;
-    int state_before_update;
-    int state_after_update;
+    int state;
   };
-  const Step steps[] = {
-      {"district", 1, 2}, {"out", 3, 0}, {"point", 1, 2}, {"out", 3, 0}, {"out", 3, 0},
-  };
+  const Step steps[] = {{"district", 2}, {"out", 0}, {"point", 2}, {"out", 0}, {"out", 0}, {"bad district", 0}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.op);
     const std::string op = step.op;
     if (op == "district") zoom.ZoomToDistrict(5);
+    if (op == "bad district") zoom.ZoomToDistrict(22);
     if (op == "point") zoom.ZoomToPoint(TVec2(3, 4));
     if (op == "out") zoom.ZoomOut();
-    EXPECT_EQ(step.state_before_update, zoom.GetState());
+    EXPECT_EQ(step.state, zoom.GetState());
     EXPECT_FALSE(zoom.Update());
-    EXPECT_EQ(step.state_after_update, zoom.GetState());
+    EXPECT_EQ(step.state, zoom.GetState());
   }
   zoom.LookAround(5, TVec2(0, 0));  // nothing to pan
-  // A board handed over later is used from then on.
+  // A board handed over later is used from then on; one taken away
+  // mid-zoom ends the zoom at the next update.
   FakeBoardView board;
   zoom.SetBoardView(&board);
   zoom.ZoomToDistrict(5);
   EXPECT_TRUE(zoom.Update());
   EXPECT_EQ(1, Count(board.calls, "in "));
+  zoom.SetBoardView(nullptr);
+  EXPECT_FALSE(zoom.Update());
+  EXPECT_EQ(BoardZoom::kZoomedIn, zoom.GetState());
+  zoom.SetBoardView(&board);
+  zoom.ZoomOut();
+  zoom.SetBoardView(nullptr);
+  EXPECT_FALSE(zoom.Update());
+  EXPECT_EQ(BoardZoom::kIdle, zoom.GetState());
 }
 
 }  // namespace
