@@ -1,4 +1,9 @@
-// The game screen's animations.
+// The game's presentation at run time.
+//
+// Sound bank: building the bank from the generated sound files, as the
+// program does at start-up: 105 names, 103 files, the effects decoded whole
+// and the music kept compressed (goal: under 150 ms; counters "build_ms"
+// and "aim_ms").
 //
 // BM_FlyingNotesFrame: one frame with 200 bank notes in flight, as the game
 // screen runs it: the game clock, the notes' flutter coroutines, the
@@ -14,8 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/asset_manager.h"
@@ -24,12 +31,58 @@
 #include "engine/foundation/tests/fake_platform.h"
 #include "engine/foundation/virtual_paths.h"
 #include "engine/render/renderer.h"
+#include "engine/sound/ogg_data_source.h"
 #include "engine/windows/tests/support/recording_display.h"
 #include "entity/time_context.h"
 #include "game/presentation/animation_controller.h"
+#include "game/presentation/base/sound_bank.h"
 #include "game/presentation/money_animation_emitter.h"
 
 namespace {
+
+// [SECTION] Sound bank
+
+constexpr double kBankAimMs = 150;
+
+// The build's sounds under their asset names, as the program's file layer
+// finds them; false when soundgen has not run.
+bool RegisterBuiltSounds() {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(KESTRANE_BUILD_ASSETS_DIR) / "audio";
+  if (!fs::is_directory(root)) return false;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = "audio/" + fs::relative(entry.path(), root).generic_string();
+    RegisterVirtualFile(name.c_str(), entry.path().string().c_str());
+  }
+  return true;
+}
+
+void BM_SoundBankBuild(benchmark::State& state) {
+  RegisterOggBuilder();
+  if (!RegisterBuiltSounds()) {
+    state.SkipWithError("the sounds are missing: build kestrane_sounds");
+    return;
+  }
+  // The cache holds sounds weakly: each bank loads its files afresh.
+  TAssetManager assets;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    SoundBank bank;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!bank.Get(SoundBank::kSoundCount - 1)) {
+      state.SkipWithError("a sound did not load");
+      return;
+    }
+  }
+  state.counters["build_ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
+  state.counters["aim_ms"] = kBankAimMs;
+}
+BENCHMARK(BM_SoundBankBuild)->Unit(benchmark::kMillisecond);
+
+
+// [SECTION] Flying notes and tweens
 
 using Clock = std::chrono::steady_clock;
 

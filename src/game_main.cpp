@@ -1,16 +1,24 @@
 #include "src/game_main.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/foundation/string_table.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
+#include "entity/button_sound.h"
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
+#include "game/presentation/base/sound_bank.h"
 
 int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
   platform->SetDisplay(kGameDisplayWidth, kGameDisplayHeight, false);
   core::WindowManager* layer_windows = core::WindowManager::Instance();
   core::EngineManager::Instance();
+  // The bank's sounds need the sound manager, which outlives this routine.
+  auto sounds = std::make_unique<SoundBank>();
+  SetButtonSoundPlayer([](int32_t index) { PlaySound(index); });
 
   TEvent event;
   for (platform->GetEvent(event); event.type != kEventQuit; platform->GetEvent(event)) {
@@ -25,5 +33,8 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
     layer_windows->RequestQuit();
   }
   layer_windows->ReleaseAll();
+  // The buttons fall silent before the bank goes.
+  SetButtonSoundPlayer(nullptr);
+  sounds.reset();
   return 0;
 }
