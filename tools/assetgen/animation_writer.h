@@ -14,7 +14,7 @@
 
 #include "tools/assetgen/asset_registry.h"
 
-struct AnimationSpec {
+struct AnimationAsset {
   // The animation's name without extension ("characters/bills/bill"): the
   // files are "<path>.xml" and "<path>.png".
   std::string path;
@@ -43,16 +43,16 @@ struct StripLayout {
 };
 inline constexpr int kMaxStripSide = 1024;
 inline constexpr int kStripGutter = 2;
-StripLayout LayOutStrip(const AnimationSpec& spec);
+StripLayout LayOutStrip(const AnimationAsset& animation);
 
 // The XML form; the strip is named by its file name alone.
-std::string AnimationXml(const AnimationSpec& spec);
+std::string AnimationXml(const AnimationAsset& animation);
 // False (with a message) when the strip would exceed 1024 pixels a side or
 // cannot be written.
-bool WriteAnimationStrip(const AnimationSpec& spec, const std::string& png_path);
+bool WriteAnimationStrip(const AnimationAsset& animation, const std::string& png_path);
 
 // Registers "<path>.xml" and "<path>.png" as generated assets.
-void RegisterAnimation(AnimationSpec spec);
+void RegisterAnimation(AnimationAsset animation);
 
 // Script helpers: "{1,2,3}" counting from first to last (1-based, either
 // direction), and a function that plays those frames once with a delay.
@@ -62,7 +62,7 @@ std::string PlayOnce(const std::string& function, int delay_ms, int first, int l
 // Registers at static-initialisation time:
 //   KESTRANE_GENERATED_ANIMATION(BillAnimation());
 struct AnimationRegistration {
-  explicit AnimationRegistration(AnimationSpec spec) { RegisterAnimation(std::move(spec)); }
+  explicit AnimationRegistration(AnimationAsset animation) { RegisterAnimation(std::move(animation)); }
 };
-#define KESTRANE_GENERATED_ANIMATION(spec) \
-  static const AnimationRegistration KESTRANE_GENERATED_ASSET_CONCAT(animation_registration_, __COUNTER__){spec}
+#define KESTRANE_GENERATED_ANIMATION(animation) \
+  static const AnimationRegistration KESTRANE_GENERATED_ASSET_CONCAT(animation_registration_, __COUNTER__){animation}

@@ -54,21 +54,21 @@ void DrawNote(cairo_t* cr, const NoteLook& note, bool bent) {
   StrokeLabel(cr, note.name, 0, 0, 9, 1.6);
 }
 
-AnimationSpec BillAnimation() {
-  AnimationSpec spec;
-  spec.path = "characters/bills/bill";
-  spec.frame_width = kNoteWidth;
-  spec.frame_height = kNoteHeight;
-  spec.frame_count = 2 * kNoteCount;
-  spec.regx = kNoteWidth / 2;
-  spec.regy = kNoteHeight / 2;
+AnimationAsset BillAnimation() {
+  AnimationAsset animation;
+  animation.path = "characters/bills/bill";
+  animation.frame_width = kNoteWidth;
+  animation.frame_height = kNoteHeight;
+  animation.frame_count = 2 * kNoteCount;
+  animation.regx = kNoteWidth / 2;
+  animation.regy = kNoteHeight / 2;
   // Each note flutters until the emitter takes it away.
   for (int i = 0; i < kNoteCount; ++i) {
-    spec.script += std::string("function Play") + kNotes[i].name + "()\n  delay(110);\n  while true do\n    frames" +
+    animation.script += std::string("function Play") + kNotes[i].name + "()\n  delay(110);\n  while true do\n    frames" +
                    FrameList(2 * i + 1, 2 * i + 2) + ";\n  end\nend\n";
   }
-  spec.draw = [](cairo_t* cr, int frame) { DrawNote(cr, kNotes[frame / 2], frame % 2 == 1); };
-  return spec;
+  animation.draw = [](cairo_t* cr, int frame) { DrawNote(cr, kNotes[frame / 2], frame % 2 == 1); };
+  return animation;
 }
 
 KESTRANE_GENERATED_ANIMATION(BillAnimation());

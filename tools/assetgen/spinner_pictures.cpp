@@ -190,26 +190,26 @@ void DrawEmblemFrame(cairo_t* cr, int frame, void (*emblem)(cairo_t*)) {
   emblem(cr);
 }
 
-AnimationSpec EmblemSpinner(const char* folder, void (*emblem)(cairo_t*)) {
-  AnimationSpec spec;
-  spec.path = std::string("characters/") + folder + "/spinner";
-  spec.frame_width = spec.frame_height = kEmblemSide;
-  spec.frame_count = kEmblemFrames;
-  spec.regx = spec.regy = kEmblemSide / 2;
-  spec.script = ShowAndHide(kEmblemFrames, 70);
-  spec.draw = [emblem](cairo_t* cr, int frame) { DrawEmblemFrame(cr, frame, emblem); };
-  return spec;
+AnimationAsset EmblemSpinner(const char* folder, void (*emblem)(cairo_t*)) {
+  AnimationAsset animation;
+  animation.path = std::string("characters/") + folder + "/spinner";
+  animation.frame_width = animation.frame_height = kEmblemSide;
+  animation.frame_count = kEmblemFrames;
+  animation.regx = animation.regy = kEmblemSide / 2;
+  animation.script = ShowAndHide(kEmblemFrames, 70);
+  animation.draw = [emblem](cairo_t* cr, int frame) { DrawEmblemFrame(cr, frame, emblem); };
+  return animation;
 }
 
-AnimationSpec FrameSpinner() {
-  AnimationSpec spec;
-  spec.path = "characters/generic_spinner/spinner";
-  spec.frame_width = spec.frame_height = kFrameSide;
-  spec.frame_count = kFrameFrames;
-  spec.regx = spec.regy = kFrameSide / 2;
-  spec.script = ShowAndHide(kFrameFrames, 40);
-  spec.draw = DrawSpinnerFrame;
-  return spec;
+AnimationAsset FrameSpinner() {
+  AnimationAsset animation;
+  animation.path = "characters/generic_spinner/spinner";
+  animation.frame_width = animation.frame_height = kFrameSide;
+  animation.frame_count = kFrameFrames;
+  animation.regx = animation.regy = kFrameSide / 2;
+  animation.script = ShowAndHide(kFrameFrames, 40);
+  animation.draw = DrawSpinnerFrame;
+  return animation;
 }
 
 KESTRANE_GENERATED_ANIMATION(FrameSpinner());

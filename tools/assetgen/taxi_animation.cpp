@@ -68,17 +68,17 @@ void DrawTaxi(cairo_t* cr, int frame) {
   }
 }
 
-AnimationSpec TaxiAnimation() {
-  AnimationSpec spec;
-  spec.path = "characters/call_taxi/taxi";
-  spec.frame_width = kWidth;
-  spec.frame_height = kHeight;
-  spec.frame_count = kFrames;
-  spec.regx = kWidth / 2;
-  spec.regy = static_cast<int>(kRoadY);
-  spec.script = PlayOnce("DoAnim", 80, 1, kFrames);
-  spec.draw = DrawTaxi;
-  return spec;
+AnimationAsset TaxiAnimation() {
+  AnimationAsset animation;
+  animation.path = "characters/call_taxi/taxi";
+  animation.frame_width = kWidth;
+  animation.frame_height = kHeight;
+  animation.frame_count = kFrames;
+  animation.regx = kWidth / 2;
+  animation.regy = static_cast<int>(kRoadY);
+  animation.script = PlayOnce("DoAnim", 80, 1, kFrames);
+  animation.draw = DrawTaxi;
+  return animation;
 }
 
 KESTRANE_GENERATED_ANIMATION(TaxiAnimation());
