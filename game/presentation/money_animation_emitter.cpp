@@ -1,7 +1,6 @@
 #include "game/presentation/money_animation_emitter.h"
 
 #include "engine/render/animated_sprite.h"
-#include "engine/render/animated_texture.h"
 #include "entity/time_context.h"
 #include "game/presentation/animated_sprites.h"
 #include "game/presentation/animation_rand.h"
