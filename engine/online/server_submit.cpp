@@ -60,16 +60,33 @@ void TServerSubmit::SubmitToServer(const TString& name, const TString& account, 
                                    bool remember, bool medals_mode) {
   const int what = medals_mode ? kSubmitMedals : kSubmitScore | kSubmitMedals;
   TQmHiscores* client = GetServicesHiscores();
+  const TString& sent_name = account.IsEmpty() ? name : account;
+  bool started = false;
   if (!account.IsEmpty()) {
-    if (client) client->Submit(account.CStr(), password.CStr(), remember, what);
+    started = client && client->Submit(account.CStr(), password.CStr(), remember, what);
   } else {
     if (HiscoreServices* services = GetHiscoreServices()) {
       services->SetUserPreference(kAnonymousNamePreference, name);
     }
-    if (client) client->Submit(name.CStr(), "", false, what);
+    started = client && client->Submit(name.CStr(), "", false, what);
   }
   RunScript("SwitchModes(true)");
+  // A refused submission starts no request: polling would read the answer
+  // of an earlier one and could report it as this one's success.
+  if (!started) {
+    ShowFailure(TQmHiscores::IsValidUserName(sent_name.CStr()) ? kSubmitNothingMessage : kSubmitNameRefusedMessage);
+    return;
+  }
   StartAnimation(kHiscorePollIntervalMs, true, true, false);
+}
+
+void TServerSubmit::ShowFailure(const TString& message) {
+  if (TWindow* error = FindChild("submiterror", -1); error && error->IsKindOf(TText::GetFactory())) {
+    error->Show();
+    static_cast<TText*>(error)->SetLabel(EscapeMarkup(message));
+  }
+  if (TWindow* connect = FindChild("submitconnect", -1)) connect->Hide();
+  if (TWindow* ok = FindChild("submiterrorok", -1)) ok->Show();
 }
 
 bool TServerSubmit::Update() {
@@ -80,12 +97,7 @@ bool TServerSubmit::Update() {
   const int result = client->Poll(message, sizeof message, &accepted);
   if (result == kHiscorePollBusy) return true;
   if (result == kHiscorePollFailed) {
-    if (TWindow* error = FindChild("submiterror", -1); error && error->IsKindOf(TText::GetFactory())) {
-      error->Show();
-      static_cast<TText*>(error)->SetLabel(EscapeMarkup(message));
-    }
-    if (TWindow* connect = FindChild("submitconnect", -1)) connect->Hide();
-    if (TWindow* ok = FindChild("submiterrorok", -1)) ok->Show();
+    ShowFailure(message);
     return false;
   }
   RunScript(accepted ? "gReturnValue='qualified'" : "gReturnValue='success'");

@@ -3,7 +3,8 @@
 // layout script calls "SubmitToServer" with what the player typed; the
 // window sends the user's score or medals with an account or anonymously,
 // polls the answer, and either shows the failure or ends its modal dialog
-// with "gReturnValue" set to 'qualified' or 'success'. The layout defines
+// with "gReturnValue" set to 'qualified' or 'success'. A submission the
+// client refuses to send shows its failure at once. The layout defines
 // "SwitchModes", run with true when a submission starts.
 //
 // TServerSubmit::Register also binds the plain global
@@ -14,6 +15,12 @@
 #include "engine/windows/window.h"
 
 class TWindowManager;
+
+// Shown when a submission cannot start: the name holds characters the
+// service does not take, or there is no score or medal to send.
+inline constexpr const char* kSubmitNameRefusedMessage =
+    "This name cannot be submitted. Please use letters without accents, digits and common signs.";
+inline constexpr const char* kSubmitNothingMessage = "There is no score or medal to submit.";
 
 class TServerSubmit : public TWindow {
  public:
@@ -34,7 +41,8 @@ class TServerSubmit : public TWindow {
   // Takes text-edit changes only: "submittoserver" shows while a name or an
   // account is typed.
   bool OnMessage(TMessage* message) override;
-  // The poll of the submission; ends once it answered.
+  // The poll of the submission; ends once it answered (a failure is not
+  // polled again, so the layout may dismiss it).
   bool Update() override;
 
   // [Script function] An empty account submits anonymously under the name.
@@ -42,6 +50,9 @@ class TServerSubmit : public TWindow {
                       bool medals_mode);
 
  private:
+  // "submiterror" shows the message, "submitconnect" hides and
+  // "submiterrorok" shows.
+  void ShowFailure(const TString& message);
   bool EditHoldsText(const char* name);
   void RunScript(const char* text);
 

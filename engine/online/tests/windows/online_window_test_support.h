@@ -167,9 +167,9 @@ class OnlineWindowTest : public WithWindowScript<WindowSystemTest> {
     return "(none)";
   }
 
-  // Runs a layout of data/scripts on the root window.
-  void RunLayout(const char* name) {
-    ASSERT_TRUE(manager_->RunScriptFile(root_, TString("scripts/") + name)) << LogText();
+  // Runs a layout of data/scripts on the window (the root by default).
+  void RunLayout(const char* name, TWindow* window = nullptr) {
+    ASSERT_TRUE(manager_->RunScriptFile(window ? window : root_, TString("scripts/") + name)) << LogText();
   }
   THiscore* OpenHiscores() {
     RunLayout("hiscores.lua");
@@ -178,13 +178,13 @@ class OnlineWindowTest : public WithWindowScript<WindowSystemTest> {
     return static_cast<THiscore*>(window);
   }
 
-  // Steps the dialog's clock (the polling animation) until done() holds or
-  // the requests' time runs out.
+  // Steps the top dialog's clock (the polling animations) until done()
+  // holds or the requests' time runs out.
   void StepUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
       time_.Advance(kHiscorePollIntervalMs);
-      root_->RunTasks(0);
+      if (TModalWindow* top = manager_->GetTopModal()) top->RunTasks(0);
       std::this_thread::sleep_for(1ms);
     }
   }
