@@ -24,7 +24,7 @@ local function PushButton(name, x, y, label)
 end
 
 local leftpanel = { name = "leftpanel", x = 20, y = 100, w = 480, h = 400,
-  Bitmap { name = "leftback", image = "pictures/panel.png", scale = 10 },
+  Bitmap { name = "leftback", image = "pictures/panel.png" },
   Text { name = "local", x = 20, y = 8, w = 400, h = 26, label = "hiscore.local" },
   Text { name = "global", x = 20, y = 8, w = 400, h = 26, label = "hiscore.global" },
   Text { name = "topplayers", x = 20, y = 8, w = 400, h = 26, label = "hiscore.topplayers" },
@@ -43,7 +43,7 @@ end
 MakeDialog {
   SetStyle { font = { "__DEFAULT", 18, ink } },
   HiscoreWindow { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
-    Bitmap { name = "background", image = "pictures/background.png", scale = 100 },
+    Bitmap { name = "background", image = "pictures/background.png" },
     Text { name = "title", x = 40, y = 16, w = 720, h = 36, flags = kHAlignCenter, label = "hiscore.title",
            font = { "__DEFAULT", 28, ink } },
     Button { name = "gamemodeleft", x = 40, y = 56, graphics = arrow },
@@ -51,7 +51,7 @@ MakeDialog {
     Button { name = "gamemoderight", x = 728, y = 56, graphics = arrow },
     Window(leftpanel),
     Window { name = "rightpanel", x = 520, y = 100, w = 260, h = 400,
-      Bitmap { name = "rightback", image = "pictures/panel_small.png", scale = 10 },
+      Bitmap { name = "rightback", image = "pictures/panel_small.png" },
       Text { name = "info", x = 10, y = 10, w = 240, h = 60, label = "hiscore.info" },
       Text { name = "eligibleasterisk", x = 10, y = 80, w = 14, h = 26, label = "#*" },
       Text { name = "eligible", x = 24, y = 80, w = 226, h = 60, label = "hiscore.eligible" },
@@ -60,7 +60,7 @@ MakeDialog {
       PushButton("privacy", 70, 250, "hiscore.privacy"),
     },
     Window { name = "rightpanelsmall", x = 520, y = 100, w = 260, h = 400,
-      Bitmap { name = "smallback", image = "pictures/panel_small.png", scale = 10 },
+      Bitmap { name = "smallback", image = "pictures/panel_small.png" },
       Button { name = "categoryleft", x = 10, y = 10, graphics = arrow },
       Text { name = "category", x = 46, y = 14, w = 168, h = 26, flags = kHAlignCenter, label = "" },
       Button { name = "categoryright", x = 218, y = 10, graphics = arrow },

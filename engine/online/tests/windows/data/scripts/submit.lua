@@ -34,7 +34,7 @@ if setup then setup() end
 MakeDialog {
   SetStyle { font = { "__DEFAULT", 18, ink } },
   SubmitWindow { name = "submitwindow", x = 150, y = 120, w = 500, h = 360,
-    Bitmap { name = "submitback", image = "pictures/panel.png", scale = 10.5 },
+    Bitmap { name = "submitback", image = "pictures/dialog.png" },
     Text { name = "title", x = 20, y = 14, w = 460, h = 34, flags = kHAlignCenter, label = "submit.title",
            font = { "__DEFAULT", 26, ink } },
     Window { name = "form", x = 0, y = 60, w = 500, h = 240,

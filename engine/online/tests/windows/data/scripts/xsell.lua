@@ -10,7 +10,7 @@ local function Launcher(n)
 end
 
 local xsell = { name = "xsell", x = 0, y = 0, w = 800, h = 600,
-  Bitmap { name = "background", image = "pictures/background.png", scale = 100 },
+  Bitmap { name = "background", image = "pictures/background.png" },
   Text { name = "title", x = 40, y = 12, w = 720, h = 36, flags = kHAlignCenter, label = "xsell.title",
          font = { "__DEFAULT", 28, ink } },
   Text { name = "centertext1", x = 40, y = 50, w = 720, h = 26, flags = kHAlignCenter, label = "" },
