@@ -126,8 +126,9 @@ void THiscore::UpdateText() {
   if (client && (local_view || view_state_ == kHiscoreViewOnline)) FillTable(*client, local_only);
 
   if (local_view) {
-    ShowChild("eligible", EligibleScoreAvailable());
-    ShowChild("eligibleasterisk", EligibleScoreAvailable());
+    const bool eligible = EligibleScoreAvailable();
+    ShowChild("eligible", eligible);
+    ShowChild("eligibleasterisk", eligible);
     ShowChild("info", true);
   }
   if (view_state_ == kHiscoreViewOnline) {
