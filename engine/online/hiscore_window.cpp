@@ -55,9 +55,7 @@ bool Overflows(const TText& text) {
 // ---------------------------------------------------------------------------
 
 THiscore::THiscore() {
-  TWindowManager* manager = GetWindowManager();
-  TWindowScript* script = manager ? manager->GetScript() : nullptr;
-  if (lua_State* L = script ? script->GetState() : nullptr) {
+  if (lua_State* L = GetWindowScriptState()) {
     bindings_.Add(L, "GetState", this, &THiscore::GetViewState);
     bindings_.Add(L, "EligibleScoreAvailable", this, &THiscore::EligibleScoreAvailable);
     bindings_.Add(L, "ScoreAvailable", this, &THiscore::ScoreAvailable);

@@ -19,16 +19,10 @@ namespace {
 // The preference that keeps the name of the last anonymous submission.
 constexpr const char* kAnonymousNamePreference = "_anonusername";
 
-lua_State* ScriptState() {
-  TWindowManager* manager = GetWindowManager();
-  TWindowScript* script = manager ? manager->GetScript() : nullptr;
-  return script ? script->GetState() : nullptr;
-}
-
 }  // namespace
 
 TServerSubmit::TServerSubmit() {
-  if (lua_State* L = ScriptState()) bindings_.Add(L, "SubmitToServer", this, &TServerSubmit::SubmitToServer);
+  if (lua_State* L = GetWindowScriptState()) bindings_.Add(L, "SubmitToServer", this, &TServerSubmit::SubmitToServer);
 }
 
 TServerSubmit::~TServerSubmit() { bindings_.RemoveAll(); }

@@ -27,9 +27,7 @@ TString XSellLinkMarkup(int number, const TString& link_text) {
 void InstallXSellWindowType() { SetEngineWindowTypesRegistrar(&RegisterXSellWindow); }
 
 TXSellWindow::TXSellWindow() {
-  TWindowManager* manager = GetWindowManager();
-  TWindowScript* script = manager ? manager->GetScript() : nullptr;
-  if (lua_State* L = script ? script->GetState() : nullptr) {
+  if (lua_State* L = GetWindowScriptState()) {
     bindings_.Add(L, "SetupXSell", this, &TXSellWindow::SetupXSell);
     bindings_.Add(L, "LaunchGameLink", this, &TXSellWindow::LaunchGameLink);
   }
