@@ -5,12 +5,16 @@
 #include "engine/windows/window_script.h"
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
+#include "game/presentation/advisor.h"
 
 int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
   platform->SetDisplay(kGameDisplayWidth, kGameDisplayHeight, false);
   core::WindowManager* layer_windows = core::WindowManager::Instance();
   core::EngineManager::Instance();
+  if (TWindowManager* manager = platform->GetWindowManager()) {
+    manager->RegisterWindowType("Advisor", Advisor::GetFactory());
+  }
 
   TEvent event;
   for (platform->GetEvent(event); event.type != kEventQuit; platform->GetEvent(event)) {
