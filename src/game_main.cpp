@@ -1,11 +1,16 @@
 #include "src/game_main.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/foundation/string_table.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
+#include "entity/button_sound.h"
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
 #include "game/presentation/advisor.h"
+#include "game/presentation/base/sound_bank.h"
 
 int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
@@ -15,6 +20,9 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   if (TWindowManager* manager = platform->GetWindowManager()) {
     manager->RegisterWindowType("Advisor", Advisor::GetFactory());
   }
+  // The bank's sounds need the sound manager, which outlives this routine.
+  auto sounds = std::make_unique<SoundBank>();
+  SetButtonSoundPlayer([](int32_t index) { PlaySound(index); });
 
   TEvent event;
   for (platform->GetEvent(event); event.type != kEventQuit; platform->GetEvent(event)) {
@@ -29,5 +37,8 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
     layer_windows->RequestQuit();
   }
   layer_windows->ReleaseAll();
+  // The buttons fall silent before the bank goes.
+  SetButtonSoundPlayer(nullptr);
+  sounds.reset();
   return 0;
 }

@@ -6,9 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/task.h"
+#include "engine/platform/fake_audio_device.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/sound/tests/sound_test_support.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
+#include "entity/button_sound.h"
 #include "entity/class_definition.h"
 #include "entity/music_manager.h"
+#include "game/presentation/base/sound_bank.h"
 #include "src/configure_engine_settings.h"
 #include "src/game_main.h"
 
@@ -80,6 +86,63 @@ TEST_F(GameMainTest, StartsTheEntityLayerWithItsClassTable) {
   const core::ClassDefinition* classes = core::ClassDefinition::Instance();
   ASSERT_NE(classes, nullptr);
   EXPECT_FALSE(classes->GetEntries().empty());
+}
+
+// Runs in the main routine's event pump: a button click played through the
+// hook on a sound manager over a fake device, then the close request.
+class ButtonSoundProbe : public TTask {
+ public:
+  struct Seen {
+    bool bank = false;
+    size_t streams = 0;
+  };
+  ButtonSoundProbe(TFakeNativeLayer* native, Seen* seen) : native_(native), seen_(seen) {}
+  bool DoTask() override {
+    seen_->bank = SoundBank::Instance() && SoundBank::Instance()->Get(kButtonClickSound);
+    TSoundManager sound([](std::string*) -> std::unique_ptr<TAudioDevice> {
+      return std::make_unique<TFakeAudioDevice>();
+    });
+    sound.Start();
+    PlayButtonSound(kButtonClickSound);
+    seen_->streams = sound.GetLiveStreams().size();
+    TNativeEvent close;
+    close.kind = TNativeEventKind::kClose;
+    native_->events.Push(close);
+    return false;
+  }
+
+ private:
+  TFakeNativeLayer* native_;
+  Seen* seen_;
+};
+
+// While the main routine runs, the entity layer's buttons play through the
+// loaded sound bank; when it returns, the bank is gone and the hook empty.
+TEST_F(GameMainTest, ButtonsPlayThroughTheSoundBankWhileItRuns) {
+  int before_calls = 0;
+  SetButtonSoundPlayer([&](int32_t) { ++before_calls; });
+  ButtonSoundProbe::Seen seen;
+  UseProjectAssets();
+  RegisterOggBuilder();  // the stand-in subsystems only record it
+  Run({}, [&](TPlatform* platform, const TString& command_line) {
+    platform->AddTask(new ButtonSoundProbe(&native_, &seen));
+    EXPECT_EQ(GameMain(platform, command_line), 0);
+  });
+  EXPECT_TRUE(seen.bank);
+  EXPECT_EQ(seen.streams, 1u);
+  EXPECT_EQ(before_calls, 0) << "the routine installs its own player";
+  EXPECT_EQ(SoundBank::Instance(), nullptr);
+
+  // A bank made afterwards hears no button: the hook was emptied.
+  RegisterFolder(std::string(KESTRANE_BUILD_ASSETS_DIR) + "/audio", "audio/");
+  TSoundManager sound([](std::string*) -> std::unique_ptr<TAudioDevice> { return std::make_unique<TFakeAudioDevice>(); });
+  sound.Start();
+  SoundBank bank;
+  ASSERT_NE(bank.Get(kButtonClickSound), nullptr);
+  PlayButtonSound(kButtonClickSound);
+  bank.Play(kButtonClickSound);
+  EXPECT_EQ(sound.GetLiveStreams().size(), 1u) << "only the bank's own play";
+  EXPECT_EQ(before_calls, 0);
 }
 
 TEST(ConfigureEngineSettings, MakesTheMusicPlaylistWithItsVolumeGroups) {

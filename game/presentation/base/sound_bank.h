@@ -12,12 +12,13 @@
 #include <memory>
 
 #include "engine/render/asset_map.h"
+#include "game/presentation/base/sound_bank_names.h"
 
 class TSound;
 
 class SoundBank : public TAssetMap {
  public:
-  static constexpr int kSoundCount = 105;
+  static constexpr int kSoundCount = kSoundBankCount;
 
   // Loads indices 0 and 1 into this map and 2 to 104 into the second map;
   // a name that does not load leaves its index empty (traced).
@@ -42,9 +43,10 @@ class SoundBank : public TAssetMap {
   int GetMusicIndex() const { return music_index_; }
 
  private:
-  std::array<std::shared_ptr<TSound>, 2> first_sounds_;
+  // Indices 0 and 1 come from this map, 2 to 104 from the second one.
+  std::array<std::shared_ptr<TSound>, kSoundBankFirstCount> first_sounds_;
   TAssetMap second_map_;
-  std::array<std::shared_ptr<TSound>, kSoundCount - 2> second_sounds_;
+  std::array<std::shared_ptr<TSound>, kSoundBankSecondCount> second_sounds_;
   bool music_playing_ = false;
   int music_index_ = 0;
 };
