@@ -239,7 +239,7 @@ void Advisor::PlaceAtRight() {
 
 void Advisor::ApplyLayout(bool mirrored) {
   mirrored_ = mirrored;
-  if (portrait_) portrait_->SetFlip(mirrored ? TImage::kFlipHorizontal : 0);
+  if (portrait_) portrait_->SetFlip(mirrored ? uint32_t{TImage::kFlipHorizontal} : 0u);
   const int32_t text_shift = mirrored ? kMirroredTextShift : 0;
   const int32_t control_shift = mirrored ? kMirroredControlShift : 0;
   Place(text_, text_place_, text_shift);
