@@ -145,6 +145,25 @@ TEST_F(GameMainTest, ButtonsPlayThroughTheSoundBankWhileItRuns) {
   EXPECT_EQ(before_calls, 0);
 }
 
+// The game's window types are registered before the first script runs: the
+// quit script builds an advisor panel, which binds its arrows' functions.
+TEST_F(GameMainTest, RegistersTheAdvisorPanel) {
+  WriteAsset("scripts/quitverify.lua",
+             "PostMessage(CreateNamedMessage(kQuitNow, 'quitverify'))\n"
+             "_ALERT('advisor type ' .. type(Advisor))\n"
+             "MakeDialog { Advisor { name = 'probe', w = 250, h = 150 } }\n"
+             "_ALERT('advisor bound ' .. type(OnAdvisorButtonLeft))\n");
+  TNativeEvent close;
+  close.kind = TNativeEventKind::kClose;
+  native_.events.Push(close);
+  const std::string program = native_.program_path;
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+  EXPECT_EQ(EngineMain(1, argv.data(), &GameMain, false, native_, subsystems_), 0);
+  const std::string log = ReadFile(UserFolder() + "/logfile.txt");
+  EXPECT_NE(log.find("advisor type function"), std::string::npos) << log;
+  EXPECT_NE(log.find("advisor bound function"), std::string::npos) << log;
+}
+
 TEST(ConfigureEngineSettings, MakesTheMusicPlaylistWithItsVolumeGroups) {
   ConfigureEngineSettings();
   ASSERT_NE(AUDIO::MusicManager::Instance(), nullptr);
