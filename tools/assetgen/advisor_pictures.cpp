@@ -273,14 +273,7 @@ void DrawArrow(cairo_t* cr, int direction, ArrowLook look) {
   }
   cairo_arc(cr, c, c - 0.5 + drop, c - 2, 0, 2 * kPi);
   if (look == ArrowLook::kUp) {
-    cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, 0, kArrowSide);
-    cairo_pattern_add_color_stop_rgb(light, 0, palette::kButtonUpTop.R(), palette::kButtonUpTop.G(),
-                                     palette::kButtonUpTop.B());
-    cairo_pattern_add_color_stop_rgb(light, 1, palette::kButtonUpBottom.R(), palette::kButtonUpBottom.G(),
-                                     palette::kButtonUpBottom.B());
-    cairo_set_source(cr, light);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(light);
+    FillButtonUpFace(cr, 0, kArrowSide);
   } else {
     const palette::Rgb& face = look == ArrowLook::kOver   ? palette::kButtonOver
                                : look == ArrowLook::kDown ? palette::kButtonDown
