@@ -51,10 +51,11 @@ TEST(ConfigureEngineSettings, WritesTheTableInItsOrder) {
 
 class GameMainTest : public EngineTest {
  protected:
-  // Runs the main routine over the project's assets until a close request
-  // (queued after the events already pushed) ends it.
-  int RunUntilClose() {
-    UseProjectAssets();
+  // Runs the main routine over the project's assets (or the ones the test
+  // wrote) until a close request (queued after the events already pushed)
+  // ends it.
+  int RunUntilClose(bool project_assets = true) {
+    if (project_assets) UseProjectAssets();
     TNativeEvent close;
     close.kind = TNativeEventKind::kClose;
     native_.events.Push(close);
@@ -153,12 +154,7 @@ TEST_F(GameMainTest, RegistersTheAdvisorPanel) {
              "_ALERT('advisor type ' .. type(Advisor))\n"
              "MakeDialog { Advisor { name = 'probe', w = 250, h = 150 } }\n"
              "_ALERT('advisor bound ' .. type(OnAdvisorButtonLeft))\n");
-  TNativeEvent close;
-  close.kind = TNativeEventKind::kClose;
-  native_.events.Push(close);
-  const std::string program = native_.program_path;
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
-  EXPECT_EQ(EngineMain(1, argv.data(), &GameMain, false, native_, subsystems_), 0);
+  EXPECT_EQ(RunUntilClose(false), 0);
   const std::string log = ReadFile(UserFolder() + "/logfile.txt");
   EXPECT_NE(log.find("advisor type function"), std::string::npos) << log;
   EXPECT_NE(log.find("advisor bound function"), std::string::npos) << log;
