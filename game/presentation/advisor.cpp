@@ -106,13 +106,12 @@ void Advisor::AddMessage(const TString& key) { messages_.push_back({LookUp(key),
 
 void Advisor::AddHint(HintManager::FirstTimeHint* hint) {
   if (!hint) return;
-  const TString text = LookUp(hint->GetKey());
   // The objects that share an id stand for one hint.
   const bool listed = std::any_of(messages_.begin(), messages_.end(), [hint](const Message& message) {
     return message.hint && message.hint->GetId() == hint->GetId();
   });
   if (listed) return;
-  messages_.push_back({text, hint});
+  messages_.push_back({LookUp(hint->GetKey()), hint});
   const int32_t now = KVTimeContext::Instance()->GetTotal();
   // The clock's total wraps: the difference is taken modulo 2^32.
   const auto since = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last_jump_));

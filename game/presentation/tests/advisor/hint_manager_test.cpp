@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kHintSound = 41;
 
-// The advisor's messages as hint texts' keys would give them.
+// The texts of the advisor's messages, in order.
 std::vector<std::string> Messages(Advisor* advisor) {
   std::vector<std::string> texts;
   for (int i = 0; i < advisor->GetMessageCount(); ++i) texts.push_back(advisor->GetMessageText(i).CStr());
@@ -44,9 +44,22 @@ TEST_F(AdvisorTest, FortySixObjectsStandForFortyThreeHints) {
   EXPECT_EQ(hints_.Get(HintSlot::kInterrupt).GetId(), 46);
   EXPECT_EQ(hints_.Get(HintSlot::kFirstDistrictBought).GetId(), 1);
   EXPECT_EQ(hints_.Get(HintSlot::kDealSelect).GetId(), 40);
-  for (HintSlot twin : {HintSlot::kStadium2}) EXPECT_EQ(hints_.Get(twin).GetId(), 5);
+  EXPECT_EQ(hints_.Get(HintSlot::kStadium2).GetId(), 5);
   for (HintSlot twin : {HintSlot::kBuildMerge, HintSlot::kBuildMerge2, HintSlot::kBuildMerge3})
     EXPECT_EQ(hints_.Get(twin).GetId(), 36);
+}
+
+// Every hint's text fits the panel's text window whole: nothing to scroll.
+TEST_F(AdvisorTest, EveryHintFitsThePanel) {
+  Advisor* advisor = BuildLinkedAdvisor();
+  auto* text = static_cast<TText*>(Child(advisor, "advisor_text"));
+  ASSERT_NE(text, nullptr);
+  for (int slot = 0; slot < HintManager::kHintObjectCount; ++slot) {
+    const char* key = hints_.Get(static_cast<HintSlot>(slot)).GetKey();
+    text->SetLabel(platform_.strings.GetString(key));
+    ASSERT_GT(text->GetLayout()->GetLineCount(), 0) << key;
+    EXPECT_EQ(text->GetMaxFirstLine(), 0) << key << ": " << text->GetLayout()->GetLineCount() << " lines";
+  }
 }
 
 // (seen, advisor) -> answer, message added, sound 41, seen afterwards.
