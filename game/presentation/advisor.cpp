@@ -1,6 +1,7 @@
 #include "game/presentation/advisor.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
