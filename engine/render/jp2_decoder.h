@@ -15,7 +15,10 @@
 // side by its last pixel and the last row repeated below.
 //
 // Refused: unknown first bytes, a failed decode, no components or more than
-// four, a precision of 0 or above 16, and sizes outside max_side.
+// four, a precision of 0 or above 16, sizes outside max_side, and more tiles
+// than MaxJp2Tiles (max_side). Sizes, components and tiles are read from the
+// code stream's size marker (engine/render/jp2_size_marker.h) before the
+// library reads the header, so such a file costs next to nothing.
 #include <cstdint>
 
 #include "engine/foundation/tstring.h"

@@ -1,11 +1,17 @@
 // The JPEG 2000 decoder: every component layout of the fixtures, JP2 files
-// and bare code streams, the replicated border, and refused headers.
+// and bare code streams, the replicated border, refused headers, and size
+// markers that would make the library build huge tile tables.
 #include "engine/render/jp2_decoder.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "decoded_pixels.h"
+#include "engine/foundation/file.h"
+#include "engine/render/jp2_size_marker.h"
 #include "engine/render/tests/render_test_support.h"
 #include "tools/assetgen/fixture_pattern.h"
 
@@ -24,6 +30,52 @@ std::function<Bgra(int, int)> Replicated(const ExpectedPixel& pixel) {
 }
 
 class Jp2DecoderTest : public RenderTest {};
+
+std::string Big16(uint32_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+std::string Big32(uint32_t v) { return Big16(v >> 16) + Big16(v & 0xFFFF); }
+
+// A code stream's main header: SOC, SIZ as the fields say, a COD and a QCD
+// for five levels, then EOC in place of any tile.
+struct CodeStream {
+  uint32_t x1 = 64, y1 = 64, x0 = 0, y0 = 0;
+  uint32_t tile_w = 64, tile_h = 64, tile_x0 = 0, tile_y0 = 0;
+  uint32_t components = 3;
+  uint8_t ssiz = 7, xr = 1, yr = 1;
+  int length_change = 0;
+
+  std::string Bytes() const {
+    std::string out = Big16(0xFF4F) + Big16(0xFF51);
+    out += Big16(38 + 3 * components + length_change) + Big16(0);
+    for (uint32_t v : {x1, y1, x0, y0, tile_w, tile_h, tile_x0, tile_y0}) out += Big32(v);
+    out += Big16(components);
+    for (uint32_t i = 0; i < components; ++i) out += std::string{static_cast<char>(ssiz), static_cast<char>(xr), static_cast<char>(yr)};
+    out += Big16(0xFF52) + Big16(12) + std::string("\0\0\0\x01\0\x05\x04\x04\0\x01", 10);
+    out += Big16(0xFF5C) + Big16(19) + "\x40" + std::string(16, '\x40');
+    return out + Big16(0xFFD9);
+  }
+};
+
+// A JP2 file around a code stream: signature, file type and header boxes,
+// then the code-stream box, its length in 32 or 64 bits or 0 (to the end).
+enum class BoxLength { k32, k64, kToEnd };
+std::string Jp2File(const std::string& stream, BoxLength length = BoxLength::k32) {
+  std::string out = Big32(12) + "jP  \r\n\x87\n";
+  out += Big32(20) + "ftypjp2 " + Big32(0) + "jp2 ";
+  const std::string ihdr = Big32(22) + "ihdr" + Big32(64) + Big32(64) + Big16(3) + "\x07\x07\0\0";
+  const std::string colr = Big32(15) + "colr\x01\0\0" + Big32(16);
+  out += Big32(8 + static_cast<uint32_t>(ihdr.size() + colr.size())) + "jp2h" + ihdr + colr;
+  switch (length) {
+    case BoxLength::k32: return out + Big32(8 + static_cast<uint32_t>(stream.size())) + "jp2c" + stream;
+    case BoxLength::k64: return out + Big32(1) + "jp2c" + Big32(0) + Big32(16 + static_cast<uint32_t>(stream.size())) + stream;
+    default: return out + Big32(0) + "jp2c" + stream;
+  }
+}
+
+long PeakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 TEST_F(Jp2DecoderTest, ComponentsBecomePixelsWithAReplicatedBorder) {
   const struct {
@@ -90,6 +142,117 @@ TEST_F(Jp2DecoderTest, RefusedFilesFail) {
   }
   TDecodedImage image;
   EXPECT_FALSE(DecodeJp2File("fixtures/jp2_decoder/rgb.jp2", 32, &image));  // square side 64
+}
+
+// Each of these files is under a kilobyte, and the library would build
+// hundreds of megabytes to gigabytes of tile records from its header; the
+// size marker refuses them first. The process's peak memory shows whether
+// anything was built.
+TEST_F(Jp2DecoderTest, TileAndComponentBombsAreRefusedFromTheSizeMarker) {
+  CodeStream tiny_tiles;  // 1000 x 1000 in 4 x 4 tiles: 62,500 of them
+  tiny_tiles.x1 = tiny_tiles.y1 = 1000;
+  tiny_tiles.tile_w = tiny_tiles.tile_h = 4;
+  CodeStream huge;  // 100000 x 100000 in 62,500 tiles of 64 components
+  huge.x1 = huge.y1 = 100000;
+  huge.tile_w = huge.tile_h = 400;
+  huge.components = 64;
+  CodeStream many_components;  // a small image of 64 components in 62,500 tiles
+  many_components.x1 = many_components.y1 = 1000;
+  many_components.tile_w = many_components.tile_h = 4;
+  many_components.components = 64;
+  AddMemoryFile("tiny_tiles.j2k", tiny_tiles.Bytes());
+  AddMemoryFile("huge.j2k", huge.Bytes());
+  AddMemoryFile("many_components.j2k", many_components.Bytes());
+  AddMemoryFile("tiny_tiles.jp2", Jp2File(tiny_tiles.Bytes()));
+  AddMemoryFile("tiny_tiles_64.jp2", Jp2File(tiny_tiles.Bytes(), BoxLength::k64));
+  AddMemoryFile("tiny_tiles_to_end.jp2", Jp2File(tiny_tiles.Bytes(), BoxLength::kToEnd));
+  const long before = PeakMemoryKb();
+  for (const char* name : {"tiny_tiles.j2k", "huge.j2k", "many_components.j2k", "tiny_tiles.jp2",
+                           "tiny_tiles_64.jp2", "tiny_tiles_to_end.jp2"}) {
+    SCOPED_TRACE(name);
+    TDecodedImage image;
+    EXPECT_FALSE(DecodeJp2File(name, kMaxSlowTextureSide, &image));
+    EXPECT_EQ(image.pixels, nullptr);
+  }
+  EXPECT_LT(PeakMemoryKb() - before, 64 * 1024) << "kilobytes more at the peak";
+}
+
+// What the reader makes of a size marker, and whether the decoder takes it
+// at a limit of 256 (at most 16 tiles).
+TEST_F(Jp2DecoderTest, SizeMarkersReadAndJudged) {
+  const struct {
+    const char* why;
+    void (*change)(CodeStream&);
+    bool boxed;
+    bool read;
+    bool acceptable;
+  } cases[] = {
+      {"one tile", [](CodeStream&) {}, false, true, true},
+      {"in a JP2 file", [](CodeStream&) {}, true, true, true},
+      {"256 a side in 64 x 64 tiles: 16", [](CodeStream& c) { c.x1 = c.y1 = 256; }, false, true, true},
+      {"256 a side in 64 x 63 tiles: 20", [](CodeStream& c) { c.x1 = c.y1 = 256; c.tile_h = 63; }, false, true, false},
+      {"an image offset inside the first tile",
+       [](CodeStream& c) { c.x0 = c.y0 = 60; c.x1 = c.y1 = 316; c.tile_x0 = c.tile_y0 = 0; }, false, true, false},
+      {"a grid offset inside the image",
+       [](CodeStream& c) { c.x0 = c.y0 = 10; c.x1 = c.y1 = 74; c.tile_x0 = c.tile_y0 = 5; }, false, true, true},
+      {"the first tile misses the image", [](CodeStream& c) { c.x0 = 64; c.x1 = 128; }, false, false, false},
+      {"the grid starts after the image", [](CodeStream& c) { c.tile_x0 = 1; }, false, false, false},
+      {"a zero tile", [](CodeStream& c) { c.tile_w = 0; }, false, false, false},
+      {"a zero width", [](CodeStream& c) { c.x1 = 0; }, false, false, false},
+      {"257 a side", [](CodeStream& c) { c.x1 = 257; }, false, true, false},
+      {"five components", [](CodeStream& c) { c.components = 5; }, false, true, false},
+      {"no components", [](CodeStream& c) { c.components = 0; }, false, false, false},
+      {"17 bits", [](CodeStream& c) { c.ssiz = 16; }, false, true, false},
+      {"16 bits, signed", [](CodeStream& c) { c.ssiz = 0x8F; }, false, true, true},
+      {"a zero subsampling", [](CodeStream& c) { c.yr = 0; }, false, false, false},
+      {"a length that does not fit the components", [](CodeStream& c) { c.length_change = 3; }, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    CodeStream stream;
+    c.change(stream);
+    AddMemoryFile("marker.j2k", c.boxed ? Jp2File(stream.Bytes()) : stream.Bytes());
+    TFile* file = FileOpen("marker.j2k", kFileReadBinary);
+    ASSERT_NE(file, nullptr);
+    TJp2SizeMarker marker;
+    EXPECT_EQ(ReadJp2SizeMarker(file, c.boxed, &marker), c.read);
+    FileClose(file);
+    if (c.read) {
+      EXPECT_EQ(Jp2SizeAcceptable(marker, 256), c.acceptable);
+    }
+  }
+  EXPECT_EQ(MaxJp2Tiles(256), 16u);
+  EXPECT_EQ(MaxJp2Tiles(kMaxTextureSide), 256u);
+  EXPECT_EQ(MaxJp2Tiles(100), 4u);
+}
+
+// The walk over a JP2 file's boxes to its code stream.
+TEST_F(Jp2DecoderTest, BoxWalksThatFindNoCodeStream) {
+  const std::string stream = CodeStream().Bytes();
+  const std::string file = Jp2File(stream);
+  const size_t jp2c = file.find("jp2c") - 4;
+  const struct {
+    const char* why;
+    std::string bytes;
+  } cases[] = {
+      {"no code-stream box", file.substr(0, jp2c)},
+      {"a box running to the end before it", file.substr(0, 12) + Big32(0) + "xml " + file.substr(12)},
+      {"a box longer than the file", file.substr(0, 12) + Big32(1000) + "xml " + file.substr(12)},
+      {"a box shorter than its header", file.substr(0, 12) + Big32(4) + "xml " + file.substr(12)},
+      {"a code stream cut in its size marker", file.substr(0, jp2c + 8 + 30)},
+      {"a code-stream box without a code stream", file.substr(0, jp2c) + Big32(16) + "jp2c" + std::string(8, 'x')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    AddMemoryFile("walk.jp2", c.bytes);
+    TFile* handle = FileOpen("walk.jp2", kFileReadBinary);
+    ASSERT_NE(handle, nullptr);
+    TJp2SizeMarker marker;
+    EXPECT_FALSE(ReadJp2SizeMarker(handle, true, &marker));
+    FileClose(handle);
+    TDecodedImage image;
+    EXPECT_FALSE(DecodeJp2File("walk.jp2", kMaxTextureSide, &image));
+  }
 }
 
 }  // namespace
