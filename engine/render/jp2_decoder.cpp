@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/file.h"
+#include "engine/render/jp2_coding_styles.h"
 #include "engine/render/jp2_size_marker.h"
 
 namespace {
@@ -184,6 +185,9 @@ bool DecodeJp2File(const TString& name, uint32_t max_side, TDecodedImage* image)
   // and components are checked from the bytes before it sees them.
   TJp2SizeMarker size;
   if (!ReadJp2SizeMarker(d.file, format == OPJ_CODEC_JP2, &size) || !Jp2SizeAcceptable(size, max_side)) return false;
+  // And the precincts and code-blocks it builds for a tile.
+  uint64_t records = 0;
+  if (!CountJp2CodingRecords(d.file, size, &records) || records > MaxJp2CodingRecords(max_side)) return false;
   FileSeek(d.file, 0, kSeekStart);
 
   d.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);

@@ -15,10 +15,12 @@
 // side by its last pixel and the last row repeated below.
 //
 // Refused: unknown first bytes, a failed decode, no components or more than
-// four, a precision of 0 or above 16, sizes outside max_side, and more tiles
-// than MaxJp2Tiles (max_side). Sizes, components and tiles are read from the
-// code stream's size marker (engine/render/jp2_size_marker.h) before the
-// library reads the header, so such a file costs next to nothing.
+// four, a precision of 0 or above 16, sizes outside max_side, more tiles
+// than MaxJp2Tiles (max_side), and coding styles whose precincts and
+// code-blocks come to more records than MaxJp2CodingRecords (max_side).
+// These are read from the code stream's size marker and marker segments
+// (engine/render/jp2_size_marker.h, engine/render/jp2_coding_styles.h)
+// before the library reads the file, so such a file costs next to nothing.
 #include <cstdint>
 
 #include "engine/foundation/tstring.h"

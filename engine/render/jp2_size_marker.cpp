@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/foundation/file.h"
 #include "engine/render/decoded_image.h"
+#include "engine/render/jp2_stream_bytes.h"
 
 namespace {
 
@@ -12,16 +12,6 @@ constexpr uint32_t kSmallestTileSide = 64;
 // the component count; three bytes per component follow.
 constexpr size_t kFixedSizeBytes = 2 + 2 + 2 + 2 + 8 * 4 + 2;
 
-uint32_t Big16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 8 | p[1]; }
-
-uint32_t Big32(const uint8_t* p) { return Big16(p) << 16 | Big16(p + 2); }
-
-bool ReadAt(TFile* file, long position, void* buffer, size_t count) {
-  if (position < 0 || position > file->Size()) return false;
-  FileSeek(file, position, kSeekStart);
-  return FileRead(file, buffer, count) == count;
-}
-
 // The offset of the first code-stream box's contents; -1 when there is none.
 // The 12-byte signature box comes first.
 long CodeStreamBox(TFile* file) {
@@ -29,12 +19,12 @@ long CodeStreamBox(TFile* file) {
   long at = 12;
   while (at <= size - 8) {
     uint8_t header[16];
-    if (!ReadAt(file, at, header, 8)) return -1;
-    uint64_t length = Big32(header);
+    if (!Jp2ReadAt(file, at, header, 8)) return -1;
+    uint64_t length = Jp2Big32(header);
     long contents = at + 8;
     if (length == 1) {  // a 64-bit length follows the type
-      if (!ReadAt(file, at + 8, header + 8, 8)) return -1;
-      length = static_cast<uint64_t>(Big32(header + 8)) << 32 | Big32(header + 12);
+      if (!Jp2ReadAt(file, at + 8, header + 8, 8)) return -1;
+      length = static_cast<uint64_t>(Jp2Big32(header + 8)) << 32 | Jp2Big32(header + 12);
       contents += 8;
     }
     if (std::memcmp(header + 4, "jp2c", 4) == 0) return contents;
@@ -59,14 +49,14 @@ uint64_t TileColumns(uint32_t end, uint32_t offset, uint32_t tile_offset, uint32
 bool ReadJp2SizeMarker(TFile* file, bool boxed, TJp2SizeMarker* marker) {
   const long start = boxed ? CodeStreamBox(file) : 0;
   uint8_t siz[kFixedSizeBytes + 3 * kJp2MaxComponents];
-  if (start < 0 || !ReadAt(file, start, siz, kFixedSizeBytes)) return false;
-  if (Big16(siz) != 0xFF4F || Big16(siz + 2) != 0xFF51) return false;
-  const uint32_t length = Big16(siz + 4);
-  const uint32_t x1 = Big32(siz + 8), y1 = Big32(siz + 12);
-  const uint32_t x0 = Big32(siz + 16), y0 = Big32(siz + 20);
-  const uint32_t tile_w = Big32(siz + 24), tile_h = Big32(siz + 28);
-  const uint32_t tile_x0 = Big32(siz + 32), tile_y0 = Big32(siz + 36);
-  const uint32_t components = Big16(siz + 40);
+  if (start < 0 || !Jp2ReadAt(file, start, siz, kFixedSizeBytes)) return false;
+  if (Jp2Big16(siz) != 0xFF4F || Jp2Big16(siz + 2) != 0xFF51) return false;
+  const uint32_t length = Jp2Big16(siz + 4);
+  const uint32_t x1 = Jp2Big32(siz + 8), y1 = Jp2Big32(siz + 12);
+  const uint32_t x0 = Jp2Big32(siz + 16), y0 = Jp2Big32(siz + 20);
+  const uint32_t tile_w = Jp2Big32(siz + 24), tile_h = Jp2Big32(siz + 28);
+  const uint32_t tile_x0 = Jp2Big32(siz + 32), tile_y0 = Jp2Big32(siz + 36);
+  const uint32_t components = Jp2Big16(siz + 40);
   if (x1 <= x0 || y1 <= y0 || components == 0 || length != 38 + 3 * components) return false;
   const uint64_t columns = TileColumns(x1, x0, tile_x0, tile_w);
   const uint64_t rows = TileColumns(y1, y0, tile_y0, tile_h);
@@ -77,11 +67,24 @@ bool ReadJp2SizeMarker(TFile* file, bool boxed, TJp2SizeMarker* marker) {
   read.height = y1 - y0;
   read.components = components;
   read.tiles = columns * rows;
+  read.x0 = x0;
+  read.y0 = y0;
+  read.x1 = x1;
+  read.y1 = y1;
+  read.tile_x0 = tile_x0;
+  read.tile_y0 = tile_y0;
+  read.tile_w = tile_w;
+  read.tile_h = tile_h;
+  read.tile_columns = static_cast<uint32_t>(columns);  // at most x1 / 1
+  read.stream_start = start;
+  read.after_size_marker = start + 4 + static_cast<long>(length);
   if (components <= kJp2MaxComponents) {
     uint8_t* component = siz + kFixedSizeBytes;
     if (FileRead(file, component, 3 * components) != 3 * components) return false;
     for (uint32_t i = 0; i < components; ++i, component += 3) {
       if (component[1] == 0 || component[2] == 0) return false;  // subsampling
+      read.dx[i] = component[1];
+      read.dy[i] = component[2];
       const uint32_t precision = (component[0] & 0x7F) + 1u;
       if (precision > read.max_precision) read.max_precision = precision;
     }

@@ -18,6 +18,18 @@ struct TJp2SizeMarker {
   uint32_t components = 0;
   uint32_t max_precision = 0;  // of all components, in bits
   uint64_t tiles = 0;          // columns x rows of the tile grid
+  // The reference grid: the image area, the tile grid (origin and tile
+  // size) and its columns, and each component's subsampling (of the first
+  // kJp2MaxComponents).
+  uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  uint32_t tile_x0 = 0, tile_y0 = 0, tile_w = 0, tile_h = 0;
+  uint32_t tile_columns = 0;
+  uint32_t dx[kJp2MaxComponents] = {};
+  uint32_t dy[kJp2MaxComponents] = {};
+  // File offsets: the code stream's first byte, and the first marker after
+  // the size marker.
+  long stream_start = 0;
+  long after_size_marker = 0;
 };
 
 // Reads the marker of a bare code stream (boxed false) or of the first

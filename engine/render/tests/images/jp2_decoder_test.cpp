@@ -11,6 +11,7 @@
 
 #include "decoded_pixels.h"
 #include "engine/foundation/file.h"
+#include "engine/render/jp2_coding_styles.h"
 #include "engine/render/jp2_size_marker.h"
 #include "engine/render/tests/render_test_support.h"
 #include "tools/assetgen/fixture_pattern.h"
@@ -29,19 +30,31 @@ std::function<Bgra(int, int)> Replicated(const ExpectedPixel& pixel) {
   return [pixel](int x, int y) { return pixel(std::min(x, kImage.width - 1), std::min(y, kImage.height - 1)); };
 }
 
-class Jp2DecoderTest : public RenderTest {};
-
 std::string Big16(uint32_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
 std::string Big32(uint32_t v) { return Big16(v >> 16) + Big16(v & 0xFFFF); }
 
-// A code stream's main header: SOC, SIZ as the fields say, a COD and a QCD
-// for five levels, then EOC in place of any tile.
+// A coding style segment: COD, or COC of a component, with user precinct
+// exponents (one byte per resolution, width low) when precincts is not
+// empty; code-blocks of 2^(block + 2).
+std::string Style(int component, uint8_t levels, uint8_t block, const std::string& precincts = "") {
+  const char user = precincts.empty() ? 0 : 1;
+  std::string body = component < 0 ? std::string{user, 0, 0, 1, 0} : std::string{static_cast<char>(component), user};
+  body += std::string{static_cast<char>(levels), static_cast<char>(block), static_cast<char>(block), 0, 1} + precincts;
+  return Big16(component < 0 ? 0xFF52 : 0xFF53) + Big16(2 + static_cast<uint32_t>(body.size())) + body;
+}
+
+// A code stream: SOC, SIZ as the fields say, the main header's styles (a
+// COD of five levels and 64 x 64 code-blocks unless given) and a QCD, one
+// tile part of tile 0 with the tile part's styles and a few bytes, then EOC.
 struct CodeStream {
   uint32_t x1 = 64, y1 = 64, x0 = 0, y0 = 0;
   uint32_t tile_w = 64, tile_h = 64, tile_x0 = 0, tile_y0 = 0;
   uint32_t components = 3;
   uint8_t ssiz = 7, xr = 1, yr = 1;
   int length_change = 0;
+  std::string main_styles = Style(-1, 5, 4);
+  std::string part_styles;
+  std::string tile_parts;  // in place of the one tile part when not empty
 
   std::string Bytes() const {
     std::string out = Big16(0xFF4F) + Big16(0xFF51);
@@ -49,9 +62,10 @@ struct CodeStream {
     for (uint32_t v : {x1, y1, x0, y0, tile_w, tile_h, tile_x0, tile_y0}) out += Big32(v);
     out += Big16(components);
     for (uint32_t i = 0; i < components; ++i) out += std::string{static_cast<char>(ssiz), static_cast<char>(xr), static_cast<char>(yr)};
-    out += Big16(0xFF52) + Big16(12) + std::string("\0\0\0\x01\0\x05\x04\x04\0\x01", 10);
-    out += Big16(0xFF5C) + Big16(19) + "\x40" + std::string(16, '\x40');
-    return out + Big16(0xFFD9);
+    out += main_styles + Big16(0xFF5C) + Big16(19) + "\x40" + std::string(16, '\x40');
+    if (!tile_parts.empty()) return out + tile_parts + Big16(0xFFD9);
+    out += Big16(0xFF90) + Big16(10) + Big16(0) + Big32(14 + static_cast<uint32_t>(part_styles.size()) + 8) + std::string("\0\x01", 2);
+    return out + part_styles + Big16(0xFF93) + std::string(8, '\0') + Big16(0xFFD9);
   }
 };
 
@@ -76,6 +90,25 @@ long PeakMemoryKb() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
+
+class Jp2DecoderTest : public RenderTest {
+ protected:
+  // The coding records of a code stream; UINT64_MAX when it is refused.
+  uint64_t Records(const CodeStream& stream) {
+    const std::string name = "records" + std::to_string(serial_++) + ".j2k";
+    AddMemoryFile(name, stream.Bytes());
+    TFile* file = FileOpen(name.c_str(), kFileReadBinary);
+    EXPECT_NE(file, nullptr);
+    TJp2SizeMarker size;
+    uint64_t records = 0;
+    const bool read = file && ReadJp2SizeMarker(file, false, &size) && CountJp2CodingRecords(file, size, &records);
+    FileClose(file);
+    return read ? records : UINT64_MAX;
+  }
+
+ private:
+  int serial_ = 0;
+};
 
 TEST_F(Jp2DecoderTest, ComponentsBecomePixelsWithAReplicatedBorder) {
   const struct {
@@ -145,10 +178,10 @@ TEST_F(Jp2DecoderTest, RefusedFilesFail) {
 }
 
 // Each of these files is under a kilobyte, and the library would build
-// hundreds of megabytes to gigabytes of tile records from its header; the
-// size marker refuses them first. The process's peak memory shows whether
-// anything was built.
-TEST_F(Jp2DecoderTest, TileAndComponentBombsAreRefusedFromTheSizeMarker) {
+// hundreds of megabytes to gigabytes of tile, precinct and code-block
+// records from its headers; the size marker and the coding styles refuse
+// them first. The process's peak memory shows whether anything was built.
+TEST_F(Jp2DecoderTest, TileComponentAndPrecinctBombsAreRefusedFromTheHeaders) {
   CodeStream tiny_tiles;  // 1000 x 1000 in 4 x 4 tiles: 62,500 of them
   tiny_tiles.x1 = tiny_tiles.y1 = 1000;
   tiny_tiles.tile_w = tiny_tiles.tile_h = 4;
@@ -156,6 +189,15 @@ TEST_F(Jp2DecoderTest, TileAndComponentBombsAreRefusedFromTheSizeMarker) {
   huge.x1 = huge.y1 = 100000;
   huge.tile_w = huge.tile_h = 400;
   huge.components = 64;
+  CodeStream precincts;  // 1024 x 1024 and four components in precincts of 2 x 2: a code-block a pixel
+  precincts.x1 = precincts.y1 = precincts.tile_w = precincts.tile_h = 1024;
+  precincts.components = 4;
+  precincts.main_styles = Style(-1, 5, 4, std::string(1, '\0') + std::string(5, '\x11'));
+  CodeStream part_precincts = precincts;  // the same from a tile part's header
+  part_precincts.main_styles = Style(-1, 5, 4);
+  part_precincts.part_styles = precincts.main_styles;
+  CodeStream component_precincts = part_precincts;  // and from a COC
+  component_precincts.part_styles = Style(2, 5, 4, std::string(1, '\0') + std::string(5, '\x11'));
   CodeStream many_components;  // a small image of 64 components in 62,500 tiles
   many_components.x1 = many_components.y1 = 1000;
   many_components.tile_w = many_components.tile_h = 4;
@@ -166,15 +208,20 @@ TEST_F(Jp2DecoderTest, TileAndComponentBombsAreRefusedFromTheSizeMarker) {
   AddMemoryFile("tiny_tiles.jp2", Jp2File(tiny_tiles.Bytes()));
   AddMemoryFile("tiny_tiles_64.jp2", Jp2File(tiny_tiles.Bytes(), BoxLength::k64));
   AddMemoryFile("tiny_tiles_to_end.jp2", Jp2File(tiny_tiles.Bytes(), BoxLength::kToEnd));
+  AddMemoryFile("precincts.j2k", precincts.Bytes());
+  AddMemoryFile("part_precincts.j2k", part_precincts.Bytes());
+  AddMemoryFile("component_precincts.j2k", component_precincts.Bytes());
   const long before = PeakMemoryKb();
-  for (const char* name : {"tiny_tiles.j2k", "huge.j2k", "many_components.j2k", "tiny_tiles.jp2",
-                           "tiny_tiles_64.jp2", "tiny_tiles_to_end.jp2"}) {
+  for (const char* name : {"tiny_tiles.j2k", "huge.j2k", "many_components.j2k", "tiny_tiles.jp2", "tiny_tiles_64.jp2",
+                           "tiny_tiles_to_end.jp2", "precincts.j2k", "part_precincts.j2k", "component_precincts.j2k"}) {
     SCOPED_TRACE(name);
     TDecodedImage image;
     EXPECT_FALSE(DecodeJp2File(name, kMaxSlowTextureSide, &image));
     EXPECT_EQ(image.pixels, nullptr);
   }
   EXPECT_LT(PeakMemoryKb() - before, 64 * 1024) << "kilobytes more at the peak";
+  for (const CodeStream* stream : {&precincts, &part_precincts, &component_precincts})
+    EXPECT_GT(Records(*stream), MaxJp2CodingRecords(kMaxSlowTextureSide));  // refused for their records
 }
 
 // What the reader makes of a size marker, and whether the decoder takes it
@@ -224,6 +271,77 @@ TEST_F(Jp2DecoderTest, SizeMarkersReadAndJudged) {
   EXPECT_EQ(MaxJp2Tiles(256), 16u);
   EXPECT_EQ(MaxJp2Tiles(kMaxTextureSide), 256u);
   EXPECT_EQ(MaxJp2Tiles(100), 4u);
+}
+
+// Precinct and code-block records of one 64 x 64 component: per resolution
+// the precincts of each band and the code-blocks they cut the band into.
+TEST_F(Jp2DecoderTest, CodingRecordsCounted) {
+  const struct {
+    const char* why;
+    std::string styles;
+    uint64_t records;
+  } cases[] = {
+      {"one resolution, one code-block", Style(-1, 0, 4), 2},
+      {"one resolution, 16 code-blocks of 16", Style(-1, 0, 2), 1 + 16},
+      {"two resolutions: a quarter, then three bands of 32", Style(-1, 1, 4), 2 + 3 * 2},
+      {"precincts of 16 at the first resolution, each a code-block", Style(-1, 0, 4, "\x44"), 16 + 16},
+      // At the second, the bands' precincts of 8 x 8 each hold a code-block.
+      {"precincts of 16 at the second resolution", Style(-1, 1, 4, std::string("\xFF\x44")), 2 + 3 * (16 + 16)},
+      {"a component's style over the COD", Style(-1, 0, 4) + Style(0, 0, 2), 17},
+      {"the larger of a COD after a COC", Style(0, 0, 2) + Style(-1, 0, 4), 17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    CodeStream stream;
+    stream.components = 1;
+    stream.main_styles = c.styles;
+    EXPECT_EQ(Records(stream), c.records);
+    CodeStream in_part = stream;  // the same styles from the tile part replace the main header's
+    in_part.main_styles = Style(-1, 5, 0);
+    in_part.part_styles = c.styles;
+    EXPECT_EQ(Records(in_part), c.records);
+  }
+  EXPECT_EQ(MaxJp2CodingRecords(kMaxTextureSide), 65536u);
+  EXPECT_EQ(MaxJp2CodingRecords(256), 4096u);
+}
+
+// Headers the walk refuses, as the library would.
+TEST_F(Jp2DecoderTest, CodingStylesThatCannotBeWalked) {
+  const std::string part = Big16(0xFF90) + Big16(10) + Big16(0) + Big32(22) + std::string("\0\x01", 2) + Big16(0xFF93) + std::string(8, '\0');
+  const struct {
+    const char* why;
+    void (*change)(CodeStream&, const std::string& part);
+  } cases[] = {
+      {"no COD", [](CodeStream& c, const std::string&) { c.main_styles = Style(0, 5, 4); }},
+      {"a COD cut short", [](CodeStream& c, const std::string&) { c.main_styles = Big16(0xFF52) + Big16(6) + "\0\0\0\x01"; }},
+      {"a COD without its precincts",
+       [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 5, 4, "\x11\x11"); }},
+      {"a precinct of 1 past the first resolution",
+       [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 1, 4, std::string("\x00\x01", 2)); }},
+      {"code-blocks over 4096 samples", [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 5, 6); }},
+      {"33 levels", [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 33, 4); }},
+      {"a COC of a component that does not exist",
+       [](CodeStream& c, const std::string&) { c.main_styles += Style(3, 5, 4); }},
+      {"a marker without a length", [](CodeStream& c, const std::string&) { c.main_styles += Big16(0xFF30); }},
+      {"no tile part", [](CodeStream& c, const std::string&) { c.tile_parts = Big16(0xFFD9); }},
+      {"a tile part of a tile that does not exist",
+       [](CodeStream& c, const std::string& p) { c.tile_parts = p.substr(0, 4) + Big16(1) + p.substr(6); }},
+      {"a tile part shorter than its header",
+       [](CodeStream& c, const std::string& p) { c.tile_parts = p.substr(0, 6) + Big32(13) + p.substr(10); }},
+      {"bytes where the next tile part should start",
+       [](CodeStream& c, const std::string& p) { c.tile_parts = p + std::string(20, 'x'); }},
+      {"a tile part cut in its SOT", [](CodeStream& c, const std::string& p) { c.tile_parts = p + p.substr(0, 6); }},
+      {"a tile part's header without SOD", [](CodeStream& c, const std::string& p) { c.tile_parts = p.substr(0, 12); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    CodeStream stream;
+    c.change(stream, part);
+    EXPECT_EQ(Records(stream), UINT64_MAX);
+  }
+  CodeStream two_parts;  // the control: two tile parts, the first of length 0 would run to the end
+  two_parts.tile_parts = part + part;
+  EXPECT_EQ(Records(two_parts), Records(CodeStream()));
 }
 
 // The walk over a JP2 file's boxes to its code stream.
