@@ -19,6 +19,7 @@ constexpr size_t kStyleBytes = 2 + 4 + 5 + kMaxLevels + 1;
 
 struct CodingStyle {
   bool set = false;
+  uint32_t layers = 0;  // quality layers, of a COD
   uint32_t levels = 0;
   uint32_t block_w = 0;  // code-block exponents
   uint32_t block_h = 0;
@@ -65,7 +66,12 @@ bool ParseStyle(const uint8_t* p, size_t count, bool user_precincts, CodingStyle
 
 // Reads a COD or COC segment's body (after its length) into the styles.
 bool ParseStyleSegment(uint32_t marker, const uint8_t* body, size_t count, uint32_t components, Styles* styles) {
-  if (marker == kCod) return count >= 5 && ParseStyle(body + 5, count - 5, (body[0] & 1) != 0, &styles->cod);
+  if (marker == kCod) {
+    // Scod, then SGcod: progression order, layers, colour transform.
+    if (count < 5 || !ParseStyle(body + 5, count - 5, (body[0] & 1) != 0, &styles->cod)) return false;
+    styles->cod.layers = Jp2Big16(body + 2);
+    return styles->cod.layers != 0;
+  }
   // Ccoc is one byte below 257 components.
   if (count < 2 || body[0] >= components) return false;
   return ParseStyle(body + 2, count - 2, (body[1] & 1) != 0, &styles->coc[body[0]]);
@@ -148,7 +154,7 @@ uint64_t ComponentRecords(const CodingStyle& style, int64_t x0, int64_t y0, int6
 
 }  // namespace
 
-bool CountJp2CodingRecords(TFile* file, const TJp2SizeMarker& size, uint64_t* records) {
+bool CountJp2CodingRecords(TFile* file, const TJp2SizeMarker& size, TJp2CodingCounts* counts) {
   Styles main_header;
   long at = WalkHeader(file, size.after_size_marker, kSot, size.components, &main_header);
   if (at < 0 || !main_header.cod.set) return false;
@@ -170,7 +176,7 @@ bool CountJp2CodingRecords(TFile* file, const TJp2SizeMarker& size, uint64_t* re
     at += static_cast<long>(part_length);
   }
 
-  uint64_t total = 0;
+  TJp2CodingCounts total;
   for (uint64_t t = 0; t < size.tiles; ++t) {
     const uint64_t p = t % size.tile_columns;
     const uint64_t q = t / size.tile_columns;
@@ -178,6 +184,7 @@ bool CountJp2CodingRecords(TFile* file, const TJp2SizeMarker& size, uint64_t* re
     const int64_t tx1 = std::min<int64_t>(size.tile_x0 + (p + 1) * size.tile_w, size.x1);
     const int64_t ty0 = std::max<int64_t>(size.tile_y0 + q * size.tile_h, size.y0);
     const int64_t ty1 = std::min<int64_t>(size.tile_y0 + (q + 1) * size.tile_h, size.y1);
+    uint64_t tile_records = 0;
     for (uint32_t c = 0; c < size.components; ++c) {
       // A tile part's styles replace the main header's.
       const Styles& styles = tiles[t].Sets(c) ? tiles[t] : main_header;
@@ -187,14 +194,23 @@ bool CountJp2CodingRecords(TFile* file, const TJp2SizeMarker& size, uint64_t* re
         largest = std::max(largest, ComponentRecords(*style, CeilDiv(tx0, size.dx[c]), CeilDiv(ty0, size.dy[c]),
                                                      CeilDiv(tx1, size.dx[c]), CeilDiv(ty1, size.dy[c])));
       }
-      total += largest;
+      tile_records += largest;
     }
+    const uint32_t layers = (tiles[t].cod.set ? tiles[t] : main_header).cod.layers;
+    total.records += tile_records;
+    total.layered_records += tile_records * layers;
   }
-  *records = total;
+  *counts = total;
   return true;
 }
 
 uint64_t MaxJp2CodingRecords(uint32_t max_side) {
   const uint64_t across = (static_cast<uint64_t>(max_side) + 15) / 16;
   return 4 * kJp2MaxComponents * across * across;
+}
+
+uint64_t MaxJp2LayeredRecords(uint32_t max_side) { return 16 * MaxJp2CodingRecords(max_side); }
+
+bool Jp2CodingAcceptable(const TJp2CodingCounts& counts, uint32_t max_side) {
+  return counts.records <= MaxJp2CodingRecords(max_side) && counts.layered_records <= MaxJp2LayeredRecords(max_side);
 }

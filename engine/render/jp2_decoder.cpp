@@ -186,8 +186,8 @@ bool DecodeJp2File(const TString& name, uint32_t max_side, TDecodedImage* image)
   TJp2SizeMarker size;
   if (!ReadJp2SizeMarker(d.file, format == OPJ_CODEC_JP2, &size) || !Jp2SizeAcceptable(size, max_side)) return false;
   // And the precincts and code-blocks it builds for a tile.
-  uint64_t records = 0;
-  if (!CountJp2CodingRecords(d.file, size, &records) || records > MaxJp2CodingRecords(max_side)) return false;
+  TJp2CodingCounts coding;
+  if (!CountJp2CodingRecords(d.file, size, &coding) || !Jp2CodingAcceptable(coding, max_side)) return false;
   FileSeek(d.file, 0, kSeekStart);
 
   d.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);

@@ -16,8 +16,9 @@
 //
 // Refused: unknown first bytes, a failed decode, no components or more than
 // four, a precision of 0 or above 16, sizes outside max_side, more tiles
-// than MaxJp2Tiles (max_side), and coding styles whose precincts and
-// code-blocks come to more records than MaxJp2CodingRecords (max_side).
+// than MaxJp2Tiles (max_side), and coding styles whose precincts,
+// code-blocks and quality layers come to more than Jp2CodingAcceptable
+// allows.
 // These are read from the code stream's size marker and marker segments
 // (engine/render/jp2_size_marker.h, engine/render/jp2_coding_styles.h)
 // before the library reads the file, so such a file costs next to nothing.

@@ -33,12 +33,14 @@ std::function<Bgra(int, int)> Replicated(const ExpectedPixel& pixel) {
 std::string Big16(uint32_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
 std::string Big32(uint32_t v) { return Big16(v >> 16) + Big16(v & 0xFFFF); }
 
-// A coding style segment: COD, or COC of a component, with user precinct
-// exponents (one byte per resolution, width low) when precincts is not
-// empty; code-blocks of 2^(block + 2).
-std::string Style(int component, uint8_t levels, uint8_t block, const std::string& precincts = "") {
+// A coding style segment: COD (of `layers` quality layers), or COC of a
+// component, with user precinct exponents (one byte per resolution, width
+// low) when precincts is not empty; code-blocks of 2^(block + 2).
+std::string Style(int component, uint8_t levels, uint8_t block, const std::string& precincts = "",
+                  uint32_t layers = 1) {
   const char user = precincts.empty() ? 0 : 1;
-  std::string body = component < 0 ? std::string{user, 0, 0, 1, 0} : std::string{static_cast<char>(component), user};
+  std::string body = component < 0 ? std::string{user, 0} + Big16(layers) + std::string(1, '\0')
+                                   : std::string{static_cast<char>(component), user};
   body += std::string{static_cast<char>(levels), static_cast<char>(block), static_cast<char>(block), 0, 1} + precincts;
   return Big16(component < 0 ? 0xFF52 : 0xFF53) + Big16(2 + static_cast<uint32_t>(body.size())) + body;
 }
@@ -93,18 +95,19 @@ long PeakMemoryKb() {
 
 class Jp2DecoderTest : public RenderTest {
  protected:
-  // The coding records of a code stream; UINT64_MAX when it is refused.
-  uint64_t Records(const CodeStream& stream) {
+  // The coding counts of a code stream; both UINT64_MAX when it is refused.
+  TJp2CodingCounts Counts(const CodeStream& stream) {
     const std::string name = "records" + std::to_string(serial_++) + ".j2k";
     AddMemoryFile(name, stream.Bytes());
     TFile* file = FileOpen(name.c_str(), kFileReadBinary);
     EXPECT_NE(file, nullptr);
     TJp2SizeMarker size;
-    uint64_t records = 0;
-    const bool read = file && ReadJp2SizeMarker(file, false, &size) && CountJp2CodingRecords(file, size, &records);
+    TJp2CodingCounts counts;
+    const bool read = file && ReadJp2SizeMarker(file, false, &size) && CountJp2CodingRecords(file, size, &counts);
     FileClose(file);
-    return read ? records : UINT64_MAX;
+    return read ? counts : TJp2CodingCounts{UINT64_MAX, UINT64_MAX};
   }
+  uint64_t Records(const CodeStream& stream) { return Counts(stream).records; }
 
  private:
   int serial_ = 0;
@@ -198,6 +201,8 @@ TEST_F(Jp2DecoderTest, TileComponentAndPrecinctBombsAreRefusedFromTheHeaders) {
   part_precincts.part_styles = precincts.main_styles;
   CodeStream component_precincts = part_precincts;  // and from a COC
   component_precincts.part_styles = Style(2, 5, 4, std::string(1, '\0') + std::string(5, '\x11'));
+  CodeStream layers = precincts;  // 19,457 quality layers over code-blocks of 16 x 16
+  layers.main_styles = Style(-1, 5, 2, "", 19457);
   CodeStream many_components;  // a small image of 64 components in 62,500 tiles
   many_components.x1 = many_components.y1 = 1000;
   many_components.tile_w = many_components.tile_h = 4;
@@ -211,9 +216,11 @@ TEST_F(Jp2DecoderTest, TileComponentAndPrecinctBombsAreRefusedFromTheHeaders) {
   AddMemoryFile("precincts.j2k", precincts.Bytes());
   AddMemoryFile("part_precincts.j2k", part_precincts.Bytes());
   AddMemoryFile("component_precincts.j2k", component_precincts.Bytes());
+  AddMemoryFile("layers.j2k", layers.Bytes());
   const long before = PeakMemoryKb();
   for (const char* name : {"tiny_tiles.j2k", "huge.j2k", "many_components.j2k", "tiny_tiles.jp2", "tiny_tiles_64.jp2",
-                           "tiny_tiles_to_end.jp2", "precincts.j2k", "part_precincts.j2k", "component_precincts.j2k"}) {
+                           "tiny_tiles_to_end.jp2", "precincts.j2k", "part_precincts.j2k", "component_precincts.j2k",
+                           "layers.j2k"}) {
     SCOPED_TRACE(name);
     TDecodedImage image;
     EXPECT_FALSE(DecodeJp2File(name, kMaxSlowTextureSide, &image));
@@ -222,6 +229,7 @@ TEST_F(Jp2DecoderTest, TileComponentAndPrecinctBombsAreRefusedFromTheHeaders) {
   EXPECT_LT(PeakMemoryKb() - before, 64 * 1024) << "kilobytes more at the peak";
   for (const CodeStream* stream : {&precincts, &part_precincts, &component_precincts})
     EXPECT_GT(Records(*stream), MaxJp2CodingRecords(kMaxSlowTextureSide));  // refused for their records
+  EXPECT_LE(Records(layers), MaxJp2CodingRecords(kMaxTextureSide));  // refused for its layers
 }
 
 // What the reader makes of a size marker, and whether the decoder takes it
@@ -303,6 +311,28 @@ TEST_F(Jp2DecoderTest, CodingRecordsCounted) {
   }
   EXPECT_EQ(MaxJp2CodingRecords(kMaxTextureSide), 65536u);
   EXPECT_EQ(MaxJp2CodingRecords(256), 4096u);
+  EXPECT_EQ(MaxJp2LayeredRecords(256), 16 * 4096u);
+}
+
+// Every record is visited once per quality layer: the layers of the tile
+// part's COD, else of the main header's.
+TEST_F(Jp2DecoderTest, LayeredRecordsCounted) {
+  CodeStream stream;
+  stream.components = 1;
+  stream.main_styles = Style(-1, 0, 2, "", 3);
+  EXPECT_EQ(Counts(stream).records, 17u);
+  EXPECT_EQ(Counts(stream).layered_records, 3 * 17u);
+  stream.part_styles = Style(-1, 0, 2, "", 5);
+  EXPECT_EQ(Counts(stream).layered_records, 5 * 17u);
+  stream.part_styles = Style(0, 0, 4);  // a COC carries no layers: the main header's over its 2 records
+  EXPECT_EQ(Counts(stream).layered_records, 3 * 2u);
+  TJp2CodingCounts counts{MaxJp2CodingRecords(256), MaxJp2LayeredRecords(256)};
+  EXPECT_TRUE(Jp2CodingAcceptable(counts, 256));
+  ++counts.records;
+  EXPECT_FALSE(Jp2CodingAcceptable(counts, 256));
+  --counts.records;
+  ++counts.layered_records;
+  EXPECT_FALSE(Jp2CodingAcceptable(counts, 256));
 }
 
 // Headers the walk refuses, as the library would.
@@ -313,6 +343,7 @@ TEST_F(Jp2DecoderTest, CodingStylesThatCannotBeWalked) {
     void (*change)(CodeStream&, const std::string& part);
   } cases[] = {
       {"no COD", [](CodeStream& c, const std::string&) { c.main_styles = Style(0, 5, 4); }},
+      {"no layers", [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 5, 4, "", 0); }},
       {"a COD cut short", [](CodeStream& c, const std::string&) { c.main_styles = Big16(0xFF52) + Big16(6) + "\0\0\0\x01"; }},
       {"a COD without its precincts",
        [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 5, 4, "\x11\x11"); }},
