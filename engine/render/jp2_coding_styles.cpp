@@ -27,14 +27,17 @@ struct CodingStyle {
   uint8_t precinct_h[kMaxLevels + 1] = {};
 };
 
-// The last COD and the last COC of each component that a header gave. The
-// library applies whichever of a component's two came last, so the count
-// takes the larger.
+// The COD and the COC of each component that a header gave. The library
+// applies whichever of a component's two came last, so the count takes the
+// larger.
 struct Styles {
   CodingStyle cod;
   CodingStyle coc[kJp2MaxComponents];
 
   bool Sets(uint32_t component) const { return cod.set || coc[component].set; }
+  bool SetsAny() const {
+    return cod.set || std::any_of(std::begin(coc), std::end(coc), [](const CodingStyle& s) { return s.set; });
+  }
 };
 
 // SPcod or SPcoc: levels, code-block width and height, then (with user
@@ -64,16 +67,19 @@ bool ParseStyle(const uint8_t* p, size_t count, bool user_precincts, CodingStyle
   return true;
 }
 
-// Reads a COD or COC segment's body (after its length) into the styles.
+// Reads a COD or COC segment's body (after its length) into the styles. A
+// second COD, or a second COC of a component, in one header is refused: the
+// library would apply one of them, and which depends on where it builds.
 bool ParseStyleSegment(uint32_t marker, const uint8_t* body, size_t count, uint32_t components, Styles* styles) {
   if (marker == kCod) {
     // Scod, then SGcod: progression order, layers, colour transform.
-    if (count < 5 || !ParseStyle(body + 5, count - 5, (body[0] & 1) != 0, &styles->cod)) return false;
+    if (styles->cod.set || count < 5 || !ParseStyle(body + 5, count - 5, (body[0] & 1) != 0, &styles->cod))
+      return false;
     styles->cod.layers = Jp2Big16(body + 2);
     return styles->cod.layers != 0;
   }
   // Ccoc is one byte below 257 components.
-  if (count < 2 || body[0] >= components) return false;
+  if (count < 2 || body[0] >= components || styles->coc[body[0]].set) return false;
   return ParseStyle(body + 2, count - 2, (body[1] & 1) != 0, &styles->coc[body[0]]);
 }
 
@@ -161,7 +167,8 @@ bool CountJp2CodingRecords(TFile* file, const TJp2SizeMarker& size, TJp2CodingCo
 
   // Tile parts: SOT (length 10, tile index, part length, part index and
   // count), a header up to SOD, then data to the part's end. A part length
-  // of 0, or one past the file's end, runs to the end.
+  // of 0, or one past the file's end, runs to the end. Styles may come in
+  // one tile part of a tile only.
   std::vector<Styles> tiles(size.tiles);
   const long file_size = file->Size();
   for (;;) {
@@ -171,7 +178,12 @@ bool CountJp2CodingRecords(TFile* file, const TJp2SizeMarker& size, TJp2CodingCo
     const uint32_t tile = Jp2Big16(sot + 4);
     const uint32_t part_length = Jp2Big32(sot + 6);
     if (Jp2Big16(sot + 2) != 10 || tile >= size.tiles || (part_length != 0 && part_length < 14)) return false;
-    if (WalkHeader(file, at + 12, kSod, size.components, &tiles[tile]) < 0) return false;
+    Styles part;
+    if (WalkHeader(file, at + 12, kSod, size.components, &part) < 0) return false;
+    if (part.SetsAny()) {
+      if (tiles[tile].SetsAny()) return false;
+      tiles[tile] = part;
+    }
     if (part_length == 0 || part_length > static_cast<uint64_t>(file_size - at)) break;
     at += static_cast<long>(part_length);
   }

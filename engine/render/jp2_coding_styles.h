@@ -19,12 +19,13 @@ struct TJp2CodingCounts {
 };
 
 // The records over every tile and component, counted from above: for each,
-// the larger of the last COD and the last COC of the component in the tile
-// parts' headers, or in the main header when those give none (the library
-// applies whichever came last), and every edge where its grid arithmetic
-// may add a column or a row. False when the headers cannot be walked: no
-// main COD, a marker segment cut short or malformed, a style the library
-// refuses, a tile part of a tile that does not exist, or anything but a
+// the larger of the COD and the component's COC in the tile's tile-part
+// header, or in the main header when that gives none (the library applies
+// whichever came last), and every edge where its grid arithmetic may add a
+// column or a row. False when the headers cannot be walked: no main COD, a
+// marker segment cut short or malformed, a style the library refuses, two
+// CODs or two COCs of a component in one header, styles in two tile parts
+// of one tile, a tile part of a tile that does not exist, or anything but a
 // tile part or the end where a tile part should start. The size marker must
 // be one that Jp2SizeAcceptable takes.
 bool CountJp2CodingRecords(TFile* file, const TJp2SizeMarker& size, TJp2CodingCounts* counts);

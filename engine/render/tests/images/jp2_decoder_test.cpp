@@ -354,6 +354,14 @@ TEST_F(Jp2DecoderTest, CodingStylesThatCannotBeWalked) {
       {"a COC of a component that does not exist",
        [](CodeStream& c, const std::string&) { c.main_styles += Style(3, 5, 4); }},
       {"a marker without a length", [](CodeStream& c, const std::string&) { c.main_styles += Big16(0xFF30); }},
+      {"two CODs", [](CodeStream& c, const std::string&) { c.main_styles += Style(-1, 0, 4); }},
+      {"two COCs of a component",
+       [](CodeStream& c, const std::string&) { c.main_styles += Style(1, 0, 4) + Style(1, 0, 2); }},
+      {"styles in two tile parts of a tile",
+       [](CodeStream& c, const std::string& p) {
+         const std::string styled = p.substr(0, 6) + Big32(22 + 14) + p.substr(10, 2) + Style(-1, 0, 4) + p.substr(12);
+         c.tile_parts = styled + styled;
+       }},
       {"no tile part", [](CodeStream& c, const std::string&) { c.tile_parts = Big16(0xFFD9); }},
       {"a tile part of a tile that does not exist",
        [](CodeStream& c, const std::string& p) { c.tile_parts = p.substr(0, 4) + Big16(1) + p.substr(6); }},
@@ -370,9 +378,9 @@ TEST_F(Jp2DecoderTest, CodingStylesThatCannotBeWalked) {
     c.change(stream, part);
     EXPECT_EQ(Records(stream), UINT64_MAX);
   }
-  CodeStream two_parts;  // the control: two tile parts, the first of length 0 would run to the end
-  two_parts.tile_parts = part + part;
-  EXPECT_EQ(Records(two_parts), Records(CodeStream()));
+  CodeStream two_parts;  // the control: two tile parts of a tile, styles in one
+  two_parts.tile_parts = part + part.substr(0, 6) + Big32(22 + 14) + part.substr(10, 2) + Style(-1, 0, 4) + part.substr(12);
+  EXPECT_EQ(Records(two_parts), 3 * 2u);
 }
 
 // The walk over a JP2 file's boxes to its code stream.
