@@ -222,22 +222,16 @@ TEST_F(GlTest, RenderTargetModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    auto target = host.CreateRenderTarget(16, 16, true);
+    auto target = FilledRenderTarget(16, start);
     ASSERT_TRUE(target);
-    std::vector<uint32_t> fill(16 * 16, start);
-    DxData(target)->SetPixels(16, 16, fill.data());
     Background(TVec4(0, 0, 0, 0));
     ASSERT_TRUE(Renderer()->BeginRenderTarget(target, c.mode));
     Renderer()->Begin2d();
     Quad(source, 0, 0, 8, 16);
     Renderer()->End2d();
     Renderer()->EndRenderTarget();
-    uint32_t* pixels = nullptr;
-    int32_t pitch = 0;
-    ASSERT_TRUE(DxData(target)->Lock(&pixels, &pitch));
-    const uint32_t drawn = pixels[2 * pitch + 2];
-    const uint32_t untouched = pixels[2 * pitch + 12];
-    DxData(target)->Unlock();
+    const uint32_t drawn = TexturePixel(target, 2, 2);
+    const uint32_t untouched = TexturePixel(target, 12, 2);
     EXPECT_TRUE(Near(c.drawn, drawn)) << std::hex << drawn;
     EXPECT_NEAR(c.drawn_alpha, static_cast<int>(drawn >> 24), 1) << std::hex << drawn;
     EXPECT_EQ(c.untouched, untouched) << std::hex << untouched;
@@ -272,10 +266,8 @@ TEST_F(GlTest, AlphaRenderTargetBlendModes) {
                  (unbound_first ? ", mode set with no texture bound" : ""));
     Renderer()->SetOption("new_subtractive", new_subtractive ? "1" : "0");
     Renderer()->SetOption("new_render_blend", new_render_blend ? "1" : "0");
-    auto target = host.CreateRenderTarget(16, 16, true);
+    auto target = FilledRenderTarget(16, start);
     ASSERT_TRUE(target);
-    std::vector<uint32_t> fill(16 * 16, start);
-    DxData(target)->SetPixels(16, 16, fill.data());
     ASSERT_TRUE(Renderer()->BeginRenderTarget(target, 4));
     Renderer()->Begin2d();
     Renderer()->SetTextureFilter(0);
@@ -285,12 +277,8 @@ TEST_F(GlTest, AlphaRenderTargetBlendModes) {
     Quad(source, 0, 0, 16, 16, TVec2(0, 0), TVec2(-1, -1), kVertex);
     Renderer()->End2d();
     Renderer()->EndRenderTarget();
-    uint32_t* pixels = nullptr;
-    int32_t pitch = 0;
-    ASSERT_TRUE(DxData(target)->Lock(&pixels, &pitch));
-    const uint32_t half = pixels[2 * pitch + 2];
-    const uint32_t clear = pixels[2 * pitch + 12];
-    DxData(target)->Unlock();
+    const uint32_t half = TexturePixel(target, 2, 2);
+    const uint32_t clear = TexturePixel(target, 12, 2);
     const double dst = 64.0 / 255;
     EXPECT_NEAR(static_cast<int>(half >> 24), coverage(mode, new_subtractive, new_render_blend, 128.0 / 255, dst), 2)
         << "alpha-128 texel";
