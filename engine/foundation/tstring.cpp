@@ -322,7 +322,8 @@ void TString::AppendBytes(const char* bytes, size_t count) {
     // Doubling when a private buffer is outgrown keeps a loop of appends
     // linear; the private copy of a shared buffer gets what it needs.
     size_t capacity = std::max(need, kMinCapacity);
-    if (buf_ && buf_->refcount <= 1) capacity = std::max(capacity, std::min(2 * static_cast<size_t>(buf_->capacity), kMaxCapacity));
+    if (buf_ && buf_->refcount <= 1)
+      capacity = std::max(capacity, std::min(2 * static_cast<size_t>(buf_->capacity), kMaxCapacity));
     TStringBuffer* grown = NewBuffer(capacity);
     if (!grown && capacity > need) grown = NewBuffer(need);
     if (!grown) {

@@ -18,7 +18,7 @@ inline const char* AsMemoryFile(const char* name, const uint8_t* data, size_t si
 // Decodes the input and reads a decoded square whole, so that a short
 // buffer shows under ASan. The decoders take the same paths at any size; a
 // limit below the texture's lets the fuzzer try many more inputs a second
-// (fuzz/image_decoders_at_limits.cpp decodes at the real limit).
+// (fuzz/image_decoders_at_limits.cpp decodes at the texture's).
 using TDecodeFunction = bool (*)(const TString& name, uint32_t max_side, TDecodedImage* image);
 inline constexpr uint32_t kFuzzMaxSide = 256;
 

@@ -45,6 +45,14 @@ std::string Style(int component, uint8_t levels, uint8_t block, const std::strin
   return Big16(component < 0 ? 0xFF52 : 0xFF53) + Big16(2 + static_cast<uint32_t>(body.size())) + body;
 }
 
+// A tile part of the tile: SOT, the styles, SOD and eight bytes of data; its
+// length as it is unless given.
+std::string TilePart(uint32_t tile, const std::string& styles = "", uint32_t length = 0) {
+  if (length == 0) length = 12 + static_cast<uint32_t>(styles.size()) + 2 + 8;
+  return Big16(0xFF90) + Big16(10) + Big16(tile) + Big32(length) + std::string("\0\x01", 2) + styles + Big16(0xFF93) +
+         std::string(8, '\0');
+}
+
 // A code stream: SOC, SIZ as the fields say, the main header's styles (a
 // COD of five levels and 64 x 64 code-blocks unless given) and a QCD, one
 // tile part of tile 0 with the tile part's styles and a few bytes, then EOC.
@@ -63,11 +71,10 @@ struct CodeStream {
     out += Big16(38 + 3 * components + length_change) + Big16(0);
     for (uint32_t v : {x1, y1, x0, y0, tile_w, tile_h, tile_x0, tile_y0}) out += Big32(v);
     out += Big16(components);
-    for (uint32_t i = 0; i < components; ++i) out += std::string{static_cast<char>(ssiz), static_cast<char>(xr), static_cast<char>(yr)};
+    for (uint32_t i = 0; i < components; ++i)
+      out += std::string{static_cast<char>(ssiz), static_cast<char>(xr), static_cast<char>(yr)};
     out += main_styles + Big16(0xFF5C) + Big16(19) + "\x40" + std::string(16, '\x40');
-    if (!tile_parts.empty()) return out + tile_parts + Big16(0xFFD9);
-    out += Big16(0xFF90) + Big16(10) + Big16(0) + Big32(14 + static_cast<uint32_t>(part_styles.size()) + 8) + std::string("\0\x01", 2);
-    return out + part_styles + Big16(0xFF93) + std::string(8, '\0') + Big16(0xFFD9);
+    return out + (tile_parts.empty() ? TilePart(0, part_styles) : tile_parts) + Big16(0xFFD9);
   }
 };
 
@@ -77,12 +84,13 @@ enum class BoxLength { k32, k64, kToEnd };
 std::string Jp2File(const std::string& stream, BoxLength length = BoxLength::k32) {
   std::string out = Big32(12) + "jP  \r\n\x87\n";
   out += Big32(20) + "ftypjp2 " + Big32(0) + "jp2 ";
-  const std::string ihdr = Big32(22) + "ihdr" + Big32(64) + Big32(64) + Big16(3) + "\x07\x07\0\0";
-  const std::string colr = Big32(15) + "colr\x01\0\0" + Big32(16);
+  const std::string ihdr = Big32(22) + "ihdr" + Big32(64) + Big32(64) + Big16(3) + std::string("\x07\x07\0\0", 4);
+  const std::string colr = Big32(15) + std::string("colr\x01\0\0", 7) + Big32(16);
   out += Big32(8 + static_cast<uint32_t>(ihdr.size() + colr.size())) + "jp2h" + ihdr + colr;
   switch (length) {
     case BoxLength::k32: return out + Big32(8 + static_cast<uint32_t>(stream.size())) + "jp2c" + stream;
-    case BoxLength::k64: return out + Big32(1) + "jp2c" + Big32(0) + Big32(16 + static_cast<uint32_t>(stream.size())) + stream;
+    case BoxLength::k64:
+      return out + Big32(1) + "jp2c" + Big32(0) + Big32(16 + static_cast<uint32_t>(stream.size())) + stream;
     default: return out + Big32(0) + "jp2c" + stream;
   }
 }
@@ -337,50 +345,45 @@ TEST_F(Jp2DecoderTest, LayeredRecordsCounted) {
 
 // Headers the walk refuses, as the library would.
 TEST_F(Jp2DecoderTest, CodingStylesThatCannotBeWalked) {
-  const std::string part = Big16(0xFF90) + Big16(10) + Big16(0) + Big32(22) + std::string("\0\x01", 2) + Big16(0xFF93) + std::string(8, '\0');
   const struct {
     const char* why;
-    void (*change)(CodeStream&, const std::string& part);
+    std::string main_styles;
+    std::string tile_parts;
   } cases[] = {
-      {"no COD", [](CodeStream& c, const std::string&) { c.main_styles = Style(0, 5, 4); }},
-      {"no layers", [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 5, 4, "", 0); }},
-      {"a COD cut short", [](CodeStream& c, const std::string&) { c.main_styles = Big16(0xFF52) + Big16(6) + "\0\0\0\x01"; }},
-      {"a COD without its precincts",
-       [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 5, 4, "\x11\x11"); }},
-      {"a precinct of 1 past the first resolution",
-       [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 1, 4, std::string("\x00\x01", 2)); }},
-      {"code-blocks over 4096 samples", [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 5, 6); }},
-      {"33 levels", [](CodeStream& c, const std::string&) { c.main_styles = Style(-1, 33, 4); }},
-      {"a COC of a component that does not exist",
-       [](CodeStream& c, const std::string&) { c.main_styles += Style(3, 5, 4); }},
-      {"a marker without a length", [](CodeStream& c, const std::string&) { c.main_styles += Big16(0xFF30); }},
-      {"two CODs", [](CodeStream& c, const std::string&) { c.main_styles += Style(-1, 0, 4); }},
-      {"two COCs of a component",
-       [](CodeStream& c, const std::string&) { c.main_styles += Style(1, 0, 4) + Style(1, 0, 2); }},
-      {"styles in two tile parts of a tile",
-       [](CodeStream& c, const std::string& p) {
-         const std::string styled = p.substr(0, 6) + Big32(22 + 14) + p.substr(10, 2) + Style(-1, 0, 4) + p.substr(12);
-         c.tile_parts = styled + styled;
-       }},
-      {"no tile part", [](CodeStream& c, const std::string&) { c.tile_parts = Big16(0xFFD9); }},
-      {"a tile part of a tile that does not exist",
-       [](CodeStream& c, const std::string& p) { c.tile_parts = p.substr(0, 4) + Big16(1) + p.substr(6); }},
-      {"a tile part shorter than its header",
-       [](CodeStream& c, const std::string& p) { c.tile_parts = p.substr(0, 6) + Big32(13) + p.substr(10); }},
-      {"bytes where the next tile part should start",
-       [](CodeStream& c, const std::string& p) { c.tile_parts = p + std::string(20, 'x'); }},
-      {"a tile part cut in its SOT", [](CodeStream& c, const std::string& p) { c.tile_parts = p + p.substr(0, 6); }},
-      {"a tile part's header without SOD", [](CodeStream& c, const std::string& p) { c.tile_parts = p.substr(0, 12); }},
+      {"no COD", Style(0, 5, 4), ""},
+      {"no layers", Style(-1, 5, 4, "", 0), ""},
+      {"a COD cut short", Big16(0xFF52) + Big16(6) + std::string("\0\0\0\x01", 4), ""},
+      {"a COD without its precincts", Style(-1, 5, 4, "\x11\x11"), ""},
+      {"a precinct of 1 past the first resolution", Style(-1, 1, 4, std::string("\x00\x01", 2)), ""},
+      {"code-blocks over 4096 samples", Style(-1, 5, 6), ""},
+      {"33 levels", Style(-1, 33, 4), ""},
+      {"a COC of a component that does not exist", Style(-1, 5, 4) + Style(3, 5, 4), ""},
+      {"a marker without a length", Style(-1, 5, 4) + Big16(0xFF30), ""},
+      {"two CODs", Style(-1, 5, 4) + Style(-1, 0, 4), ""},
+      {"two COCs of a component", Style(-1, 5, 4) + Style(1, 0, 4) + Style(1, 0, 2), ""},
+      {"no tile part", Style(-1, 5, 4), Big16(0xFFD9)},
+      {"a tile part of a tile that does not exist", Style(-1, 5, 4), TilePart(1)},
+      {"a tile part shorter than its header", Style(-1, 5, 4), TilePart(0, "", 13)},
+      {"bytes where the next tile part should start", Style(-1, 5, 4), TilePart(0) + std::string(20, 'x')},
+      {"a tile part cut in its SOT", Style(-1, 5, 4), TilePart(0) + TilePart(0).substr(0, 6)},
+      {"a tile part's header without SOD", Style(-1, 5, 4), TilePart(0).substr(0, 12)},
+      {"styles in two tile parts of a tile", Style(-1, 5, 4),
+       TilePart(0, Style(-1, 0, 4)) + TilePart(0, Style(-1, 0, 4))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     CodeStream stream;
-    c.change(stream, part);
+    stream.main_styles = c.main_styles;
+    stream.tile_parts = c.tile_parts;
     EXPECT_EQ(Records(stream), UINT64_MAX);
   }
   CodeStream two_parts;  // the control: two tile parts of a tile, styles in one
-  two_parts.tile_parts = part + part.substr(0, 6) + Big32(22 + 14) + part.substr(10, 2) + Style(-1, 0, 4) + part.substr(12);
+  two_parts.tile_parts = TilePart(0) + TilePart(0, Style(-1, 0, 4));
   EXPECT_EQ(Records(two_parts), 3 * 2u);
+  // The stream these cases change is one the library decodes.
+  AddMemoryFile("crafted.j2k", CodeStream().Bytes());
+  TDecodedImage image;
+  EXPECT_TRUE(DecodeJp2File("crafted.j2k", kMaxTextureSide, &image));
 }
 
 // The walk over a JP2 file's boxes to its code stream.
