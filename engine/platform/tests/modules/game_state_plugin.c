@@ -1,8 +1,9 @@
 /* A game-state plug-in for the tests, built once per name. It consumes writes
  * of the key equal to its name, prefixes reads with its name, answers the
  * pause query when PLUGIN_PAUSES is set, and appends "create <name>" and
- * "destroy <name>" to the file named by KESTRANE_TEST_PLUGIN_LOG; with
- * PLUGIN_RECORDS also "set <name> <key>" for every write it is offered. */
+ * "destroy <name>" to the file named by KESTRANE_TEST_PLUGIN_LOG. With
+ * PLUGIN_RECORDS it also appends "set <name> <key>" for every write it is
+ * offered and leaves reads as they are. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -34,8 +35,14 @@ static int OnSetState(void* context, const char* key, const char* value) {
 static const char* OnGetState(void* context, const char* key, const char* value) {
   (void)context;
   (void)key;
+#ifdef PLUGIN_RECORDS
+  /* A recorder passes reads on unchanged. */
+  (void)value;
+  return NULL;
+#else
   snprintf(g_answer, sizeof g_answer, "%s:%s", PLUGIN_NAME, value);
   return g_answer;
+#endif
 }
 
 static int QueryPause(void* context) {
