@@ -1,5 +1,6 @@
 #include "engine/startup/host_command_protocol.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/startup/host_command_protocol.h"
+#include "engine/startup/tests/host_command_text.h"
 
 namespace {
 
@@ -14,20 +15,10 @@ using P = HostCommandProtocol;
 
 // The 8 bytes of each frame, in wire order.
 std::vector<std::string> Pieces(const std::vector<THostFrame>& frames) {
+  const std::string bytes = HostCommandBytes(frames);
   std::vector<std::string> pieces;
-  for (const THostFrame& frame : frames) {
-    uint8_t bytes[kHostFrameSize];
-    EncodeHostFrame(frame, bytes);
-    pieces.emplace_back(reinterpret_cast<const char*>(bytes), kHostFrameSize);
-  }
+  for (size_t at = 0; at < bytes.size(); at += kHostFrameSize) pieces.push_back(bytes.substr(at, kHostFrameSize));
   return pieces;
-}
-
-// What the host reads: the bytes up to the first NUL.
-std::string Received(const std::vector<THostFrame>& frames) {
-  std::string all;
-  for (const std::string& piece : Pieces(frames)) all += piece;
-  return all.substr(0, all.find('\0'));
 }
 
 TEST(HostCommandProtocol, TheCommandsAreTheHostsTextsByteForByte) {
@@ -110,7 +101,7 @@ TEST(HostCommandProtocol, APieceGoesOutWhenFullOrWhenItTakesTheNul) {
     const std::string text(length, 'x');
     const std::vector<THostFrame> frames = P::Frames(text);
     EXPECT_EQ(frames.size(), length / kHostFrameSize + 1) << length;
-    EXPECT_EQ(Received(frames), text);
+    EXPECT_EQ(HostCommandText(frames), text);
   }
   EXPECT_EQ(P::Frames(std::string("ab\0cd", 5)).size(), 1u) << "the text ends at its first NUL";
 }

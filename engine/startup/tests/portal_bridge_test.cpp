@@ -28,6 +28,7 @@
 #include "engine/startup/portal_bridge.h"
 #include "engine/startup/portal_host.h"
 #include "engine/startup/portal_modes.h"
+#include "engine/startup/tests/host_command_text.h"
 #include "engine/windows/game_state.h"
 
 namespace {
@@ -74,17 +75,6 @@ class RecordingHandler : public TGameStateHandler {
   V* seen_;
 };
 
-// What the host reads of one post: the text up to its NUL.
-std::string Received(const std::vector<THostFrame>& frames) {
-  std::string all;
-  for (const THostFrame& frame : frames) {
-    uint8_t bytes[kHostFrameSize];
-    EncodeHostFrame(frame, bytes);
-    all.append(reinterpret_cast<const char*>(bytes), kHostFrameSize);
-  }
-  return all.substr(0, all.find('\0'));
-}
-
 class PortalBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,7 +109,7 @@ class PortalBridgeTest : public ::testing::Test {
   // The commands posted since the last call.
   V Commands() {
     V texts;
-    for (const std::vector<THostFrame>& post : host_.fake.posts) texts.push_back(Received(post));
+    for (const std::vector<THostFrame>& post : host_.fake.posts) texts.push_back(HostCommandText(post));
     host_.fake.posts.clear();
     return texts;
   }

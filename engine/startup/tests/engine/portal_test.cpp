@@ -7,6 +7,7 @@
 #include "engine/foundation/host_paused_time.h"
 #include "engine/startup/host_command_protocol.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
+#include "engine/startup/tests/host_command_text.h"
 
 namespace engine_test {
 namespace {
@@ -24,15 +25,7 @@ class PortalTest : public EngineTest {
   // The commands the host has read.
   Lines Commands() const {
     Lines texts;
-    for (const std::vector<THostFrame>& post : native_.host.posts) {
-      std::string text;
-      for (const THostFrame& frame : post) {
-        uint8_t bytes[kHostFrameSize];
-        EncodeHostFrame(frame, bytes);
-        text.append(reinterpret_cast<const char*>(bytes), kHostFrameSize);
-      }
-      texts.push_back(text.substr(0, text.find('\0')));
-    }
+    for (const std::vector<THostFrame>& post : native_.host.posts) texts.push_back(HostCommandText(post));
     return texts;
   }
   bool WindowWasAsked(const std::string& call) const {
