@@ -46,19 +46,19 @@ uint32_t Blend(int mode, uint32_t s, double a, uint32_t d) {
   return Color(out[0], out[1], out[2]);
 }
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 constexpr uint32_t kTinted = 0xC0FF8040;  // (255, 128, 64), alpha 192
 
 struct ModeCase {
   int mode;
   bool new_subtractive;
   bool new_render_blend;
-  uint32_t diffuse = kWhite;  // the vertex colour
+  uint32_t diffuse = kOpaqueWhite;  // the vertex colour
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os) {
   *os << "mode " << c.mode << (c.new_subtractive ? ", new subtraction" : "")
-      << (c.new_render_blend ? ", new render blend" : "") << (c.diffuse != kWhite ? ", tinted vertices" : "");
+      << (c.new_render_blend ? ", new render blend" : "") << (c.diffuse != kOpaqueWhite ? ", tinted vertices" : "");
 }
 
 class GlModeTest : public GlTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -86,7 +86,7 @@ TEST_P(GlModeTest, BlendModesOverAKnownBackground) {
   // (the white texture factor): there alpha-0 texels are drawn.
   const bool factor_alpha = c.mode == 1 || (c.mode == 3 && c.new_subtractive);
   const double a = factor_alpha ? 1.0 : 128.0 / 255.0 * Channel(c.diffuse, 24);
-  const int tolerance = c.diffuse == kWhite ? 1 : 2;  // one more rounding
+  const int tolerance = c.diffuse == kOpaqueWhite ? 1 : 2;  // one more rounding
   EXPECT_TRUE(Near(Blend(c.mode, Modulate(kHalf, c.diffuse), a, background), Pixel(104, 108), tolerance));
   const uint32_t clear_side = factor_alpha ? Blend(c.mode, Modulate(kClear, c.diffuse), 1.0, background) : background;
   EXPECT_TRUE(Near(clear_side, Pixel(112, 108), tolerance)) << "alpha-0 texel";
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, GlModeTest,
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
                            const ModeCase& c = info.param;
                            return "Mode" + std::to_string(c.mode) + (c.new_subtractive ? "NewSubtractive" : "") +
-                                  (c.new_render_blend ? "NewRenderBlend" : "") + (c.diffuse != kWhite ? "Tinted" : "");
+                                  (c.new_render_blend ? "NewRenderBlend" : "") + (c.diffuse != kOpaqueWhite ? "Tinted" : "");
                          });
 
 TEST_F(GlTest, AddressingForUFromMinusOneToTwo) {
