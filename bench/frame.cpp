@@ -1,8 +1,11 @@
-// One frame of 500 textured, alpha-blended 64 x 64 quads and a few fills
-// drawn through the renderer on OpenGL, against two plain OpenGL peers in
-// the same run: the same quads with one client-array draw call each, and
-// all of them in one draw call (the floor on this OpenGL). Each side ends by
-// reading a pixel back, so its drawing is finished when its time stops.
+// One frame of 500 textured, alpha-blended 64 x 64 quads over a background
+// colour drawn through the renderer on OpenGL, against two plain OpenGL
+// peers in the same run: the same quads with one client-array draw call
+// each, and all of them in one draw call (the floor on this OpenGL). Every
+// side draws the same picture: the background is a clear of the frame (the
+// renderer's colour fill of the back buffer outside a frame, the peers'
+// glClear), then the quads. Each side ends by reading a pixel back, so its
+// drawing is finished when its time stops.
 // Counters: milliseconds per frame of each side and the renderer's ratio to
 // the floor (the aim is at most 2). A second benchmark adds the present.
 //
@@ -106,15 +109,13 @@ Scene* MakeScene(benchmark::State& state) {
   return scene;
 }
 
-// The renderer's frame: a background and two panel fills, then the quads
-// as a sprite draws them (bind, build four vertices, a fan).
+// The renderer's frame: the background colour of the peers' clear, then
+// the quads as a sprite draws them (bind, build four vertices, a fan).
 void RendererFrame(Scene& s, bool present) {
   TRenderer* r = TRenderer::Instance();
+  r->FillRect(TRect{0, 0, 800, 600}, TVec4(0.2f, 0.3f, 0.4f, 1));
   r->BeginDraw(false);
   r->Begin2d();
-  r->FillRect(TRect{0, 0, 800, 600}, TVec4(0.2f, 0.3f, 0.4f, 1));
-  r->FillRect(TRect{10, 10, 300, 80}, TVec4(1, 1, 1, 1));
-  r->FillRect(TRect{500, 500, 790, 590}, TVec4(0, 0, 0, 1));
   const TVec2 uv[2] = {TVec2(0, 0), TVec2(1, 1)};
   for (const DxRect& q : s.quads) {
     TVec2 corners[4] = {TVec2(0, 0), TVec2(kSide, 0), TVec2(kSide, kSide), TVec2(0, kSide)};

@@ -1,7 +1,9 @@
 // Image decoding: the engine's decoders (through the file layer, into the
-// square BGRA buffer textures upload) against the same libraries' plain
-// decode of the same 1024 x 1024 pictures from memory into a tight buffer.
-// Aim: the engine's decode within 1.15 times the plain one for each format.
+// square BGRA buffer textures upload) against the same libraries called
+// directly (libpng, libjpeg, OpenJPEG) on the same 1024 x 1024 pictures from
+// memory into a tight buffer, both timed in the same run. Counters per
+// format: engine_ms and library_ms per decode, their ratio, and the aim:
+// the engine's decode within 1.15 times the library's.
 //
 // The pictures are the generated fixtures (build/fixtures/bench/); each is
 // registered as a memory file, so neither side reads the disk while timed.
@@ -13,6 +15,7 @@
 #include <openjpeg.h>
 #include <png.h>
 
+#include <chrono>
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
@@ -131,42 +134,57 @@ bool PlainJp2(const std::string& bytes) {
 
 // ---------------------------------------------------------------------------
 
-void BM_EngineDecode(benchmark::State& state) {
-  const int format = static_cast<int>(state.range(0));
-  Picture(format);
-  for (auto _ : state) {
-    TDecodedImage image;
-    bool ok = false;
-    switch (format) {
-      case kPng: ok = DecodePngFile(kFiles[format], kMaxTextureSide, &image); break;
-      case kJpeg: ok = DecodeJpegFile(kFiles[format], kMaxTextureSide, &image); break;
-      default: ok = DecodeJp2File(kFiles[format], kMaxTextureSide, &image); break;
-    }
-    if (!ok) state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(image.pixels.get());
+constexpr double kAim = 1.15;
+
+bool EngineDecode(int format) {
+  TDecodedImage image;
+  bool ok = false;
+  switch (format) {
+    case kPng: ok = DecodePngFile(kFiles[format], kMaxTextureSide, &image); break;
+    case kJpeg: ok = DecodeJpegFile(kFiles[format], kMaxTextureSide, &image); break;
+    default: ok = DecodeJp2File(kFiles[format], kMaxTextureSide, &image); break;
   }
-  state.SetLabel(kFiles[format]);
+  benchmark::DoNotOptimize(image.pixels.get());
+  return ok;
 }
 
-void BM_PlainDecode(benchmark::State& state) {
+bool LibraryDecode(int format, const std::string& bytes) {
+  std::vector<uint8_t> pixels;
+  bool ok = false;
+  switch (format) {
+    case kPng: ok = PlainPng(bytes, &pixels); break;
+    case kJpeg: ok = PlainJpeg(bytes, &pixels); break;
+    default: ok = PlainJp2(bytes); break;
+  }
+  benchmark::DoNotOptimize(pixels.data());
+  return ok;
+}
+
+void BM_DecodeAgainstLibrary(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   const int format = static_cast<int>(state.range(0));
   const std::string& bytes = Picture(format);
+  double engine_s = 0;
+  double library_s = 0;
   for (auto _ : state) {
-    std::vector<uint8_t> pixels;
-    bool ok = false;
-    switch (format) {
-      case kPng: ok = PlainPng(bytes, &pixels); break;
-      case kJpeg: ok = PlainJpeg(bytes, &pixels); break;
-      default: ok = PlainJp2(bytes); break;
-    }
-    if (!ok) state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(pixels.data());
+    const auto t0 = Clock::now();
+    const bool engine_ok = EngineDecode(format);
+    const auto t1 = Clock::now();
+    const bool library_ok = LibraryDecode(format, bytes);
+    const auto t2 = Clock::now();
+    if (!engine_ok || !library_ok) state.SkipWithError("decode failed");
+    engine_s += std::chrono::duration<double>(t1 - t0).count();
+    library_s += std::chrono::duration<double>(t2 - t1).count();
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["engine_ms"] = engine_s * 1e3 / n;
+  state.counters["library_ms"] = library_s * 1e3 / n;
+  state.counters["ratio"] = library_s > 0 ? engine_s / library_s : 0;
+  state.counters["aim"] = kAim;
   state.SetLabel(kFiles[format]);
 }
 
 }  // namespace
 
-BENCHMARK(BM_EngineDecode)->DenseRange(kPng, kJp2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainDecode)->DenseRange(kPng, kJp2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAgainstLibrary)->DenseRange(kPng, kJp2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "entity/button_sound.h"
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
+#include "game/presentation/advisor.h"
 #include "game/presentation/base/sound_bank.h"
 
 int GameMain(TPlatform* platform, const TString& /*command_line*/) {
@@ -23,6 +24,7 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
     // registration of a name replaces an earlier one).
     manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
     TServerSubmit::Register(manager);
+    manager->RegisterWindowType("Advisor", Advisor::GetFactory());
   }
   // The bank's sounds need the sound manager, which outlives this routine.
   auto sounds = std::make_unique<SoundBank>();

@@ -53,6 +53,7 @@ TStringBuffer* TString::NewBuffer(size_t capacity) {
   rec->data = reinterpret_cast<char*>(rec + 1);
   rec->refcount = 1;
   rec->capacity = static_cast<int32_t>(capacity);
+  rec->length = 0;
   rec->data[0] = 0;
   // The last byte of a block is never written by any operation, so Length
   // stops inside the block even after WriteAt wrote over the terminator.
@@ -70,7 +71,10 @@ void TString::Unshare() {
   if (!buf_ || buf_->refcount <= 1) return;
   int len = Length();
   TStringBuffer* own = NewBuffer(len + 1);
-  if (own) std::memcpy(own->data, buf_->data, len + 1);
+  if (own) {
+    std::memcpy(own->data, buf_->data, len + 1);
+    own->length = len;
+  }
   ReleaseBuffer(buf_);
   buf_ = own;
 }
@@ -82,6 +86,7 @@ bool TString::Regrow(size_t capacity) {
   size_t keep = std::min(len, capacity - 1);
   std::memcpy(grown->data, CStr(), keep);
   grown->data[keep] = 0;
+  grown->length = static_cast<int32_t>(keep);
   ReleaseBuffer(buf_);
   buf_ = grown;
   return true;
@@ -97,7 +102,9 @@ TString::TString(const char* text) : buf_(nullptr) {
   }
   size_t len = std::strlen(text);
   buf_ = NewBuffer(len + 1);
-  if (buf_) std::memcpy(buf_->data, text, len + 1);
+  if (!buf_) return;
+  std::memcpy(buf_->data, text, len + 1);
+  buf_->length = static_cast<int32_t>(len);
 }
 
 TString::TString(const char* bytes, int length) : buf_(nullptr) {
@@ -106,6 +113,8 @@ TString::TString(const char* bytes, int length) : buf_(nullptr) {
   if (!buf_) return;
   if (length > 0) std::memcpy(buf_->data, bytes, length);
   buf_->data[length] = 0;
+  const void* nul = length > 0 ? std::memchr(bytes, 0, length) : nullptr;
+  buf_->length = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - bytes) : length;
 }
 
 TString::TString(const TString& other) noexcept : buf_(other.buf_) {
@@ -136,10 +145,6 @@ TString& TString::operator=(const char* text) {
   TString copy(text);
   *this = std::move(copy);
   return *this;
-}
-
-int TString::Length() const {
-  return buf_ ? static_cast<int>(std::strlen(buf_->data)) : 0;
 }
 
 const char* TString::CStr() const { return buf_ ? buf_->data : g_empty_text; }
@@ -218,6 +223,7 @@ TString TString::operator+(const TString& other) const {
   std::memcpy(out.buf_->data, CStr(), la);
   std::memcpy(out.buf_->data + la, other.CStr(), lb);
   out.buf_->data[la + lb] = 0;
+  out.buf_->length = static_cast<int32_t>(la + lb);
   return out;
 }
 
@@ -228,6 +234,7 @@ TString TString::operator+(char ch) const {
   std::memcpy(out.buf_->data, CStr(), la);
   out.buf_->data[la] = ch;
   out.buf_->data[la + 1] = 0;
+  out.buf_->length = static_cast<int32_t>(ch ? la + 1 : la);
   return out;
 }
 
@@ -254,7 +261,11 @@ TString TString::FormatV(const char* fmt, va_list args) {
     return TString(small);
   }
   TString out(NewBuffer(static_cast<size_t>(n) + 1));
-  if (out.buf_) std::vsnprintf(out.buf_->data, static_cast<size_t>(n) + 1, fmt, again);
+  if (out.buf_) {
+    std::vsnprintf(out.buf_->data, static_cast<size_t>(n) + 1, fmt, again);
+    // A %c of 0 may end the text early.
+    out.buf_->length = static_cast<int32_t>(std::strlen(out.buf_->data));
+  }
   va_end(again);
   return out;
 }
@@ -284,31 +295,7 @@ void TString::ToLower() {
 }
 
 TString& TString::operator+=(const TString& other) {
-  const size_t lb = static_cast<size_t>(other.Length());
-  if (lb == 0) return *this;
-  Unshare();
-  const size_t la = static_cast<size_t>(Length());
-  // Read after unsharing: when other is this string, src is our own text and
-  // must outlive the growth below, so the old block is freed only at the end.
-  const char* src = other.CStr();
-  const size_t need = la + lb + 1;
-  if (!buf_ || need > static_cast<size_t>(buf_->capacity)) {
-    TStringBuffer* grown = NewBuffer(std::max(need, kMinCapacity));
-    if (!grown) {
-      // As after a failed allocation anywhere else: empty.
-      ReleaseBuffer(buf_);
-      buf_ = nullptr;
-      return *this;
-    }
-    std::memcpy(grown->data, CStr(), la);
-    std::memcpy(grown->data + la, src, lb);
-    grown->data[la + lb] = 0;
-    ReleaseBuffer(buf_);
-    buf_ = grown;
-  } else {
-    std::memmove(buf_->data + la, src, lb);
-    buf_->data[la + lb] = 0;
-  }
+  AppendBytes(other.CStr(), static_cast<size_t>(other.Length()));
   return *this;
 }
 
@@ -317,15 +304,53 @@ TString& TString::operator+=(char ch) {
   return *this;
 }
 
-void TString::Append(const char* bytes, int length) { *this += TString(bytes, length); }
+void TString::Append(const char* bytes, int length) {
+  if (!bytes || length <= 0) return;
+  const void* nul = std::memchr(bytes, 0, static_cast<size_t>(length));
+  AppendBytes(bytes, nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : static_cast<size_t>(length));
+}
+
+void TString::AppendBytes(const char* bytes, size_t count) {
+  if (count == 0) return;
+  const size_t la = static_cast<size_t>(Length());
+  const size_t need = la + count + 1;
+  if (buf_ && buf_->refcount <= 1 && need <= static_cast<size_t>(buf_->capacity)) {
+    // The bytes may be our own text: they end at or before our terminator,
+    // so they never overlap the place they go to.
+    std::memmove(buf_->data + la, bytes, count);
+  } else {
+    // Doubling when a private buffer is outgrown keeps a loop of appends
+    // linear; the private copy of a shared buffer gets what it needs.
+    size_t capacity = std::max(need, kMinCapacity);
+    if (buf_ && buf_->refcount <= 1)
+      capacity = std::max(capacity, std::min(2 * static_cast<size_t>(buf_->capacity), kMaxCapacity));
+    TStringBuffer* grown = NewBuffer(capacity);
+    if (!grown && capacity > need) grown = NewBuffer(need);
+    if (!grown) {
+      // As after a failed allocation anywhere else: empty.
+      ReleaseBuffer(buf_);
+      buf_ = nullptr;
+      return;
+    }
+    // The old block is released only after the copy: the bytes may be in it.
+    std::memcpy(grown->data, CStr(), la);
+    std::memcpy(grown->data + la, bytes, count);
+    ReleaseBuffer(buf_);
+    buf_ = grown;
+  }
+  buf_->data[la + count] = 0;
+  buf_->length = static_cast<int32_t>(la + count);
+}
 
 int TString::WriteAt(int pos, const char* bytes, int count, bool terminate) {
   if (!bytes || count < 0) count = 0;
   Unshare();
-  if (pos < 0) pos = Length();
+  const int old_length = Length();
+  if (pos < 0) pos = old_length;
   const long long need = static_cast<long long>(pos) + count + 1;
   if (need > static_cast<long long>(kMaxCapacity)) return pos;
   const int cap = buf_ ? buf_->capacity : 0;
+  TStringBuffer* outgrown = nullptr;
   if (need > cap) {
     long long grown_cap = cap;
     if (!buf_) {
@@ -341,11 +366,28 @@ int TString::WriteAt(int pos, const char* bytes, int count, bool terminate) {
     // before pos never exposes stale memory.
     std::memset(grown->data, 0, grown->capacity);
     if (buf_) std::memcpy(grown->data, buf_->data, cap);
-    ReleaseBuffer(buf_);
+    grown->length = old_length;
+    // Released after the write: the bytes may lie in the old block.
+    outgrown = buf_;
     buf_ = grown;
   }
-  if (count > 0) std::memmove(buf_->data + pos, bytes, count);
-  if (terminate) buf_->data[pos + count] = 0;
+  char* d = buf_->data;
+  if (count > 0) std::memmove(d + pos, bytes, count);
+  if (terminate) d[pos + count] = 0;
+  ReleaseBuffer(outgrown);
+  // The text still ends at its old terminator when the write began past it;
+  // otherwise at a NUL written, at the written end when terminated, or at
+  // the first NUL after the written bytes (the block's last byte is one).
+  if (pos <= old_length) {
+    const void* nul = count > 0 ? std::memchr(d + pos, 0, count) : nullptr;
+    if (nul) {
+      buf_->length = static_cast<int32_t>(static_cast<const char*>(nul) - d);
+    } else if (terminate) {
+      buf_->length = pos + count;
+    } else if (pos + count > old_length) {
+      buf_->length = static_cast<int32_t>(pos + count + std::strlen(d + pos + count));
+    }
+  }
   return pos + count;
 }
 
@@ -357,6 +399,7 @@ void TString::Reserve(int n) {
   std::memset(fresh->data, 0, cap);
   const size_t keep = std::min(len, cap - 1);
   std::memcpy(fresh->data, CStr(), keep);
+  fresh->length = static_cast<int32_t>(keep);
   ReleaseBuffer(buf_);
   buf_ = fresh;
 }
@@ -369,9 +412,11 @@ void TString::Erase(int start, int count) {
   char* d = buf_->data;
   if (count < 0 || count >= len - start) {
     d[start] = 0;
+    buf_->length = start;
     return;
   }
   std::memmove(d + start, d + start + count, len - start - count + 1);
+  buf_->length = len - count;
 }
 
 void TString::Replace(const TString& find, const TString& with, int flags, int start) {
@@ -402,6 +447,7 @@ void TString::Replace(const TString& find, const TString& with, int flags, int s
     char* d = buf_->data;
     if (growth != 0) std::memmove(d + pos + wl, d + pos + fl, len - pos - fl + 1);
     std::memcpy(d + pos, insert.CStr(), wl);
+    buf_->length = len + growth;
     if (!(flags & kStringAll)) break;
     if (backward) {
       // Start counts from the end: continue strictly before the replaced

@@ -27,11 +27,14 @@ inline constexpr int kStringAll = 2;       // Replace replaces every occurrence
 inline constexpr int kStringBackward = 4;  // search from the end
 
 // The shared record behind a string, allocated in one block with the
-// characters it points to. Capacity counts the terminator.
+// characters it points to. Capacity counts the terminator. Length is the
+// count of bytes before the first NUL, kept by every write so that neither
+// Length nor an append scans the text.
 struct TStringBuffer {
   char* data;
   int32_t refcount;
   int32_t capacity;
+  int32_t length;
 };
 
 class TString {
@@ -51,7 +54,7 @@ class TString {
   TString& operator=(const char* text);
 
   // Bytes before the first NUL.
-  int Length() const;
+  int Length() const { return buf_ ? buf_->length : 0; }
   bool IsEmpty() const { return Length() == 0; }
   // Never null: an empty string gives a static "".
   const char* CStr() const;
@@ -77,6 +80,9 @@ class TString {
   // Changing in place; each makes the buffer private first.
   void Printf(const char* fmt, ...) KESTRANE_PRINTF_FORMAT(2, 3);
   void ToLower();
+  // Appends grow the buffer geometrically, so that a loop of appends costs
+  // time in proportion to the text it builds. Append stops at a NUL in the
+  // bytes; the bytes may lie inside this string's own text.
   TString& operator+=(const TString& other);
   TString& operator+=(char ch);
   void Append(const char* bytes, int length);
@@ -114,6 +120,8 @@ class TString {
   void Unshare();
   // Gives the string a private buffer of exactly this capacity.
   bool Regrow(size_t capacity);
+  // Appends count bytes (no NUL among them), which may be this string's own.
+  void AppendBytes(const char* bytes, size_t count);
 
   TStringBuffer* buf_;
 };

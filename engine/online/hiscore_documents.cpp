@@ -2,24 +2,19 @@
 
 #include "engine/foundation/xml_escape.h"
 #include "engine/foundation/xml_node.h"
+#include "engine/online/hiscore_xml.h"
 
 namespace {
-
-constexpr char kDeclaration[] = "<?xml version=\"1.0\"?>\n";
-
-void SetIfNotEmpty(TXmlNode& node, const char* name, const TString& value) {
-  if (!value.IsEmpty()) node.SetAttribute(name, value);
-}
 
 // The writer's text of the element, with its end tag and what follows
 // replaced by content and a bare end tag, when there is content.
 TString WithContent(TXmlNode& node, const TString& content) {
   TString text = node.ToString();
-  if (content.IsEmpty()) return TString(kDeclaration) + text;
+  if (content.IsEmpty()) return TString(kHiscoreXmlDeclaration) + text;
   const TString end_tag = TString("</") + node.GetName() + ">";
   const int at = text.Find(end_tag, kStringBackward);
   if (at >= 0) text.Erase(at);
-  return TString(kDeclaration) + text + content + end_tag;
+  return TString(kHiscoreXmlDeclaration) + text + content + end_tag;
 }
 
 void AppendAttribute(TString& out, const char* name, const TString& value) {
@@ -43,13 +38,13 @@ TString BuildMedalElements(const HiscoreMedalList& medals, bool with_mode) {
 TString BuildScoreDocument(const HiscoreEntry& entry, const ScoreDocumentFields& fields) {
   TXmlNode node("score");
   node.SetAttribute("guid", entry.guid);
-  SetIfNotEmpty(node, "name", fields.name);
-  SetIfNotEmpty(node, "password", fields.password);
+  SetAttributeIfNotEmpty(node, "name", fields.name);
+  SetAttributeIfNotEmpty(node, "password", fields.password);
   node.SetAttribute("type", fields.score_type);
-  SetIfNotEmpty(node, "game", fields.game_handle);
+  SetAttributeIfNotEmpty(node, "game", fields.game_handle);
   node.SetAttribute("score", entry.score);
-  SetIfNotEmpty(node, "data", entry.game_data);
-  SetIfNotEmpty(node, "ver", entry.version);
+  SetAttributeIfNotEmpty(node, "data", entry.game_data);
+  SetAttributeIfNotEmpty(node, "ver", entry.version);
   return WithContent(node, entry.server_data + fields.medal_elements);
 }
 
@@ -58,6 +53,6 @@ TString BuildMedalsDocument(const TString& name, const TString& password, const 
   TXmlNode node("medals");
   node.SetAttribute("name", name);
   node.SetAttribute("password", password);
-  SetIfNotEmpty(node, "game", game_handle);
+  SetAttributeIfNotEmpty(node, "game", game_handle);
   return WithContent(node, medal_elements);
 }

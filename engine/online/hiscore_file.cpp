@@ -7,16 +7,11 @@
 #include "engine/foundation/byte_order.h"
 #include "engine/foundation/cipher.h"
 #include "engine/foundation/xml_node.h"
+#include "engine/online/hiscore_xml.h"
 #include "engine/online/numeric_text.h"
 #include "engine/online/xor_checksum.h"
 
 namespace {
-
-constexpr char kDeclaration[] = "<?xml version=\"1.0\"?>\n";
-
-void SetIfNotEmpty(TXmlNode& node, const char* name, const TString& value) {
-  if (!value.IsEmpty()) node.SetAttribute(name, value);
-}
 
 // Appends the raw encipherment of length bytes to out, in one pass: the
 // size is known (whole blocks, always at least one byte of padding), so the
@@ -104,7 +99,7 @@ TString BuildHiscorePlainText(const HiscoreLocalData& data) {
   TString out;
   const size_t estimate = 256 + 128 * (data.accounts().size() + data.tables().size()) + 256 * (rows + medals);
   if (estimate < (1u << 30)) out.Reserve(static_cast<int>(estimate));
-  int pos = out.WriteAt(0, kDeclaration, static_cast<int>(strlen(kDeclaration)), true);
+  int pos = out.WriteAt(0, kHiscoreXmlDeclaration, static_cast<int>(strlen(kHiscoreXmlDeclaration)), true);
   for (const auto& [player, account] : data.accounts()) {
     TXmlNode node("user");
     node.SetAttribute("player", player);
@@ -120,11 +115,11 @@ TString BuildHiscorePlainText(const HiscoreLocalData& data) {
       child->SetAttribute("rank", row.rank);
       child->SetAttribute("score", row.score);
       child->SetAttribute("submit", row.submitted ? 1 : 0);
-      SetIfNotEmpty(*child, "guid", row.guid);
-      SetIfNotEmpty(*child, "name", row.name);
-      SetIfNotEmpty(*child, "gameData", row.game_data);
-      SetIfNotEmpty(*child, "serverData", row.server_data);
-      SetIfNotEmpty(*child, "version", row.version);
+      SetAttributeIfNotEmpty(*child, "guid", row.guid);
+      SetAttributeIfNotEmpty(*child, "name", row.name);
+      SetAttributeIfNotEmpty(*child, "gameData", row.game_data);
+      SetAttributeIfNotEmpty(*child, "serverData", row.server_data);
+      SetAttributeIfNotEmpty(*child, "version", row.version);
     }
     node.Write(out, pos, 0);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory host for the host bridge: frames queued by the test arrive
-// one per read; frames the game sends are kept; Lose() is the host going away.
+// one per read; frames the game sends or posts are kept, in order, and each
+// post's frames also as one group; `lost` is the host having gone.
 #include <deque>
 #include <vector>
 
@@ -19,9 +20,18 @@ class TFakeHostChannel : public THostChannel {
     sent.push_back(frame);
     return true;
   }
+  THostPost PostFrames(const THostFrame* frames, size_t count) override {
+    if (lost) return THostPost::kHostGone;
+    sent.insert(sent.end(), frames, frames + count);
+    posts.emplace_back(frames, frames + count);
+    return THostPost::kPosted;
+  }
+  void FlushPostedFrames() override { ++flushes; }
   bool IsLost() override { return lost; }
 
   std::deque<THostFrame> incoming;
   std::vector<THostFrame> sent;
+  std::vector<std::vector<THostFrame>> posts;
+  int flushes = 0;
   bool lost = false;
 };

@@ -34,6 +34,7 @@ class TFakeNativeWindow : public TNativeWindow {
     calls.push_back(on ? "Capture" : "ReleaseCapture");
   }
   void TakeFocus() override { calls.push_back("TakeFocus"); }
+  void ShowArrowCursor() override { calls.push_back("ShowArrowCursor"); }
   bool HasInputFocus() override { return focused; }
   uint32_t Id() const override { return id; }
 

@@ -78,7 +78,54 @@ bool TSocketHostChannel::ReadFrame(THostFrame& frame) {
 
 bool TSocketHostChannel::SendFrame(const THostFrame& frame) {
   if (lost_) return false;
+  if (PendingBytes() > 0) return PostFrames(&frame, 1) == THostPost::kPosted;
   return SendHostFrame(fd_.Get(), frame);
+}
+
+THostPost TSocketHostChannel::PostFrames(const THostFrame* frames, size_t count) {
+  if (lost_) return THostPost::kHostGone;
+  const size_t size = count * kHostFrameSize;
+  if (PendingBytes() + size > kHostPostQueueBytes) {
+    FlushPostedFrames();
+    if (lost_) return THostPost::kHostGone;
+    if (PendingBytes() + size > kHostPostQueueBytes) return THostPost::kQueueFull;
+  }
+  // Written bytes are dropped from the front only once the queue is empty
+  // or they are the larger part, so appending stays cheap.
+  if (pending_start_ > 0 && pending_start_ * 2 >= pending_.size()) {
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_start_));
+    pending_start_ = 0;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t bytes[kHostFrameSize];
+    EncodeHostFrame(frames[i], bytes);
+    pending_.insert(pending_.end(), bytes, bytes + kHostFrameSize);
+  }
+  FlushPostedFrames();
+  return lost_ ? THostPost::kHostGone : THostPost::kPosted;
+}
+
+void TSocketHostChannel::FlushPostedFrames() {
+  while (!lost_ && PendingBytes() > 0) {
+    // MSG_DONTWAIT: a host that does not read must not hold the game;
+    // MSG_NOSIGNAL: one that has gone must not kill it with SIGPIPE.
+    const ssize_t n = send(fd_.Get(), pending_.data() + pending_start_, PendingBytes(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0) {
+      pending_start_ += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && WouldBlock(errno)) {
+      return;
+    } else {
+      lost_ = true;
+    }
+  }
+  if (PendingBytes() == 0 || lost_) DropPending();
+}
+
+void TSocketHostChannel::DropPending() {
+  pending_.clear();
+  pending_start_ = 0;
 }
 
 bool TSocketHostChannel::IsLost() {

@@ -17,6 +17,9 @@ class TNativeWindow {
   virtual void SetTitle(const std::string& utf8_title) = 0;
   // While captured, the mouse reports to the window even outside it.
   virtual void CaptureMouse(bool on) = 0;
+  // The system's own arrow pointer over the window, shown (the game's
+  // pointer is handed back to the display when it wants it again).
+  virtual void ShowArrowCursor() = 0;
   // Takes the keyboard focus (embedded: a click in the game must not leave
   // the keys with the host).
   virtual void TakeFocus() = 0;

@@ -52,6 +52,7 @@ std::unique_ptr<TSdlMainWindow> TSdlMainWindow::Create(const TMainWindowSpec& sp
 
 TSdlMainWindow::~TSdlMainWindow() {
   SDL_CaptureMouse(SDL_FALSE);
+  if (arrow_) SDL_FreeCursor(arrow_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -74,6 +75,12 @@ void TSdlMainWindow::Minimize() { SDL_MinimizeWindow(window_); }
 void TSdlMainWindow::SetTitle(const std::string& utf8_title) { SDL_SetWindowTitle(window_, utf8_title.c_str()); }
 
 void TSdlMainWindow::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+void TSdlMainWindow::ShowArrowCursor() {
+  if (!arrow_) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  if (arrow_) SDL_SetCursor(arrow_);
+  SDL_ShowCursor(SDL_ENABLE);
+}
 
 void TSdlMainWindow::TakeFocus() { SDL_SetWindowInputFocus(window_); }
 

@@ -8,6 +8,7 @@
 #include "engine/platform/native_window.h"
 #include "engine/platform/png_image.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 
 struct TMainWindowSpec {
@@ -33,6 +34,7 @@ class TSdlMainWindow : public TNativeWindow {
   void Minimize() override;
   void SetTitle(const std::string& utf8_title) override;
   void CaptureMouse(bool on) override;
+  void ShowArrowCursor() override;
   void TakeFocus() override;
   bool HasInputFocus() override;
   uint32_t Id() const override;
@@ -44,4 +46,6 @@ class TSdlMainWindow : public TNativeWindow {
   explicit TSdlMainWindow(SDL_Window* window) : window_(window) {}
 
   SDL_Window* window_;
+  // Made on first use, freed with the window.
+  SDL_Cursor* arrow_ = nullptr;
 };

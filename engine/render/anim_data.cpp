@@ -1,7 +1,9 @@
 #include "engine/render/anim_data.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <string>
 
 #include "engine/foundation/file.h"
 #include "engine/render/anim_anm_reader.h"
@@ -86,13 +88,20 @@ void TAnimData::NoteFrameSize(int32_t w, int32_t h) {
 }
 
 TString MakeDefaultAnimScript(int frame_count) {
-  TString script = "function DoAnim()\n    delay(60);\n";
+  // One pass into one growing buffer: a strip of a million frames gives a
+  // text of several megabytes.
+  std::string script = "function DoAnim()\n    delay(60);\n";
   if (frame_count > 0) {
     script += "    frames{1";
-    for (int i = 2; i <= frame_count; ++i) script += TString::Format(",%d", i);
+    char number[16] = {','};
+    for (int i = 2; i <= frame_count; ++i) {
+      const char* end = std::to_chars(number + 1, number + sizeof number, i).ptr;
+      script.append(number, static_cast<size_t>(end - number));
+    }
     script += "};\n";
   }
-  return script + "end\n";
+  script += "end\n";
+  return TString(script.data(), static_cast<int>(script.size()));
 }
 
 bool LoadAnimData(const TString& name, const TString& image, const TString& mask, TAnimData* data) {

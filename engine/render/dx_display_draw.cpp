@@ -408,6 +408,14 @@ void TDxDisplayHandler::SetBlendStages(int32_t mode) {
   if (IsAlphaRenderTarget()) {
     if (mode == kBlendSubtract && d.new_subtractive) {
       SetStageState(D3DTSS_COLORARG1, D3DTA_TFACTOR, 161);
+      // Full coverage, scaled by the vertex alpha under the new render
+      // blend as every other draw is. Set here: left from the draw before,
+      // the operation made the coverage depend on whether a texture was
+      // bound before or after the blend mode was set.
+      if (d.new_render_blend) {
+        SetStageState(D3DTSS_COLORARG2, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, 177);
+        SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, 178);
+      }
     } else if (textured) {
       SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, 162);
       if (d.new_render_blend) {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/foundation/file.h"
+#include "engine/render/jp2_coding_styles.h"
+#include "engine/render/jp2_size_marker.h"
 
 namespace {
 
 constexpr uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
 constexpr uint8_t kCodeStreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};  // SOC, then SIZ
-constexpr OPJ_UINT32 kMaxComponents = 4;
-constexpr OPJ_UINT32 kMaxPrecision = 16;
 
 // ---------------------------------------------------------------------------
 // The stream over an engine file
@@ -168,9 +168,9 @@ struct Jp2Decode {
 };
 
 bool HeaderAcceptable(const opj_image_t& img, uint32_t max_side) {
-  if (img.numcomps == 0 || img.numcomps > kMaxComponents || img.x1 <= img.x0 || img.y1 <= img.y0) return false;
+  if (img.numcomps == 0 || img.numcomps > kJp2MaxComponents || img.x1 <= img.x0 || img.y1 <= img.y0) return false;
   for (OPJ_UINT32 i = 0; i < img.numcomps; ++i)
-    if (img.comps[i].prec == 0 || img.comps[i].prec > kMaxPrecision) return false;
+    if (img.comps[i].prec == 0 || img.comps[i].prec > kJp2MaxPrecision) return false;
   return SquareSide(img.x1 - img.x0, img.y1 - img.y0, max_side) != 0;
 }
 
@@ -181,6 +181,14 @@ bool DecodeJp2File(const TString& name, uint32_t max_side, TDecodedImage* image)
   d.file = FileOpen(name, kFileReadBinary);
   OPJ_CODEC_FORMAT format = OPJ_CODEC_UNKNOWN;
   if (!d.file || !DetectCodec(d.file, &format)) return false;
+  // The library builds every tile while it reads the header: sizes, tiles
+  // and components are checked from the bytes before it sees them.
+  TJp2SizeMarker size;
+  if (!ReadJp2SizeMarker(d.file, format == OPJ_CODEC_JP2, &size) || !Jp2SizeAcceptable(size, max_side)) return false;
+  // And the precincts and code-blocks it builds for a tile.
+  TJp2CodingCounts coding;
+  if (!CountJp2CodingRecords(d.file, size, &coding) || !Jp2CodingAcceptable(coding, max_side)) return false;
+  FileSeek(d.file, 0, kSeekStart);
 
   d.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
   if (!d.stream) return false;

@@ -15,7 +15,13 @@
 // side by its last pixel and the last row repeated below.
 //
 // Refused: unknown first bytes, a failed decode, no components or more than
-// four, a precision of 0 or above 16, and sizes outside max_side.
+// four, a precision of 0 or above 16, sizes outside max_side, more tiles
+// than MaxJp2Tiles (max_side), and coding styles whose precincts,
+// code-blocks and quality layers come to more than Jp2CodingAcceptable
+// allows.
+// These are read from the code stream's size marker and marker segments
+// (engine/render/jp2_size_marker.h, engine/render/jp2_coding_styles.h)
+// before the library reads the file, so such a file costs next to nothing.
 #include <cstdint>
 
 #include "engine/foundation/tstring.h"

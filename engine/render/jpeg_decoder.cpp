@@ -14,7 +14,9 @@
 namespace {
 
 constexpr size_t kSourceBufferSize = 4096;
-constexpr long kDecoderMemoryLimit = 16777216;
+// The library's memory beside the coefficients of a multi-scan file: tables,
+// row buffers and the file source.
+constexpr long kWorkingMemory = 16777216;
 
 struct JpegErrorManager {
   jpeg_error_mgr pub;
@@ -93,6 +95,21 @@ void SetJpegFileSource(j_decompress_ptr cinfo, TFile* file) {
   cinfo->src = &src->pub;
 }
 
+// A progressive (or otherwise multi-scan) file keeps every coefficient of
+// the image until its last scan: 64 of JCOEF per block of every component,
+// rows and columns of blocks rounded up to the component's sampling. The
+// library cannot spill them to disk, so the decoder is given this much.
+long CoefficientBytes(const jpeg_decompress_struct& cinfo) {
+  auto round_up = [](long count, long multiple) { return (count + multiple - 1) / multiple * multiple; };
+  long bytes = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    bytes += round_up(c.width_in_blocks, c.h_samp_factor) * round_up(c.height_in_blocks, c.v_samp_factor) *
+             static_cast<long>(sizeof(JBLOCK));
+  }
+  return bytes;
+}
+
 // What the decode owns, outside the function a library error jumps back to.
 struct JpegDecode {
   TFile* file = nullptr;
@@ -111,10 +128,14 @@ struct JpegDecode {
 bool ReadJpegImage(JpegDecode& d, uint32_t max_side) {
   if (setjmp(d.errors.recovery)) return false;
   jpeg_create_decompress(&d.cinfo);
-  d.cinfo.mem->max_memory_to_use = kDecoderMemoryLimit;
+  d.cinfo.mem->max_memory_to_use = kWorkingMemory;
   SetJpegFileSource(&d.cinfo, d.file);
   jpeg_read_header(&d.cinfo, TRUE);
-  if (SquareSide(d.cinfo.image_width, d.cinfo.image_height, max_side) == 0) return false;
+  // Sizes within the limit and at most four components (one or three make
+  // pixels) bound the coefficients to what the largest allowed image needs.
+  if (SquareSide(d.cinfo.image_width, d.cinfo.image_height, max_side) == 0 || d.cinfo.num_components > 4)
+    return false;
+  d.cinfo.mem->max_memory_to_use = kWorkingMemory + CoefficientBytes(d.cinfo);
 
   d.cinfo.out_color_space = JCS_EXT_BGRX;
   jpeg_start_decompress(&d.cinfo);

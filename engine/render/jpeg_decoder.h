@@ -10,6 +10,11 @@
 // prints its first. A file that ends inside its image data gets an end
 // marker supplied and decodes with the "premature end" warning; one that
 // ends before it fails.
+//
+// Sizes outside max_side and more than four components are refused from the
+// header. The library may use as much memory as the image's coefficients
+// take (a progressive file keeps them all until its last scan) beside a
+// fixed working amount; it never spills to disk.
 #include <cstdint>
 
 #include "engine/foundation/tstring.h"

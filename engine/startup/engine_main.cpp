@@ -49,9 +49,10 @@ int StartEngine(const TCommandLine& line, bool skip_single_instance, TNativeLaye
     if (!win32->AttachHost()) return -1;
     SetConfig("activex", "1");
   }
-  if (line.orv) EnableOrvMode();
-  if (line.quindo) EnableQuindoMode();
-  if (line.ubr) EnableUbrMode();
+  // The portal handlers go on the board's list ahead of the plug-ins.
+  if (line.orv) InstallOrvPortal();
+  if (line.quindo) InstallQuindoPortal();
+  if (line.ubr) InstallUbrPortal();
   if (line.axtest) win32->SetTestEmbedded();
   win32->SetupFolders(win32->GetGameName());
   // An embedded run keeps no trace log unless a host page asks for one.
@@ -70,7 +71,7 @@ int StartEngine(const TCommandLine& line, bool skip_single_instance, TNativeLaye
   SetConfig("startupdir", w.StartupFolder().c_str());
   ApplyCheatCode(line);
   ApplyOptionPairs(line);
-  if (line.host_page) EnableOrvMode();
+  if (line.host_page) InstallOrvPortal();
   LoadGameStatePlugins(w.ProgramFolder());
   if (TGameState* board = TGameState::Instance()) {
     board->SetState("cmdline", line.joined.c_str());

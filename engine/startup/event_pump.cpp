@@ -79,6 +79,7 @@ void TEventPump::NoteMouseActivate() {
 void TEventPump::GetEvent(TEvent& event) {
   Fill(event, kEventNone);
   RefreshCursorIfDue();
+  FlushHostCommands();
 
   // A host that is gone ends the game in the modes that live by it.
   if (options_.quit_on_host_loss && hooks_.host && hooks_.host->IsLost()) {
@@ -99,6 +100,9 @@ void TEventPump::GetEvent(TEvent& event) {
   while (GameState().QueryPause()) {
     Clock().Sleep(1);
     RefreshCursorIfDue();
+    // The command that paused the game may still be on its way; the host
+    // cannot resume a game whose command it has not read.
+    FlushHostCommands();
     Message message;
     if (!TakeMessage(message)) continue;
     if (message.kind == Message::kQuit) {
@@ -165,6 +169,10 @@ void TEventPump::GetEvent(TEvent& event) {
     return;
   }
   Idle(event);
+}
+
+void TEventPump::FlushHostCommands() {
+  if (hooks_.host) hooks_.host->FlushPostedFrames();
 }
 
 void TEventPump::Idle(TEvent& event) {

@@ -17,7 +17,8 @@
 // after the pointer rests 400 ms within 2 pixels each way of where the rest
 // began (one per rest, the next move arms it again); a leave at (0, 0) when
 // the focus goes while the mouse is captured; the host's frames; and the quit
-// message.
+// message. Every call first writes on what was posted to the host and is
+// still waiting for it to read.
 //
 // With nothing waiting it runs the idle pass and then waits 1 ms. The
 // software cursor has no thread of its own: the pump redraws it through the
@@ -116,6 +117,8 @@ class TEventPump {
   void SetWindowActive(bool active);
   void SetApplicationActive(bool active);
   void RefreshCursorIfDue();
+  // Writes the host commands that wait for a host slow to read.
+  void FlushHostCommands();
   void Idle(TEvent& event);
 
   TNativeEventSource& source_;

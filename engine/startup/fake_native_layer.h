@@ -83,6 +83,8 @@ class TFakeNativeLayer : public TNativeLayer {
     explicit Host(TFakeHostChannel& host) : host_(host) {}
     bool ReadFrame(THostFrame& frame) override { return host_.ReadFrame(frame); }
     bool SendFrame(const THostFrame& frame) override { return host_.SendFrame(frame); }
+    THostPost PostFrames(const THostFrame* frames, size_t count) override { return host_.PostFrames(frames, count); }
+    void FlushPostedFrames() override { host_.FlushPostedFrames(); }
     bool IsLost() override { return host_.IsLost(); }
 
    private:
@@ -112,6 +114,7 @@ class TFakeNativeLayer : public TNativeLayer {
       window_.SetTitle(title);
     }
     void CaptureMouse(bool on) override { window_.CaptureMouse(on); }
+    void ShowArrowCursor() override { window_.ShowArrowCursor(); }
     void TakeFocus() override { window_.TakeFocus(); }
     bool HasInputFocus() override { return window_.HasInputFocus(); }
     uint32_t Id() const override { return window_.Id(); }

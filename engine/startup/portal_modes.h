@@ -1,17 +1,23 @@
 #pragma once
-// The portal modes the command line switches on ("-orv", "-quindo", "-ubr",
-// and "-pq=", which implies the ORV mode). For now each only raises its flag:
-// the portal's own game-state handler joins the board when the host bridge
-// is built. Process-wide, main thread only.
+// The portal modes the command line switches on. Each installation puts one
+// portal handler (TOrvQuindoHandler) on the game-state board's handler list:
+//   "-orv", and "-pq=" too: the ORV mode (InstallOrvPortal);
+//   "-quindo": the Quindo mode (InstallQuindoPortal);
+//   "-ubr": a handler only (InstallUbrPortal); whether it acts as a UBR
+//           portal is the handler's own flag, set from the command line.
+// Two switches install two handlers, each seeing the writes the first does
+// not consume. Process-wide, main thread only.
 
-void EnableOrvMode();
-void EnableQuindoMode();
-void EnableUbrMode();
+void InstallOrvPortal();
+void InstallQuindoPortal();
+void InstallUbrPortal();
 
 bool IsOrvPortal();
 bool IsQuindoPortal();
+// A handler was installed for "-ubr".
 bool IsUbrPortal();
 
-// Every mode off again (the end of a run, so that a run in the same process
-// starts clean; tests).
+// Every mode off and the portal bridge as at start (the end of a run, so
+// that a run in the same process starts clean; tests). The handlers belong
+// to the board, which deletes them.
 void ResetPortalModes();

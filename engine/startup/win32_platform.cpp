@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/startup/builtin_images.h"
 #include "engine/startup/main_window_setup.h"
+#include "engine/startup/portal_host.h"
 #include "engine/startup/portal_modes.h"
 #include "engine/startup/start_up_report.h"
 #include "engine/startup/version_info.h"
@@ -73,11 +74,14 @@ class TWin32Platform::PumpEngine : public TPumpEngine {
   TWin32Platform& p_;
 };
 
-// The engine clock, and waiting through the native layer.
+// The time since construction, and waiting through the native layer. Not
+// the engine time: that steps back by the length of a host pause when the
+// host lets go, which would hold the pump's own timings (the cursor's
+// redraw, hovers) for as long again.
 class TWin32Platform::PumpClock : public TPumpClock {
  public:
   explicit PumpClock(TWin32Platform& platform) : p_(platform) {}
-  uint32_t Now() override { return p_.GetTime(); }
+  uint32_t Now() override { return p_.native_.Milliseconds() - p_.creation_time_; }
   void Sleep(uint32_t milliseconds) override { p_.native_.Sleep(milliseconds); }
 
  private:
@@ -94,6 +98,30 @@ class TWin32Platform::PumpGameState : public TPumpGameState {
     TGameState* board = TGameState::Instance();
     return board && board->QueryPause();
   }
+};
+
+// What the portal bridge reaches: the native clock, the host's channel, the
+// window's pointer and capture, the cursor images.
+class TWin32Platform::PortalHost : public TPortalHost {
+ public:
+  explicit PortalHost(TWin32Platform& platform) : p_(platform) {}
+  uint32_t Ticks() override { return p_.native_.Milliseconds(); }
+  THostChannel* Channel() override { return p_.host_.get(); }
+  void ShowArrowCursor() override {
+    if (TNativeWindow* window = p_.MainWindow()) window->ShowArrowCursor();
+  }
+  void ReapplyCursor() override {
+    p_.SetCursor(p_.normal_cursor_.image, p_.normal_cursor_.hot_x, p_.normal_cursor_.hot_y, false);
+  }
+  // The display re-decides from the images it is handed whether the system
+  // shows the game's pointer, and hides the arrow when it draws its own.
+  void UpdateSystemCursor() override { p_.ReapplyCursorImages(); }
+  void ReleaseMouseCapture() override {
+    if (p_.pump_) p_.pump_->ReleaseMouseCapture();
+  }
+
+ private:
+  TWin32Platform& p_;
 };
 
 // ---------------------------------------------------------------------------
@@ -172,6 +200,7 @@ TWin32Platform::~TWin32Platform() {
   secondary_cursor_ = CursorSlot();
   instance_lock_.reset();
   SetMouseCaptureReleaser(nullptr);
+  if (portal_host_ && &GetPortalHost() == portal_host_.get()) SetPortalHost(nullptr);
   pump_.reset();
   window_.clipboard.reset();
   window_.events.reset();
@@ -245,6 +274,8 @@ bool TWin32Platform::CreateMainWindow() {
   hooks.game_state = pump_game_state_.get();
   hooks.clock = pump_clock_.get();
   SetMouseCaptureReleaser([this] { pump_->ReleaseMouseCapture(); });
+  portal_host_ = std::make_unique<PortalHost>(*this);
+  SetPortalHost(portal_host_.get());
   if (quit_posted_) pump_->PostQuitMessage(0);
   window_.window->Show();
   return true;

@@ -141,6 +141,7 @@ class TWin32Platform {
   class PumpEngine;
   class PumpClock;
   class PumpGameState;
+  class PortalHost;
 
   struct CursorSlot {
     std::shared_ptr<TTexture> image;
@@ -202,6 +203,7 @@ class TWin32Platform {
   std::unique_ptr<PumpEngine> pump_engine_;
   std::unique_ptr<PumpClock> pump_clock_;
   std::unique_ptr<PumpGameState> pump_game_state_;
+  std::unique_ptr<PortalHost> portal_host_;
   // Last, so that it goes before the window and the hooks it reaches.
   std::unique_ptr<TEventPump> pump_;
 };

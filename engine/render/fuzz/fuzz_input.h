@@ -17,13 +17,15 @@ inline const char* AsMemoryFile(const char* name, const uint8_t* data, size_t si
 
 // Decodes the input and reads a decoded square whole, so that a short
 // buffer shows under ASan. The decoders take the same paths at any size; a
-// limit below the texture's lets the fuzzer try many more inputs a second.
+// limit below the texture's lets the fuzzer try many more inputs a second
+// (fuzz/image_decoders_at_limits.cpp decodes at the texture's).
 using TDecodeFunction = bool (*)(const TString& name, uint32_t max_side, TDecodedImage* image);
 inline constexpr uint32_t kFuzzMaxSide = 256;
 
-inline int FuzzDecoder(TDecodeFunction decode, const char* name, const uint8_t* data, size_t size) {
+inline int FuzzDecoder(TDecodeFunction decode, const char* name, const uint8_t* data, size_t size,
+                       uint32_t max_side = kFuzzMaxSide) {
   TDecodedImage image;
-  if (decode(AsMemoryFile(name, data, size), kFuzzMaxSide, &image)) {
+  if (decode(AsMemoryFile(name, data, size), max_side, &image)) {
     const size_t bytes = static_cast<size_t>(image.side) * image.side * 4;
     volatile uint8_t sum = 0;
     for (size_t i = 0; i < bytes; ++i) sum = static_cast<uint8_t>(sum + image.pixels[i]);

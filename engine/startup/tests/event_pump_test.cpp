@@ -489,6 +489,18 @@ TEST_F(EventPumpTest, HostFramesSetTheWindowMessage) {
   EXPECT_EQ(UntilIdle(), (V{"quit", "idle"}));
 }
 
+// A command that paused the game must reach the host for it to resume it,
+// so the pump writes on what waits for the host also while it holds.
+TEST_F(EventPumpTest, EveryCallAndEveryPausedTurnWritesOnTheHostsCommands) {
+  TFakeHostChannel host;
+  pump_.Hooks().host = &host;
+  EXPECT_EQ(Next(), "idle");
+  EXPECT_EQ(host.flushes, 1);
+  game_state_.pause_answers = 3;
+  EXPECT_EQ(Next(), "idle");
+  EXPECT_EQ(host.flushes, 1 + 1 + 3);
+}
+
 TEST_F(EventPumpTest, InModesThatLiveByTheHostALostHostQuitsEveryCall) {
   TFakeHostChannel host;
   pump_.Hooks().host = &host;

@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <map>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,154 @@ TEST(TStringTest, AppendStopsAtNulAndAddsChars) {
   TString grown("ab");
   grown += TString("cdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(27, grown.Capacity());  // exact growth, no spare room
+}
+
+// A loop of appends reallocates a number of times that grows with the
+// logarithm of the text, not with the number of appends.
+TEST(TStringTest, AppendLoopsGrowTheBufferGeometrically) {
+  const struct {
+    const char* how;
+    void (*append)(TString&);
+  } cases[] = {
+      {"one character", [](TString& t) { t += 'x'; }},
+      {"a string", [](TString& t) { t += TString(",123"); }},
+      {"bytes", [](TString& t) { t.Append("abcdefg", 7); }},
+  };
+  for (const auto& c : cases) {
+    TString t("start");
+    int regrowths = 0;
+    for (int i = 0; i < 100000; ++i) {
+      const int before = t.Capacity();
+      c.append(t);
+      if (t.Capacity() != before) ++regrowths;
+    }
+    EXPECT_LE(regrowths, 40) << c.how;
+    EXPECT_EQ(static_cast<size_t>(t.Length()), std::strlen(t.CStr())) << c.how;
+  }
+}
+
+// Random edits checked against std::string after every step: the length
+// kept in the buffer, appends of the string's own text or of a copy that
+// shares its buffer, and snapshots taken along the way that no later write
+// may change.
+TEST(TStringTest, EditsMatchAStdStringModel) {
+  std::mt19937 random(20240611);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const pieces[] = {"", "a", "bc", "xyz!", "0123456789abcdef0123", "Q"};
+  TString t;
+  std::string model;
+  std::vector<std::pair<TString, std::string>> snapshots;
+  for (int step = 0; step < 4000; ++step) {
+    const std::string piece = pieces[pick(6)];
+    const int len = static_cast<int>(model.size());
+    switch (pick(11)) {
+      case 0:
+        t += TString(piece.c_str());
+        model += piece;
+        break;
+      case 1: {  // a NUL character appends nothing
+        const char ch = pick(2) ? 'k' : '\0';
+        t += ch;
+        if (ch) model += ch;
+        break;
+      }
+      case 2: {  // bytes with a NUL inside: the append stops there
+        const std::string bytes = piece + std::string(1, '\0') + "tail";
+        t.Append(bytes.data(), static_cast<int>(bytes.size()));
+        model += piece;
+        break;
+      }
+      case 3:
+        if (len < 3000) {
+          t += t;
+          model += model;
+        }
+        break;
+      case 4:  // a stretch of its own text
+        if (len > 0) {
+          const int from = pick(len);
+          const int n = pick(len - from + 1);
+          t.Append(t.CStr() + from, n);
+          model += model.substr(static_cast<size_t>(from), static_cast<size_t>(n));
+        }
+        break;
+      case 5:  // a copy sharing the buffer
+        if (len < 3000) {
+          const TString copy = t;
+          t += copy;
+          model += model;
+        }
+        break;
+      case 6:
+        snapshots.emplace_back(t, model);
+        break;
+      case 7:
+        if (len > 0) {
+          const int at = pick(len);
+          const int n = pick(len - at + 1);
+          t.Erase(at, n);
+          model.erase(static_cast<size_t>(at), static_cast<size_t>(n));
+        }
+        break;
+      case 8: {
+        const int at = pick(len + 1);
+        t.WriteAt(at, piece.c_str(), static_cast<int>(piece.size()), true);
+        model = model.substr(0, static_cast<size_t>(at)) + piece;
+        break;
+      }
+      case 9:
+        t.Replace("a", "AA", kStringAll);
+        for (size_t p = model.find('a'); p != std::string::npos; p = model.find('a', p + 2)) model.replace(p, 1, "AA");
+        break;
+      default:
+        t.Reserve(len + 1 + pick(40));
+        break;
+    }
+    if (model.size() > 6000) {
+      t = TString();
+      model.clear();
+    }
+    ASSERT_EQ(t.Length(), static_cast<int>(model.size())) << "step " << step;
+    ASSERT_EQ(std::string(t.CStr()), model) << "step " << step;
+  }
+  for (const auto& [copy, text] : snapshots) EXPECT_EQ(std::string(copy.CStr()), text);
+}
+
+// The length after a write that does not terminate: the text ends at a NUL
+// among the bytes, else at the old end when the write stays inside the
+// text or starts past it, else at the first NUL after the written bytes.
+TEST(TStringTest, WriteAtKeepsTheLengthOfWhatTheBlockHolds) {
+  const struct {
+    int pos;
+    const char* bytes;
+    int count;
+    const char* expected;
+  } cases[] = {
+      {0, "XY", 2, "XYcdef"},      // inside the text
+      {4, "XYZ", 3, "abcdXYZ"},    // over the terminator, zeros after it
+      {2, "X\0Y", 3, "abX"},       // a NUL among the bytes
+      {8, "XY", 2, "abcdef"},      // past the end: the gap keeps the old end
+      {6, "", 0, "abcdef"},
+  };
+  for (const auto& c : cases) {
+    TString t;
+    t.WriteAt(0, "abcdef", 6, true);
+    t.WriteAt(c.pos, c.bytes, c.count, false);
+    EXPECT_STREQ(c.expected, t.CStr()) << c.pos;
+    EXPECT_EQ(static_cast<int>(std::strlen(c.expected)), t.Length()) << c.pos;
+  }
+  // Erased bytes still in the block come back when the terminator is
+  // written over.
+  TString erased("abcdef");
+  erased.Erase(2);
+  erased.WriteAt(2, "X", 1, false);
+  EXPECT_STREQ("abXdef", erased.CStr());
+  EXPECT_EQ(6, erased.Length());
+  // Its own text written where the buffer must grow.
+  TString own;
+  own.WriteAt(0, "0123456789abcde", 15, true);
+  own.WriteAt(-1, own.CStr(), own.Length(), true);
+  EXPECT_STREQ("0123456789abcde0123456789abcde", own.CStr());
 }
 
 TEST(TStringTest, BytesWithNulsKeepLengthAtFirstNul) {

@@ -29,7 +29,7 @@ class QmHiscoresPasswordTest : public HiscoreFolderTest {
   }
 };
 
-int PollToEnd(TQmHiscores& client) {
+int PollResultToEnd(TQmHiscores& client) {
   char message[512];
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   int result = kHiscorePollBusy;
@@ -58,12 +58,12 @@ TEST_F(QmHiscoresPasswordTest, NoPasswordInTracesOutputOrStoredBytes) {
     client.AddScore(10, true, nullptr);
     client.AwardMedal("brambleton_medal1", 0, nullptr);
     EXPECT_TRUE(client.Submit("Ann", kPassword, true, kSubmitScore | kSubmitMedals));
-    EXPECT_EQ(PollToEnd(client), kHiscorePollDone);
+    EXPECT_EQ(PollResultToEnd(client), kHiscorePollDone);
     plain_while_remembered = FilePlainText();
     EXPECT_TRUE(client.Submit("Ann", kPassword, true, kSubmitMedals));
-    EXPECT_EQ(PollToEnd(client), kHiscorePollDone);
+    EXPECT_EQ(PollResultToEnd(client), kHiscorePollDone);
     EXPECT_TRUE(client.Submit("Ann", kPassword, true, kSubmitScore));
-    EXPECT_EQ(PollToEnd(client), kHiscorePollFailed) << "refused";
+    EXPECT_EQ(PollResultToEnd(client), kHiscorePollFailed) << "refused";
     EXPECT_FALSE(client.GetAccount(nullptr, nullptr));
     EXPECT_FALSE(client.Submit("J\xC3\xA9", kPassword, true, kSubmitScore)) << "refused before sending";
   }

@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/host_bridge.h"
@@ -93,6 +95,51 @@ TEST_F(HostBridgeTest, SendingToAHostThatHasGoneRaisesNoSignal) {
   close(pair_[1]);
   pair_[1] = -1;
   EXPECT_FALSE(SendHostFrame(pair_[0], THostFrame{1, 0}));
+}
+
+// Posted frames: written at once while the host takes them, else kept in
+// order up to the queue's size; a post that does not fit is refused whole.
+TEST_F(HostBridgeTest, PostedFramesWaitInOrderForAHostThatDoesNotRead) {
+  const int size = 1;
+  setsockopt(pair_[0], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  const THostFrame three[] = {{1, 0}, {2, 0}, {3, 0}};
+  uint32_t posted = 0;
+  while (channel_->PendingBytes() + sizeof three <= kHostPostQueueBytes) {
+    THostFrame numbered[3];
+    for (THostFrame& frame : numbered) frame = THostFrame{++posted, 0};
+    ASSERT_EQ(channel_->PostFrames(numbered, 3), THostPost::kPosted);
+  }
+  ASSERT_GT(channel_->PendingBytes(), 0u) << "the host stalled";
+  const size_t pending = channel_->PendingBytes();
+  EXPECT_EQ(channel_->PostFrames(three, 3), THostPost::kQueueFull);
+  EXPECT_EQ(channel_->PendingBytes(), pending) << "none of the three";
+  EXPECT_TRUE(channel_->SendFrame(THostFrame{++posted, 0})) << "a frame sent now joins the queue's end";
+  EXPECT_EQ(channel_->PendingBytes(), pending + kHostFrameSize);
+
+  // The host reads; each flush writes on what it has room for.
+  std::vector<uint8_t> bytes;
+  for (;;) {
+    uint8_t buffer[4096];
+    const ssize_t n = recv(pair_[1], buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) {
+      bytes.insert(bytes.end(), buffer, buffer + n);
+    } else if (channel_->PendingBytes() == 0) {
+      break;
+    } else {
+      channel_->FlushPostedFrames();
+    }
+  }
+  ASSERT_EQ(bytes.size(), posted * kHostFrameSize);
+  for (uint32_t i = 0; i < posted; ++i) ASSERT_EQ(DecodeHostFrame(&bytes[i * kHostFrameSize]).word0, i + 1) << i;
+}
+
+TEST_F(HostBridgeTest, PostingToAHostThatHasGoneRaisesNoSignal) {
+  close(pair_[1]);
+  pair_[1] = -1;
+  const THostFrame frame{1, 0};
+  EXPECT_EQ(channel_->PostFrames(&frame, 1), THostPost::kHostGone);
+  EXPECT_EQ(channel_->PendingBytes(), 0u);
+  EXPECT_EQ(channel_->PostFrames(&frame, 1), THostPost::kHostGone);
 }
 
 }  // namespace

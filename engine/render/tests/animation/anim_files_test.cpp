@@ -266,6 +266,31 @@ AnmParts Changed(void (*change)(AnmParts&)) {
   return parts;
 }
 
+// A long strip without a script: its default script lists every frame, and
+// building it costs time in proportion to its length.
+TEST_F(AnimFilesTest, AnmOf200000FramesGetsItsDefaultScript) {
+  constexpr int kFrames = 200000;
+  AnmParts parts;
+  parts.frame_count = kFrames;
+  parts.frame_written = false;
+  fixture::LeBytes frames;
+  for (int i = 0; i < kFrames; ++i) {
+    frames.I32(0).I32(0).I32(i).I32(0).I32(1).I32(1).F32(1.0f);
+    for (int k = 0; k < 6; ++k) frames.F32(0);
+    frames.Text("").I32(0);
+  }
+  parts.tail = frames.bytes;
+  AddMemoryFile("long.anm", parts.Bytes());
+  TAnimData data;
+  ASSERT_TRUE(ReadAnimAnm("long.anm", &data));
+  ASSERT_EQ(data.GetFrameCount(), kFrames);
+  std::string expected = "function DoAnim()\n    delay(60);\n    frames{1";
+  for (int i = 2; i <= kFrames; ++i) expected += "," + std::to_string(i);
+  expected += "};\nend\n";
+  EXPECT_EQ(data.script.Length(), static_cast<int>(expected.size()));
+  EXPECT_TRUE(data.script.CStr() == expected);
+}
+
 TEST_F(AnimFilesTest, AnmCountsAndStrings) {
   const auto read = [this](const AnmParts& parts, TAnimData* data) {
     static int serial = 0;

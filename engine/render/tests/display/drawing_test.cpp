@@ -94,9 +94,10 @@ TEST_F(DrawingTest, StagesInAnAlphaRenderTarget) {
       {0, false, false, false, DIF_A, S, SEL, TF, SEL},  {0, false, true, false, DIF_A, S, SEL, TF, SEL},
       {2, true, true, false, DIF_A, S, SEL, TF, SEL},    {4, false, true, true, TEX_A, DIF_A, MOD, TF, SEL},
       {3, false, false, true, TEX_A, S, SEL, TF, SEL},   {3, false, true, false, DIF_A, S, SEL, TF, SEL},
-      // The new subtraction writes the white factor.
-      {3, true, false, true, TF, S, SEL, TF, SEL},       {3, true, true, true, TF, S, S, TF, SEL},
-      {3, true, false, false, TF, S, SEL, TF, SEL},      {3, true, true, false, TF, S, S, TF, SEL},
+      // The new subtraction writes the white factor, times the vertex alpha
+      // with the new render blend (set, never left from the draw before).
+      {3, true, false, true, TF, S, SEL, TF, SEL},       {3, true, true, true, TF, DIF_A, MOD, TF, SEL},
+      {3, true, false, false, TF, S, SEL, TF, SEL},      {3, true, true, false, TF, DIF_A, MOD, TF, SEL},
   };
   CheckStageRows(*this, rows, std::size(rows), true);
 }

@@ -2,9 +2,12 @@
 // modes and options, alpha test, addressing, filtering, culling, viewport
 // with clip, render targets, the texel calibration, batching, 16 bits, and
 // the full-screen present with its bars.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/render/tests/gl/gl_test_support.h"
 
@@ -18,6 +21,12 @@ double Channel(uint32_t c, int shift) { return ((c >> shift) & 0xFF) / 255.0; }
 uint32_t Color(double r, double g, double b) {
   auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
   return 0xFF000000u | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+}
+
+// The texture's colour times the vertex colour, channel by channel.
+uint32_t Modulate(uint32_t texel, uint32_t diffuse) {
+  return Color(Channel(texel, 16) * Channel(diffuse, 16), Channel(texel, 8) * Channel(diffuse, 8),
+               Channel(texel, 0) * Channel(diffuse, 0));
 }
 
 // The blend of source colour s (alpha a) over destination d by mode.
@@ -37,15 +46,19 @@ uint32_t Blend(int mode, uint32_t s, double a, uint32_t d) {
   return Color(out[0], out[1], out[2]);
 }
 
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kTinted = 0xC0FF8040;  // (255, 128, 64), alpha 192
+
 struct ModeCase {
   int mode;
   bool new_subtractive;
   bool new_render_blend;
+  uint32_t diffuse = kOpaqueWhite;  // the vertex colour
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os) {
   *os << "mode " << c.mode << (c.new_subtractive ? ", new subtraction" : "")
-      << (c.new_render_blend ? ", new render blend" : "");
+      << (c.new_render_blend ? ", new render blend" : "") << (c.diffuse != kOpaqueWhite ? ", tinted vertices" : "");
 }
 
 class GlModeTest : public GlTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -64,17 +77,19 @@ TEST_P(GlModeTest, BlendModesOverAKnownBackground) {
   Renderer()->Begin2d();
   Renderer()->SetTextureFilter(0);
   Renderer()->SetBlendMode(c.mode);
-  Quad(texture, 100, 100, 16, 16);
+  Quad(texture, 100, 100, 16, 16, TVec2(0, 0), TVec2(-1, -1), c.diffuse);
   Renderer()->End2d();
   Renderer()->EndDraw(false);
 
-  // Alpha comes from the texture, except in mode 1 and in the new
-  // subtraction (the white texture factor): there alpha-0 texels are drawn.
+  // The colour is the texture's times the vertex's. Alpha comes from the
+  // texture times the vertex, except in mode 1 and in the new subtraction
+  // (the white texture factor): there alpha-0 texels are drawn.
   const bool factor_alpha = c.mode == 1 || (c.mode == 3 && c.new_subtractive);
-  const double a = factor_alpha ? 1.0 : 128.0 / 255.0;
-  EXPECT_TRUE(Near(Blend(c.mode, kHalf, a, background), Pixel(104, 108)));
-  const uint32_t clear_side = factor_alpha ? Blend(c.mode, kClear, 1.0, background) : background;
-  EXPECT_TRUE(Near(clear_side, Pixel(112, 108))) << "alpha-0 texel";
+  const double a = factor_alpha ? 1.0 : 128.0 / 255.0 * Channel(c.diffuse, 24);
+  const int tolerance = c.diffuse == kOpaqueWhite ? 1 : 2;  // one more rounding
+  EXPECT_TRUE(Near(Blend(c.mode, Modulate(kHalf, c.diffuse), a, background), Pixel(104, 108), tolerance));
+  const uint32_t clear_side = factor_alpha ? Blend(c.mode, Modulate(kClear, c.diffuse), 1.0, background) : background;
+  EXPECT_TRUE(Near(clear_side, Pixel(112, 108), tolerance)) << "alpha-0 texel";
   EXPECT_EQ(background, Pixel(99, 108));
   EXPECT_EQ(background, Pixel(116, 108));
 }
@@ -85,11 +100,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, GlModeTest,
                                            ModeCase{4, false, false}, ModeCase{0, true, true},
                                            ModeCase{1, true, true}, ModeCase{2, true, true}, ModeCase{3, true, true},
                                            ModeCase{4, true, true}, ModeCase{3, true, false},
-                                           ModeCase{3, false, true}),
+                                           ModeCase{3, false, true}, ModeCase{0, false, false, kTinted},
+                                           ModeCase{1, false, false, kTinted}, ModeCase{2, false, false, kTinted},
+                                           ModeCase{3, false, false, kTinted}, ModeCase{4, false, false, kTinted},
+                                           ModeCase{0, true, true, kTinted}, ModeCase{2, true, true, kTinted},
+                                           ModeCase{3, true, true, kTinted}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
                            const ModeCase& c = info.param;
                            return "Mode" + std::to_string(c.mode) + (c.new_subtractive ? "NewSubtractive" : "") +
-                                  (c.new_render_blend ? "NewRenderBlend" : "");
+                                  (c.new_render_blend ? "NewRenderBlend" : "") + (c.diffuse != kOpaqueWhite ? "Tinted" : "");
                          });
 
 TEST_F(GlTest, AddressingForUFromMinusOneToTwo) {
@@ -203,25 +222,69 @@ TEST_F(GlTest, RenderTargetModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    auto target = host.CreateRenderTarget(16, 16, true);
+    auto target = FilledRenderTarget(16, start);
     ASSERT_TRUE(target);
-    std::vector<uint32_t> fill(16 * 16, start);
-    DxData(target)->SetPixels(16, 16, fill.data());
     Background(TVec4(0, 0, 0, 0));
     ASSERT_TRUE(Renderer()->BeginRenderTarget(target, c.mode));
     Renderer()->Begin2d();
     Quad(source, 0, 0, 8, 16);
     Renderer()->End2d();
     Renderer()->EndRenderTarget();
-    uint32_t* pixels = nullptr;
-    int32_t pitch = 0;
-    ASSERT_TRUE(DxData(target)->Lock(&pixels, &pitch));
-    const uint32_t drawn = pixels[2 * pitch + 2];
-    const uint32_t untouched = pixels[2 * pitch + 12];
-    DxData(target)->Unlock();
+    const uint32_t drawn = TexturePixel(target, 2, 2);
+    const uint32_t untouched = TexturePixel(target, 12, 2);
     EXPECT_TRUE(Near(c.drawn, drawn)) << std::hex << drawn;
     EXPECT_NEAR(c.drawn_alpha, static_cast<int>(drawn >> 24), 1) << std::hex << drawn;
     EXPECT_EQ(c.untouched, untouched) << std::hex << untouched;
+  }
+}
+
+// Drawing into an alpha render target (mode 4) writes coverage: the stages
+// replicate an alpha into the colour, the blend adds it to what is there or
+// replaces it, and the target's alpha takes the result. The coverage is the
+// texel's alpha, or full with the new subtraction in mode 3, times the
+// vertex's alpha with the new render blend; the same whether the texture
+// was bound before the blend mode was set or after.
+TEST_F(GlTest, AlphaRenderTargetBlendModes) {
+  auto base = Texture(1, 1, {0x40FFFFFF});  // coverage 64 everywhere first
+  auto source = Texture(2, 1, {kHalf, kClear});
+  constexpr uint32_t kVertex = 0x80FFFFFF;  // vertex alpha 128
+  // The coverage at a texel of alpha texel_alpha over dst (both 0 to 1).
+  auto coverage = [](int mode, bool new_subtractive, bool new_render_blend, double texel_alpha, double dst) {
+    const double c = (mode == 3 && new_subtractive ? 1.0 : texel_alpha) * (new_render_blend ? 128.0 / 255 : 1.0);
+    double out = c;
+    if (mode == 0 || mode == 2 || (mode == 3 && new_subtractive)) out = c + dst;
+    if (mode == 4) out = c * dst;
+    return static_cast<int>(std::lround(std::min(out, 1.0) * 255));
+  };
+  const uint32_t start = 0x40102030;
+  const std::pair<bool, bool> options[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (int case_index = 0; case_index < 5 * 4 * 2; ++case_index) {
+    const int mode = case_index / 8;
+    const auto [new_subtractive, new_render_blend] = options[case_index / 2 % 4];
+    const bool unbound_first = case_index % 2 == 1;
+    SCOPED_TRACE(::testing::PrintToString(ModeCase{mode, new_subtractive, new_render_blend}) +
+                 (unbound_first ? ", mode set with no texture bound" : ""));
+    Renderer()->SetOption("new_subtractive", new_subtractive ? "1" : "0");
+    Renderer()->SetOption("new_render_blend", new_render_blend ? "1" : "0");
+    auto target = FilledRenderTarget(16, start);
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(Renderer()->BeginRenderTarget(target, 4));
+    Renderer()->Begin2d();
+    Renderer()->SetTextureFilter(0);
+    Quad(base, 0, 0, 16, 16);
+    if (unbound_first) Renderer()->SetTexture(nullptr);
+    Renderer()->SetBlendMode(mode);
+    Quad(source, 0, 0, 16, 16, TVec2(0, 0), TVec2(-1, -1), kVertex);
+    Renderer()->End2d();
+    Renderer()->EndRenderTarget();
+    const uint32_t half = TexturePixel(target, 2, 2);
+    const uint32_t clear = TexturePixel(target, 12, 2);
+    const double dst = 64.0 / 255;
+    EXPECT_NEAR(static_cast<int>(half >> 24), coverage(mode, new_subtractive, new_render_blend, 128.0 / 255, dst), 2)
+        << "alpha-128 texel";
+    EXPECT_NEAR(static_cast<int>(clear >> 24), coverage(mode, new_subtractive, new_render_blend, 0, dst), 2)
+        << "alpha-0 texel";
+    EXPECT_EQ(half & 0xFFFFFF, start & 0xFFFFFF) << "the colour stays";
   }
 }
 

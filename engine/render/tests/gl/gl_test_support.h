@@ -3,6 +3,8 @@
 // of its own, on whatever X server DISPLAY names (xvfb-run with Mesa's
 // software rasteriser in the test runs). Without DISPLAY the tests skip.
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "engine/platform/dx_pixel_format.h"
 #include "engine/platform/gl_dx_system.h"
@@ -52,6 +54,23 @@ class GlTest : public DisplayTest {
     for (TVertex& vertex : v) vertex.diffuse = diffuse;
     Renderer()->SetTexture(t);
     Renderer()->DrawVertices(6, TVertexData(v, 4));
+  }
+  // A side x side render target with alpha, every pixel set to value.
+  std::shared_ptr<TTexture> FilledRenderTarget(uint32_t side, uint32_t value) {
+    auto target = host.CreateRenderTarget(side, side, true);
+    if (!target) return nullptr;
+    std::vector<uint32_t> fill(static_cast<size_t>(side) * side, value);
+    DxData(target)->SetPixels(side, side, fill.data());
+    return target;
+  }
+  // A texture's pixel as 0xAARRGGBB; 0xDEADBEEF when it cannot be locked.
+  uint32_t TexturePixel(const std::shared_ptr<TTexture>& t, int x, int y) {
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    if (!DxData(t)->Lock(&pixels, &pitch)) return 0xDEADBEEF;
+    const uint32_t value = pixels[y * pitch + x];
+    DxData(t)->Unlock();
+    return value;
   }
   // Fills the back buffer outside a frame.
   void Background(const TVec4& color) { Renderer()->FillRect(TRect{0, 0, 800, 600}, color); }

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadWholeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -32,7 +32,7 @@ TEST(AtomicFileWriterTest, AReplacementLeftByACrashDoesNotStopTheNextWrite) {
   chmod((target.string() + ".tmp").c_str(), 0400);
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(target.string(), "whole save", &error)) << error;
-  EXPECT_EQ(ReadFile(target), "whole save");
+  EXPECT_EQ(ReadWholeFile(target), "whole save");
   EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
 }
 
