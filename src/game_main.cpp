@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/foundation/string_table.h"
+#include "engine/online/hiscore_window.h"
+#include "engine/online/server_submit.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "entity/button_sound.h"
@@ -18,6 +20,10 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   core::WindowManager* layer_windows = core::WindowManager::Instance();
   core::EngineManager::Instance();
   if (TWindowManager* manager = platform->GetWindowManager()) {
+    // The game's window types in their order of registration (a later
+    // registration of a name replaces an earlier one).
+    manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
+    TServerSubmit::Register(manager);
     manager->RegisterWindowType("Advisor", Advisor::GetFactory());
   }
   // The bank's sounds need the sound manager, which outlives this routine.

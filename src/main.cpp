@@ -1,9 +1,13 @@
 // The program: the game's settings, then the engine, which runs GameMain.
+#include "engine/online/xsell_window.h"
 #include "engine/startup/engine_main.h"
 #include "src/configure_engine_settings.h"
 #include "src/game_main.h"
 
 int main(int argc, char** argv) {
+  // The engine's own window type above the window system, registered when
+  // the engine makes its window script.
+  InstallXSellWindowType();
   ConfigureEngineSettings();
   return EngineMain(argc, argv, &GameMain, false);
 }

@@ -23,6 +23,13 @@ void TScriptBindings::Keep(const char* name, TScriptBindingRecord* record, TLuaO
   entries_.push_back(Entry{TString(name), record, pin});
 }
 
+bool TScriptBindings::StillBinds(const char* name) const {
+  for (const Entry& entry : entries_) {
+    if (entry.name == TString(name) && GlobalHoldsRecord(entry.pin->GetState(), entry.name, entry.record)) return true;
+  }
+  return false;
+}
+
 void TScriptBindings::RemoveAll() {
   for (Entry& entry : entries_) {
     // The pin kept the record alive, so writing it is safe even when the

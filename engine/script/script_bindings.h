@@ -38,6 +38,8 @@ class TScriptBindings {
   void RemoveAll();
 
   int Count() const { return static_cast<int>(entries_.size()); }
+  // Whether the global of that name still holds one of these functions.
+  bool StillBinds(const char* name) const;
 
  private:
   struct Entry {

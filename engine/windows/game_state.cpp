@@ -63,6 +63,13 @@ TGameState* TGameState::Instance() {
   return g_board;
 }
 
+void TGameState::RebindGetState() {
+  TWindowManager* manager = g_board ? GetWindowManager() : nullptr;
+  if (TWindowScript* script = manager ? manager->GetScript() : nullptr) {
+    BindScriptFunction(script->GetState(), "GetState", &ScriptGetState);
+  }
+}
+
 void TGameState::Destroy() {
   delete g_board;
   g_board = nullptr;

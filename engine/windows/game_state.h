@@ -38,6 +38,10 @@ class TGameState {
   static void Destroy();
   // Appends to the handler list, also before the board exists.
   static void AddHandler(TGameStateHandler* handler);
+  // Binds the board's "GetState" in the window manager's script again, for
+  // a window that hid it with its own and is gone. Nothing before the
+  // board exists.
+  static void RebindGetState();
 
   virtual ~TGameState();
   TGameState(const TGameState&) = delete;

@@ -29,6 +29,8 @@ namespace {
 constexpr uint32_t kForegroundFrameMs = 12;
 constexpr uint32_t kBackgroundFrameMs = 200;
 
+TEngineWindowTypesRegistrar g_engine_window_types = nullptr;
+
 bool IsDeviceValid() {
   TDxDisplayHandler* display = TDxDisplayHandler::Instance();
   return display && display->IsDeviceValid();
@@ -40,6 +42,8 @@ TWindowManager* GetWindowManager() {
   TPlatform* platform = TPlatform::Instance();
   return platform ? platform->GetWindowManager() : nullptr;
 }
+
+void SetEngineWindowTypesRegistrar(TEngineWindowTypesRegistrar registrar) { g_engine_window_types = registrar; }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Construction and the window script
@@ -73,6 +77,7 @@ void TWindowManager::SetScript(TWindowScript* script) {
   }
   script_ = script;
   if (!script_) return;
+  if (g_engine_window_types) g_engine_window_types(this);
   if (TModalWindow* top = GetTopModal()) script_->PushWindow(top);
   BindScriptFunction(script_->GetState(), "SetTopModalOnly", this, &TWindowManager::SetTopModalOnly);
   if (platform) platform->AddTask(script_);

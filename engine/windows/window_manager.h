@@ -43,9 +43,10 @@ class TWindowManager {
 
   // [Window script]
   TWindowScript* GetScript() const { return script_; }
-  // Takes the script over: makes the top modal window its current window,
-  // binds "SetTopModalOnly" and adds it to the platform's task list so that
-  // its coroutines run.
+  // Takes the script over: registers the engine's window types from above
+  // (SetEngineWindowTypesRegistrar), makes the top modal window its current
+  // window, binds "SetTopModalOnly" and adds it to the platform's task list
+  // so that its coroutines run.
   void SetScript(TWindowScript* script);
   // Defines the script constructor function of the type (a later
   // registration of a name replaces the earlier one).
@@ -163,3 +164,10 @@ class TWindowManager {
 
 // The platform's window manager; null without one.
 TWindowManager* GetWindowManager();
+
+// Registers the window types that the engine's libraries above the window
+// system make (the cross-promotion window), each time a window manager gets
+// a script; installed once by the program before the engine starts. None
+// by default.
+using TEngineWindowTypesRegistrar = void (*)(TWindowManager* manager);
+void SetEngineWindowTypesRegistrar(TEngineWindowTypesRegistrar registrar);

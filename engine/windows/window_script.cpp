@@ -26,11 +26,18 @@
 #include "engine/windows/slider.h"
 #include "engine/windows/text.h"
 #include "engine/windows/text_edit.h"
+#include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
 
 // The built-in window library, compiled from screen_init.lua at build time.
 extern const unsigned char kScreenInitChunk[];
 extern const std::size_t kScreenInitChunk_size;
+
+lua_State* GetWindowScriptState() {
+  TWindowManager* manager = GetWindowManager();
+  TWindowScript* script = manager ? manager->GetScript() : nullptr;
+  return script ? script->GetState() : nullptr;
+}
 
 namespace {
 

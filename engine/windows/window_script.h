@@ -157,3 +157,7 @@ class TWindowScript : public TScript {
   TWaitState wait_state_ = kNotWaiting;
   bool translate_labels_ = false;
 };
+
+// The state of the window manager's script, where windows bind their script
+// functions; null without a window manager or script.
+lua_State* GetWindowScriptState();

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/foundation/task.h"
+#include "engine/online/hiscore_window.h"
+#include "engine/online/server_submit.h"
 #include "engine/platform/fake_audio_device.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/tests/sound_test_support.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
 #include "engine/windows/window_manager.h"
+#include "engine/windows/window_script.h"
 #include "entity/button_sound.h"
 #include "entity/class_definition.h"
 #include "entity/music_manager.h"
@@ -131,6 +134,40 @@ TEST_F(GameMainTest, StartsTheEntityLayerWithItsClassTable) {
   const core::ClassDefinition* classes = core::ClassDefinition::Instance();
   ASSERT_NE(classes, nullptr);
   EXPECT_FALSE(classes->GetEntries().empty());
+}
+
+// Runs in the main routine's event pump: records which of the game's window
+// types and script functions the window script knows, then closes.
+class RegistrationProbe : public TTask {
+ public:
+  RegistrationProbe(TPlatform* platform, TFakeNativeLayer* native, std::string* seen)
+      : platform_(platform), native_(native), seen_(seen) {}
+  bool DoTask() override {
+    TWindowScript* script = platform_->GetWindowManager()->GetScript();
+    *seen_ = std::string(script->FindWindowType("HiscoreWindow") == THiscore::GetFactory() ? "HiscoreWindow " : "") +
+             (script->FindWindowType("SubmitWindow") == TServerSubmit::GetFactory() ? "SubmitWindow " : "");
+    script->DoLuaString("gSetup = type(GetLuaServerSubmitSetupVars)");
+    *seen_ += script->GetGlobalString("gSetup").CStr();
+    TNativeEvent close;
+    close.kind = TNativeEventKind::kClose;
+    native_->events.Push(close);
+    return false;
+  }
+
+ private:
+  TPlatform* platform_;
+  TFakeNativeLayer* native_;
+  std::string* seen_;
+};
+
+TEST_F(GameMainTest, RegistersTheHighScoreAndSubmissionWindows) {
+  UseProjectAssets();
+  std::string seen;
+  Run({}, [&](TPlatform* platform, const TString& command_line) {
+    platform->AddTask(new RegistrationProbe(platform, &native_, &seen));
+    EXPECT_EQ(GameMain(platform, command_line), 0);
+  });
+  EXPECT_EQ(seen, "HiscoreWindow SubmitWindow function");
 }
 
 // Runs in the main routine's event pump: a button click played through the

@@ -224,12 +224,14 @@ TEST_F(ScriptBindingTest, RemovalLeavesNamesThatWereBoundAnew) {
     bool newer_owner;        // then a second TScriptBindings binds "Echo"
     const char* after_old;   // "Echo and Echo('new')" once the old owner is gone
     const char* after_both;  // "Echo" once both owners are gone
+    bool still_bound;        // the old owner's StillBinds("Echo") before it goes
   } cases[] = {
-      {"untouched name is removed", "", false, "nil", "nil"},
-      {"a newer owner keeps its binding", "", true, "string:new", "nil"},
-      {"a script value stays", "Echo = function() return 'script' end", false, "string:script", "function"},
-      {"a plain binding stays", "Echo = Join", false, "string:new+", "function"},
-      {"its own function put back is still its own", "local f = Echo Echo = nil Echo = f", false, "nil", "nil"},
+      {"untouched name is removed", "", false, "nil", "nil", true},
+      {"a newer owner keeps its binding", "", true, "string:new", "nil", false},
+      {"a script value stays", "Echo = function() return 'script' end", false, "string:script", "function", false},
+      {"a plain binding stays", "Echo = Join", false, "string:new+", "function", false},
+      {"its own function put back is still its own", "local f = Echo Echo = nil Echo = f", false, "nil", "nil",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,6 +242,8 @@ TEST_F(ScriptBindingTest, RemovalLeavesNamesThatWereBoundAnew) {
     old_owner->Add(L, "Echo", &old_sample, &Sample::Echo);
     ASSERT_TRUE(script_->DoLuaString(c.rebind));
     if (c.newer_owner) new_owner->Add(L, "Echo", &new_sample, &Sample::Echo);
+    EXPECT_EQ(old_owner->StillBinds("Echo"), c.still_bound);
+    EXPECT_FALSE(old_owner->StillBinds("Join")) << "a name it never bound";
     old_owner.reset();
     EXPECT_EQ(Result("Echo and Echo('new')"), c.after_old);
     EXPECT_EQ(old_sample.calls, "");

@@ -139,4 +139,22 @@ TEST_F(GameStateTest, ScriptFunctionsReachTheLiveBoard) {
   EXPECT_EQ(script->GetGlobalString("after"), TString("|false")) << "no board: empty answers, no crash";
 }
 
+// A window that hid "GetState" with its own asks for the board's again
+// when it goes; without a board nothing is bound.
+TEST_F(GameStateTest, GetStateCanBeBoundAgain) {
+  auto* script = new TWindowScript();
+  manager_->SetScript(script);
+  TGameState::RebindGetState();
+  Board()->SetState("score", "12");
+  ASSERT_TRUE(script->DoLuaString("GetState = nil"));
+  TGameState::RebindGetState();
+  ASSERT_TRUE(script->DoLuaString("got = GetState('score')"));
+  EXPECT_EQ(script->GetGlobalString("got"), TString("12"));
+  TGameState::Destroy();
+  ASSERT_TRUE(script->DoLuaString("GetState = nil"));
+  TGameState::RebindGetState();
+  ASSERT_TRUE(script->DoLuaString("kind = type(GetState)"));
+  EXPECT_EQ(script->GetGlobalString("kind"), TString("nil"));
+}
+
 }  // namespace
