@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/rules/headless_commands.h"
 #include "game/rules/kestrane_controller.h"
+#include "game/rules/policy_driven.h"
 
-class ChoicePolicy;
-
-class HeadlessController : public KestraneController {
+class HeadlessController : public KestraneController, public PolicyHost {
  public:
   static constexpr uint32_t kFrameMs = 16;
 
@@ -22,12 +22,12 @@ class HeadlessController : public KestraneController {
   ~HeadlessController() override;
 
   void SetPolicy(ChoicePolicy* policy) { policy_ = policy; }
-  ChoicePolicy* GetPolicy() const { return policy_; }
+  ChoicePolicy* GetPolicy() const override { return policy_; }
 
   // Where a checkpoint saves the running game, as the screen saves the
   // quick-save file; empty (the default) saves nothing.
   void SetCheckpointSavePath(std::string path) { checkpoint_path_ = std::move(path); }
-  const std::string& GetCheckpointSavePath() const { return checkpoint_path_; }
+  std::string GetCheckpointSavePath() const override { return checkpoint_path_; }
 
   // One frame of kFrameMs; returns the run state.
   int StepFrame();
@@ -88,10 +88,11 @@ class HeadlessController : public KestraneController {
  private:
   template <class T>
   T* Post(T* command) {
-    PostCommand(command);
+    if (command != nullptr) PostCommand(command);
     return command;
   }
 
+  HeadlessCommands make_{this, this};
   ChoicePolicy* policy_;
   std::string checkpoint_path_;
   int frames_ = 0;
