@@ -23,6 +23,9 @@
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/player_profile_manager.h"
 
+class AIData;
+class GameModel;
+class PlayerData;
 class KestraneGame {
  public:
   // The slots a game may be saved into or loaded from.
@@ -88,6 +91,9 @@ class KestraneGame {
   static std::string SlotPath(int slot);
   // Each player whose uid has a profile takes what the profile stores.
   void MergeProfiles(GameModel* model);
+  // A computer player takes its profile's character and memories, when
+  // they fit the game.
+  static void TakeCharacter(GameModel* model, PlayerData* data, const AIData& character);
 
   std::unique_ptr<QMGameController> controller_;
   std::shared_ptr<TickController> tick_controller_;
