@@ -183,6 +183,26 @@ TEST_F(KestraneGameTest, LoadingMergesTheProfilesByUid) {
   EXPECT_EQ(seat2->GetAchievements(), 0u);
 }
 
+// A profile's character whose memories name a seat this game lacks would
+// mislead the computer player: the save's own character stays.
+TEST_F(KestraneGameTest, AProfilesCharacterThatDoesNotFitTheGameIsNotTaken) {
+  PlayerProfileManager profiles;
+  Profile* bot = profiles.AddProfile(kProfileComputer);
+  PlayerData* stored = bot->GetPlayer()->GetData();
+  stored->set_uid(102);
+  stored->set_name("Bot");
+  stored->mutable_ai()->mutable_characterism()->set_personality_flags(AIData::PERSONALITYTRAIT_GAMBLER);
+  stored->mutable_ai()->mutable_turn_memory()->set_deal_player_request(3);
+  ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
+  SaveGameFile("SAVE_01");
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(1));
+  const PlayerData* loaded = game->GetController()->GetModel()->GetPlayer(1)->GetData();
+  EXPECT_EQ(loaded->name(), "Bot");
+  EXPECT_EQ(loaded->ai().characterism().personality_flags(), 0u);
+  EXPECT_EQ(loaded->ai().turn_memory().deal_player_request(), -1);
+}
+
 // A save into a slot is the quick-save file byte for byte (the game as at
 // its last checkpoint), with its text dump; the profiles take the running
 // game's results and the saved sound plays.
