@@ -1,13 +1,14 @@
 // Text: the glyph rasteriser on the built-in font at 16 and 48 pixels, a
 // cache miss (rasterise and record) against a hit (replay the spans), with
-// FreeType's anti-aliased rendering of the same glyphs as the peer; and the
-// layout of 20,000 characters with a tag every ~50 in a 400-pixel box.
-// Aims: a hit under a tenth of a miss, a miss within 2x FreeType, the
-// layout under 2 ms.
+// FreeType's anti-aliased rendering of the same glyphs as the peer, all timed
+// in the same loop; and the layout of 20,000 characters with a tag every ~50
+// in a 400-pixel box. Aims, printed beside the figures: a hit under a tenth
+// of a miss, a miss within 2x FreeType, the layout under 2 ms.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <chrono>
 #include <string>
 
 #include "engine/render/font_cache.h"
@@ -16,6 +17,10 @@
 #include "engine/render/text_layout.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kGlyphCount = sizeof(kGlyphs) - 1;
@@ -54,44 +59,65 @@ void DrawGlyphs(TQmMiniVecDraw& rasteriser) {
   rasteriser.EndDraw();
 }
 
-void BM_GlyphCacheMiss(benchmark::State& state) {
-  TQmMiniVecDraw& rasteriser = Rasteriser(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    rasteriser.ClearGlyphCache();
-    DrawGlyphs(rasteriser);
+// FreeType's own glyph loading and anti-aliased rendering of the same glyphs.
+class FreeTypeFace {
+ public:
+  explicit FreeTypeFace(int pixels) {
+    if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, KESTRANE_DEJAVU_SANS, 0, &face_) != 0) return;
+    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels));
   }
-  state.SetItemsProcessed(state.iterations() * kGlyphCount);
-}
-BENCHMARK(BM_GlyphCacheMiss)->Arg(16)->Arg(48);
+  ~FreeTypeFace() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  bool IsOpen() const { return face_ != nullptr; }
+  void RenderGlyphs() {
+    for (int i = 0; i < kGlyphCount; ++i) {
+      FT_Load_Char(face_, static_cast<FT_ULong>(kGlyphs[i]), FT_LOAD_RENDER | FT_LOAD_NO_HINTING);
+      benchmark::DoNotOptimize(face_->glyph->bitmap.buffer);
+    }
+  }
 
-void BM_GlyphCacheHit(benchmark::State& state) {
-  TQmMiniVecDraw& rasteriser = Rasteriser(static_cast<int>(state.range(0)));
-  rasteriser.ClearGlyphCache();
-  DrawGlyphs(rasteriser);
-  for (auto _ : state) DrawGlyphs(rasteriser);
-  state.SetItemsProcessed(state.iterations() * kGlyphCount);
-}
-BENCHMARK(BM_GlyphCacheHit)->Arg(16)->Arg(48);
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
 
-void BM_FreeTypeRender(benchmark::State& state) {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, KESTRANE_DEJAVU_SANS, 0, &face) != 0) {
+// The three sides in one loop: a miss (the cache cleared, so every glyph is
+// rasterised and recorded), a hit (the same glyphs replayed) and FreeType.
+void BM_GlyphsAgainstFreeType(benchmark::State& state) {
+  const int pixels = static_cast<int>(state.range(0));
+  TQmMiniVecDraw& rasteriser = Rasteriser(pixels);
+  FreeTypeFace freetype(pixels);
+  if (!freetype.IsOpen()) {
     state.SkipWithError("cannot open DejaVuSans.ttf");
     return;
   }
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(state.range(0)));
+  double miss_us = 0;
+  double hit_us = 0;
+  double freetype_us = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kGlyphCount; ++i) {
-      FT_Load_Char(face, static_cast<FT_ULong>(kGlyphs[i]), FT_LOAD_RENDER | FT_LOAD_NO_HINTING);
-      benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-    }
+    const auto t0 = Clock::now();
+    rasteriser.ClearGlyphCache();
+    DrawGlyphs(rasteriser);
+    const auto t1 = Clock::now();
+    DrawGlyphs(rasteriser);
+    const auto t2 = Clock::now();
+    freetype.RenderGlyphs();
+    const auto t3 = Clock::now();
+    miss_us += Micros(t1 - t0);
+    hit_us += Micros(t2 - t1);
+    freetype_us += Micros(t3 - t2);
   }
-  state.SetItemsProcessed(state.iterations() * kGlyphCount);
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["miss_us"] = miss_us / n;
+  state.counters["hit_us"] = hit_us / n;
+  state.counters["freetype_us"] = freetype_us / n;
+  state.counters["miss_to_freetype"] = freetype_us > 0 ? miss_us / freetype_us : 0.0;
+  state.counters["hit_to_miss"] = miss_us > 0 ? hit_us / miss_us : 0.0;
+  state.SetLabel("aims: miss_to_freetype <= 2, hit_to_miss < 0.1");
 }
-BENCHMARK(BM_FreeTypeRender)->Arg(16)->Arg(48);
+BENCHMARK(BM_GlyphsAgainstFreeType)->Arg(16)->Arg(48);
 
 void BM_Layout20000Characters(benchmark::State& state) {
   std::string text;
@@ -111,6 +137,7 @@ void BM_Layout20000Characters(benchmark::State& state) {
     benchmark::DoNotOptimize(layout->GetLineCount());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetLabel("aim < 2 ms");
 }
 BENCHMARK(BM_Layout20000Characters)->Unit(benchmark::kMillisecond);
 

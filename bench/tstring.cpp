@@ -1,14 +1,22 @@
-// TString against std::string on the same work: copies, appends, formatting
-// and UTF-8 conversion. Each benchmark times both sides inside one loop and
-// reports the ratio (TString time / std::string time; below 1 means TString
-// is faster) beside the two times per operation.
+// TString against the standard library on the same work: copies, appends,
+// formatting and UTF-8 conversion. Each benchmark times both sides inside one
+// loop and reports the ratio (TString time / peer time; below 1 means TString
+// is faster) beside the two times per operation; its label names the peer.
+// Copies are compared with a copy that shares its buffer too
+// (std::shared_ptr<const std::string>), and separately, as what it is, with
+// a deep std::string copy; the UTF-8 conversion is compared with the
+// standard library's validating converter, and separately with a loop of the
+// C library's mbrtoc16, one call per unit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cuchar>
 #include <cwchar>
+#include <locale>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,39 +40,54 @@ struct PairTimer {
     return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
   }
 
-  void Report(benchmark::State& state) const {
+  void Report(benchmark::State& state, const char* peer) const {
     const double n = ops > 0 ? static_cast<double>(ops) : 1.0;
     state.counters["tstring_ns_per_op"] = tstring_ns / n;
     state.counters["std_ns_per_op"] = std_ns / n;
     state.counters["ratio"] = std_ns > 0 ? tstring_ns / std_ns : 0.0;
+    state.SetLabel(peer);
   }
 };
 
 const char kMedium[] = "assets/windows/dialogs/confirm_dialog_background_layer.png";
 
-void BM_Copy(benchmark::State& state) {
+// Copies count copies of one string into a vector of each kind.
+template <typename T, typename U>
+void TimeCopies(benchmark::State& state, const T& t, const U& u, const char* peer) {
   const int count = static_cast<int>(state.range(0));
-  const TString t(kMedium);
-  const std::string s(kMedium);
   PairTimer timer;
   for (auto _ : state) {
-    std::vector<TString> tv;
-    std::vector<std::string> sv;
+    std::vector<T> tv;
+    std::vector<U> uv;
     tv.reserve(count);
-    sv.reserve(count);
+    uv.reserve(count);
     timer.tstring_ns += PairTimer::Time([&] {
       for (int i = 0; i < count; ++i) tv.push_back(t);
     });
     timer.std_ns += PairTimer::Time([&] {
-      for (int i = 0; i < count; ++i) sv.push_back(s);
+      for (int i = 0; i < count; ++i) uv.push_back(u);
     });
     benchmark::DoNotOptimize(tv.data());
-    benchmark::DoNotOptimize(sv.data());
+    benchmark::DoNotOptimize(uv.data());
     timer.ops += count;
   }
-  timer.Report(state);
+  timer.Report(state, peer);
 }
-BENCHMARK(BM_Copy)->Arg(1000);
+
+// Like with like: both copies share one buffer and count its owners (the
+// shared_ptr's count is atomic, TString's is not).
+void BM_CopyShared(benchmark::State& state) {
+  TimeCopies(state, TString(kMedium), std::make_shared<const std::string>(kMedium),
+             "peer: shared_ptr<const std::string> copy");
+}
+BENCHMARK(BM_CopyShared)->Arg(1000);
+
+// What a TString copy saves over a std::string copy, which allocates and
+// copies the characters.
+void BM_CopyAgainstDeepCopy(benchmark::State& state) {
+  TimeCopies(state, TString(kMedium), std::string(kMedium), "peer: std::string deep copy");
+}
+BENCHMARK(BM_CopyAgainstDeepCopy)->Arg(1000);
 
 void BM_Append(benchmark::State& state) {
   const int pieces = static_cast<int>(state.range(0));
@@ -82,7 +105,7 @@ void BM_Append(benchmark::State& state) {
     benchmark::DoNotOptimize(s.data());
     timer.ops += pieces;
   }
-  timer.Report(state);
+  timer.Report(state, "peer: std::string");
 }
 BENCHMARK(BM_Append)->Arg(100)->Arg(2000);
 
@@ -104,7 +127,7 @@ void BM_WriteAtAppend(benchmark::State& state) {
     benchmark::DoNotOptimize(s.data());
     timer.ops += pieces;
   }
-  timer.Report(state);
+  timer.Report(state, "peer: std::string::append");
 }
 BENCHMARK(BM_WriteAtAppend)->Arg(2000);
 
@@ -146,7 +169,7 @@ void BM_Format(benchmark::State& state) {
     });
     timer.ops += count;
   }
-  timer.Report(state);
+  timer.Report(state, "peer: vsnprintf into std::string");
 }
 BENCHMARK(BM_Format);
 
@@ -156,49 +179,81 @@ std::string MixedText(int repeats) {
   return s;
 }
 
-// Like with like: the engine's conversion of UTF-8 to UTF-16 (Utf8ToWide,
-// which checks every sequence and puts U+FFFD for a malformed one) against
-// the C library's mbrtoc16 in the C.UTF-8 locale, which checks every
-// sequence too, written into a buffer of the same kind.
-void BM_Utf8ToUtf16(benchmark::State& state) {
+// The engine's conversion of UTF-8 to UTF-16 (Utf8ToWide, which checks every
+// sequence and puts U+FFFD for a malformed one) of a valid text, against a
+// peer that writes the same units into a buffer and returns their count.
+// The two results must agree.
+template <typename Convert>
+void TimeConversions(benchmark::State& state, Convert&& peer, const char* label) {
   const std::string source = MixedText(200);
   const TString t(source.c_str());
-  std::setlocale(LC_CTYPE, "C.UTF-8");
   std::vector<char16_t> converted(source.size() * 2 + 1);
   PairTimer timer;
   for (auto _ : state) {
     const char16_t* wide = nullptr;
-    size_t units = 0;
+    size_t peer_units = 0;
     timer.tstring_ns += PairTimer::Time([&] { wide = Utf8ToWide(t); });
-    timer.std_ns += PairTimer::Time([&] {
-      std::mbstate_t st{};
-      const char* p = source.data();
-      const char* end = p + source.size();
-      units = 0;
-      while (p < end) {
-        char16_t unit = 0;
-        size_t n = std::mbrtoc16(&unit, p, static_cast<size_t>(end - p), &st);
-        if (n == static_cast<size_t>(-3)) {  // the second half of a surrogate pair
-          converted[units++] = unit;
-          continue;
-        }
-        if (n == 0 || n > 4) {  // a malformed sequence: one byte, as the engine does
-          unit = 0xFFFD;
-          n = 1;
-          st = std::mbstate_t{};
-        }
-        converted[units++] = unit;
-        p += n;
-      }
-      converted[units] = 0;
-    });
-    benchmark::DoNotOptimize(wide);
-    benchmark::DoNotOptimize(converted.data());
+    timer.std_ns += PairTimer::Time([&] { peer_units = peer(source, converted.data(), converted.size()); });
+    const size_t units = std::char_traits<char16_t>::length(wide);
+    if (units != peer_units || !std::equal(wide, wide + units, converted.data())) {
+      state.SkipWithError("the two conversions differ");
+      return;
+    }
     timer.ops += static_cast<long>(source.size());
   }
-  timer.Report(state);
+  timer.Report(state, label);
+}
+
+// Like with like: the standard library's converter, which checks every
+// sequence too, over the whole text at once.
+void BM_Utf8ToUtf16(benchmark::State& state) {
+  using Converter = std::codecvt<char16_t, char8_t, std::mbstate_t>;
+  const auto& converter = std::use_facet<Converter>(std::locale::classic());
+  TimeConversions(
+      state,
+      [&](const std::string& source, char16_t* out, size_t room) {
+        const auto* begin = reinterpret_cast<const char8_t*>(source.data());
+        std::mbstate_t st{};
+        const char8_t* from_next = nullptr;
+        char16_t* to_next = nullptr;
+        converter.in(st, begin, begin + source.size(), from_next, out, out + room, to_next);
+        return static_cast<size_t>(to_next - out);
+      },
+      "peer: std::codecvt<char16_t, char8_t>::in");
 }
 BENCHMARK(BM_Utf8ToUtf16);
+
+// The C library's conversion, one mbrtoc16 call per unit in the C.UTF-8
+// locale: what a program without a converter of its own would write.
+void BM_Utf8ToUtf16AgainstMbrtoc16(benchmark::State& state) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  TimeConversions(
+      state,
+      [](const std::string& source, char16_t* out, size_t) {
+        std::mbstate_t st{};
+        const char* p = source.data();
+        const char* end = p + source.size();
+        size_t units = 0;
+        while (p < end) {
+          char16_t unit = 0;
+          size_t n = std::mbrtoc16(&unit, p, static_cast<size_t>(end - p), &st);
+          if (n == static_cast<size_t>(-3)) {  // the second half of a surrogate pair
+            out[units++] = unit;
+            continue;
+          }
+          if (n == 0 || n > 4) {  // a malformed sequence: one byte, as the engine does
+            unit = 0xFFFD;
+            n = 1;
+            st = std::mbstate_t{};
+          }
+          out[units++] = unit;
+          p += n;
+        }
+        return units;
+      },
+      "peer: mbrtoc16 per unit");
+}
+BENCHMARK(BM_Utf8ToUtf16AgainstMbrtoc16);
 
 }  // namespace
 

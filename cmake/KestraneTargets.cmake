@@ -24,6 +24,18 @@ if(KESTRANE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot share a process with AddressSanitizer, so it has a
+# build of its own that makes only the test executables listed here (those
+# that run threads together) and the libraries under them.
+set(KESTRANE_TSAN_TESTS sound_tests_threads)
+if(KESTRANE_TSAN)
+  if(KESTRANE_SANITIZE)
+    message(FATAL_ERROR "KESTRANE_TSAN excludes KESTRANE_SANITIZE and KESTRANE_FUZZ: use a build folder of its own")
+  endif()
+  add_compile_options(-fsanitize=thread)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(KESTRANE_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -36,8 +48,9 @@ set(KESTRANE_TEST_SHARDS 4 CACHE STRING "CTest entries per GoogleTest executable
 # GoogleTest and the standard headers most tests use, compiled once into a
 # header that every test executable reuses: parsing and instantiating them
 # took a good part of each test unit's compile time. Off when a compiler
-# launcher (ccache) is set, as ccache does not cache units that use one.
-if(KESTRANE_TESTS AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+# launcher (ccache) is set, as ccache does not cache units that use one, and
+# in the ThreadSanitizer build, whose one test executable would not repay it.
+if(KESTRANE_TESTS AND NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT KESTRANE_TSAN)
   add_library(kestrane_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_compile_options(kestrane_test_pch PRIVATE ${KESTRANE_WARNINGS})
   target_link_libraries(kestrane_test_pch PRIVATE GTest::gtest)
@@ -84,7 +97,7 @@ function(kestrane_tests name)
     list(GET parts 0 exe)
     list(GET parts 1 dir)
     file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-    if(NOT srcs)
+    if(NOT srcs OR (KESTRANE_TSAN AND NOT exe IN_LIST KESTRANE_TSAN_TESTS))
       continue()
     endif()
     add_executable(${exe} ${srcs} ${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.cpp)

@@ -1,64 +1,62 @@
 #!/usr/bin/env bash
 # Builds Kestrane and runs every test. One clang build with AddressSanitizer
 # and UndefinedBehaviorSanitizer serves the test suite, run under a virtual X
-# server with software OpenGL, and the fuzz targets, which then run side by
-# side on every core for a bounded time each. Installs what it needs first.
-#   KESTRANE_FUZZ_SECONDS  seconds per fuzz target (default 60)
+# server with software OpenGL, and the fuzz targets; a second, small clang
+# build runs the sound library's thread tests under ThreadSanitizer; then the
+# fuzz targets share a bounded time on every core. Installs what it needs
+# first.
+#   KESTRANE_FUZZ_MINUTES  wall-clock minutes for all the fuzz targets
+#                          together (default 5), at least 15 s each
 #   KESTRANE_QUICK=1       the normal gcc build and its test suite only
+# Longer fuzzing on the same corpora: scripts/fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -n "${KESTRANE_FUZZ_SECONDS:-}" ]; then
+  echo "KESTRANE_FUZZ_SECONDS is no longer read: KESTRANE_FUZZ_MINUTES is the budget of all the targets" >&2
+fi
+minutes=${KESTRANE_FUZZ_MINUTES:-5}
+if ! [[ $minutes =~ ^[0-9]+([.][0-9]+)?$ ]]; then
+  echo "KESTRANE_FUZZ_MINUTES must be a number of minutes, not '$minutes'" >&2
+  exit 2
+fi
 scripts/install-deps.sh
+source scripts/lib/check-build.sh
 
-jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-export UBSAN_OPTIONS=print_stacktrace=1
 
-build_and_test() {  # dir, cmake args...
-  local dir=$1; shift
-  echo "== build ($dir)"
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+build_and_test() {  # dir
+  echo "== build ($1)"
+  cmake --build "$1" -j"$jobs"
   echo "== tests"
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j"$jobs" --output-on-failure
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" -j"$jobs" --output-on-failure
 }
 
 if [ "${KESTRANE_QUICK:-0}" = 1 ]; then
-  build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  build_and_test build
   exit 0
 fi
 
-# Line tables are all the sanitizers' reports need; unity builds (one unit
-# per target, so each header is parsed and its inline code instrumented once
-# per target) and lld cut the build's time. A test executable runs as one
-# process per core, up to four: each sanitized process costs its start-up.
-flags=-gline-tables-only
-CC=clang CXX=clang++ build_and_test build-check -DCMAKE_BUILD_TYPE=Debug \
+configure_check_build
+build_and_test build-check
+
+# ThreadSanitizer, in a build of its own: the sound, foundation and platform
+# libraries and the sound thread tests only (KESTRANE_TSAN).
+echo "== ThreadSanitizer build (build-tsan) and the sound thread tests"
+flags="-O1 -gline-tables-only"
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DKESTRANE_TSAN=ON -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="$flags" -DCMAKE_CXX_FLAGS_DEBUG="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
-  -DKESTRANE_TEST_SHARDS=$((jobs < 4 ? jobs : 4)) -DKESTRANE_FUZZ=ON
+  -DKESTRANE_TEST_SHARDS=1 >/dev/null
+cmake --build build-tsan -j"$jobs"
+ctest --test-dir build-tsan --output-on-failure
 
-# Each target grows its own corpus in build-check/fuzz/<stem>/ from its seeds
-# (fuzz/corpus/<stem>/ beside its source, and build-check/fixtures/<stem>/);
-# a failure prints the fuzzer's output (without its progress lines) and
-# leaves the input that failed beside that folder.
-export fuzz_seconds=${KESTRANE_FUZZ_SECONDS:-60}
-echo "== fuzz targets (${fuzz_seconds}s each, $jobs side by side)"
-fuzz_target() {  # executable
-  local stem=${1##*/fuzz_} work=build-check/fuzz
-  local corpus=$work/$stem log=$work/$stem.log seeds
-  seeds=$(find . -path ./build\* -prune -o -type d -path "*/fuzz/corpus/$stem" -print)
-  # Generated fixtures (images, animation and mesh files) seed their readers.
-  [ -d "build-check/fixtures/$stem" ] && seeds="$seeds build-check/fixtures/$stem"
-  mkdir -p "$corpus"
-  if "$1" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
-      -artifact_prefix="$work/$stem-" "$corpus" $seeds > "$log" 2>&1; then
-    echo "-- $stem: $(grep -E '^Done [0-9]+ runs' "$log" || tail -n 1 "$log")"
-  else
-    grep -vE '^#[0-9]+' "$log"
-    echo "-- $stem: FAILED (log: $log)"
-    return 1
-  fi
-}
-export -f fuzz_target
-find build-check -type f -executable -name 'fuzz_*' | sort |
-  xargs -r -P "$jobs" -n 1 bash -c 'fuzz_target "$1"' _
+# The fuzz targets run in rounds of one per core; each round gets an equal
+# share of the budget, so the whole takes about the budget on any machine.
+# A run lasts about three seconds beyond the time it is given (the fuzzer's
+# last second, its start and its leak check at the end): they are taken off.
+mapfile -t stems < <(fuzz_stems)
+rounds=$(( (${#stems[@]} + jobs - 1) / jobs + (${#stems[@]} == 0) ))
+seconds=$(awk -v m="$minutes" -v r="$rounds" 'BEGIN { s = int(m * 60 / r) - 3; print (s < 15 ? 15 : s) }')
+echo "== fuzz targets (${#stems[@]} targets, ${seconds}s each, $jobs side by side)"
+run_fuzz_targets "$seconds" "${stems[@]}"

@@ -1,7 +1,9 @@
 -- Tuning of the computer players: the 44 numbers their decision trees
 -- compare game values against. The program keeps a compiled-in copy of the
 -- same values (game/ai/ai_parameters.cpp) and a test checks that the two
--- agree, so change both together. A key left out reads 123456792.
+-- agree, so change both together. The game reads a key left out as
+-- 123456792 and plays with that value; kestrane-sim --parameters refuses a
+-- file that leaves a key out.
 -- Money is in the game's units (a player starts with 37700); a factor is a
 -- plain ratio of a price or value. Every value is chosen, not measured,
 -- unless its comment gives the paired comparison that tested it (see

@@ -12,6 +12,8 @@ struct LogState {
   std::mutex lock;  // lines from another thread must not interleave
   TString path;
   long position = 0;
+  bool holding = false;
+  std::vector<TString> held;
 };
 
 LogState& State() {
@@ -34,12 +36,33 @@ TString TimeStamp() {
                          local.tm_sec, local.tm_year + 1900);
 }
 
+// Writes one whole line at the write position; the lock is held.
+void WriteLine(LogState& st, const TString& line) {
+  std::FILE* file = std::fopen(st.path.CStr(), "r+");
+  if (!file) file = std::fopen(st.path.CStr(), "w");
+  if (!file) return;  // the line is lost, as nothing else could report it
+  if (st.position > kLogWrapThreshold) {
+    std::fseek(file, kLogWrapTarget, SEEK_SET);
+    std::fputs(kLogWrapBanner, file);
+  } else {
+    std::fseek(file, st.position, SEEK_SET);
+  }
+  std::fwrite(line.CStr(), 1, static_cast<size_t>(line.Length()), file);
+  long pos = std::ftell(file);
+  if (pos >= 0) st.position = pos;
+  std::fflush(file);
+  std::fclose(file);
+}
+
 }  // namespace
 
 void SetLogFile(const char* folder) {
   LogState& st = State();
   std::lock_guard<std::mutex> hold(st.lock);
   st.position = 0;
+  std::vector<TString> held;
+  held.swap(st.held);
+  st.holding = false;
   if (!folder || !*folder) {
     st.path = TString();
     return;
@@ -51,6 +74,22 @@ void SetLogFile(const char* folder) {
   path += kLogFileName;
   std::filesystem::remove(path.CStr(), ec);
   st.path = path;
+  for (const TString& line : held) WriteLine(st, line);
+}
+
+void HoldTraceLines() {
+  LogState& st = State();
+  std::lock_guard<std::mutex> hold(st.lock);
+  st.holding = true;
+}
+
+std::vector<TString> TakeHeldTraceLines() {
+  LogState& st = State();
+  std::lock_guard<std::mutex> hold(st.lock);
+  st.holding = false;
+  std::vector<TString> held;
+  held.swap(st.held);
+  return held;
 }
 
 TString GetLogFilePath() {
@@ -74,21 +113,11 @@ void TraceLogV(const char* fmt, va_list args) {
 
   LogState& st = State();
   std::lock_guard<std::mutex> hold(st.lock);
-  if (st.path.IsEmpty()) return;
-  std::FILE* file = std::fopen(st.path.CStr(), "r+");
-  if (!file) file = std::fopen(st.path.CStr(), "w");
-  if (!file) return;  // the line is lost, as nothing else could report it
-  if (st.position > kLogWrapThreshold) {
-    std::fseek(file, kLogWrapTarget, SEEK_SET);
-    std::fputs(kLogWrapBanner, file);
-  } else {
-    std::fseek(file, st.position, SEEK_SET);
+  if (st.path.IsEmpty()) {
+    if (st.holding && st.held.size() < static_cast<size_t>(kMaxHeldTraceLines)) st.held.push_back(line);
+    return;
   }
-  std::fwrite(line.CStr(), 1, static_cast<size_t>(line.Length()), file);
-  long pos = std::ftell(file);
-  if (pos >= 0) st.position = pos;
-  std::fflush(file);
-  std::fclose(file);
+  WriteLine(st, line);
 }
 
 int64_t GetTrackedAllocatedBytes() { return 0; }

@@ -313,7 +313,12 @@ int TScript::Resume(int n) {
     TraceLog("lua_resume ERROR: %s", LuaToTString(L_, -1).CStr());
     lua_pop(L_, 1);
   }
-  if (!IsSuspended()) lua_settop(L_, coroutine_base_);
+  if (!IsSuspended()) {
+    // Ended or failed: the task that resumes it on every pass goes with it,
+    // whoever resumed it last.
+    lua_settop(L_, coroutine_base_);
+    Stop();
+  }
   return status;
 }
 

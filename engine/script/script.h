@@ -61,6 +61,7 @@ class TScript : public TAnimTask {
   // Resumes the waiting coroutine with the top n values; answers 0 or the
   // error status (traced as "lua_resume ERROR: %s"). A script that is not
   // waiting is not resumed: the values are dropped and an error answered.
+  // A coroutine that ends or fails here stops the task.
   int Resume(int n);
   // Makes the function on top of the stack the script's coroutine and runs
   // it up to its first yield or its end, as a function returned by a run

@@ -13,6 +13,7 @@
 #include "engine/startup/engine_platform.h"
 #include "engine/startup/engine_subsystems.h"
 #include "engine/startup/portal_modes.h"
+#include "engine/startup/start_up_report.h"
 #include "engine/startup/system_native_layer.h"
 #include "engine/startup/win32_platform.h"
 #include "engine/windows/game_state.h"
@@ -84,6 +85,8 @@ int StartEngine(const TCommandLine& line, bool skip_single_instance, TNativeLaye
 
 int EngineMain(int argc, char** argv, TGameMainFunction game_main, bool skip_single_instance, TNativeLayer& native,
                TPlatformSubsystems& subsystems) {
+  // Steps 1 to 7 trace before step 8 says where the log goes.
+  HoldTraceLines();
   // 1 and 2: a harness may hand over a vector of its own, ended by a null.
   char** arguments = argv;
   std::unique_ptr<TTestHarness> harness = TTestHarness::Load(FolderOfPath(native.ProgramPath()), &arguments);
@@ -96,6 +99,9 @@ int EngineMain(int argc, char** argv, TGameMainFunction game_main, bool skip_sin
   if (harness) harness->Quit();
   platform.reset();
   ResetPortalModes();
+  // A run that ended before it had a log (a second start, a bad host
+  // window) says on the terminal what it traced.
+  PrintHeldTraceLines();
   return status;
 }
 

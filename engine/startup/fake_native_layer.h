@@ -25,6 +25,7 @@ class TFakeNativeLayer : public TNativeLayer {
   TInstanceCheck CheckSingleInstance(const TInstanceLockPlace& place,
                                      std::unique_ptr<TRaiseRequests>* lock) override {
     Record(log_, "CheckSingleInstance " + place.name);
+    if (!instance_problem.empty()) TraceLog("%s", instance_problem.c_str());
     if (instance == TInstanceCheck::kFirst) *lock = std::make_unique<Lock>(*this);
     return instance;
   }
@@ -37,7 +38,7 @@ class TFakeNativeLayer : public TNativeLayer {
     Record(log_, "CreateMainWindow");
     TMainWindowParts parts;
     if (!window_opens) {
-      TraceLog("Error: the main window could not be created (no display)");
+      parts.problem = "no display";
       return parts;
     }
     parts.window = std::make_unique<Window>(*this);
@@ -54,6 +55,8 @@ class TFakeNativeLayer : public TNativeLayer {
   std::string program_path;
   uint32_t now = 100000;
   TInstanceCheck instance = TInstanceCheck::kFirst;
+  // Traced by the check, as the real one traces what went wrong.
+  std::string instance_problem;
   int host_fd = -1;  // the one descriptor that names the host
   bool window_opens = true;
   // The fakes behind what the engine gets.

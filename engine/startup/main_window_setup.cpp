@@ -4,7 +4,7 @@
 #include "engine/platform/png_image.h"
 #include "engine/startup/builtin_images.h"
 
-std::unique_ptr<TSdlMainWindow> CreateGameMainWindow() {
+std::unique_ptr<TSdlMainWindow> CreateGameMainWindow(std::string* problem) {
   TRgbaImage icon;
   const TBuiltinFile png = WindowIconPng();
   if (!DecodePngRgba(png.data, png.size, icon)) TraceLog("The window icon could not be decoded");
@@ -14,8 +14,5 @@ std::unique_ptr<TSdlMainWindow> CreateGameMainWindow() {
   spec.client_height = kMainWindowClientHeight;
   spec.opengl = true;
   spec.icon = &icon;
-  std::string error;
-  std::unique_ptr<TSdlMainWindow> window = TSdlMainWindow::Create(spec, &error);
-  if (!window) TraceLog("Error: the main window could not be created (%s)", error.c_str());
-  return window;
+  return TSdlMainWindow::Create(spec, problem);
 }

@@ -21,6 +21,8 @@ struct TMainWindowParts {
   std::unique_ptr<TNativeWindow> window;
   std::unique_ptr<TNativeEventSource> events;
   std::unique_ptr<TClipboard> clipboard;
+  // Without a window: why not, as the system said it.
+  std::string problem;
 };
 
 class TNativeLayer {
@@ -38,8 +40,8 @@ class TNativeLayer {
                                              std::unique_ptr<TRaiseRequests>* lock) = 0;
   // The host's socket handed down as a descriptor; null when it is not one.
   virtual std::unique_ptr<THostChannel> OpenHostChannel(int fd) = 0;
-  // The game's main window, made hidden; a null window (traced) when it
-  // cannot be made.
+  // The game's main window, made hidden; a null window, with the problem,
+  // when it cannot be made.
   virtual TMainWindowParts CreateMainWindow() = 0;
   // The web-page opener: program, or the desktop's own when empty.
   virtual std::unique_ptr<TUrlLauncher> CreateUrlLauncher(const std::string& program) = 0;

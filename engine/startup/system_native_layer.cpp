@@ -23,7 +23,7 @@ std::unique_ptr<THostChannel> TSystemNativeLayer::OpenHostChannel(int fd) { retu
 
 TMainWindowParts TSystemNativeLayer::CreateMainWindow() {
   TMainWindowParts parts;
-  parts.window = CreateGameMainWindow();
+  parts.window = CreateGameMainWindow(&parts.problem);
   if (!parts.window) return parts;
   parts.events = std::make_unique<TSdlNativeEventSource>();
   parts.clipboard = std::make_unique<TSdlClipboard>();

@@ -16,6 +16,7 @@
 #include "engine/startup/builtin_images.h"
 #include "engine/startup/main_window_setup.h"
 #include "engine/startup/portal_modes.h"
+#include "engine/startup/start_up_report.h"
 #include "engine/startup/version_info.h"
 #include "engine/windows/flash_host.h"
 #include "engine/windows/game_state.h"
@@ -216,11 +217,14 @@ void TWin32Platform::SetupFolders(const TString& game_name) {
 bool TWin32Platform::CreateMainWindow() {
   utf8_ = GetSettingBool("utf8mode");
   if (host_ && host_->IsLost()) {
-    TraceLog("Error: mExternalWindowParent is lost, exiting!");
+    ReportStartFailure("Error: mExternalWindowParent is lost, exiting!");
     return false;
   }
   window_ = native_.CreateMainWindow();
-  if (!window_.window || !window_.events) return false;
+  if (!window_.window || !window_.events) {
+    ReportStartFailure("Error: the main window could not be created (" + window_.problem + ")");
+    return false;
+  }
   SetConfig("hwnd", TString::Format("%u", window_.window->Id()));
 
   TEventPumpOptions options;

@@ -281,6 +281,49 @@ function FlushMessages()
   gMessageQueue = {}
 end
 
+-- Commands run in coroutines of their own, so that an error in one is
+-- reported, with where it happened, and the dialog whose wait ran it goes
+-- on waiting. A command may still wait itself (open a dialog of its own):
+-- HandleGetMessage called from its coroutine hands the wait up, as
+-- (HandleGetMessage, argument count, time-out), and it is waited for here;
+-- any other yield is passed on outward, and what resumes it, back in.
+local EngineAlert = _ALERT
+
+local function ReportError(text)
+  if type(_ALERT) ~= "function" or not pcall(_ALERT, text) then EngineAlert(text) end
+end
+
+local function Pack(...)
+  return arg
+end
+
+-- The values of t from index 2 on.
+local function Rest(t)
+  local rest = { n = t.n - 1 }
+  for i = 2, t.n do rest[i - 1] = t[i] end
+  return rest
+end
+
+local function RunCommand(command)
+  local co = coroutine.create(function() return command() end)
+  local values = { n = 0 }
+  while true do
+    local results = Pack(coroutine.resume(co, unpack(values)))
+    if not results[1] then
+      ReportError(tostring(results[2]) .. "\n\twhen running a command")
+      return nil
+    end
+    if coroutine.status(co) == "dead" then return results[2] end
+    if results[2] == HandleGetMessage and results[3] == 0 then
+      values = Pack(HandleGetMessage())
+    elseif results[2] == HandleGetMessage then
+      values = Pack(HandleGetMessage(results[4]))
+    else
+      values = Pack(coroutine.yield(unpack(Rest(results))))
+    end
+  end
+end
+
 -- The newest queued message first, unless skipQueue; otherwise waits (with
 -- the time-out: nil, or 0, at the next task pass) and runs the command that
 -- came with the message, or the newest queued one.
@@ -292,7 +335,7 @@ function WaitForMessage(timeout, skipQueue)
   if not command and table.getn(gCommandQueue) > 0 then
     command = table.remove(gCommandQueue)
   end
-  if command then gYieldResult = command() end
+  if command then gYieldResult = RunCommand(command) end
   return m
 end
 

@@ -191,11 +191,16 @@ void TWindowManager::DispatchMessage(TMessage* message) {
 // [SECTION] Destruction
 // ---------------------------------------------------------------------------
 
+bool TWindowManager::IsQueuedForDestruction(const TWindow* window) const {
+  return std::find(windows_to_destroy_.begin(), windows_to_destroy_.end(), window) != windows_to_destroy_.end();
+}
+
 void TWindowManager::DestroyWindow(TWindow* window) {
-  if (!window) return;
-  if (std::find(windows_to_destroy_.begin(), windows_to_destroy_.end(), window) != windows_to_destroy_.end()) {
-    return;
-  }
+  if (!window || IsQueuedForDestruction(window)) return;
+  // A stacked modal window, or a window holding one, leaves the stack as a
+  // pop would take it, and a popped one is queued there.
+  PopModalsHeldBy(window);
+  if (IsQueuedForDestruction(window)) return;
   // Still attached, its parent would delete it a second time.
   if (TWindow* parent = window->GetParent()) parent->RemoveChild(window);
   windows_to_destroy_.push_back(window);
@@ -219,9 +224,10 @@ void TWindowManager::DestroyPendingWindows() {
 
 void TWindowManager::OnWindowDestroyed(TWindow* window) {
   // Called from ~TWindow: a modal window is only a TWindow by now, so it is
-  // compared as one. A modal window destroyed while still stacked (a script
-  // destroyed a window that held it) leaves the stack. Modal focus children
-  // forget it through TModalWindow::ForgetWindow.
+  // compared as one. A modal window deleted while still stacked without
+  // going through DestroyWindow (its owner deleted it, or a window that held
+  // it) leaves the stack. Modal focus children forget it through
+  // TModalWindow::ForgetWindow.
   modal_stack_.remove_if([window](const TWindow* modal) { return modal == window; });
   if (root_ == window) root_ = nullptr;
   if (focus_ == window) focus_ = nullptr;
@@ -259,9 +265,10 @@ void TWindowManager::PushModal(TModalWindow* modal) {
 void TWindowManager::PopModal() {
   TModalWindow* top = GetTopModal();
   if (!top) return;
+  // Off the stack first: DestroyWindow pops what is still stacked.
+  modal_stack_.pop_front();
   if (TWindow* parent = top->GetParent()) parent->RemoveChild(top);
   DestroyWindow(top);
-  modal_stack_.pop_front();
   top->ClearTasks();
   if (top == root_) root_ = nullptr;
 
@@ -286,6 +293,14 @@ bool TWindowManager::SetRootWindow(TModalWindow* modal) {
   return modal->Activate();
 }
 
+void TWindowManager::PopModalsHeldBy(const TWindow* window) {
+  auto held = [window](const TModalWindow* modal) { return modal == window || window->IsAncestorOf(modal); };
+  if (std::none_of(modal_stack_.begin(), modal_stack_.end(), held)) return;
+  // The stack is a chain: everything above a held window goes with it.
+  while (std::any_of(modal_stack_.begin(), modal_stack_.end(), held)) PopModal();
+  if (TModalWindow* top = GetTopModal()) top->GetClock()->Start();
+}
+
 void TWindowManager::DoPopModal(const TString& name) {
   auto names = [&name](const TWindow* w) { return w->GetName() == name || w->GetIdString() == name; };
   bool found = false;
@@ -308,7 +323,13 @@ void TWindowManager::HandleEvent(const TEvent& event) {
   if (event.type == kEventClose) ResumeScript();
   DestroyPendingWindows();
   TModalWindow* top = GetTopModal();
-  if (!top) return;
+  if (!top) {
+    // A script popped the root screen: no window is left to receive the
+    // event, but queued messages still count (the quit script's kQuitNow
+    // above all, or the window's close button would end nothing).
+    ProcessMessages();
+    return;
+  }
 
   switch (event.type) {
     case kEventIdle:

@@ -104,7 +104,9 @@ class TWindowManager {
   // [Destruction]
   // Detaches the window when still attached and queues it for deletion at
   // the next event (once); queued messages aiming at it or below it lose
-  // their target and it leaves the tracking list.
+  // their target and it leaves the tracking list. A stacked modal window,
+  // or a window that holds one, is popped first with everything above it,
+  // and the new top modal window's clock resumes, as DoPopModal leaves it.
   void DestroyWindow(TWindow* window);
   void DestroyPendingWindows();
   // Called by every window's destructor.
@@ -132,6 +134,10 @@ class TWindowManager {
   void DrawModalStack();
 
  private:
+  bool IsQueuedForDestruction(const TWindow* window) const;
+  // Pops modal windows until none of the stack is the window or inside it;
+  // then resumes the top one's clock. Nothing when none is.
+  void PopModalsHeldBy(const TWindow* window);
   void DispatchMouse(const TEvent& event);
   void DispatchToTracking(const TEvent& event);
   // Resumes the window script's coroutine once with no values, when it

@@ -74,6 +74,36 @@ bool IsIdentifier(const TString& name) {
   return true;
 }
 
+// Asks the dialect's own parser, so that its keywords ("continue" among
+// them) never need a list of their own here.
+bool IsKeyword(lua_State* L, const TString& name) {
+  if (!L) return false;
+  TLuaStackGuard guard(L);
+  const TString text = TString("local ") + name;
+  return luaL_loadbuffer(L, text.CStr(), static_cast<size_t>(text.Length()), "type name") != 0;
+}
+
+// Globals the library and the window system set only while they run, so
+// they are not there yet when a type is registered.
+const char* const kTransientScriptNames[] = {"typename",      "divisor",         "d",
+                                             "gLastMessage",  "inMovie",         "gYieldResult",
+                                             "gMessageToQueue", "gMessageCommand", "gDialogWidth",
+                                             "gDialogHeight", "GetButtonName",   "GetClosure"};
+
+// A global of that name exists (the window system's functions, the
+// library's functions and constants, the standard libraries, a game's
+// bindings) or the library sets one while it runs.
+bool IsTakenName(lua_State* L, const TString& name) {
+  for (const char* transient : kTransientScriptNames) {
+    if (name == TString(transient)) return true;
+  }
+  if (!L) return false;
+  TLuaStackGuard guard(L);
+  LuaPushString(L, name);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  return !lua_isnil(L, -1);
+}
+
 void SetGlobalNumber(lua_State* L, const char* name, double value) {
   lua_pushstring(L, name);
   lua_pushnumber(L, value);
@@ -116,8 +146,12 @@ TWindowScript::~TWindowScript() {
 // ---------------------------------------------------------------------------
 
 bool TWindowScript::RegisterWindowType(const TString& name, TWindowFactory factory) {
-  if (!IsIdentifier(name)) {
+  if (!IsIdentifier(name) || IsKeyword(GetState(), name)) {
     TraceLog("ERROR: window type name '%s' is not an identifier", name.CStr());
+    return false;
+  }
+  if (!window_types_.count(name) && IsTakenName(GetState(), name)) {
+    TraceLog("ERROR: window type name '%s' is already a script name; not registered", name.CStr());
     return false;
   }
   const TString text = TString::Format(
@@ -252,6 +286,7 @@ bool TWindowScript::Animate() {
 
 int TWindowScript::HandleGetMessage(lua_State* L) {
   const bool timed = lua_gettop(L) >= 1;
+  if (L != GetState()) return HandWaitUp(L, timed);
   const double timeout = timed ? lua_tonumber(L, 1) : 0.0;
   lua_pushstring(L, "gYieldResult");
   lua_rawget(L, LUA_GLOBALSINDEX);
@@ -268,6 +303,15 @@ int TWindowScript::HandleGetMessage(lua_State* L) {
     wait_state_ = kWaitingForMessage;
   }
   return yielded;
+}
+
+int TWindowScript::HandWaitUp(lua_State* L, bool timed) {
+  lua_settop(L, timed ? 1 : 0);
+  lua_Debug self;
+  if (!lua_getstack(L, 0, &self) || !lua_getinfo(L, "f", &self)) lua_pushnil(L);
+  lua_pushnumber(L, timed ? 1 : 0);
+  if (timed) lua_pushvalue(L, 1);
+  return lua_yield(L, timed ? 3 : 2);
 }
 
 bool TWindowScript::SetTranslateLabels(bool on) {

@@ -11,7 +11,9 @@
 // queued in the script tables gMessageQueue and gCommandQueue or handed
 // straight to a coroutine waiting in HandleGetMessage. Its state starts with
 // the built-in window library "gScreenInit" (screen_init.lua, compiled into
-// the program).
+// the program). The library runs each command in a coroutine of its own, so
+// that a failing command is reported and the dialog goes on waiting; a wait
+// inside a command is handed up to the script's own coroutine (HandWaitUp).
 //
 // Scripts see engine messages as message userdata whose metatable
 // "qmMessageMetatable" answers "type" and "name"; the collector deletes them.
@@ -45,8 +47,11 @@ class TWindowScript : public TScript {
 
   // [Window types]
   // Defines the script function of the type name and keeps the factory; a
-  // later registration replaces both. The name is pasted into script text,
-  // so only identifiers are taken (false, with a trace line, otherwise).
+  // later registration of a type replaces both. The name is pasted into
+  // script text, so only identifiers that are not keywords are taken, and
+  // it must not replace a script name of anything else (the window system's
+  // functions, the library's, the standard libraries'): false, with a trace
+  // line, otherwise.
   bool RegisterWindowType(const TString& name, TWindowFactory factory);
   TWindowFactory FindWindowType(const TString& name) const;
 
@@ -116,6 +121,11 @@ class TWindowScript : public TScript {
   int GetWindowDepth();
   void DoPopModal(const TString& name);
   int HandleGetMessage(lua_State* L);
+  // HandleGetMessage on another coroutine than the script's own: a command
+  // the library runs in a coroutine of its own. Yields the running function,
+  // the argument count and the time-out, for the library to wait in its
+  // place where the engine sees the wait.
+  int HandWaitUp(lua_State* L, bool timed);
   int GenericCreate(lua_State* L);
   TMessage* CreateCloseMessage();
   int PostMessage(lua_State* L);

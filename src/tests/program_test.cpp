@@ -2,6 +2,7 @@
 // starts and, asked to close once its window system is up (SIGTERM then
 // arrives as a close request), ends with status 0 and leaves no socket
 // behind; without a display it fails its start.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -54,7 +55,8 @@ bool CatchesTerminate(pid_t pid) {
 // Starts the built program with its own data folder (so that a copy of the
 // game the user runs is not the first instance) and no runtime folder (so
 // the lock lies there too); without_display also takes the display away.
-pid_t StartProgram(const TempFolder& folder, bool without_display) {
+// Its standard error goes to the file errors, when one is named.
+pid_t StartProgram(const TempFolder& folder, bool without_display, const std::string& errors = "") {
   const auto dropped = [&](const std::string& entry) {
     for (const char* name : {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=",
                              "LSAN_OPTIONS="}) {
@@ -78,8 +80,13 @@ pid_t StartProgram(const TempFolder& folder, bool without_display) {
   envp.push_back(nullptr);
   std::string program = KESTRANE_PROGRAM;
   char* argv[] = {program.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errors.empty()) posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t child = 0;
-  return posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? child : -1;
 }
 
 // The child's exit status, or -1 (and the child killed) when it does not end
@@ -122,16 +129,21 @@ TEST(Program, StartsAndEndsCleanlyWhenAskedToClose) {
 }
 
 // Without a display SDL would open an invisible window; the start fails
-// instead, says why in the trace log, and ends with status -1.
+// instead, says why in the trace log and on the terminal, and ends with
+// status -1.
 TEST(Program, WithoutADisplayTheStartFails) {
   TempFolder folder;
   ASSERT_FALSE(folder.Path().empty());
-  const pid_t child = StartProgram(folder, true);
+  const std::string errors = folder.Path() + "/stderr.txt";
+  const pid_t child = StartProgram(folder, true, errors);
   ASSERT_GT(child, 0);
   EXPECT_EQ(ExitStatus(child), 255);
   const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
   const std::string text = engine_test::ReadFile((user_folder / "logfile.txt").string());
   EXPECT_NE(text.find("the main window could not be created"), std::string::npos) << text;
+  const std::string said = engine_test::ReadFile(errors);
+  EXPECT_NE(said.find("the main window could not be created ("), std::string::npos) << said;
+  EXPECT_NE(said.find((user_folder / "logfile.txt").string()), std::string::npos) << said;
   EXPECT_FALSE(HasSocket(user_folder));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/tests/sound_test_support.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
+#include "engine/windows/window_manager.h"
 #include "entity/button_sound.h"
 #include "entity/class_definition.h"
 #include "entity/music_manager.h"
@@ -77,6 +78,49 @@ TEST_F(GameMainTest, ACloseRequestEndsTheProgramThroughTheQuitScript) {
     EXPECT_NE(std::find(Trace().begin(), Trace().end(), line), Trace().end()) << line;
   }
   EXPECT_EQ(Trace().back(), "ReleaseJp2Format") << "the run ended by itself";
+}
+
+// Plays the part of a game script and of the player: on its first pass a
+// script pops the root screen, then the player closes the window. Gives up
+// (and ends the run itself) when the close has not ended it in time.
+class PopRootThenClose : public TTask {
+ public:
+  PopRootThenClose(TPlatform* platform, TFakeNativeLayer* native, bool* gave_up)
+      : platform_(platform), native_(native), gave_up_(gave_up) {}
+  bool DoTask() override {
+    if (++passes_ == 1) {
+      TWindowManager* manager = platform_->GetWindowManager();
+      EXPECT_TRUE(manager->RunScriptString(manager->GetTopModal(), "PopModal('_screen_')"));
+      TNativeEvent close;
+      close.kind = TNativeEventKind::kClose;
+      native_->events.Push(close);
+    } else if (passes_ > kPassesBeforeGivingUp) {
+      *gave_up_ = true;
+      platform_->PostQuitMessage(1);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kPassesBeforeGivingUp = 500;
+  TPlatform* platform_;
+  TFakeNativeLayer* native_;
+  bool* gave_up_;
+  int passes_ = 0;
+};
+
+// With the root screen popped by a script nothing is on the modal stack,
+// and the window's close button still ends the program.
+TEST_F(GameMainTest, TheCloseButtonEndsTheProgramAfterAScriptPopsTheRootScreen) {
+  UseProjectAssets();
+  bool gave_up = false;
+  const int status = Run({}, [&](TPlatform* platform, const TString& command_line) {
+    platform->AddTask(new PopRootThenClose(platform, &native_, &gave_up));
+    GameMain(platform, command_line);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(gave_up) << "the close request ended nothing";
 }
 
 // The main routine starts the entity layer: its class table is read from the

@@ -2,21 +2,21 @@
 
 namespace {
 
-TickController* g_current = nullptr;
+TickController* g_current_tick_controller = nullptr;
 
 }  // namespace
 
 std::shared_ptr<TickController> TickController::Create() {
-  if (g_current) return nullptr;
+  if (g_current_tick_controller) return nullptr;
   std::shared_ptr<TickController> controller(new TickController());
-  g_current = controller.get();
+  g_current_tick_controller = controller.get();
   return controller;
 }
 
-TickController* TickController::Current() { return g_current; }
+TickController* TickController::Current() { return g_current_tick_controller; }
 
 TickController::~TickController() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current_tick_controller == this) g_current_tick_controller = nullptr;
 }
 
 void TickController::AddListener(TickListener* listener) { listeners_.AppendCollapsingRuns(listener); }

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/failure.h"
 #include "engine/foundation/tests/temp_folder.h"
@@ -130,6 +131,45 @@ TEST_F(TraceLogTest, CreatesAMissingFolderAndTurnsOff) {
   TraceLog("dropped");  // no file, no fault
   SetLogFile("");
   EXPECT_TRUE(GetLogFilePath().IsEmpty());
+}
+
+// Lines written before the log has a file are kept once asked to, and
+// reach the file when it is set, ahead of the later ones and in order.
+TEST_F(TraceLogTest, HeldLinesReachTheFileWhenItIsSet) {
+  SetLogFile(nullptr);
+  TraceLog("before holding");
+  HoldTraceLines();
+  TraceLog("held %d", 1);
+  TraceLog("%s", "held 2");
+  SetLogFile(folder.Path().c_str());
+  TraceLog("after");
+  const std::string text = ReadAll(LogPath());
+  EXPECT_EQ(text.find("before holding"), std::string::npos) << text;
+  const size_t first = text.find(": held 1\n");
+  const size_t second = text.find(": held 2\n");
+  const size_t after = text.find(": after\n");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_TRUE(first < second && second < after && after != std::string::npos) << text;
+  // Holding ended with the file: nothing is kept any more.
+  SetLogFile(nullptr);
+  TraceLog("not held");
+  EXPECT_TRUE(TakeHeldTraceLines().empty());
+}
+
+TEST_F(TraceLogTest, HeldLinesAreBoundedAndDroppedWhenTheLogStaysOff) {
+  SetLogFile(nullptr);
+  HoldTraceLines();
+  for (int i = 0; i < kMaxHeldTraceLines + 10; ++i) TraceLog("line %d", i);
+  std::vector<TString> held = TakeHeldTraceLines();
+  ASSERT_EQ(held.size(), static_cast<size_t>(kMaxHeldTraceLines));
+  EXPECT_NE(std::string(held.front().CStr()).find(": line 0\n"), std::string::npos) << held.front().CStr();
+  TraceLog("after taking");
+  EXPECT_TRUE(TakeHeldTraceLines().empty()) << "taking ends holding";
+  // Turning the log off drops what was held.
+  HoldTraceLines();
+  TraceLog("dropped");
+  SetLogFile(nullptr);
+  EXPECT_TRUE(TakeHeldTraceLines().empty());
 }
 
 TEST_F(TraceLogTest, UnwritableFolderLosesTheLineSilently) {

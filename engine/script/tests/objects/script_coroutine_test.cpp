@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/foundation/task_list.h"
 #include "engine/script/lua_table.h"
@@ -91,6 +92,27 @@ TEST_F(ScriptCoroutineTest, AnEndingCoroutineStopsTheTaskAndLeavesTheStackClean)
   EXPECT_EQ(lua_gettop(s->GetState()), 0);
   Pass();  // a stopped task is not run again
   EXPECT_EQ(LogText(), "");
+}
+
+// The task repeats while the coroutine waits; a coroutine that someone else
+// resumes to its end (an error included) takes the task with it, so the next
+// pass finds nothing to resume and traces nothing.
+TEST_F(ScriptCoroutineTest, ACoroutineResumedToItsEndByACallerStopsTheTask) {
+  const std::pair<const char*, int> cases[] = {
+      {"return function() coroutine.yield() done = true end", 0},
+      {"return function() coroutine.yield() error('after the wait') end", LUA_ERRRUN},
+  };
+  for (const auto& [text, status] : cases) {
+    TScript* s = Make();
+    ASSERT_TRUE(s->DoLuaString(text));
+    ASSERT_TRUE(s->IsSuspended());
+    ASSERT_FALSE(s->IsStopped()) << "the task resumes it on the next pass";
+    EXPECT_EQ(s->Resume(0), status) << text;
+    EXPECT_FALSE(s->IsSuspended()) << text;
+    EXPECT_TRUE(s->IsStopped()) << text;
+    Pass();
+    EXPECT_FALSE(LogContains("cannot resume non-suspended coroutine")) << text << "\n" << LogText();
+  }
 }
 
 TEST_F(ScriptCoroutineTest, AFunctionThatEndsAtOnceNeverStartsTheTask) {

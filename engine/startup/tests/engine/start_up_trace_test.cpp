@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/foundation/asset_manager.h"
 #include "engine/foundation/file.h"
@@ -211,6 +214,65 @@ TEST_F(StartUpTraceTest, AWindowThatCannotOpenFailsTheStartAndTearsDown) {
   const std::string log = ReadFile(UserFolder() + "/logfile.txt");
   EXPECT_NE(log.find("main window could not be created"), std::string::npos) << log;
   ExpectNothingLeft();
+}
+
+// The single-instance check and the change of folder trace before the log
+// has its file; their lines reach it once it has, ahead of the rest.
+TEST_F(StartUpTraceTest, LinesTracedBeforeTheLogOpensReachIt) {
+  UseProjectAssets();
+  native_.instance = TInstanceCheck::kUnguarded;
+  native_.instance_problem = "Single instance: socket path too long: /x; running without the check";
+  const std::string missing = folder_.Path() + "/no such folder";
+  ASSERT_EQ(Run({"-wd=\"" + missing + "\""}), 0);
+  const std::string log = ReadFile(UserFolder() + "/logfile.txt");
+  const size_t instance = log.find(native_.instance_problem);
+  const size_t could_not = log.find("Could not switch to " + missing);
+  const size_t version = log.find("Kestrane, version");
+  ASSERT_NE(instance, std::string::npos) << log;
+  ASSERT_NE(could_not, std::string::npos) << log;
+  EXPECT_LT(instance, could_not) << log;
+  EXPECT_LT(could_not, version) << log;
+}
+
+// A run that ends before it has a log says on the terminal what it traced,
+// and leaves the log of the game that runs alone.
+TEST_F(StartUpTraceTest, ARunThatEndsBeforeItsLogSaysWhyOnTheTerminal) {
+  UseProjectAssets();
+  native_.host_fd = 7;
+  struct Case {
+    std::vector<std::string> arguments;
+    TInstanceCheck instance;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{}, TInstanceCheck::kSecond, 0, "Single instance: the running game could not be asked to come to the front"},
+      {{"-wnd=5"}, TInstanceCheck::kFirst, -1, "Error: -wnd= names no host window, exiting!"},
+  };
+  for (const Case& c : cases) {
+    native_.instance = c.instance;
+    native_.instance_problem = c.instance == TInstanceCheck::kSecond ? c.said : "";
+    fs::create_directories(UserFolder());
+    std::ofstream(UserFolder() + "/logfile.txt") << "the first game's log";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(c.arguments), c.status) << c.said;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(ReadFile(UserFolder() + "/logfile.txt"), "the first game's log");
+    testing::internal::CaptureStderr();
+    TraceLog("after the run");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing is held after the run";
+  }
+}
+
+TEST_F(StartUpTraceTest, AWindowThatCannotOpenSaysWhyOnTheTerminal) {
+  UseProjectAssets();
+  native_.window_opens = false;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({}), -1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Error: the main window could not be created (no display)"), std::string::npos) << said;
+  EXPECT_NE(said.find("(trace log: " + UserFolder() + "/logfile.txt)"), std::string::npos) << said;
 }
 
 TEST_F(StartUpTraceTest, TheTestHarnessReplacesTheCommandLineAndHearsTheQuit) {

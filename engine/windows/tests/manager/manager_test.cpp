@@ -196,6 +196,28 @@ TEST_F(ManagerTest, QuitNowEndsTheApplicationWhereverItIsQueued) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"t:message0:before", "t:message0:after"}));
 }
 
+// With the modal stack empty no window takes an event, yet whatever event
+// comes still delivers the queued messages: a quit ends the program, and
+// the rest, having nowhere to go, are dropped.
+TEST_F(ManagerTest, QueuedMessagesAreDeliveredWithAnEmptyStack) {
+  MakeRoot();
+  manager_->PopModal();
+  ASSERT_EQ(manager_->GetTopModal(), nullptr);
+  const int32_t types[] = {kEventIdle,    kEventClose,   kEventPaint,   kEventLeftButtonDown,
+                           kEventMouseMove, kEventKeyDown, kEventActivate, kEventDisplayChanged};
+  for (int32_t type : types) {
+    platform_.quit_codes.clear();
+    manager_->PostMessage(new TMessage(kGeneric, "nowhere to go"));
+    manager_->PostMessage(new TMessage(kQuitNow, ""));
+    manager_->HandleEvent(Event(type, 5, 5, 'a'));
+    EXPECT_EQ(platform_.quit_codes, std::vector<int>{0}) << "event " << type;
+    EXPECT_EQ(manager_->QueuedMessageCount(), 0) << "event " << type;
+  }
+  manager_->PostMessage(new TMessage(kQuitNow, ""));
+  manager_->HandleEvent(Event(kEventNone));
+  EXPECT_EQ(manager_->QueuedMessageCount(), 1) << "a none event does nothing at all";
+}
+
 TEST_F(ManagerTest, MessageToADestroyedWindowGoesToTheFocusInstead) {
   TModalWindow* root = MakeRoot();
   auto* holder = Add(root, new ProbeWindow(&log_, "holder"), TRect{0, 0, 10, 10});
@@ -234,6 +256,36 @@ TEST_F(ManagerTest, DestroyedWindowsAreForgottenEverywhere) {
   manager_->HandleEvent(Event(kEventPaint));
   EXPECT_EQ(manager_->GetModalDepth(), 1);
   EXPECT_EQ(manager_->GetTopModal(), root);
+}
+
+// Destroying a stacked modal window, or a window that holds one, pops the
+// stack down to below it at once, as a pop would: the window below is the
+// top again, with the focus and its clock running, and the windows above
+// go too.
+TEST_F(ManagerTest, DestroyingAStackedModalWindowPopsItAndWhatIsAbove) {
+  TModalWindow* root = MakeRoot();
+  auto* holder = Add(root, new ProbeWindow(&log_, "holder"), TRect{0, 0, 10, 10});
+  auto* menu = new ProbeModal(&log_, "menu");
+  holder->AddChild(menu, false);
+  // Pushed by hand as scripts and windows do: the stack is root, menu,
+  // dialog, while the menu's parent is the holder.
+  manager_->PushModal(menu);
+  holder->AddChild(menu, false);
+  auto* dialog = new ProbeModal(&log_, "dialog");
+  manager_->PushModal(dialog);
+  ASSERT_EQ(manager_->GetModalDepth(), 3);
+  ASSERT_TRUE(root->GetClock()->IsPaused());
+  Take();
+  manager_->DestroyWindow(holder);
+  EXPECT_EQ(manager_->GetModalDepth(), 1);
+  EXPECT_EQ(manager_->GetTopModal(), root);
+  EXPECT_EQ(manager_->GetFocus(), root);
+  EXPECT_FALSE(root->GetClock()->IsPaused());
+  EXPECT_TRUE(root->GetChildren().empty());
+  manager_->HandleEvent(Event(kEventPaint));
+  // Each went once; the modal windows said so.
+  manager_->ProcessMessages();
+  EXPECT_EQ(manager_->QueuedMessageCount(), 0);
 }
 
 TEST_F(ManagerTest, ModalStackByNameAndIdString) {

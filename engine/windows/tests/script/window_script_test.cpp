@@ -1,6 +1,8 @@
 // The window script and its library: window creation from layouts, the
 // message hand-over, waiting and time-outs, modal dialogs, and the small
 // functions scripts use.
+#include <utility>
+
 #include "engine/script/lua_function.h"
 #include "engine/windows/hot_key_labels.h"
 #include "engine/windows/lua_message_wrapper.h"
@@ -97,6 +99,28 @@ TEST_F(WindowScriptTest, TypeWithoutWindowCreatesNothingAndKeepsTheStack) {
   EXPECT_TRUE(LogContains("is not an identifier"));
 }
 
+// Type names become script functions: a keyword would not compile, and a
+// name the window system or the library already uses would be replaced.
+TEST_F(WindowScriptTest, WindowTypeNamesThatAreTakenAreRefused) {
+  const std::pair<const char*, bool> cases[] = {
+      {"end", false},         {"continue", false},    {"nil", false},       {"PushModal", false},
+      {"WaitForMessage", false}, {"DoModal", false},   {"kCenter", false},   {"table", false},
+      {"typename", false},    {"gLastMessage", false}, {"Window", true},      {"Panel", true},
+  };
+  for (const auto& [name, accepted] : cases) {
+    EXPECT_EQ(script_->RegisterWindowType(name, &LayoutWindow::Create), accepted) << name;
+    if (!accepted) {
+      EXPECT_TRUE(LogContains(std::string("window type name '") + name + "'")) << name;
+    }
+  }
+  EXPECT_FALSE(LogContains("Lua Error")) << LogText();
+  EXPECT_EQ(Eval("type(PushModal) .. type(WaitForMessage) .. kCenter .. type(table.insert)"),
+            "functionfunction80000function");
+  // The accepted ones make windows; "Window" now with the new factory.
+  Run("MakeDialog { Window { name = 'w' }, Panel { name = 'p' } }");
+  EXPECT_EQ(log_, (std::vector<std::string>{"init:w", "post:w", "init:p", "post:p"}));
+}
+
 TEST_F(WindowScriptTest, QueuedMessagesAreTakenNewestFirst) {
   script_->QueueMessage(new TMessage(kGeneric, "older"), nullptr);
   script_->QueueMessage(new TMessage(kButtonPress, "newer"), nullptr);
@@ -173,6 +197,129 @@ TEST_F(WindowScriptTest, DoModalReturnsTheCloseValue) {
   manager_->HandleEvent(Event(kEventIdle));  // destroyed: kModalClosed reaches the script
   EXPECT_EQ(Global("result"), "42");
   EXPECT_EQ(Global("after"), "nil");
+  // The coroutine ended inside the message hand-over; its task ended with it.
+  EXPECT_TRUE(script_->IsStopped());
+  time_.Advance(100);
+  Pass();
+  EXPECT_FALSE(LogContains("lua_resume")) << LogText();
+}
+
+// Once a script has popped the root screen nothing is left to receive
+// messages, but a quit message still ends the program: the window's close
+// button runs the quit script, and the close event delivers its message.
+TEST_F(WindowScriptTest, AQuitMessageStillEndsTheProgramAfterTheRootIsPopped) {
+  for (const char* pop : {"PopModal('root')", "CloseWindow()"}) {
+    SCOPED_TRACE(pop);
+    if (!manager_->GetRootWindow()) root_ = MakeRoot();
+    platform_.quit_codes.clear();
+    Run(pop);
+    manager_->HandleEvent(Event(kEventIdle));
+    ASSERT_EQ(manager_->GetTopModal(), nullptr);
+    manager_->HandleEvent(Event(kEventIdle));  // the root is deleted
+    Run("PostMessage(CreateNamedMessage(kQuitNow, 'quitverify')) PostMessage(CreateNamedMessage(kGeneric, 'x'))");
+    manager_->HandleEvent(Event(kEventClose));
+    EXPECT_EQ(platform_.quit_codes, std::vector<int>{0});
+    EXPECT_EQ(manager_->QueuedMessageCount(), 0) << "a message with no window to go to is dropped";
+  }
+}
+
+// DestroyWindow naming the dialog that waits pops it as PopModal would: the
+// window below is the top again, with the focus and a running clock, and the
+// script builds in it.
+TEST_F(WindowScriptTest, DestroyingTheOpenDialogPopsIt) {
+  AddFile("dialog.lua", "MakeDialog { Window { name = 'body', w = 10, h = 10 } }");
+  std::unique_ptr<TLuaFunction> destroy(Command("DestroyWindow('dialog.lua')"));
+  Start("result = DoModal('dialog.lua') done = 'yes'");
+  TModalWindow* dialog = manager_->GetTopModal();
+  ASSERT_NE(dialog, root_);
+  ASSERT_TRUE(root_->GetClock()->IsPaused());
+  script_->QueueMessage(nullptr, destroy.get());
+  EXPECT_EQ(manager_->GetTopModal(), root_);
+  EXPECT_EQ(manager_->GetModalDepth(), 1);
+  EXPECT_EQ(manager_->GetFocus(), root_);
+  EXPECT_FALSE(root_->GetClock()->IsPaused());
+  EXPECT_EQ(script_->GetCurrentWindow(), root_);
+  EXPECT_TRUE(root_->GetChildren().empty()) << "detached at once";
+  manager_->HandleEvent(Event(kEventIdle));  // deleted: its kModalClosed ends DoModal
+  EXPECT_EQ(Global("done"), "yes");
+  Run("MakeDialog { Window { name = 'later', w = 5, h = 5 } }");
+  EXPECT_NE(root_->FindChild("later", 1), nullptr);
+}
+
+// A command that fails is reported with where it failed, and the dialog
+// that ran it goes on waiting: its other buttons still work.
+TEST_F(WindowScriptTest, AFailingButtonCommandIsReportedAndTheDialogKeepsWaiting) {
+  AddFile("dialog.lua",
+          "MakeDialog { Window { name = 'body', w = 300, h = 100,\n"
+          "  Button { name = 'nil', x = 0, y = 0, w = 50, h = 50, command = function() local t t.x = 1 end },\n"
+          "  Button { name = 'arg', x = 60, y = 0, w = 50, h = 50, command = function() string.rep() end },\n"
+          "  Button { name = 'raise', x = 120, y = 0, w = 50, h = 50, command = function() error('raised') end },\n"
+          "  Button { name = 'ok', x = 180, y = 0, w = 50, h = 50, command = function() CloseWindow(7) end } } }\n");
+  // A script that broke _ALERT does not silence the report.
+  std::unique_ptr<TLuaFunction> break_alert(Command("_ALERT = 5"));
+  std::unique_ptr<TLuaFunction> fail(Command("error('reported all the same')"));
+  Start("result = DoModal('dialog.lua')");
+  TModalWindow* dialog = manager_->GetTopModal();
+  ASSERT_NE(dialog, root_);
+  auto click = [&](const char* name) {
+    TWindow* button = dialog->FindChild(name, -1);
+    ASSERT_NE(button, nullptr) << name;
+    TPoint at{5, 5};
+    button->ClientToScreen(at);
+    for (int32_t type : {kEventMouseMove, kEventLeftButtonDown, kEventLeftButtonUp})
+      manager_->HandleEvent(Event(type, at.x, at.y));
+  };
+  const std::pair<const char*, const char*> failures[] = {
+      {"nil", "dialog.lua:2: attempt to index local `t' (a nil value)"},
+      {"arg", "dialog.lua:3: bad argument #1 to `rep'"},
+      {"raise", "dialog.lua:4: raised"},
+  };
+  for (const auto& [button, report] : failures) {
+    click(button);
+    EXPECT_TRUE(LogContains(report)) << button << "\n" << LogText();
+    EXPECT_EQ(manager_->GetTopModal(), dialog) << button;
+    EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitingForMessage) << button;
+  }
+  EXPECT_TRUE(LogContains("when running a command")) << LogText();
+  script_->QueueMessage(nullptr, break_alert.get());
+  script_->QueueMessage(nullptr, fail.get());
+  EXPECT_TRUE(LogContains(":1: reported all the same")) << LogText();
+  click("ok");
+  manager_->HandleEvent(Event(kEventIdle));
+  manager_->HandleEvent(Event(kEventIdle));
+  EXPECT_EQ(Global("result"), "7");
+}
+
+// Commands run apart from the dialog that waits, yet may wait themselves:
+// a command opens a dialog of its own and yields, and the outer dialog
+// goes on waiting once it returns.
+TEST_F(WindowScriptTest, ACommandCanWaitForADialogOfItsOwn) {
+  AddFile("outer.lua", "MakeDialog { Window { name = 'o', w = 10, h = 10 } }");
+  AddFile("inner.lua", "MakeDialog { Window { name = 'i', w = 10, h = 10 } }");
+  std::unique_ptr<TLuaFunction> open(Command("Yield() yielded = 'yes' inner = DoModal('inner.lua')"));
+  std::unique_ptr<TLuaFunction> close_inner(Command("CloseWindow(5)"));
+  std::unique_ptr<TLuaFunction> close_outer(Command("CloseWindow(9)"));
+  Start("result = DoModal('outer.lua')");
+  TModalWindow* outer = manager_->GetTopModal();
+  script_->QueueMessage(nullptr, open.get());
+  EXPECT_EQ(Global("yielded"), "");
+  Pass();
+  EXPECT_EQ(Global("yielded"), "yes");
+  TModalWindow* inner = manager_->GetTopModal();
+  ASSERT_NE(inner, outer);
+  EXPECT_EQ(inner->GetName(), TString("inner.lua"));
+  EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitingForMessage);
+  script_->QueueMessage(nullptr, close_inner.get());
+  manager_->HandleEvent(Event(kEventIdle));
+  manager_->HandleEvent(Event(kEventIdle));
+  EXPECT_EQ(Global("inner"), "5");
+  EXPECT_EQ(manager_->GetTopModal(), outer);
+  EXPECT_EQ(Global("result"), "");
+  script_->QueueMessage(nullptr, close_outer.get());
+  manager_->HandleEvent(Event(kEventIdle));
+  manager_->HandleEvent(Event(kEventIdle));
+  EXPECT_EQ(Global("result"), "9");
+  EXPECT_FALSE(LogContains("rror")) << LogText();
 }
 
 // A script function called with a text: the text arrives as a value, quotes
