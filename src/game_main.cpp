@@ -9,6 +9,7 @@
 #include "entity/button_sound.h"
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
+#include "game/presentation/advisor.h"
 #include "game/presentation/base/sound_bank.h"
 
 int GameMain(TPlatform* platform, const TString& /*command_line*/) {
@@ -16,6 +17,9 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   platform->SetDisplay(kGameDisplayWidth, kGameDisplayHeight, false);
   core::WindowManager* layer_windows = core::WindowManager::Instance();
   core::EngineManager::Instance();
+  if (TWindowManager* manager = platform->GetWindowManager()) {
+    manager->RegisterWindowType("Advisor", Advisor::GetFactory());
+  }
   // The bank's sounds need the sound manager, which outlives this routine.
   auto sounds = std::make_unique<SoundBank>();
   SetButtonSoundPlayer([](int32_t index) { PlaySound(index); });

@@ -7,11 +7,12 @@
 #include "entity/entity.h"
 #include "entity/mouse_context.h"
 #include "entity/time_context.h"
+#include "game/presentation/window_script_state.h"
 
 CustomGame::CustomGame() {
   KVMouseContext::Reset();
   KVTimeContext::Reset();
-  if (lua_State* L = ScriptState()) bindings_.Add(L, "DoUnPause", this, &CustomGame::Unpause);
+  if (lua_State* L = WindowScriptState()) bindings_.Add(L, "DoUnPause", this, &CustomGame::Unpause);
 }
 
 CustomGame::~CustomGame() { bindings_.RemoveAll(); }

@@ -7,9 +7,10 @@
 #include "entity/entity_registry.h"
 #include "entity/layer_window_manager.h"
 #include "entity/time_context.h"
+#include "game/presentation/window_script_state.h"
 
 CustomWindow::CustomWindow() : draw_params_(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0) {
-  if (lua_State* L = ScriptState()) {
+  if (lua_State* L = WindowScriptState()) {
     bindings_.Add(L, "GoMainMenu", this, &CustomWindow::GoMainMenu);
     bindings_.Add(L, "SendCustomGameMessage", this, &CustomWindow::SendCustomGameMessage);
   }
@@ -21,12 +22,6 @@ CustomWindow::~CustomWindow() {
 }
 
 TWindow* CustomWindow::Create() { return new CustomWindow(); }
-
-lua_State* CustomWindow::ScriptState() {
-  TWindowManager* manager = GetWindowManager();
-  TWindowScript* script = manager ? manager->GetScript() : nullptr;
-  return script ? script->GetState() : nullptr;
-}
 
 // ---------------------------------------------------------------------------
 // [SECTION] Window operations

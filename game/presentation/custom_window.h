@@ -24,8 +24,6 @@
 #include "entity/managed_window.h"
 #include "game/presentation/timed_action_map.h"
 
-struct lua_State;
-
 class CustomWindow : public TWindow, public core::ManagedWindow {
  public:
   enum Phase : int32_t {
@@ -124,8 +122,6 @@ class CustomWindow : public TWindow, public core::ManagedWindow {
 
  protected:
   static bool IsPhase(int32_t value) { return value >= kPhaseEntering && value <= kPhaseFrozen; }
-  // The window script's state, or null without one.
-  static lua_State* ScriptState();
   // Runs DoModal with the next script's name, when there is one.
   void OpenNextScript();
 

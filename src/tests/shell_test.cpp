@@ -52,10 +52,11 @@ TEST(ConfigureEngineSettings, WritesTheTableInItsOrder) {
 
 class GameMainTest : public EngineTest {
  protected:
-  // Runs the main routine over the project's assets until a close request
-  // (queued after the events already pushed) ends it.
-  int RunUntilClose() {
-    UseProjectAssets();
+  // Runs the main routine over the project's assets (or the ones the test
+  // wrote) until a close request (queued after the events already pushed)
+  // ends it.
+  int RunUntilClose(bool project_assets = true) {
+    if (project_assets) UseProjectAssets();
     TNativeEvent close;
     close.kind = TNativeEventKind::kClose;
     native_.events.Push(close);
@@ -188,6 +189,20 @@ TEST_F(GameMainTest, ButtonsPlayThroughTheSoundBankWhileItRuns) {
   bank.Play(kButtonClickSound);
   EXPECT_EQ(sound.GetLiveStreams().size(), 1u) << "only the bank's own play";
   EXPECT_EQ(test_player_calls, 0);
+}
+
+// The game's window types are registered before the first script runs: the
+// quit script builds an advisor panel, which binds its arrows' functions.
+TEST_F(GameMainTest, RegistersTheAdvisorPanel) {
+  WriteAsset("scripts/quitverify.lua",
+             "PostMessage(CreateNamedMessage(kQuitNow, 'quitverify'))\n"
+             "_ALERT('advisor type ' .. type(Advisor))\n"
+             "MakeDialog { Advisor { name = 'probe', w = 250, h = 150 } }\n"
+             "_ALERT('advisor bound ' .. type(OnAdvisorButtonLeft))\n");
+  EXPECT_EQ(RunUntilClose(false), 0);
+  const std::string log = ReadFile(UserFolder() + "/logfile.txt");
+  EXPECT_NE(log.find("advisor type function"), std::string::npos) << log;
+  EXPECT_NE(log.find("advisor bound function"), std::string::npos) << log;
 }
 
 TEST(ConfigureEngineSettings, MakesTheMusicPlaylistWithItsVolumeGroups) {

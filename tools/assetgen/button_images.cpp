@@ -29,14 +29,7 @@ void FillFace(cairo_t* cr, Look look, double x, double y, double w, double h, do
   }
   RoundedRectPath(cr, x, y + drop, w, h, r);
   if (look == Look::kUp) {
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, palette::kButtonUpTop.R(), palette::kButtonUpTop.G(),
-                                     palette::kButtonUpTop.B());
-    cairo_pattern_add_color_stop_rgb(gradient, 1, palette::kButtonUpBottom.R(), palette::kButtonUpBottom.G(),
-                                     palette::kButtonUpBottom.B());
-    cairo_set_source(cr, gradient);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gradient);
+    FillButtonUpFace(cr, y, y + h);
   } else {
     SetColor(cr, look == Look::kOver ? palette::kButtonOver : palette::kButtonDown);
     cairo_fill_preserve(cr);

@@ -31,6 +31,19 @@ inline void StrokeInInk(cairo_t* cr, double width) {
   cairo_stroke(cr);
 }
 
+// Fills the current path, keeping it, with a button's up face: white at the
+// top shading to the paper tone at the bottom, light from above.
+inline void FillButtonUpFace(cairo_t* cr, double top, double bottom) {
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, top, 0, bottom);
+  cairo_pattern_add_color_stop_rgb(gradient, 0, palette::kButtonUpTop.R(), palette::kButtonUpTop.G(),
+                                   palette::kButtonUpTop.B());
+  cairo_pattern_add_color_stop_rgb(gradient, 1, palette::kButtonUpBottom.R(), palette::kButtonUpBottom.G(),
+                                   palette::kButtonUpBottom.B());
+  cairo_set_source(cr, gradient);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(gradient);
+}
+
 // Writes the surface as PNG at path; false (with a message on standard
 // error) when cairo reports a drawing or writing error.
 bool WriteCairoPng(cairo_surface_t* surface, const std::string& path);

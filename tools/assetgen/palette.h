@@ -45,6 +45,9 @@ inline constexpr Rgb kAccentTeal{0x1F, 0x8A, 0x84};
 inline constexpr Rgb kGold{0xE0, 0xA5, 0x26};
 inline constexpr Rgb kBanknoteGreen{0x2E, 0x7D, 0x32};
 
+// Faces of the characters (the advisor).
+inline constexpr Rgb kSkin{0xE8, 0xB8, 0x94};
+
 inline constexpr Rgb kTooltipInGame{0xF2, 0xF2, 0xF2};
 inline constexpr Rgb kTooltipInMenus{0x80, 0x80, 0x80};
 
