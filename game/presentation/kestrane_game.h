@@ -1,8 +1,8 @@
 #pragma once
 // KestraneGame: the game object, the one place holding what outlives a game
 // screen: the controller with the current game inside it, the computer
-// players' tuning values, the player profiles, the tick controller and the
-// current save slot. It names the save files and moves games between the
+// players' tuning values, the player profiles, the tick controller, the
+// achievement manager and the current save slot. It names the save files and moves games between the
 // slots, the quick-save file and the controller; the menus call it to
 // start, load, save and restart games and to read the slots' summaries.
 //
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/ai/lua_ai_parameters.h"
+#include "game/presentation/achievement_manager.h"
 #include "game/presentation/base/tick_controller.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/player_profile_manager.h"
@@ -83,6 +84,7 @@ class KestraneGame {
   const LuaAIParameters* GetAIParameters() const { return ai_parameters_.get(); }
   PlayerProfileManager& GetProfiles() { return profiles_; }
   int GetCurrentSlot() const { return current_slot_; }
+  AchievementManager& GetAchievementManager() { return achievements_; }
 
  private:
   KestraneGame();
@@ -100,4 +102,5 @@ class KestraneGame {
   std::unique_ptr<LuaAIParameters> ai_parameters_;
   PlayerProfileManager profiles_;
   int current_slot_ = 0;
+  AchievementManager achievements_;
 };
