@@ -15,6 +15,7 @@
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
+#include "game/presentation/loading_animation.h"
 #include "src/computer_game_setup.h"
 
 int GameMain(TPlatform* platform, const TString& /*command_line*/) {
@@ -53,6 +54,9 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   // still open lets go of it when it is destroyed.
   KestraneGame::Release();
   layer_windows->ReleaseAll();
+  // The game screens' money packs, kept for the process, go before the
+  // display that holds their surfaces.
+  LoadingAnimation::ReleasePackTextures();
   // The buttons fall silent before the bank goes.
   SetButtonSoundPlayer(nullptr);
   sounds.reset();

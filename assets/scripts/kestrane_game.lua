@@ -55,7 +55,7 @@ end
 local function Banner(name, y, label)
   return Text {
     name = name,
-    label = label,
+    label = label or "",
     x = 0, y = y, w = 800, h = 40,
     flags = kHAlignCenter + kVAlignCenter,
     font = { "fonts/bold.mvec", 24, Color(240, 252, 248) },
@@ -89,9 +89,9 @@ MakeDialog {
     -- The player panels, one per seat, once they exist.
     Window { name = "playerpanels", x = 0, y = 0, w = 800, h = 600 },
     AdvisorPanel(),
-    Banner("upper_text", 90, "#"),
-    Banner("lower_text", 470, "#"),
-    Banner("player_turn_text", 280, "#"),
+    Banner("upper_text", 90),
+    Banner("lower_text", 470),
+    Banner("player_turn_text", 280),
     SelectCancel(),
     Fade("fade"),
     Fade("over_fade"),

@@ -18,6 +18,9 @@
 #include "engine/windows/window_script.h"
 #include "entity/tests/support/entity_test_support.h"
 #include "game/presentation/advisor.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/loading_animation.h"
 
 namespace {
 
@@ -46,6 +49,8 @@ class AdvisorPixels : public GlTest {
     platform_.window_manager = manager_;
     manager_->SetScript(new TWindowScript());
     manager_->GetScript()->RegisterWindowType("Advisor", Advisor::GetFactory());
+    // The advisor stands in the game screen, which the layout builds too.
+    manager_->GetScript()->RegisterWindowType("GameWindow", GameWindow::GetFactory());
     manager_->SetRootWindow(new TModalWindow());
     auto* modal = new TModalWindow();
     manager_->PushModal(modal);
@@ -58,6 +63,9 @@ class AdvisorPixels : public GlTest {
   void TearDown() override {
     delete manager_;
     platform_.window_manager = nullptr;
+    KestraneGame::Release();
+    // The screen loaded them for the process: they go before the display.
+    LoadingAnimation::ReleasePackTextures();
     TQmMiniVecDraw::DestroyInstance();
     TFontCache::Instance().Clear();
     SetTextDevice(nullptr);

@@ -25,6 +25,7 @@
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
+#include "game/presentation/loading_animation.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/tests/support/screen_test_support.h"
 #include "game/presentation/views/board_hud_controller_interface.h"
@@ -56,6 +57,7 @@ class GameScreenTest : public ScreenTest {
     // The screens go with the window manager, before the game object.
     DeleteManager();
     KestraneGame::Release();
+    LoadingAnimation::ReleasePackTextures();
     AssetCache::Instance().Clear();
     BoardViewInterface::SetFactory(nullptr);
     BoardHUDControllerInterface::SetFactory(nullptr);

@@ -24,6 +24,9 @@
 #include "entity/time_context.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/loading_animation.h"
 #include "game/presentation/hint_manager.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -48,6 +51,8 @@ class AdvisorTest : public WithWindowScript<WindowSystemTest> {
     StartWindowScript();
     root_ = MakeRoot();
     script_->RegisterWindowType("Advisor", Advisor::GetFactory());
+    // The advisor stands in the game screen, which the layout builds too.
+    script_->RegisterWindowType("GameWindow", GameWindow::GetFactory());
     model_ = std::make_unique<GameModel>(5u);
     model_->AddPlayer();
     model_->AddPlayer();
@@ -56,6 +61,8 @@ class AdvisorTest : public WithWindowScript<WindowSystemTest> {
   void TearDown() override {
     hints_.SetAdvisor(nullptr);
     DeleteManager();
+    KestraneGame::Release();
+    LoadingAnimation::ReleasePackTextures();
     bank_.reset();
     sounds_.reset();
     WindowSystemTest::TearDown();
