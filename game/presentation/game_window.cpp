@@ -72,20 +72,6 @@ constexpr Binding kBindings[] = {
     {"generic_dialog", nullptr},
 };
 
-// The animations registered by name when the game starts.
-constexpr const char* kPreloadedAnimations[] = {
-    "characters/bills/bill",
-    "characters/generic_spinner/spinner",
-    "characters/auction_spinner/spinner",
-    "characters/buildpermission_spinner/spinner",
-    "characters/freeparking_spinner/spinner",
-    "characters/go2jail_spinner/spinner",
-    "characters/industrytax_spinner/spinner",
-    "characters/passgo_spinner/spinner",
-    "characters/prisonvisiting_spinner/spinner",
-    "characters/call_taxi/taxi",
-};
-
 template <class T>
 T* FindTyped(TWindow* root, const char* name) {
   TWindow* window = root->FindChild(name, -1);
@@ -295,7 +281,7 @@ void GameWindow::CreateBoardView() {
 }
 
 void GameWindow::RegisterPreloadedImages() {
-  for (const char* name : kPreloadedAnimations) {
+  for (const char* name : kGameScreenAnimations) {
     preloaded_images_.AddAsset(name, AssetCache::Instance().GetAnimation(name));
   }
 }

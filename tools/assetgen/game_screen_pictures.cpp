@@ -16,8 +16,6 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr int kUndoSide = 48;
 
-enum class Look { kUp, kDown, kOver };
-
 bool WriteBlack(const std::string& path) {
   return DrawPng(path, kScreenWidth, kScreenHeight, [](cairo_t* cr) {
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -42,22 +40,10 @@ void DrawTaxi(cairo_t* cr, double drop) {
   }
 }
 
-void DrawUndo(cairo_t* cr, Look look, bool taxi) {
+void DrawUndo(cairo_t* cr, RoundLook look, bool taxi) {
   const double c = kUndoSide / 2.0;
-  const double drop = look == Look::kDown ? 1.0 : 0.0;
-  if (look != Look::kDown) {
-    cairo_arc(cr, c + 1, c + 1.5, c - 3, 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
-    cairo_fill(cr);
-  }
-  cairo_arc(cr, c, c - 0.5 + drop, c - 3, 0, 2 * kPi);
-  if (look == Look::kUp) {
-    FillButtonUpFace(cr, 0, kUndoSide);
-  } else {
-    SetColor(cr, look == Look::kOver ? palette::kButtonOver : palette::kButtonDown);
-    cairo_fill_preserve(cr);
-  }
-  StrokeInInk(cr, 2.0);
+  const double drop = look == RoundLook::kDown ? 1.0 : 0.0;
+  DrawRoundFace(cr, kUndoSide, 3, look, 2.0);
   // The back arrow: an arc turning left, its head at the left end.
   const double cy = c + 2 + drop - (taxi ? 4 : 0);
   cairo_arc(cr, c + 1, cy, 10, kPi, 2 * kPi);
@@ -76,7 +62,7 @@ void DrawUndo(cairo_t* cr, Look look, bool taxi) {
   if (taxi) DrawTaxi(cr, drop);
 }
 
-template <Look kLook, bool kTaxi>
+template <RoundLook kLook, bool kTaxi>
 bool WriteUndo(const std::string& path) {
   return DrawPng(path, kUndoSide, kUndoSide, [](cairo_t* cr) { DrawUndo(cr, kLook, kTaxi); });
 }
@@ -84,9 +70,9 @@ bool WriteUndo(const std::string& path) {
 }  // namespace
 
 KESTRANE_GENERATED_ASSET("ui/common/black.png", WriteBlack);
-KESTRANE_GENERATED_ASSET("hud/btn_undo_01.png", (WriteUndo<Look::kUp, false>));
-KESTRANE_GENERATED_ASSET("hud/btn_undo_02.png", (WriteUndo<Look::kDown, false>));
-KESTRANE_GENERATED_ASSET("hud/btn_undo_03.png", (WriteUndo<Look::kOver, false>));
-KESTRANE_GENERATED_ASSET("hud/btn_taxiundo_01.png", (WriteUndo<Look::kUp, true>));
-KESTRANE_GENERATED_ASSET("hud/btn_taxiundo_02.png", (WriteUndo<Look::kDown, true>));
-KESTRANE_GENERATED_ASSET("hud/btn_taxiundo_03.png", (WriteUndo<Look::kOver, true>));
+KESTRANE_GENERATED_ASSET("hud/btn_undo_01.png", (WriteUndo<RoundLook::kUp, false>));
+KESTRANE_GENERATED_ASSET("hud/btn_undo_02.png", (WriteUndo<RoundLook::kDown, false>));
+KESTRANE_GENERATED_ASSET("hud/btn_undo_03.png", (WriteUndo<RoundLook::kOver, false>));
+KESTRANE_GENERATED_ASSET("hud/btn_taxiundo_01.png", (WriteUndo<RoundLook::kUp, true>));
+KESTRANE_GENERATED_ASSET("hud/btn_taxiundo_02.png", (WriteUndo<RoundLook::kDown, true>));
+KESTRANE_GENERATED_ASSET("hud/btn_taxiundo_03.png", (WriteUndo<RoundLook::kOver, true>));

@@ -2,31 +2,13 @@
 
 #include "engine/render/animated_texture.h"
 
-namespace {
-
-// The game screen's animations, in the full cache's order.
-constexpr const char* kAnimationNames[] = {
-    "characters/bills/bill",
-    "characters/generic_spinner/spinner",
-    "characters/auction_spinner/spinner",
-    "characters/buildpermission_spinner/spinner",
-    "characters/freeparking_spinner/spinner",
-    "characters/go2jail_spinner/spinner",
-    "characters/industrytax_spinner/spinner",
-    "characters/passgo_spinner/spinner",
-    "characters/prisonvisiting_spinner/spinner",
-    "characters/call_taxi/taxi",
-};
-
-}  // namespace
-
 AssetCache& AssetCache::Instance() {
   static AssetCache cache;
   return cache;
 }
 
 void AssetCache::AddPreloadLists() {
-  for (const char* name : kAnimationNames) queued_.emplace_back(name);
+  for (const char* name : kGameScreenAnimations) queued_.emplace_back(name);
 }
 
 bool AssetCache::LoadStep(int32_t /*budget_ms*/) {

@@ -5,8 +5,8 @@
 //
 // A stand-in until the application shell brings the full cache (which also
 // preloads the board's pictures): it queues the screen's own animations
-// (the bank notes, the spinners and the taxi) and loads one per step,
-// whatever the budget, since nothing here may read a clock.
+// and loads one per step, whatever the budget, since nothing here may read
+// a clock.
 //
 // One for the process. Main thread only.
 #include <cstdint>
@@ -17,6 +17,21 @@
 #include "engine/foundation/tstring.h"
 
 class TAnimatedTexture;
+
+// The game screen's own animations: the bank notes, the spinners and the
+// taxi, which the screen takes from the cache when its game starts.
+inline constexpr const char* kGameScreenAnimations[] = {
+    "characters/bills/bill",
+    "characters/generic_spinner/spinner",
+    "characters/auction_spinner/spinner",
+    "characters/buildpermission_spinner/spinner",
+    "characters/freeparking_spinner/spinner",
+    "characters/go2jail_spinner/spinner",
+    "characters/industrytax_spinner/spinner",
+    "characters/passgo_spinner/spinner",
+    "characters/prisonvisiting_spinner/spinner",
+    "characters/call_taxi/taxi",
+};
 
 class AssetCache {
  public:

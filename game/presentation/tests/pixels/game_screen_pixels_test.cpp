@@ -28,6 +28,7 @@
 #include "game/presentation/loading_animation.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/presentation/tests/support/shipped_assets.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {
@@ -42,11 +43,8 @@ class GameScreenPixels : public GlTest {
     SetTextDevice(text_device_.get());
     TQmMiniVecDraw::CreateInstance();
     platform_.asset_manager = &assets_;
-    for (const char* folder : {"scripts", "hud", "ui", "fonts", "characters"}) {
-      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
-    }
-    RegisterVirtualFile("strings.xml", KESTRANE_BUILD_ASSETS_DIR "/strings.xml");
-    ASSERT_TRUE(platform_.strings.Load("strings.xml"));
+    UseShippedGameAssets(platform_.strings);
+    if (HasFatalFailure()) return;
     manager_ = new TWindowManager();
     platform_.window_manager = manager_;
     manager_->SetScript(new TWindowScript());

@@ -31,16 +31,14 @@
 #include "game/presentation/views/board_hud_controller_interface.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/rules/game_model.h"
+#include "game/presentation/tests/support/shipped_assets.h"
 
 class GameScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (const char* folder : {"scripts", "hud", "ui", "fonts", "characters", "interface"}) {
-      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
-    }
-    RegisterVirtualFile("strings.xml", KESTRANE_BUILD_ASSETS_DIR "/strings.xml");
-    ASSERT_TRUE(platform_.strings.Load("strings.xml"));
+    UseShippedGameAssets(platform_.strings);
+    if (HasFatalFailure()) return;
     RegisterOggBuilder();
     RegisterFolder(KESTRANE_BUILD_ASSETS_DIR "/audio", "audio/");
     sounds_ = std::make_unique<TSoundManager>(

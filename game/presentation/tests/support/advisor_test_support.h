@@ -30,6 +30,7 @@
 #include "game/presentation/hint_manager.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/presentation/tests/support/shipped_assets.h"
 
 class AdvisorTest : public WithWindowScript<WindowSystemTest> {
  protected:
@@ -37,11 +38,8 @@ class AdvisorTest : public WithWindowScript<WindowSystemTest> {
     WindowSystemTest::SetUp();
     ResetEntityLayer();
     platform_.asset_manager = &assets_;
-    for (const char* folder : {"scripts", "hud", "ui", "fonts"}) {
-      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
-    }
-    RegisterVirtualFile("strings.xml", KESTRANE_BUILD_ASSETS_DIR "/strings.xml");
-    ASSERT_TRUE(platform_.strings.Load("strings.xml"));
+    UseShippedGameAssets(platform_.strings);
+    if (HasFatalFailure()) return;
     RegisterOggBuilder();
     RegisterFolder(KESTRANE_BUILD_ASSETS_DIR "/audio", "audio/");
     sounds_ = std::make_unique<TSoundManager>(
