@@ -234,6 +234,17 @@ TEST_F(GameScreenPlay, TheCancelButtonOfAChoice) {
   EXPECT_EQ(button->GetHeight(), 48);
   screen->ShowSelectCancel(false, GameWindow::kSelectCancelTaxi);
   EXPECT_FALSE(button->IsShown());
+
+  // Pictures that do not load leave the button's look and size alone.
+  screen->ShowSelectCancel(true, 1);
+  button->SetSize(10, 12);
+  ClearVirtualFiles();
+  ASSERT_EQ(TTexture::Get("hud/btn_taxiundo_01"), nullptr) << "nothing left to load it from";
+  screen->ShowSelectCancel(true, GameWindow::kSelectCancelTaxi);
+  EXPECT_TRUE(button->IsShown());
+  EXPECT_EQ(button->GetWidth(), 10);
+  EXPECT_EQ(button->GetHeight(), 12);
+  EXPECT_EQ(texture_of(0), TTexture::Get("hud/btn_undo_01"));
 }
 
 // Spending needs the human player's confirmation when it is more than his
