@@ -75,12 +75,14 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
 TEST_F(GameScreenLife, WithoutAGameItGoesBackToTheMenus) {
   GameWindow* screen = OpenScreen();
   ASSERT_TRUE(EnterPlay(screen));
-  Frame();
+  Frame();  // play leaves, and the first leaving frame runs
   EXPECT_EQ(screen->GetPhase(), CustomWindow::kPhaseLeaving);
   EXPECT_EQ(screen->GetMode(), CustomGame::kModeNone);
-  Frame(CustomWindow::kTransitionFrames);
+  Frame(CustomWindow::kTransitionFrames - 2);
+  EXPECT_FALSE(screen->IsClosed());
+  Frame();  // the screen closes, pops its modal window and goes
   EXPECT_EQ(Opened(), "[scripts/menus.lua]");
-  EXPECT_TRUE(screen->IsClosed());
+  EXPECT_EQ(GameWindow::GetCurrent(), nullptr);
   EXPECT_EQ(manager_->GetTopModal(), root_);
   Frame(5);
   EXPECT_EQ(Opened(), "[scripts/menus.lua]") << "once";
