@@ -614,8 +614,8 @@ void GameWindow::ShowSelectCancel(bool show, int kind) {
     button->Hide();
     return;
   }
-  // The control that started the selection: the action bar's button once
-  // the action bar exists, else the current player's taxi button.
+  // At the control that started the selection: the action bar's button
+  // once the action bar exists; the current player's taxi button.
   if (kind == kSelectCancelTaxi) {
     GameModel* model = Model();
     if (PlayerView2Interface* panel = model ? GetPlayerPanel(model->GetCurrentPlayerId()) : nullptr) {

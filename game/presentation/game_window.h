@@ -63,10 +63,10 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   static constexpr float kFadeMax = 0.5f;
   // The asset cache's budget per loading frame.
   static constexpr int32_t kLoadBudgetMs = 16;
-  // Kinds of ShowSelectCancel: the action-bar button each of 1 to 5 sits
-  // on; 6 is a taxi ride, cancelled at the player's taxi button.
+  // The kind of ShowSelectCancel for a taxi ride, cancelled at the player's
+  // taxi button; kinds 1 to 5 sit on the action bar's buttons 7, 8, 4, 2
+  // and 5.
   static constexpr int kSelectCancelTaxi = 6;
-  static constexpr int32_t kSelectCancelButtons[5] = {7, 8, 4, 2, 5};
   // Sounds.
   static constexpr int kInGameMusic = 1;
   static constexpr int kTimeOutSound = 47;
