@@ -7,83 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/asset_manager.h"
-#include "engine/foundation/asset_scan.h"
-#include "engine/foundation/tests/fake_platform.h"
-#include "engine/foundation/virtual_paths.h"
-#include "engine/render/font_cache.h"
-#include "engine/render/mini_vec_draw.h"
-#include "engine/render/tests/gl/gl_test_support.h"
-#include "engine/render/text_device.h"
-#include "engine/windows/modal_window.h"
 #include "engine/windows/text.h"
-#include "engine/windows/window_manager.h"
-#include "engine/windows/window_script.h"
-#include "entity/tests/support/entity_test_support.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
-#include "game/presentation/advisor.h"
-#include "game/presentation/game_window.h"
-#include "game/presentation/kestrane_game.h"
-#include "game/presentation/loading_animation.h"
+#include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
-#include "game/presentation/tests/support/shipped_assets.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {
 
-class GameScreenPixels : public GlTest {
+class GameScreenPixels : public GameLayoutPixels {
  protected:
   void SetUp() override {
-    ResetEntityLayer();
-    GlTest::SetUp();
+    GameLayoutPixels::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    text_device_ = MakeRendererTextDevice();
-    SetTextDevice(text_device_.get());
-    TQmMiniVecDraw::CreateInstance();
-    platform_.asset_manager = &assets_;
-    UseShippedGameAssets(platform_.strings);
-    if (HasFatalFailure()) return;
-    manager_ = new TWindowManager();
-    platform_.window_manager = manager_;
-    manager_->SetScript(new TWindowScript());
-    manager_->GetScript()->RegisterWindowType("Advisor", Advisor::GetFactory());
-    manager_->GetScript()->RegisterWindowType("GameWindow", GameWindow::GetFactory());
-    manager_->SetRootWindow(new TModalWindow());
     InstallComputerPlayers();
     SimulationSetup setup;
     setup.seats = {SeatKind::kRandom, SeatKind::kRandom};
     KestraneGame::Instance()->GetController()->SetModel(MakeSimulatedGame(setup), false);
-    auto* modal = new TModalWindow();
-    manager_->PushModal(modal);
-    modal->SetSize(800, 600);
-    ASSERT_TRUE(manager_->RunScriptFile(modal, GameWindow::kLayoutScript));
-    screen_ = dynamic_cast<GameWindow*>(modal->FindChild("KestraneGameWindow", -1));
+    screen_ = dynamic_cast<GameWindow*>(OpenLayout()->FindChild("KestraneGameWindow", -1));
     ASSERT_NE(screen_, nullptr);
     screen_->AttachController();
   }
-  void TearDown() override {
-    delete manager_;
-    platform_.window_manager = nullptr;
-    KestraneGame::Release();
-    // The screen loaded them for the process: they go before the display.
-    LoadingAnimation::ReleasePackTextures();
-    TQmMiniVecDraw::DestroyInstance();
-    TFontCache::Instance().Clear();
-    SetTextDevice(nullptr);
-    text_device_.reset();
-    GlTest::TearDown();
-    ResetEntityLayer();
-  }
 
-  // The screen on a white table.
-  void DrawScreen() {
-    Background(TVec4(1, 1, 1, 1));
-    clock_.Advance(100);  // past the window manager's frame pacing
-    manager_->Invalidate();
-    manager_->Draw();
-  }
   // The columns of the row band in which some pixel is dark (the banner's
   // ink outline), as the first and last such column; -1, -1 for none.
   std::pair<int, int> InkColumns(int top, int bottom) {
@@ -101,28 +48,24 @@ class GameScreenPixels : public GlTest {
     return {first, last};
   }
 
-  std::unique_ptr<TTextDevice> text_device_;
-  FakePlatform platform_;
-  TAssetManager assets_;
-  TWindowManager* manager_ = nullptr;
   GameWindow* screen_ = nullptr;
 };
 
 // Faded fully in, the black picture at alpha 0.5 halves the white table.
 TEST_F(GameScreenPixels, AFadeFullyInDarkensTheTableToHalfGrey) {
-  DrawScreen();
+  DrawFrame();
   EXPECT_TRUE(Near(0xFFFFFFFF, Pixel(400, 200), 1)) << "no fade yet";
   screen_->SetFade(true, false);
   for (int frame = 0; frame < 5; ++frame) screen_->StepFades();
   ASSERT_EQ(screen_->GetFadeState(), GameWindow::kFadeShown);
-  DrawScreen();
+  DrawFrame();
   for (TPoint point : {TPoint{400, 200}, TPoint{10, 10}, TPoint{790, 590}}) {
     EXPECT_TRUE(Near(0xFF7F7F7F, Pixel(point.x, point.y), 2)) << point.x << "," << point.y;
   }
   // The two fades lie over each other: both fully in leave a quarter.
   screen_->SetFade(true, true);
   for (int frame = 0; frame < 5; ++frame) screen_->StepFades();
-  DrawScreen();
+  DrawFrame();
   EXPECT_TRUE(Near(0xFF3F3F3F, Pixel(400, 200), 2));
 }
 
@@ -132,14 +75,14 @@ TEST_F(GameScreenPixels, ANameThatReadsLikeMarkupIsDrawnAsWritten) {
   GameModel* model = KestraneGame::Instance()->GetController()->GetModel();
   model->GetCurrentPlayer()->GetData()->set_name("<font face=x>");
   screen_->ShowPlayerTurnText();
-  DrawScreen();
+  DrawFrame();
   const TRect banner = screen_->GetPlayerTurnText()->GetScreenRect();
   const auto [first, last] = InkColumns(banner.top, banner.bottom);
   ASSERT_GE(first, 0) << "the banner is drawn";
 
   // The same label with the name's tag left to the markup.
   screen_->GetPlayerTurnText()->SetLabel("<outline color=\"333f3b\" size=\"3\"><FONT FACE=X>'S TURN</outline>");
-  DrawScreen();
+  DrawFrame();
   const auto [tag_first, tag_last] = InkColumns(banner.top, banner.bottom);
   ASSERT_GE(tag_first, 0);
   EXPECT_GT(last - first, tag_last - tag_first + 100) << "\"<FONT FACE=X>\" takes its room";
