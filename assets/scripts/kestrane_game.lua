@@ -1,9 +1,14 @@
 -- The game screen's layout, opened with DoModal('scripts/kestrane_game.lua'):
--- its modal window "KestraneGameDlg" and the windows of the game screen,
--- each built by a local function below and listed in the dialog at the end.
+-- its modal window "KestraneGameDlg" holding the game screen, the
+-- GameWindow "KestraneGameWindow", with the windows the screen binds by
+-- name, each built by a local function below and listed at the end.
 --
 -- The windows place themselves where the code says; the places written here
--- are where they start.
+-- are where they start. The screen's style key "sprites" is the board's
+-- picture table.
+
+-- The layout's own path, which the screen keeps.
+path = "scripts/kestrane_game.lua"
 
 local ink = Color(51, 63, 59)
 
@@ -45,7 +50,51 @@ local function AdvisorPanel()
   }
 end
 
+-- A banner text in the notice colour with an ink outline (the code sets
+-- the labels and colours of all but the paused text).
+local function Banner(name, y, label)
+  return Text {
+    name = name,
+    label = label or "",
+    x = 0, y = y, w = 800, h = 40,
+    flags = kHAlignCenter + kVAlignCenter,
+    font = { "fonts/bold.mvec", 24, Color(240, 252, 248) },
+  }
+end
+
+-- Both fades darken the whole screen; the code drives their alpha.
+local function Fade(name)
+  return Bitmap { name = name, x = 0, y = 0, image = "ui/common/black" }
+end
+
+-- The button that cancels a choice on the board: the code places it and
+-- gives its three layers the pictures of the choice's kind.
+local function SelectCancel()
+  return Button {
+    name = "select_district_cancel",
+    x = 376, y = 500, w = 48, h = 48,
+    command = function() SendCustomGameMessage("OnSelectDistrictCancel") end,
+    Bitmap { name = "image0", x = 0, y = 0, image = "hud/btn_undo_01" },
+    Bitmap { name = "image1", x = 0, y = 0, image = "hud/btn_undo_02" },
+    Bitmap { name = "image2", x = 0, y = 0, image = "hud/btn_undo_03" },
+  }
+end
+
 MakeDialog {
   name = "KestraneGameDlg",
-  AdvisorPanel(),
+  GameWindow {
+    name = "KestraneGameWindow",
+    x = 0, y = 0, w = 800, h = 600,
+    sprites = {},
+    -- The player panels, one per seat, once they exist.
+    Window { name = "playerpanels", x = 0, y = 0, w = 800, h = 600 },
+    AdvisorPanel(),
+    Banner("upper_text", 90),
+    Banner("lower_text", 470),
+    Banner("player_turn_text", 280),
+    SelectCancel(),
+    Fade("fade"),
+    Fade("over_fade"),
+    Banner("paused_text", 280, "hud.paused"),
+  },
 }

@@ -71,7 +71,9 @@ class SimulationController : public HeadlessController {
   MoneyLedger ledger_;
 };
 
-std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
+}  // namespace
+
+std::unique_ptr<GameModel> MakeSimulatedGame(const SimulationSetup& setup) {
   InstallComputerPlayers();
   auto model = std::make_unique<GameModel>(setup.seed);
   for (std::size_t i = 0; i < setup.seats.size(); ++i) {
@@ -105,6 +107,8 @@ std::unique_ptr<GameModel> MakeGame(const SimulationSetup& setup) {
   return model;
 }
 
+namespace {
+
 int Leader(const GameModel& model) {
   int leader = -1;
   for (int i = 0; i < model.GetPlayerCount(); ++i) {
@@ -114,10 +118,6 @@ int Leader(const GameModel& model) {
   }
   return leader;
 }
-
-}  // namespace
-
-namespace {
 
 constexpr double kZ95 = 1.959964;
 
@@ -171,7 +171,7 @@ SimulationResult RunSimulatedGame(const SimulationSetup& setup) {
   RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
   ComputerChoicePolicy policy(&random, &random);
   SimulationController controller(&policy, result);
-  controller.SetModel(MakeGame(setup), false);
+  controller.SetModel(MakeSimulatedGame(setup), false);
   controller.Start();
   GameModel* model = controller.GetModel();
   if (model == nullptr || controller.GetRunState() != kRunRunning) return result;

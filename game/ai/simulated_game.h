@@ -6,11 +6,13 @@
 // is checked for consistency after every turn, and stops at its end, at a
 // turn cap, or when nothing has happened for too long.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 struct AIParameters;
+class GameModel;
 
 enum class SeatKind { kComputer, kRandom };
 
@@ -87,5 +89,9 @@ WinShare WilsonWinShare(long long wins, long long games);
 // the player under test at every seat: the games of one seed share its luck
 // and are no independent games.
 WinShare SeedWinShare(const std::vector<double>& seed_shares);
+
+// The new game RunSimulatedGame plays: the seats named "P0" to "P3", the
+// computer seats with their characters and tuning values, the game mode.
+std::unique_ptr<GameModel> MakeSimulatedGame(const SimulationSetup& setup);
 
 SimulationResult RunSimulatedGame(const SimulationSetup& setup);

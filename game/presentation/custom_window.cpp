@@ -157,14 +157,14 @@ bool CustomWindow::RunPhase() {
 }
 
 bool CustomWindow::EnteringStep() {
-  ++frame_counter_;
+  CountFrame();
   if (frame_counter_ < kTransitionFrames) return false;
   OnEntered();
   return true;
 }
 
 bool CustomWindow::LeavingStep() {
-  if (frame_counter_++ == kTransitionFrames - 1) OnRelease();
+  if (CountFrame() == kTransitionFrames - 1) OnRelease();
   if (frame_counter_ < kTransitionFrames) return false;
   OnLeft();
   return true;

@@ -121,6 +121,8 @@ class CustomWindow : public TWindow, public core::ManagedWindow {
   TimedActionMap& GetTimedActions() { return timed_actions_; }
 
  protected:
+  // The frame counter before it counts this frame.
+  int32_t CountFrame() { return frame_counter_++; }
   static bool IsPhase(int32_t value) { return value >= kPhaseEntering && value <= kPhaseFrozen; }
   // Runs DoModal with the next script's name, when there is one.
   void OpenNextScript();

@@ -178,17 +178,34 @@ void GameModel::AttachOwnedItems() {
 
 // [Files] -----------------------------------------------------------------
 
+bool GameModel::ReadSavedBytes(const std::string& path, std::string* bytes, std::string* error) {
+  std::string problem;
+  std::ifstream in(path, std::ios::binary);
+  std::streamoff size = -1;
+  if (in) {
+    in.seekg(0, std::ios::end);
+    size = in.tellg();
+  }
+  if (!in) {
+    problem = "cannot open " + path;
+  } else if (size < 0) {
+    problem = "cannot read " + path;
+  } else if (size > kMaxSaveFileBytes) {
+    problem = path + " is too large to be a saved game";
+  } else {
+    in.seekg(0, std::ios::beg);
+    bytes->assign(static_cast<size_t>(size), '\0');
+    if (in.read(bytes->data(), size)) return true;
+    problem = "cannot read " + path;
+  }
+  Refuse(error, problem);
+  return false;
+}
+
 std::unique_ptr<GameModel> GameModel::Load(const std::string& path, bool as_new_game,
                                            std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Refuse(error, "cannot open " + path);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return Refuse(error, "cannot read " + path);
-  if (size > kMaxSaveFileBytes) return Refuse(error, path + " is too large to be a saved game");
-  in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), size)) return Refuse(error, "cannot read " + path);
+  std::string bytes;
+  if (!ReadSavedBytes(path, &bytes, error)) return nullptr;
   return LoadFromBytes(bytes, as_new_game, error);
 }
 

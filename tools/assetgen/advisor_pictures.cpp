@@ -259,37 +259,16 @@ bool WriteAuctionOne(const std::string& path) {
 
 // [Arrow buttons]
 
-enum class ArrowLook { kUp, kDown, kOver, kDisabled };
-
-// A round face lit from the upper left with a fat triangle pointing left
-// (-1) or right (+1); down sits a pixel lower without its shadow.
-void DrawArrow(cairo_t* cr, int direction, ArrowLook look) {
+// A round face with a fat triangle pointing left (-1) or right (+1).
+void DrawArrow(cairo_t* cr, int direction, RoundLook look) {
   const double c = kArrowSide / 2.0;
-  const double drop = look == ArrowLook::kDown ? 1.0 : 0.0;
-  if (look != ArrowLook::kDown) {
-    cairo_arc(cr, c + 0.5, c + 1.5, c - 2, 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
-    cairo_fill(cr);
-  }
-  cairo_arc(cr, c, c - 0.5 + drop, c - 2, 0, 2 * kPi);
-  if (look == ArrowLook::kUp) {
-    FillButtonUpFace(cr, 0, kArrowSide);
-  } else {
-    const palette::Rgb& face = look == ArrowLook::kOver   ? palette::kButtonOver
-                               : look == ArrowLook::kDown ? palette::kButtonDown
-                                                          : palette::kButtonDisabled;
-    SetColor(cr, face);
-    cairo_fill_preserve(cr);
-  }
-  const palette::Rgb& ink = look == ArrowLook::kDisabled ? palette::kButtonDisabledText : palette::kInk;
-  cairo_set_line_width(cr, 1.5);
-  SetColor(cr, ink);
-  cairo_stroke(cr);
-  cairo_move_to(cr, c + 5 * direction, c - 0.5 + drop);
-  cairo_line_to(cr, c - 4 * direction, c - 6.5 + drop);
-  cairo_line_to(cr, c - 4 * direction, c + 5.5 + drop);
+  const double cy = DrawRoundFace(cr, kArrowSide, 2, look, 1.5);
+  const palette::Rgb& ink = look == RoundLook::kDisabled ? palette::kButtonDisabledText : palette::kInk;
+  cairo_move_to(cr, c + 5 * direction, cy);
+  cairo_line_to(cr, c - 4 * direction, cy - 6);
+  cairo_line_to(cr, c - 4 * direction, cy + 6);
   cairo_close_path(cr);
-  SetColor(cr, look == ArrowLook::kDisabled ? palette::kButtonDisabledText : palette::kAccentTeal);
+  SetColor(cr, look == RoundLook::kDisabled ? palette::kButtonDisabledText : palette::kAccentTeal);
   cairo_fill_preserve(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_width(cr, 1.2);
@@ -297,7 +276,7 @@ void DrawArrow(cairo_t* cr, int direction, ArrowLook look) {
   cairo_stroke(cr);
 }
 
-template <int kDirection, ArrowLook kLook>
+template <int kDirection, RoundLook kLook>
 bool WriteArrow(const std::string& path) {
   return DrawPng(path, kArrowSide, kArrowSide, [](cairo_t* cr) { DrawArrow(cr, kDirection, kLook); });
 }
@@ -310,11 +289,11 @@ KESTRANE_GENERATED_ASSET("hud/ico_tzoauction0.png", WriteAuctionSold);
 KESTRANE_GENERATED_ASSET("hud/ico_tzoauction1.png", WriteAuctionThree);
 KESTRANE_GENERATED_ASSET("hud/ico_tzoauction2.png", WriteAuctionTwo);
 KESTRANE_GENERATED_ASSET("hud/ico_tzoauction3.png", WriteAuctionOne);
-KESTRANE_GENERATED_ASSET("ui/common/arrow_left_01.png", (WriteArrow<-1, ArrowLook::kUp>));
-KESTRANE_GENERATED_ASSET("ui/common/arrow_left_02.png", (WriteArrow<-1, ArrowLook::kDown>));
-KESTRANE_GENERATED_ASSET("ui/common/arrow_left_03.png", (WriteArrow<-1, ArrowLook::kOver>));
-KESTRANE_GENERATED_ASSET("ui/common/arrow_left_04.png", (WriteArrow<-1, ArrowLook::kDisabled>));
-KESTRANE_GENERATED_ASSET("ui/common/arrow_right_01.png", (WriteArrow<1, ArrowLook::kUp>));
-KESTRANE_GENERATED_ASSET("ui/common/arrow_right_02.png", (WriteArrow<1, ArrowLook::kDown>));
-KESTRANE_GENERATED_ASSET("ui/common/arrow_right_03.png", (WriteArrow<1, ArrowLook::kOver>));
-KESTRANE_GENERATED_ASSET("ui/common/arrow_right_04.png", (WriteArrow<1, ArrowLook::kDisabled>));
+KESTRANE_GENERATED_ASSET("ui/common/arrow_left_01.png", (WriteArrow<-1, RoundLook::kUp>));
+KESTRANE_GENERATED_ASSET("ui/common/arrow_left_02.png", (WriteArrow<-1, RoundLook::kDown>));
+KESTRANE_GENERATED_ASSET("ui/common/arrow_left_03.png", (WriteArrow<-1, RoundLook::kOver>));
+KESTRANE_GENERATED_ASSET("ui/common/arrow_left_04.png", (WriteArrow<-1, RoundLook::kDisabled>));
+KESTRANE_GENERATED_ASSET("ui/common/arrow_right_01.png", (WriteArrow<1, RoundLook::kUp>));
+KESTRANE_GENERATED_ASSET("ui/common/arrow_right_02.png", (WriteArrow<1, RoundLook::kDown>));
+KESTRANE_GENERATED_ASSET("ui/common/arrow_right_03.png", (WriteArrow<1, RoundLook::kOver>));
+KESTRANE_GENERATED_ASSET("ui/common/arrow_right_04.png", (WriteArrow<1, RoundLook::kDisabled>));

@@ -44,6 +44,38 @@ inline void FillButtonUpFace(cairo_t* cr, double top, double bottom) {
   cairo_pattern_destroy(gradient);
 }
 
+// The looks of a round button.
+enum class RoundLook { kUp, kDown, kOver, kDisabled };
+
+// A round button face centred in a square canvas of the side, inset pixels
+// in from its edge: lit from the upper left, with its shadow below it (none
+// when down, which sits a pixel lower), outlined outline pixels wide in ink
+// (the disabled text colour when disabled). Answers the height of the
+// face's centre, the drop included.
+inline double DrawRoundFace(cairo_t* cr, double side, double inset, RoundLook look, double outline) {
+  const double c = side / 2.0;
+  const double drop = look == RoundLook::kDown ? 1.0 : 0.0;
+  if (look != RoundLook::kDown) {
+    cairo_arc(cr, c + 0.5, c + 1.5, c - inset, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
+    cairo_fill(cr);
+  }
+  const double cy = c - 0.5 + drop;
+  cairo_arc(cr, c, cy, c - inset, 0, 2 * kPi);
+  if (look == RoundLook::kUp) {
+    FillButtonUpFace(cr, 0, side);
+  } else {
+    SetColor(cr, look == RoundLook::kOver   ? palette::kButtonOver
+                 : look == RoundLook::kDown ? palette::kButtonDown
+                                            : palette::kButtonDisabled);
+    cairo_fill_preserve(cr);
+  }
+  cairo_set_line_width(cr, outline);
+  SetColor(cr, look == RoundLook::kDisabled ? palette::kButtonDisabledText : palette::kInk);
+  cairo_stroke(cr);
+  return cy;
+}
+
 // Writes the surface as PNG at path; false (with a message on standard
 // error) when cairo reports a drawing or writing error.
 bool WriteCairoPng(cairo_surface_t* surface, const std::string& path);

@@ -1,7 +1,17 @@
 #pragma once
 // PlayerView2Interface: what the presentation calls on a player panel
-// (PlayerView2). The in-game windows implement it; tests fake it.
+// (PlayerView2). The in-game windows implement it on the panel windows of
+// the game screen's "playerpanels"; tests fake it.
+//
+// Beyond the cash, every operation does nothing by default, so that a fake
+// names only what its test watches.
 #include <cstdint>
+
+#include "engine/foundation/rect.h"
+
+class Player;
+class PlayerViewListener;
+class TWindow;
 
 class PlayerView2Interface {
  public:
@@ -11,4 +21,28 @@ class PlayerView2Interface {
   virtual int32_t GetCash() const = 0;
   // Shows the amount (thousands) as the panel's cash.
   virtual void SetCash(int32_t amount) = 0;
+
+  // Binds the panel to the seat's player.
+  virtual void SetPlayer(int index, Player* player) {
+    (void)index;
+    (void)player;
+  }
+  virtual void SetSelected(bool selected) { (void)selected; }
+  // False: the player is out (the panel shows the inactive marker).
+  virtual void SetActive(bool active) { (void)active; }
+  virtual void HideMover() {}
+  // The district card and the card window that the panel's thumbnails open.
+  virtual void BindDistrictThumbnails(TWindow* district_card) { (void)district_card; }
+  virtual void BindCardThumbnails(TWindow* card_window) { (void)card_window; }
+  virtual void AddListener(PlayerViewListener* listener) { (void)listener; }
+  virtual void RemoveListener(PlayerViewListener* listener) { (void)listener; }
+  virtual void Refresh() {}
+  // The taxi button: pressed (the flag the taxi presenters read) and hidden.
+  virtual void OnTaxiButton() {}
+  virtual void HideTaxiButton() {}
+  // The screen point of the taxi button, where a taxi ride's selection can
+  // be cancelled.
+  virtual TPoint GetTaxiButtonPosition() const { return TPoint(); }
+  virtual void ShowInterventionIcon() {}
+  virtual void HideInterventionIcon() {}
 };

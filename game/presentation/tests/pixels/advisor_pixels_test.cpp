@@ -5,19 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/asset_manager.h"
-#include "engine/foundation/asset_scan.h"
-#include "engine/foundation/tests/fake_platform.h"
-#include "engine/foundation/virtual_paths.h"
-#include "engine/render/font_cache.h"
-#include "engine/render/mini_vec_draw.h"
-#include "engine/render/tests/gl/gl_test_support.h"
-#include "engine/render/text_device.h"
-#include "engine/windows/modal_window.h"
-#include "engine/windows/window_manager.h"
-#include "engine/windows/window_script.h"
-#include "entity/tests/support/entity_test_support.h"
-#include "game/presentation/advisor.h"
+#include "game/presentation/tests/pixels/game_layout_pixels.h"
 
 namespace {
 
@@ -26,44 +14,15 @@ constexpr uint32_t kTeal = 0xFF1F8A84;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kDisabledFace = 0xFFD9D6CC;
 
-class AdvisorPixels : public GlTest {
+class AdvisorPixels : public GameLayoutPixels {
  protected:
   void SetUp() override {
-    ResetEntityLayer();
-    GlTest::SetUp();
+    GameLayoutPixels::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    // Text goes through the renderer, as the program draws it.
-    text_device_ = MakeRendererTextDevice();
-    SetTextDevice(text_device_.get());
-    TQmMiniVecDraw::CreateInstance();
-    platform_.asset_manager = &assets_;
-    for (const char* folder : {"scripts", "hud", "ui", "fonts"}) {
-      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
-    }
-    RegisterVirtualFile("strings.xml", KESTRANE_BUILD_ASSETS_DIR "/strings.xml");
-    ASSERT_TRUE(platform_.strings.Load("strings.xml"));
-    manager_ = new TWindowManager();
-    platform_.window_manager = manager_;
-    manager_->SetScript(new TWindowScript());
-    manager_->GetScript()->RegisterWindowType("Advisor", Advisor::GetFactory());
-    manager_->SetRootWindow(new TModalWindow());
-    auto* modal = new TModalWindow();
-    manager_->PushModal(modal);
-    modal->SetSize(800, 600);
-    ASSERT_TRUE(manager_->RunScriptFile(modal, "scripts/kestrane_game.lua"));
+    TModalWindow* modal = OpenLayout();
     advisor_ = static_cast<Advisor*>(modal->FindChild("advisor", -1));
     ASSERT_NE(advisor_, nullptr);
     advisor_->SetEnabled(true);
-  }
-  void TearDown() override {
-    delete manager_;
-    platform_.window_manager = nullptr;
-    TQmMiniVecDraw::DestroyInstance();
-    TFontCache::Instance().Clear();
-    SetTextDevice(nullptr);
-    text_device_.reset();
-    GlTest::TearDown();
-    ResetEntityLayer();
   }
 
   // Two messages on a white table, the first one showing.
@@ -71,10 +30,7 @@ class AdvisorPixels : public GlTest {
     advisor_->AddMessage("quickhint.welcome");
     advisor_->AddMessage("quickhint.yourturn");
     advisor_->Show();
-    Background(TVec4(1, 1, 1, 1));
-    clock_.Advance(100);  // past the window manager's frame pacing
-    manager_->Invalidate();
-    manager_->Draw();
+    DrawFrame();
     frame_ = ReadFrame();
   }
   // The frame's pixel at a point of the panel (0xAARRGGBB, alpha 255).
@@ -109,10 +65,6 @@ class AdvisorPixels : public GlTest {
     return pixels;
   }
 
-  std::unique_ptr<TTextDevice> text_device_;
-  FakePlatform platform_;
-  TAssetManager assets_;
-  TWindowManager* manager_ = nullptr;
   Advisor* advisor_ = nullptr;
   std::vector<uint32_t> frame_;
 };

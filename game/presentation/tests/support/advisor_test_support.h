@@ -24,9 +24,13 @@
 #include "entity/time_context.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/loading_animation.h"
 #include "game/presentation/hint_manager.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/presentation/tests/support/shipped_assets.h"
 
 class AdvisorTest : public WithWindowScript<WindowSystemTest> {
  protected:
@@ -34,11 +38,8 @@ class AdvisorTest : public WithWindowScript<WindowSystemTest> {
     WindowSystemTest::SetUp();
     ResetEntityLayer();
     platform_.asset_manager = &assets_;
-    for (const char* folder : {"scripts", "hud", "ui", "fonts"}) {
-      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
-    }
-    RegisterVirtualFile("strings.xml", KESTRANE_BUILD_ASSETS_DIR "/strings.xml");
-    ASSERT_TRUE(platform_.strings.Load("strings.xml"));
+    UseShippedGameAssets(platform_.strings);
+    if (HasFatalFailure()) return;
     RegisterOggBuilder();
     RegisterFolder(KESTRANE_BUILD_ASSETS_DIR "/audio", "audio/");
     sounds_ = std::make_unique<TSoundManager>(
@@ -48,6 +49,8 @@ class AdvisorTest : public WithWindowScript<WindowSystemTest> {
     StartWindowScript();
     root_ = MakeRoot();
     script_->RegisterWindowType("Advisor", Advisor::GetFactory());
+    // The advisor stands in the game screen, which the layout builds too.
+    script_->RegisterWindowType("GameWindow", GameWindow::GetFactory());
     model_ = std::make_unique<GameModel>(5u);
     model_->AddPlayer();
     model_->AddPlayer();
@@ -56,6 +59,8 @@ class AdvisorTest : public WithWindowScript<WindowSystemTest> {
   void TearDown() override {
     hints_.SetAdvisor(nullptr);
     DeleteManager();
+    KestraneGame::Release();
+    LoadingAnimation::ReleasePackTextures();
     bank_.reset();
     sounds_.reset();
     WindowSystemTest::TearDown();

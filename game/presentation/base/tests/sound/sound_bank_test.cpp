@@ -13,40 +13,12 @@
 
 #include "engine/foundation/virtual_paths.h"
 #include "engine/sound/sound.h"
-#include "engine/sound/tests/streams/streams_fixture.h"
 #include "entity/button_sound.h"
+#include "game/presentation/base/tests/support/sound_bank_fixture.h"
 
 namespace {
 
-class SoundBankTest : public StreamsTest {
- protected:
-  void SetUp() override {
-    StreamsTest::SetUp();
-    RegisterFolder(BuildAssetsDir() + "/audio", "audio/");
-    Start();
-  }
-  void TearDown() override {
-    bank_.reset();
-    ClearVirtualFiles();
-    StreamsTest::TearDown();
-  }
-
-  SoundBank& Bank() {
-    if (!bank_) bank_ = std::make_unique<SoundBank>();
-    return *bank_;
-  }
-  // Live streams now playing the index's sound.
-  int Playing(int index) {
-    const std::shared_ptr<TSound> sound = Bank().Get(index);
-    int count = 0;
-    for (const auto& stream : manager_->GetLiveStreams())
-      if (sound && stream->GetCurrentNotify() == sound->GetData()) ++count;
-    return count;
-  }
-  int Streams() const { return static_cast<int>(manager_->GetLiveStreams().size()); }
-
-  std::unique_ptr<SoundBank> bank_;
-};
+using SoundBankTest = SoundBankFixture;
 
 TEST_F(SoundBankTest, EachIndexLoadsItsFileInItsGroup) {
   struct Case {

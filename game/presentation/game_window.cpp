@@ -1,0 +1,683 @@
+#include "game/presentation/game_window.h"
+
+#include <algorithm>
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/string_table.h"
+#include "engine/render/animated_texture.h"
+#include "engine/render/markup.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/script/lua_table.h"
+#include "engine/windows/image.h"
+#include "engine/windows/text.h"
+#include "engine/windows/window_style.h"
+#include "entity/collision_context.h"
+#include "entity/time_context.h"
+#include "game/presentation/advisor.h"
+#include "game/presentation/animated_sprites.h"
+#include "game/presentation/base/app_services.h"
+#include "game/presentation/base/asset_cache.h"
+#include "game/presentation/base/popup_buttons.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/presentation/save_files.h"
+#include "game/presentation/views/board_input_manager_interface.h"
+#include "game/presentation/window_script_state.h"
+#include "game/rules/district.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "gen_src/GameModelData.pb.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+GameWindow* g_current = nullptr;
+
+// The in-game windows bound by instance name, in binding order. A null
+// class binds nothing: those in-game windows have no class yet.
+struct Binding {
+  const char* name;
+  TWindowFactory class_id;
+};
+constexpr Binding kBindings[] = {
+    {"actionbarview", nullptr},
+    {"auctiondialog", nullptr},
+    {"bidpopupdialog", &TWindow::Create},  // any window, for the auction window
+    {"auctionwindialog", &TWindow::Create},
+    {"buildrailroadview", nullptr},
+    {"buildnormalview", nullptr},
+    {"buildspecialview", nullptr},
+    {"chanceview", nullptr},
+    {"chancecardwindow", nullptr},
+    {"districtcardwindow", nullptr},
+    {"freeparkingdialog", nullptr},
+    {"godialog", nullptr},
+    {"gotojaildialog", nullptr},
+    {"jailview", nullptr},
+    {"justvisitingdialog", nullptr},
+    {"mortgageview", nullptr},
+    {"negativebalancedialog", nullptr},
+    {"industrytaxview", nullptr},
+    {"interventiondialog", nullptr},
+    {"planningpermissionview", nullptr},
+    {"earthquakeview", nullptr},
+    {"buildsewagedialog", nullptr},
+    {"tooltip", nullptr},
+    {"deal_interface", nullptr},
+    {"resigndialog", nullptr},
+    {"achievement_popup", nullptr},
+    {"historylog_dialog", nullptr},
+    {"generic_dialog", nullptr},
+};
+
+template <class T>
+T* FindTyped(TWindow* root, const char* name) {
+  TWindow* window = root->FindChild(name, -1);
+  return window && window->IsKindOf(T::GetFactory()) ? static_cast<T*>(window) : nullptr;
+}
+
+TString LocalString(const char* label, const TString& argument = TString()) {
+  TPlatform* platform = TPlatform::Instance();
+  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings ? strings->GetString(label, argument) : TString(kMissingString);
+}
+
+TickController* Ticks() { return KestraneGame::Instance()->GetTickController().get(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Construction
+// ---------------------------------------------------------------------------
+
+GameWindow::GameWindow() {
+  if (lua_State* L = WindowScriptState()) {
+    bindings_.Add(L, "OnButtonTaxi", this, &GameWindow::OnButtonTaxi);
+    bindings_.Add(L, "OnGameQuit", this, &GameWindow::OnGameQuit);
+    bindings_.Add(L, "OnGameOver", this, &GameWindow::OnGameOver);
+    bindings_.Add(L, "OnActionBarButtonLog", this, &GameWindow::OnActionBarButtonLog);
+    bindings_.Add(L, "OnActionBarButtonMenu", this, &GameWindow::OnActionBarButtonMenu);
+  }
+  KestraneGame::Instance()->GetAchievementManager().SetListener(this);
+}
+
+GameWindow::~GameWindow() {
+  cursor_.Set(CursorMode::kArrow);
+  KVTimeContext::Reset();
+  CloseGame();
+  if (KestraneGame* game = KestraneGame::Existing()) game->GetAchievementManager().RemoveListener(this);
+}
+
+TWindow* GameWindow::Create() { return new GameWindow(); }
+
+GameWindow* GameWindow::GetCurrent() { return g_current; }
+
+void GameWindow::Init(TWindowStyle* style) {
+  CustomGame::Init(style);
+  RemoveQuickSave();
+  if (g_current == nullptr) g_current = this;
+  input_listeners_.Clear();
+  board_layout_.reset(style ? style->GetTable("sprites") : nullptr);
+  LoadingAnimation::LoadPackTextures();
+  Ticks()->AddListener(&loading_);
+}
+
+void GameWindow::PostInit(TWindowStyle* style) {
+  CustomGame::PostInit(style);
+  BindWindows();
+  if (paused_text_) paused_text_->Hide();
+  buttons_ = ButtonBuffer::Create();
+  if (fade_) fade_->SetAlpha(0.0f);
+  if (over_fade_) over_fade_->SetAlpha(0.0f);
+  ShowSelectCancel(false, 0);
+}
+
+void GameWindow::BindWindows() {
+  bound_.clear();
+  for (const Binding& binding : kBindings) {
+    TWindow* window = binding.class_id ? FindChild(binding.name, -1) : nullptr;
+    bound_.push_back({binding.name, window && window->IsKindOf(binding.class_id) ? window : nullptr});
+  }
+  advisor_ = FindTyped<Advisor>(this, "advisor");
+  upper_text_ = FindTyped<TText>(this, "upper_text");
+  lower_text_ = FindTyped<TText>(this, "lower_text");
+  player_turn_text_ = FindTyped<TText>(this, "player_turn_text");
+  paused_text_ = FindTyped<TText>(this, "paused_text");
+  fade_ = FindTyped<TImage>(this, "fade");
+  over_fade_ = FindTyped<TImage>(this, "over_fade");
+  if (advisor_) hints_.SetAdvisor(advisor_);
+}
+
+TWindow* GameWindow::GetBoundWindow(const char* instance_name) const {
+  for (const BoundWindow& bound : bound_) {
+    if (TString(bound.name) == TString(instance_name)) return bound.window;
+  }
+  return nullptr;
+}
+
+GameModel* GameWindow::Model() const { return controller_ ? controller_->GetModel() : nullptr; }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Loading
+// ---------------------------------------------------------------------------
+
+// The loading step, one per entering frame, numbered from 0. The pop-up
+// views and the dice of the in-game windows are made in steps 1 to 4 once
+// their classes exist.
+bool GameWindow::EnteringStep() {
+  const int32_t step = CountFrame();
+  if (step == 0) {
+    AssetCache::Instance().AddPreloadLists();
+    AttachController();
+  }
+  Ticks()->Tick();
+  if (step + 1 < kTransitionFrames) return false;
+  if (AssetCache::Instance().LoadStep(kLoadBudgetMs)) return false;
+  StartGame();
+  OnEntered();
+  return true;
+}
+
+void GameWindow::AttachController() {
+  KestraneGame* game = KestraneGame::Instance();
+  controller_ = game->GetController();
+  GameModel* model = controller_->GetModel();
+  // The game object keeps the values; every computer player points at them.
+  if (model) model->SetAIParameters(game->GetAIParameters());
+  controller_->SetGameWindow(this);
+  hints_.SetModel(model);
+  if (advisor_) {
+    advisor_->SetEnabled(model && model->GetData()->use_advisor());
+    advisor_->SetPlayerCount(model ? model->GetPlayerCount() : 0);
+    advisor_->PlaceForPlayerCount();
+  }
+}
+
+void GameWindow::StartGame() {
+  PlayMusic(kInGameMusic);
+  KVCollisionContext::Instance()->ClearLayeredEntities();
+  BindPlayerPanels();
+  CreateBoardView();
+  RegisterPreloadedImages();
+  zoom_.SetBoardView(board_.get());
+  hud_ = BoardHUDControllerInterface::Create(this, GetBoundWindow("districtcardwindow"));
+  // Another screen may still hold the keys: the game goes on without them.
+  intervention_keys_ = InterventionRequestManager::Create(this);
+  if (intervention_keys_) {
+    AddInputListener(intervention_keys_.get());
+    intervention_keys_->SetEnabled(true);
+  }
+  if (controller_) controller_->SetInitialRoll(true);
+  if (TWindow* action_bar = GetBoundWindow("actionbarview")) action_bar->Show();
+
+  TickController* ticks = Ticks();
+  ticks->RemoveListener(&loading_);
+  loading_.Release();
+  ticks->AddListener(&spinner_);
+  ticks->AddListener(&money_);
+  for (BoardAnimation& animation : board_animations_) ticks->AddListener(&animation);
+
+  // Without a game the controller refuses to start; the first frame of
+  // play then leaves for the menus.
+  if (controller_) controller_->Start();
+  ShowLowerText(TString(), kNoticeColor);
+}
+
+void GameWindow::BindPlayerPanels() {
+  panels_.clear();
+  if (TWindow* holder = FindChild("playerpanels", -1)) {
+    for (TWindow* child : holder->GetChildren()) {
+      if (auto* panel = dynamic_cast<PlayerView2Interface*>(child)) panels_.push_back(panel);
+    }
+  }
+  GameModel* model = Model();
+  if (!model) return;
+  const bool resumed = controller_->IsLoaded();
+  for (int i = 0; i < model->GetPlayerCount(); ++i) {
+    PlayerView2Interface* panel = GetPlayerPanel(i);
+    if (!panel) continue;
+    Player* player = model->GetPlayer(i);
+    panel->SetPlayer(i, player);
+    if (resumed && i == model->GetCurrentPlayerId()) panel->SetSelected(true);
+    panel->BindDistrictThumbnails(GetBoundWindow("districtcardwindow"));
+    panel->BindCardThumbnails(GetBoundWindow("chancecardwindow"));
+    if (!player->IsActive()) {
+      panel->HideMover();
+      panel->SetActive(false);
+    }
+  }
+}
+
+void GameWindow::CreateBoardView() {
+  // The layout table goes once the board has read it, or with no board.
+  std::unique_ptr<TLuaTable> layout = std::move(board_layout_);
+  GameModel* model = Model();
+  if (!model) return;
+  board_ = BoardViewInterface::Create(model);
+  if (!board_) return;
+  board_->Init(layout.get());
+  layout.reset();
+  board_->SetWorldRect(kWorldLeft, kWorldTop, kWorldRight, kWorldBottom);
+  board_->SetZoomRange(kMinimumZoom, kMaximumZoom, kZoomLevels);
+  board_->ZoomOut(kZoomOutPoint, kMinimumZoom);
+  board_->CenterCamera();
+  board_->Pan(kStartPan);
+  for (int i = 0; i < model->GetPlayerCount(); ++i) {
+    Player* player = model->GetPlayer(i);
+    const int position = static_cast<int>(player->GetData()->board_position());
+    if (player->IsActive()) {
+      board_->AddMover(i, player->GetData()->mover_type());
+      board_->PlaceMover(i, position);
+      board_->PlayMoverAnimation(i, position, kIdleAnimation);
+    }
+    for (District* district : player->GetDistricts()) board_->SetDistrictOwner(district->GetId(), i);
+  }
+  for (const auto& [position, district] : model->GetDistricts()) {
+    if (district->IsMortgaged()) board_->SetDistrictMortgaged(district->GetId(), true);
+  }
+  if (BoardInputManagerInterface* input = board_->GetInputManager()) AddInputListener(input);
+}
+
+void GameWindow::RegisterPreloadedImages() {
+  for (const char* name : kGameScreenAnimations) {
+    preloaded_images_.AddAsset(name, AssetCache::Instance().GetAnimation(name));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Play
+// ---------------------------------------------------------------------------
+
+bool GameWindow::UpdateMode6() {
+  StepGame();
+  StepFades();
+  if (hud_) hud_->PlaceDistrictCard();
+  return true;
+}
+
+bool GameWindow::UpdateMode9() {
+  StartPlayMode();
+  return true;
+}
+
+void GameWindow::StepGame() {
+  AppServices& app = AppServices::Instance();
+  if (app.IsInactive()) {
+    if (over_fade_state_ == kFadeOff && app.IsPausePending()) {
+      over_fade_state_ = kFadingIn;
+      if (paused_text_) paused_text_->Show();
+    }
+    return;
+  }
+  Ticks()->Tick();
+  KestraneGame::Instance()->GetAchievementManager().NotifyNext();
+  TWindow* achievement_popup = GetBoundWindow("achievement_popup");
+  if (achievement_popup && achievement_popup->IsShown()) return;
+  RunController();
+  zoom_.Update();
+  if (over_fade_state_ == kFadeShown && app.IsPausePending()) {
+    over_fade_state_ = kFadingOut;
+    app.SetPausePending(false);
+  }
+  if (paused_text_) paused_text_->Hide();
+}
+
+void GameWindow::RunController() {
+  if (!controller_) return;
+  if (controller_->GetRunState() == kRunRunning) {
+    const int32_t elapsed = KVTimeContext::Instance()->GetLastElapsed();
+    controller_->Update(static_cast<uint32_t>(std::max(elapsed, 0)));
+    GameModel* model = controller_->GetModel();
+    if (model && model->GetGameMode() == GameModelData::GAMEMODE_TIMED) {
+      const uint32_t left = model->GetTimedModeTimer();
+      if (left == 0) {
+        PlaySound(kTimeOutSound);
+      } else if (left <= 1000) {
+        PlaySound(kLastSecondSound);
+      }
+    }
+  }
+  // Leaving sets mode 5: play, and with it this, does not run again.
+  if (controller_->GetRunState() == kRunStopped) GoMainMenu();
+}
+
+void GameWindow::StepFades() {
+  StepFade(fade_, fade_state_);
+  StepFade(over_fade_, over_fade_state_);
+}
+
+void GameWindow::StepFade(TImage* image, int32_t& state) {
+  if (state != kFadingIn && state != kFadingOut) return;
+  float alpha = image ? image->GetAlpha() : 0.0f;
+  if (state == kFadingIn) {
+    alpha += kFadeStep;
+    if (alpha >= kFadeMax || !image) {
+      alpha = kFadeMax;
+      state = kFadeShown;
+    }
+  } else {
+    alpha -= kFadeStep;
+    if (alpha <= 0.0f || !image) {
+      alpha = 0.0f;
+      state = kFadeOff;
+    }
+  }
+  if (image) image->SetAlpha(alpha);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Input and messages
+// ---------------------------------------------------------------------------
+
+bool GameWindow::OnMouseDown(TPoint point) {
+  if (input_listeners_.MouseDown(point)) return true;
+  return CustomGame::OnMouseDown(point);
+}
+
+bool GameWindow::OnMouseButton(TPoint point, int code) {
+  input_listeners_.OtherMouseButton(point, code);
+  return false;
+}
+
+bool GameWindow::OnMouseUp(TPoint point) {
+  input_listeners_.MouseUp(point);
+  return CustomGame::OnMouseUp(point);
+}
+
+bool GameWindow::OnMouseMove(TPoint point) {
+  input_listeners_.MouseMove(point);
+  return CustomGame::OnMouseMove(point);
+}
+
+bool GameWindow::OnKeyDown(int8_t key, int modifiers) {
+  input_listeners_.KeyDown(key, modifiers);
+  return CustomGame::OnKeyDown(key, modifiers);
+}
+
+bool GameWindow::OnKeyUp(int8_t key) {
+  input_listeners_.KeyUp(key);
+  return false;
+}
+
+void GameWindow::SendCustomGameMessage(const TString& message) {
+  const int32_t id = FindPopupButtonId(message);
+  if (id < 0) {
+    input_listeners_.CustomMessage(message);
+  } else if (buttons_) {
+    buttons_->Push(id, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Drawing
+// ---------------------------------------------------------------------------
+
+// The board, under the entity layer. The in-game windows' trade-unit
+// picture joins them once it exists.
+void GameWindow::Draw() {
+  TRenderer* renderer = TRenderer::Existing();
+  const bool bracket = renderer && renderer->Begin2d();
+  if (board_) board_->Draw();
+  CustomGame::Draw();
+  if (bracket) renderer->End2d();
+}
+
+// Over the windows: the overlay sprites, the animations and, while the
+// screen loads, the piles of money; then the entity layer's captured
+// entity over the timed actions. The dice join them once they exist.
+void GameWindow::PostDraw() {
+  TRenderer* renderer = TRenderer::Existing();
+  const bool bracket = renderer && renderer->Begin2d();
+  for (const TSpritePtr& sprite : overlay_sprites_) DrawAtIdentity(sprite);
+  spinner_.Draw();
+  board_animations_[0].Draw();
+  board_animations_[1].Draw();
+  money_.Draw();
+  board_animations_[2].Draw();
+  board_animations_[3].Draw();
+  DrawAtIdentity(loading_.GetRoot());
+  if (bracket) renderer->End2d();
+  CustomGame::PostDraw();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Leaving
+// ---------------------------------------------------------------------------
+
+bool GameWindow::LeavingStep() {
+  if (GetFrameCounter() == 0) AssetCache::Instance().Clear();
+  return CustomGame::LeavingStep();
+}
+
+void GameWindow::OnLeft() {
+  CloseGame();
+  CustomGame::OnLeft();
+}
+
+// The build panels and the deal screen, which hold pieces of the board,
+// close here before the board goes, once they exist.
+void GameWindow::CloseGame() {
+  if (closed_) return;
+  if (KestraneGame* game = KestraneGame::Existing()) {
+    if (TickController* ticks = game->GetTickController().get()) ticks->RemoveAllListeners();
+  }
+  overlay_sprites_.clear();
+  // The views go below: none may hear of input again.
+  input_listeners_.Clear();
+  intervention_keys_.reset();
+  zoom_.SetBoardView(nullptr);
+  board_.reset();
+  RemoveQuickSave();
+  // The game object may have gone first (at the program's end), and with
+  // it the controller.
+  if (KestraneGame* game = KestraneGame::Existing()) {
+    QMGameController* controller = game->GetController();
+    if (controller && controller->GetGameWindow() == this) controller->SetGameWindow(nullptr);
+  }
+  controller_ = nullptr;
+  closed_ = true;
+  if (g_current == this) g_current = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Operations for the presenters
+// ---------------------------------------------------------------------------
+
+PlayerView2Interface* GameWindow::GetPlayerPanel(int player_index) const {
+  if (player_index < 0 || player_index >= GetPlayerPanelCount()) return nullptr;
+  return panels_[static_cast<size_t>(player_index)];
+}
+
+void GameWindow::SelectPlayerPanel(int player_index) {
+  GameModel* model = Model();
+  for (int i = 0; model && i < model->GetPlayerCount(); ++i) {
+    if (PlayerView2Interface* panel = GetPlayerPanel(i)) panel->SetSelected(i == player_index);
+  }
+}
+
+void GameWindow::ShowPlayerPanels(bool show) {
+  GameModel* model = Model();
+  for (int i = 0; model && i < model->GetPlayerCount(); ++i) {
+    auto* window = dynamic_cast<TWindow*>(GetPlayerPanel(i));
+    if (!window) continue;
+    if (show) {
+      window->Show();
+    } else {
+      window->Hide();
+    }
+  }
+}
+
+// The in-game windows' player views are refreshed first once they exist.
+void GameWindow::RefreshPlayerViews() {
+  for (PlayerView2Interface* panel : panels_) panel->Refresh();
+}
+
+void GameWindow::AddPlayerViewListener(PlayerViewListener* listener) {
+  for (int i = 0; i < 4; ++i) {
+    if (PlayerView2Interface* panel = GetPlayerPanel(i)) panel->AddListener(listener);
+  }
+}
+
+void GameWindow::RemovePlayerViewListener(PlayerViewListener* listener) {
+  for (int i = 0; i < 4; ++i) {
+    if (PlayerView2Interface* panel = GetPlayerPanel(i)) panel->RemoveListener(listener);
+  }
+}
+
+void GameWindow::AddOverlaySprite(const TSpritePtr& sprite) {
+  if (sprite) overlay_sprites_.push_back(sprite);
+}
+
+void GameWindow::RemoveOverlaySprite(const TSpritePtr& sprite) { std::erase(overlay_sprites_, sprite); }
+
+void GameWindow::AttachBoardHUD() {
+  if (!hud_) return;
+  AddInputListener(hud_.get());
+  if (BoardInputManagerInterface* input = board_ ? board_->GetInputManager() : nullptr) {
+    input->AddDistrictListener(hud_.get());
+    input->AddSpaceListener(hud_.get());
+  }
+  hud_->SetActive(true);
+}
+
+void GameWindow::DetachBoardHUD() {
+  if (!hud_) return;
+  RemoveInputListener(hud_.get());
+  if (BoardInputManagerInterface* input = board_ ? board_->GetInputManager() : nullptr) {
+    input->RemoveDistrictListener(hud_.get());
+    input->RemoveSpaceListener(hud_.get());
+  }
+  hud_->SetActive(false);
+}
+
+void GameWindow::ShowText(TText* text, const TString& label, const TVec4& color) {
+  if (!text) return;
+  text->SetLabel(label);
+  text->SetColor(color);
+  text->Show();
+}
+
+void GameWindow::ShowUpperText(const TString& text, const TVec4& color) { ShowText(upper_text_, text, color); }
+
+void GameWindow::ShowLowerText(const TString& text, const TVec4& color) { ShowText(lower_text_, text, color); }
+
+void GameWindow::HideUpperText() {
+  if (upper_text_) upper_text_->Hide();
+}
+
+void GameWindow::HidePlayerTurnText() {
+  if (player_turn_text_) player_turn_text_->Hide();
+}
+
+void GameWindow::ShowPlayerTurnText() {
+  GameModel* model = Model();
+  Player* player = model ? model->GetCurrentPlayer() : nullptr;
+  if (!player || !player_turn_text_) return;
+  // A player's name is plain text: a "<" in it opens no tag.
+  const TString name = EscapeMarkup(TString(player->GetUpperCaseName().c_str()));
+  const TString text = LocalString("ui.ingame.playerturn", name);
+  player_turn_text_->SetLabel(TString("<outline color=\"333f3b\" size=\"3\">") + text + "</outline>");
+  player_turn_text_->Show();
+}
+
+void GameWindow::SetFade(bool on, bool over) {
+  (over ? over_fade_state_ : fade_state_) = on ? kFadingIn : kFadingOut;
+}
+
+bool GameWindow::IsLogShown() const {
+  TWindow* log = GetBoundWindow("historylog_dialog");
+  return log && log->IsShown();
+}
+
+void GameWindow::SetCursorMode(int32_t mode) {
+  if (!IsLogShown()) cursor_.Set(mode);
+}
+
+// The generic dialog of the in-game windows asks the question once it
+// exists: the player's name as the title, the key's text as the body, "OK"
+// and "Cancel".
+bool GameWindow::ConfirmSpending(int32_t amount, Player* player) {
+  if (!player || player->GetOwnComputerPlayer()) return false;
+  const int32_t money = player->GetMoney();
+  if (money <= 0) return false;
+  if (amount <= player->GetWorth() && amount <= money) return false;
+  return true;
+}
+
+void GameWindow::ShowSelectCancel(bool show, int kind) {
+  TWindow* button = FindChild("select_district_cancel", -1);
+  if (!button) return;
+  if (!show || kind < 1 || kind > kSelectCancelTaxi) {
+    button->Hide();
+    return;
+  }
+  // At the control that started the selection: the action bar's button
+  // once the action bar exists; the current player's taxi button.
+  if (kind == kSelectCancelTaxi) {
+    GameModel* model = Model();
+    if (PlayerView2Interface* panel = model ? GetPlayerPanel(model->GetCurrentPlayerId()) : nullptr) {
+      const TPoint point = panel->GetTaxiButtonPosition();
+      button->SetPosition(point.x, point.y);
+    }
+  }
+  const char* format = kind == kSelectCancelTaxi ? "hud/btn_taxiundo_0%d" : "hud/btn_undo_0%d";
+  for (int i = 0; i < 3; ++i) {
+    TImage* image = FindTyped<TImage>(button, TString::Format("image%d", i).CStr());
+    std::shared_ptr<TTexture> texture = TTexture::Get(TString::Format(format, i + 1));
+    // A missing picture keeps the button's look and size.
+    if (!image || !texture) continue;
+    image->SetImage(texture, 1.0f);
+    if (i == 0) button->SetSize(texture->GetWidth(), texture->GetHeight());
+  }
+  button->Show();
+}
+
+bool GameWindow::IsFirstPlayerComputer() const {
+  GameModel* model = Model();
+  Player* first = model ? model->GetPlayer(0) : nullptr;
+  return first && first->GetOwnComputerPlayer() != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Script functions and listeners
+// ---------------------------------------------------------------------------
+
+void GameWindow::OnButtonTaxi(int player_index) {
+  PlayerView2Interface* panel = GetPlayerPanel(player_index);
+  if (!panel) return;
+  panel->OnTaxiButton();
+  panel->HideTaxiButton();
+}
+
+// The game log shows the game time and scrolls to its end once it exists.
+void GameWindow::OnActionBarButtonLog() {
+  if (!IsLogShown()) SetCursorMode(CursorMode::kArrow);
+}
+
+void GameWindow::OnActionBarButtonMenu() {
+  if (!IsLogShown()) SetCursorMode(CursorMode::kArrow);
+}
+
+void GameWindow::OnAchievementUnlocked(const AchievementNotification& notification) {
+  (void)notification;
+  PlaySound(kAchievementSound);
+  // The pop-up shows it and reports when it closes, once it exists; until
+  // then the notification counts as shown at once, so that the next one
+  // is not held up behind it.
+  KestraneGame::Instance()->GetAchievementManager().Done();
+}
+
+GameModel* GameWindow::GetInterventionModel() { return Model(); }
+
+void GameWindow::ShowInterventionIcon(int player_index, bool shown) {
+  PlayerView2Interface* panel = GetPlayerPanel(player_index);
+  if (!panel) return;
+  if (shown) {
+    panel->ShowInterventionIcon();
+  } else {
+    panel->HideInterventionIcon();
+  }
+}

@@ -1,0 +1,274 @@
+#pragma once
+// GameWindow: the game screen, the window type "GameWindow" that the layout
+// "scripts/kestrane_game.lua" builds. It binds the in-game windows the
+// layout creates, owns the board and the screen's animations, feeds the
+// mouse and the keys to its input listeners and runs the game: every frame
+// of play it ticks the tick listeners, shows pending achievements and
+// updates the controller with the game clock's last frame time. The
+// presentation commands reach everything here through the controller's
+// game window or GetCurrent.
+//
+// Life: entering (loading, at least 10 frames and until the asset cache is
+// done) -> mode 9 for one frame -> mode 6 (play) until the game is quit or
+// over and the screen leaves toward the menus (10 frames) -> CloseGame.
+//
+// The in-game windows that have no class yet stay null, and so do the board
+// and its HUD until the board's library installs their factories; every
+// operation that uses one checks it.
+//
+// Sections: [Construction] [Loading] [Play] [Input and messages] [Drawing]
+// [Leaving] [Operations for the presenters] [Script functions].
+//
+// Main thread only.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/vector.h"
+#include "engine/render/asset_map.h"
+#include "engine/render/sprite.h"
+#include "engine/script/script_bindings.h"
+#include "game/presentation/achievement_manager.h"
+#include "game/presentation/base/button_buffer.h"
+#include "game/presentation/base/cursor_mode.h"
+#include "game/presentation/base/input_listeners.h"
+#include "game/presentation/base/intervention_request_manager.h"
+#include "game/presentation/board_animation.h"
+#include "game/presentation/custom_game.h"
+#include "game/presentation/hint_manager.h"
+#include "game/presentation/loading_animation.h"
+#include "game/presentation/money_animation_emitter.h"
+#include "game/presentation/spinner_animation.h"
+#include "game/presentation/views/board_hud_controller_interface.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/presentation/views/board_zoom.h"
+#include "game/presentation/views/player_view2_interface.h"
+
+class Advisor;
+class GameModel;
+class Player;
+class PlayerViewListener;
+class QMGameController;
+class TImage;
+class TLuaTable;
+class TText;
+
+class GameWindow : public CustomGame, public AchievementListener, public InterventionScreen {
+ public:
+  // Fade states of "fade" and "over_fade".
+  enum FadeState : int32_t { kFadeOff = 0, kFadingIn = 1, kFadeShown = 2, kFadingOut = 3 };
+  static constexpr float kFadeStep = 0.1f;
+  static constexpr float kFadeMax = 0.5f;
+  // The asset cache's budget per loading frame.
+  static constexpr int32_t kLoadBudgetMs = 16;
+  // The kind of ShowSelectCancel for a taxi ride, cancelled at the player's
+  // taxi button; kinds 1 to 5 sit on the action bar's buttons 7, 8, 4, 2
+  // and 5.
+  static constexpr int kSelectCancelTaxi = 6;
+  // Sounds.
+  static constexpr int kInGameMusic = 1;
+  static constexpr int kTimeOutSound = 47;
+  static constexpr int kLastSecondSound = 45;
+  static constexpr int kAchievementSound = 49;
+  // The board's camera.
+  static constexpr float kWorldLeft = 0.0f;
+  static constexpr float kWorldTop = -400.0f;
+  static constexpr float kWorldRight = 3768.0f;
+  static constexpr float kWorldBottom = 2426.0f;
+  static constexpr float kMinimumZoom = 0.21231422f;
+  static constexpr float kMaximumZoom = 1.0f;
+  static constexpr int kZoomLevels = 8;
+  static inline const TVec2 kZoomOutPoint{1884.0f, 1213.0f};
+  static inline const TVec2 kStartPan{0.0f, -84.92569f};
+  static constexpr int kIdleAnimation = 1;
+  // The lower text's colour, the notices' (240, 252, 248).
+  static inline const TVec4 kNoticeColor{0.9411765f, 0.9882353f, 0.972549f, 1.0f};
+  static constexpr const char* kLayoutScript = "scripts/kestrane_game.lua";
+
+  GameWindow();
+  ~GameWindow() override;
+
+  static TWindow* Create();
+  static TWindowFactory GetFactory() { return &Create; }
+  const char* GetClassName() const override { return "GameWindow"; }
+  // Its own identity or TWindow's, none between.
+  bool IsKindOf(TWindowFactory class_id) const override {
+    return class_id == GetFactory() || TWindow::IsKindOf(class_id);
+  }
+  // The live game screen: the first initialised, until it closes its game.
+  static GameWindow* GetCurrent();
+
+  // [Construction]
+  void Init(TWindowStyle* style) override;
+  void PostInit(TWindowStyle* style) override;
+
+  // [Loading] one step per entering frame; StartGame on the last.
+  bool EnteringStep() override;
+  void AttachController();
+  void StartGame();
+
+  // [Play]
+  bool UpdateMode6() override;
+  bool UpdateMode9() override;
+  void StepGame();
+  void RunController();
+  void StepFades();
+  void OnModeMessage(const TString& message) override { (void)message; }
+
+  // [Input and messages]
+  bool OnMouseDown(TPoint point) override;
+  bool OnMouseButton(TPoint point, int code) override;
+  bool OnMouseUp(TPoint point) override;
+  bool OnMouseMove(TPoint point) override;
+  bool OnKeyDown(int8_t key, int modifiers) override;
+  bool OnKeyUp(int8_t key) override;
+  // A pop-up button's message goes to the button buffer; any other message
+  // to the input listeners.
+  void SendCustomGameMessage(const TString& message) override;
+
+  // [Drawing]
+  void Draw() override;
+  void PostDraw() override;
+
+  // [Leaving]
+  bool LeavingStep() override;
+  void OnLeft() override;
+  // Lets go of the game: listeners, views, board, keys and the quick-save
+  // file; the controller forgets the screen. Once.
+  void CloseGame();
+
+  // [Operations for the presenters]
+  // Null outside 0..panels - 1.
+  PlayerView2Interface* GetPlayerPanel(int player_index) const;
+  int GetPlayerPanelCount() const { return static_cast<int>(panels_.size()); }
+  void SelectPlayerPanel(int player_index);
+  void ShowPlayerPanels(bool show);
+  void RefreshPlayerViews();
+  void AddPlayerViewListener(PlayerViewListener* listener);
+  void RemovePlayerViewListener(PlayerViewListener* listener);
+  void AddInputListener(InputListener* listener) { input_listeners_.Add(listener); }
+  // Every occurrence.
+  void RemoveInputListener(InputListener* listener) { input_listeners_.Remove(listener); }
+  void AddOverlaySprite(const TSpritePtr& sprite);
+  void RemoveOverlaySprite(const TSpritePtr& sprite);
+  void AttachBoardHUD();
+  void DetachBoardHUD();
+  bool HasButton(int32_t id) const { return buttons_ && buttons_->HasButton(id); }
+  void RemoveButton(int32_t id) {
+    if (buttons_) buttons_->RemoveButton(id);
+  }
+  void ShowUpperText(const TString& text, const TVec4& color);
+  void ShowLowerText(const TString& text, const TVec4& color);
+  void HideUpperText();
+  void HidePlayerTurnText();
+  // "ui.ingame.playerturn" with the current player's name in capitals (as
+  // plain text, never markup), outlined.
+  void ShowPlayerTurnText();
+  // over: "over_fade", else "fade"; on fades in, off fades out.
+  void SetFade(bool on, bool over);
+  // Ignored while the game log is shown.
+  void SetCursorMode(int32_t mode);
+  // Whether the human player must confirm spending the amount: a dialog is
+  // set up then. Never for a computer player or a player without money.
+  bool ConfirmSpending(int32_t amount, Player* player);
+  // The cancel button of a selection, at the control that started it
+  // (kinds 1 to 6); any other kind, or show false, hides it.
+  void ShowSelectCancel(bool show, int kind);
+  bool IsFirstPlayerComputer() const;
+
+  // Accessors.
+  QMGameController* GetController() const { return controller_; }
+  Advisor* GetAdvisor() const { return advisor_; }
+  BoardViewInterface* GetBoard() const { return board_.get(); }
+  const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const { return buttons_; }
+  const std::shared_ptr<InterventionRequestManager>& GetInterventionRequestManager() const {
+    return intervention_keys_;
+  }
+  const std::shared_ptr<BoardHUDControllerInterface>& GetBoardHUDController() const { return hud_; }
+  HintManager& GetHintManager() { return hints_; }
+  BoardZoom& GetBoardZoom() { return zoom_; }
+  LoadingAnimation& GetLoadingAnimation() { return loading_; }
+  SpinnerAnimation& GetSpinnerAnimation() { return spinner_; }
+  MoneyAnimationEmitter& GetMoneyEmitter() { return money_; }
+  // 0 to 3.
+  BoardAnimation& GetBoardAnimation(int index) { return board_animations_[static_cast<size_t>(index)]; }
+  TText* GetUpperText() const { return upper_text_; }
+  TText* GetLowerText() const { return lower_text_; }
+  TText* GetPlayerTurnText() const { return player_turn_text_; }
+  TText* GetPausedText() const { return paused_text_; }
+  TImage* GetFadeImage() const { return fade_; }
+  TImage* GetOverFadeImage() const { return over_fade_; }
+  int32_t GetFadeState() const { return fade_state_; }
+  int32_t GetOverFadeState() const { return over_fade_state_; }
+  int32_t GetCursorMode() const { return cursor_.Get(); }
+  std::vector<InputListener*> GetInputListeners() const { return input_listeners_.Get(); }
+  const std::vector<TSpritePtr>& GetOverlaySprites() const { return overlay_sprites_; }
+  TAssetMap& GetPreloadedImages() { return preloaded_images_; }
+  bool IsClosed() const { return closed_; }
+  // The in-game windows of the layout by their instance name; null until
+  // their classes exist, or when the layout lacks them.
+  TWindow* GetBoundWindow(const char* instance_name) const;
+
+  // [Script functions]
+  void OnButtonTaxi(int player_index);
+  void OnGameQuit() { GoMainMenu(); }
+  void OnGameOver() { GoMainMenu(); }
+  void OnActionBarButtonLog();
+  void OnActionBarButtonMenu();
+
+  // AchievementListener: sound 49, then the pop-up shows it.
+  void OnAchievementUnlocked(const AchievementNotification& notification) override;
+
+  // InterventionScreen.
+  GameModel* GetInterventionModel() override;
+  void ShowInterventionIcon(int player_index, bool shown) override;
+
+ private:
+  struct BoundWindow {
+    const char* name;
+    TWindow* window;
+  };
+
+  GameModel* Model() const;
+  void BindWindows();
+  void BindPlayerPanels();
+  void CreateBoardView();
+  void RegisterPreloadedImages();
+  // One fade image by one step of its state.
+  static void StepFade(TImage* image, int32_t& state);
+  static void ShowText(TText* text, const TString& label, const TVec4& color);
+  // The game log is shown.
+  bool IsLogShown() const;
+
+  QMGameController* controller_ = nullptr;
+  std::vector<BoundWindow> bound_;
+  Advisor* advisor_ = nullptr;
+  std::unique_ptr<BoardViewInterface> board_;
+  std::deque<PlayerView2Interface*> panels_;
+  TText* player_turn_text_ = nullptr;
+  TText* paused_text_ = nullptr;
+  TText* lower_text_ = nullptr;
+  TText* upper_text_ = nullptr;
+  std::shared_ptr<ButtonBuffer> buttons_;
+  InputListeners input_listeners_;
+  std::shared_ptr<InterventionRequestManager> intervention_keys_;
+  bool closed_ = false;
+  std::unique_ptr<TLuaTable> board_layout_;
+  CursorMode cursor_;
+  HintManager hints_;
+  int32_t fade_state_ = kFadeOff;
+  int32_t over_fade_state_ = kFadeOff;
+  TImage* fade_ = nullptr;
+  TImage* over_fade_ = nullptr;
+  TAssetMap preloaded_images_;
+  std::shared_ptr<BoardHUDControllerInterface> hud_;
+  BoardZoom zoom_;
+  std::vector<TSpritePtr> overlay_sprites_;
+  LoadingAnimation loading_;
+  SpinnerAnimation spinner_;
+  MoneyAnimationEmitter money_;
+  std::array<BoardAnimation, 4> board_animations_;
+  TScriptBindings bindings_;
+};

@@ -1,0 +1,106 @@
+#pragma once
+// KestraneGame: the game object, the one place holding what outlives a game
+// screen: the controller with the current game inside it, the computer
+// players' tuning values, the player profiles, the tick controller, the
+// achievement manager and the current save slot. It names the save files and moves games between the
+// slots, the quick-save file and the controller; the menus call it to
+// start, load, save and restart games and to read the slots' summaries.
+//
+// Files live in the user's data folder (save_files.h): slot n is
+// "SAVE_0<n>" (slot 0 holds a newly set-up game and opens as a new game;
+// the menus save into 1 to 5), the running game "~SAVE", the profiles
+// "PROFILES". A save into a slot stores the game as at its last checkpoint.
+//
+// One for the process: made by the first Instance and released by the main
+// routine at its end. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ai/lua_ai_parameters.h"
+#include "game/presentation/achievement_manager.h"
+#include "game/presentation/base/tick_controller.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/rules/player_profile_manager.h"
+
+class AIData;
+class GameModel;
+class PlayerData;
+class KestraneGame {
+ public:
+  // The slots a game may be saved into or loaded from.
+  static constexpr int kNewGameSlot = 0;
+  static constexpr int kLastSaveSlot = 5;
+  // Played when a game has been saved into a slot.
+  static constexpr int kSavedSound = 91;
+
+  // The game object, made (and initialised) on first use.
+  static KestraneGame* Instance();
+  // The game object when one exists, else null (never makes one).
+  static KestraneGame* Existing();
+  // Destroys the game object with its controller and game.
+  static void Release();
+
+  virtual ~KestraneGame();
+  KestraneGame(const KestraneGame&) = delete;
+  KestraneGame& operator=(const KestraneGame&) = delete;
+
+  // Reads the tuning values from the window script's table "AIParameters"
+  // (the shipped values without one), makes a fresh controller and loads
+  // the profiles (none without the file). True.
+  bool Init();
+
+  // "SAVE_0" and the slot: "SAVE_03" for 3.
+  static std::string GetSaveFileName(int slot);
+  // Whether LoadGame would open the slot: a slot 0..5 whose file reads,
+  // parses and passes the saved-game checks.
+  bool IsSaveSlotValid(int slot) const;
+  // The controller quits its game and opens the slot's (slot 0 as a new
+  // game, the others resumed at their checkpoint); each player whose uid
+  // has a profile takes the profile's career, achievements, name and, for
+  // a computer player, character. False, leaving the controller without a
+  // game, when the slot does not open.
+  bool LoadGame(int slot);
+  // Slots 1 to 5: the quick-save file, read whole and checked, becomes the
+  // slot's file; then the profiles take the game's results and are saved,
+  // and the saved sound plays. Slot 0: the controller's game is written to
+  // it. True when the slot's file was written; a missing or damaged
+  // quick-save file writes nothing.
+  bool SaveGame(int slot);
+  // Back to slot 0 and a new game with the same players; true when it runs.
+  bool RestartGame();
+  // The players' names (a profile's name where its uid has one), the game
+  // time played and the time stamp of the slot's game; false, touching
+  // nothing, when LoadGame would not open the slot.
+  bool ReadSaveSummary(int slot, std::vector<std::string>* names, uint32_t* game_time,
+                       std::string* time_stamp) const;
+  bool SaveProfiles();
+  bool LoadProfiles();
+
+  QMGameController* GetController() const { return controller_.get(); }
+  std::shared_ptr<TickController> GetTickController() const { return tick_controller_; }
+  // Null before Init.
+  const LuaAIParameters* GetAIParameters() const { return ai_parameters_.get(); }
+  PlayerProfileManager& GetProfiles() { return profiles_; }
+  int GetCurrentSlot() const { return current_slot_; }
+  AchievementManager& GetAchievementManager() { return achievements_; }
+
+ private:
+  KestraneGame();
+  // The slot's real path; empty for a slot outside 0..5 or without a user
+  // folder.
+  static std::string SlotPath(int slot);
+  // Each player whose uid has a profile takes what the profile stores.
+  void MergeProfiles(GameModel* model);
+  // A computer player takes its profile's character and memories, when
+  // they fit the game.
+  static void TakeCharacter(GameModel* model, PlayerData* data, const AIData& character);
+
+  std::unique_ptr<QMGameController> controller_;
+  std::shared_ptr<TickController> tick_controller_;
+  std::unique_ptr<LuaAIParameters> ai_parameters_;
+  PlayerProfileManager profiles_;
+  int current_slot_ = 0;
+  AchievementManager achievements_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// QMGameController: the controller of the game on screen. The rules ask it
+// for every step through the 38 factories; it plays the step's sound and
+// queues the command that presents the step on the game window. A command
+// that no presenter shows yet is posted as the headless controller posts
+// it (both derive from PolicyDrivenController, a KestraneController),
+// answered by this controller's one ComputerChoicePolicy: a computer
+// player plays through the screen exactly as in the simulator, and a
+// human's question waits (as the screen waits for a click).
+//
+// Checkpoints save the running game to the quick-save file "~SAVE" in the
+// user's data folder.
+//
+// One exists per game object, which owns it; its model and state machine
+// are replaced for every new or loaded game. Main thread only.
+#include <string>
+
+#include "game/ai/computer_choice_policy.h"
+#include "game/rules/policy_driven_controller.h"
+
+class GameWindow;
+
+class QMGameController : public PolicyDrivenController {
+ public:
+  QMGameController();
+  ~QMGameController() override;
+
+  // Every command created afterwards presents itself on this window (not
+  // owned; null detaches).
+  void SetGameWindow(GameWindow* window) { game_window_ = window; }
+  GameWindow* GetGameWindow() const { return game_window_; }
+
+  // The computer players' phases of every command, the presenters' too.
+  ComputerChoicePolicy& GetComputerPolicy() { return policy_; }
+  ChoicePolicy* GetPolicy() const override { return &policy_; }
+  std::string GetCheckpointSavePath() const override;
+
+  // The factories whose steps have a sound play it before the command is
+  // made; the others post the commands of PolicyDrivenController until a
+  // presenter shows them.
+  DrawChanceCommand* PostDrawChanceCommand() override;
+  AuctionCommand* PostAuctionCommand(int mode, bool open, District* district,
+                                     int starting_value) override;
+  MoneyTransactionCommand* PostMoneyTransactionCommand(int kind, int payer, int payee,
+                                                       int amount) override;
+
+  // The sounds the factories play before they create their command.
+  static constexpr int kAuctionSound = 3;
+  static constexpr int kDrawChanceSound = 42;
+  static constexpr int kPaymentToPlayerSound = 56;
+  static constexpr int kPaymentToBankSound = 68;
+
+ private:
+  GameWindow* game_window_ = nullptr;
+  // Asked through a const accessor by the commands; its runners change.
+  mutable ComputerChoicePolicy policy_;
+};

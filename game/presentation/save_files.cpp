@@ -1,0 +1,18 @@
+#include "game/presentation/save_files.h"
+
+#include <cstdio>
+
+#include "engine/foundation/virtual_paths.h"
+
+std::string SaveSlotFileName(int slot) { return "SAVE_0" + std::to_string(slot); }
+
+std::string UserFilePath(const std::string& name) {
+  const TString folder = GetUserDataFolder();
+  if (folder.IsEmpty()) return std::string();
+  return std::string(folder.CStr()) + "/" + name;
+}
+
+void RemoveQuickSave() {
+  const std::string path = UserFilePath(kQuickSaveFile);
+  if (!path.empty()) std::remove(path.c_str());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The game's files in the user's data folder ("user:"): the save slots, the
+// quick-save file of the running game and the player profiles, each with
+// its text dump beside it (the same name and ".txt").
+#include <string>
+
+// Saved at every checkpoint of the running game; a save into a slot copies it.
+inline constexpr const char* kQuickSaveFile = "~SAVE";
+inline constexpr const char* kProfilesFile = "PROFILES";
+
+// "SAVE_0" followed by the slot in decimal: slot 3 is "SAVE_03".
+std::string SaveSlotFileName(int slot);
+
+// The real path of a file of that name in the user's data folder; empty
+// while no user folder is set.
+std::string UserFilePath(const std::string& name);
+
+// Deletes the quick-save file; a missing file or a failed delete is no
+// error (the next checkpoint writes it again).
+void RemoveQuickSave();

@@ -1,0 +1,330 @@
+// The game object on a temporary user folder: slot names, which slots open
+// and how, the profiles merged into a loaded game and its summary, saves
+// into slots from the quick-save file (and what a missing or damaged one,
+// or a failing write, leaves), restarts, and the tuning values read from
+// the window script.
+#include "game/presentation/kestrane_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/tests/temp_folder.h"
+#include "engine/foundation/virtual_paths.h"
+#include "engine/windows/tests/support/window_script_test_support.h"
+#include "engine/windows/tests/support/windows_test_support.h"
+#include "game/ai/ai.h"
+#include "game/ai/ai_parameters.h"
+#include "game/ai/simulated_game.h"
+#include "game/presentation/base/tests/support/sound_bank_fixture.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "game/rules/profile.h"
+#include "gen_src/AIData.pb.h"
+#include "gen_src/GameModelData.pb.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The user folder is a fresh temporary folder; the game object is made by
+// each test and released after it. Sounds play through a bank on a fake
+// device.
+class KestraneGameTest : public SoundBankFixture {
+ protected:
+  void SetUp() override {
+    SoundBankFixture::SetUp();
+    InstallComputerPlayers();
+    SetDataFolders(folder_.Path().c_str(), "", "");
+  }
+  void TearDown() override {
+    KestraneGame::Release();
+    SetDataFolders("", "", "");
+    SoundBankFixture::TearDown();
+  }
+
+  std::string UserFile(const std::string& name) const { return folder_.Path() + "/" + name; }
+
+  // A new game of three seats: 0 human, 1 computer, 2 human; each seat i
+  // with uid 101 + i and the name "Seat<i>"; 90 s played.
+  std::unique_ptr<GameModel> MakeGame(uint32_t seed = 3) {
+    SimulationSetup setup;
+    setup.seed = seed;
+    setup.seats = {SeatKind::kRandom, SeatKind::kComputer, SeatKind::kRandom};
+    std::unique_ptr<GameModel> model = MakeSimulatedGame(setup);
+    for (int i = 0; i < model->GetPlayerCount(); ++i) {
+      PlayerData* data = model->GetPlayer(i)->GetData();
+      data->set_uid(101 + i);
+      data->set_name("Seat" + std::to_string(i));
+    }
+    model->GetData()->set_game_timer(90000);
+    return model;
+  }
+  void SaveGameFile(const std::string& name, uint32_t seed = 3) {
+    std::unique_ptr<GameModel> model = MakeGame(seed);
+    ASSERT_TRUE(GameModel::Save(UserFile(name), model.get()));
+  }
+
+  // Profiles for seats 0 ("Ada", human) and 1 ("Bot", computer, gambler);
+  // seat 2's uid has none.
+  void SaveProfiles() {
+    PlayerProfileManager profiles;
+    Profile* ada = profiles.AddProfile(kProfileHuman);
+    Profile* bot = profiles.AddProfile(kProfileComputer);
+    for (auto [profile, uid, name] : {std::tuple{ada, 101u, "Ada"}, std::tuple{bot, 102u, "Bot"}}) {
+      PlayerData* data = profile->GetPlayer()->GetData();
+      data->set_uid(uid);
+      data->set_name(name);
+      data->mutable_persistent_stats()->set_wins(uid - 100);
+      data->mutable_persistent_stats()->set_games_played(7);
+      profile->GetPlayer()->SetAchievements(1u << (uid - 100));
+    }
+    bot->GetPlayer()->GetData()->mutable_ai()->mutable_characterism()->set_personality_flags(
+        AIData::PERSONALITYTRAIT_GAMBLER);
+    ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(KestraneGameTest, SlotFileNames) {
+  const std::pair<int, const char*> cases[] = {{0, "SAVE_00"}, {1, "SAVE_01"}, {3, "SAVE_03"}, {5, "SAVE_05"}};
+  for (const auto& [slot, name] : cases) EXPECT_EQ(KestraneGame::GetSaveFileName(slot), name);
+}
+
+// Only what LoadGame opens counts as a valid slot or has a summary; slot 0
+// opens as a new game, the others resumed at their checkpoint.
+TEST_F(KestraneGameTest, WhichSlotsOpenAndHow) {
+  SaveGameFile("SAVE_00");
+  SaveGameFile("SAVE_02");
+  SaveGameFile("SAVE_06");
+  WriteBytes(UserFile("SAVE_03"), "not a saved game");
+  WriteBytes(UserFile("SAVE_04"), "");
+  KestraneGame* game = KestraneGame::Instance();
+  struct Case {
+    int slot;
+    bool opens;
+    bool resumed;
+  };
+  const Case cases[] = {
+      {0, true, false}, {1, false, false}, {2, true, true},    {3, false, false},
+      {4, false, false}, {5, false, false}, {6, false, false}, {-1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    EXPECT_EQ(game->IsSaveSlotValid(c.slot), c.opens);
+    std::vector<std::string> names;
+    uint32_t time = 0;
+    std::string stamp;
+    EXPECT_EQ(game->ReadSaveSummary(c.slot, &names, &time, &stamp), c.opens);
+    EXPECT_EQ(names.size(), c.opens ? 3u : 0u);
+    EXPECT_EQ(game->LoadGame(c.slot), c.opens);
+    EXPECT_EQ(game->GetCurrentSlot(), c.slot);
+    QMGameController* controller = game->GetController();
+    EXPECT_EQ(controller->GetModel() != nullptr, c.opens);
+    EXPECT_EQ(controller->IsLoaded(), c.resumed);
+    if (!c.opens) {
+      // Nothing to start: the controller refuses and stays stopped.
+      controller->Start();
+      EXPECT_EQ(controller->GetRunState(), kRunStopped);
+    }
+  }
+}
+
+// A loaded player whose uid has a profile takes its career, achievements,
+// name and (a computer player) character; the summary shows the profile's
+// names; a player without a profile keeps what the save holds.
+TEST_F(KestraneGameTest, LoadingMergesTheProfilesByUid) {
+  SaveProfiles();
+  SaveGameFile("SAVE_01");
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_EQ(game->GetProfiles().CountProfiles(), 2);
+
+  std::vector<std::string> names;
+  uint32_t time = 0;
+  std::string stamp;
+  ASSERT_TRUE(game->ReadSaveSummary(1, &names, &time, &stamp));
+  EXPECT_EQ(names, (std::vector<std::string>{"Ada", "Bot", "Seat2"}));
+  EXPECT_EQ(time, 90000u);
+  EXPECT_FALSE(stamp.empty());
+
+  ASSERT_TRUE(game->LoadGame(1));
+  GameModel* model = game->GetController()->GetModel();
+  const Player* ada = model->GetPlayer(0);
+  const Player* bot = model->GetPlayer(1);
+  const Player* seat2 = model->GetPlayer(2);
+  EXPECT_EQ(ada->GetName(), "Ada");
+  EXPECT_EQ(ada->GetData()->persistent_stats().wins(), 1u);
+  EXPECT_EQ(ada->GetData()->persistent_stats().games_played(), 7u);
+  EXPECT_EQ(ada->GetAchievements(), 2u);
+  EXPECT_EQ(bot->GetName(), "Bot");
+  EXPECT_EQ(bot->GetAchievements(), 4u);
+  EXPECT_EQ(bot->GetData()->ai().characterism().personality_flags(),
+            static_cast<uint32_t>(AIData::PERSONALITYTRAIT_GAMBLER));
+  EXPECT_EQ(seat2->GetName(), "Seat2");
+  EXPECT_EQ(seat2->GetData()->persistent_stats().games_played(), 0u);
+  EXPECT_EQ(seat2->GetAchievements(), 0u);
+}
+
+// A profile's character whose memories name a seat this game lacks would
+// mislead the computer player: the save's own character stays.
+TEST_F(KestraneGameTest, AProfilesCharacterThatDoesNotFitTheGameIsNotTaken) {
+  PlayerProfileManager profiles;
+  Profile* bot = profiles.AddProfile(kProfileComputer);
+  PlayerData* stored = bot->GetPlayer()->GetData();
+  stored->set_uid(102);
+  stored->set_name("Bot");
+  stored->mutable_ai()->mutable_characterism()->set_personality_flags(AIData::PERSONALITYTRAIT_GAMBLER);
+  stored->mutable_ai()->mutable_turn_memory()->set_deal_player_request(3);
+  ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
+  SaveGameFile("SAVE_01");
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(1));
+  const PlayerData* loaded = game->GetController()->GetModel()->GetPlayer(1)->GetData();
+  EXPECT_EQ(loaded->name(), "Bot");
+  EXPECT_EQ(loaded->ai().characterism().personality_flags(), 0u);
+  EXPECT_EQ(loaded->ai().turn_memory().deal_player_request(), -1);
+}
+
+// A save into a slot is the quick-save file byte for byte (the game as at
+// its last checkpoint), with its text dump; the profiles take the running
+// game's results and the saved sound plays.
+TEST_F(KestraneGameTest, SavingIntoASlotCopiesTheQuickSaveFile) {
+  SaveProfiles();
+  SaveGameFile("SAVE_01");
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(1));
+  QMGameController* controller = game->GetController();
+  Command* checkpoint = controller->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START);
+  Command::Step(checkpoint);
+  const std::string quick_save = ReadBytes(UserFile("~SAVE"));
+  ASSERT_FALSE(quick_save.empty());
+  // The game moves on after its checkpoint; the slot keeps the checkpoint.
+  controller->GetModel()->GetData()->set_game_timer(123456);
+  controller->GetModel()->GetPlayer(0)->GetData()->mutable_persistent_stats()->set_wins(40);
+
+  const int sounding = Playing(KestraneGame::kSavedSound);
+  ASSERT_TRUE(game->SaveGame(2));
+  EXPECT_EQ(ReadBytes(UserFile("SAVE_02")), quick_save);
+  EXPECT_TRUE(fs::exists(UserFile("SAVE_02.txt")));
+  EXPECT_EQ(Playing(KestraneGame::kSavedSound), sounding + 1);
+  PlayerProfileManager stored;
+  ASSERT_TRUE(stored.Load(UserFile("PROFILES")));
+  EXPECT_EQ(stored.FindByUid(101)->GetPlayer()->GetData()->persistent_stats().wins(), 40u);
+
+  // Slot 0 is written from the running game itself.
+  ASSERT_TRUE(game->SaveGame(0));
+  std::unique_ptr<GameModel> fresh = GameModel::Load(UserFile("SAVE_00"), true);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->GetData()->game_timer(), 123456u);
+}
+
+// No save replaces a slot unless the quick-save file loads and the slot is
+// written whole; nothing else happens then (no profiles, no sound).
+TEST_F(KestraneGameTest, AFailedSaveLeavesTheSlotTheProfilesAndTheSpeakersAlone) {
+  SaveGameFile("SAVE_01");
+  SaveGameFile("SAVE_02", 9);
+  const std::string slot2 = ReadBytes(UserFile("SAVE_02"));
+  fs::create_directory(UserFile("SAVE_03"));
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(1));
+  const int sounding = Playing(KestraneGame::kSavedSound);
+
+  EXPECT_FALSE(game->SaveGame(2)) << "no quick-save file";
+  WriteBytes(UserFile("~SAVE"), ReadBytes(UserFile("SAVE_01")).substr(0, 40));
+  EXPECT_FALSE(game->SaveGame(2)) << "a damaged quick-save file";
+  EXPECT_EQ(ReadBytes(UserFile("SAVE_02")), slot2);
+
+  WriteBytes(UserFile("~SAVE"), ReadBytes(UserFile("SAVE_01")));
+  EXPECT_FALSE(game->SaveGame(3)) << "the slot cannot be written";
+  EXPECT_TRUE(fs::is_directory(UserFile("SAVE_03")));
+  for (int slot : {-1, 6}) EXPECT_FALSE(game->SaveGame(slot)) << slot;
+
+  EXPECT_FALSE(fs::exists(UserFile("PROFILES")));
+  EXPECT_EQ(Playing(KestraneGame::kSavedSound), sounding);
+}
+
+// Without a user folder nothing opens and nothing is written.
+TEST_F(KestraneGameTest, WithoutAUserFolderNothingOpensOrIsWritten) {
+  SaveGameFile("SAVE_01");
+  WriteBytes(UserFile("~SAVE"), ReadBytes(UserFile("SAVE_01")));
+  SetDataFolders("", "", "");
+  KestraneGame* game = KestraneGame::Instance();
+  EXPECT_FALSE(game->IsSaveSlotValid(1));
+  EXPECT_FALSE(game->LoadGame(1));
+  EXPECT_EQ(game->GetController()->GetModel(), nullptr);
+  EXPECT_FALSE(game->SaveGame(2));
+  EXPECT_FALSE(game->SaveProfiles());
+  EXPECT_FALSE(fs::exists(UserFile("SAVE_02")));
+}
+
+// A restart plays a new game of the same players from slot 0.
+TEST_F(KestraneGameTest, RestartingStartsANewGameWithTheSamePlayers) {
+  SaveGameFile("SAVE_02");
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(2));
+  ASSERT_TRUE(game->RestartGame());
+  EXPECT_EQ(game->GetCurrentSlot(), 0);
+  GameModel* model = game->GetController()->GetModel();
+  ASSERT_EQ(model->GetPlayerCount(), 3);
+  EXPECT_EQ(model->GetPlayer(1)->GetName(), "Seat1");
+  EXPECT_EQ(model->GetData()->game_timer(), 0u);
+}
+
+// The game object is one, made on first use; a release makes the next use
+// build a fresh one.
+TEST_F(KestraneGameTest, OneGameObjectMadeOnFirstUse) {
+  EXPECT_EQ(KestraneGame::Existing(), nullptr);
+  KestraneGame* game = KestraneGame::Instance();
+  EXPECT_EQ(KestraneGame::Instance(), game);
+  EXPECT_NE(game->GetController(), nullptr);
+  EXPECT_NE(game->GetTickController(), nullptr);
+  EXPECT_EQ(TickController::Current(), game->GetTickController().get());
+  KestraneGame::Release();
+  EXPECT_EQ(KestraneGame::Existing(), nullptr);
+  EXPECT_EQ(TickController::Current(), nullptr);
+}
+
+class KestraneGameScriptTest : public WithWindowScript<WindowSystemTest> {
+ protected:
+  void TearDown() override {
+    KestraneGame::Release();
+    WindowSystemTest::TearDown();
+  }
+};
+
+// The tuning values come from the window script's table "AIParameters",
+// a missing key reading its marker value; without the table the computer
+// players keep the shipped values.
+TEST_F(KestraneGameScriptTest, TheTuningValuesComeFromTheScriptsTable) {
+  StartWindowScript();
+  const AIParameters* parameters = KestraneGame::Instance()->GetAIParameters();
+  ASSERT_NE(parameters, nullptr);
+  EXPECT_EQ(parameters->ParBid01, ShippedAIParameters().ParBid01);
+  KestraneGame::Release();
+
+  Run("AIParameters = { ParBid01 = 0.25, ParTaxi01 = '3' }");
+  parameters = KestraneGame::Instance()->GetAIParameters();
+  EXPECT_FLOAT_EQ(parameters->ParBid01, 0.25f);
+  EXPECT_FLOAT_EQ(parameters->ParTaxi01, 3.0f);
+  EXPECT_FLOAT_EQ(parameters->ParInJail01, static_cast<float>(kMissingAIParameter));
+}
+
+}  // namespace

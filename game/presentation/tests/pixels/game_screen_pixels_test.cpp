@@ -1,0 +1,91 @@
+// The game screen of the shipped layout drawn on OpenGL and read back
+// (xvfb-run with Mesa): a fade fully in darkens the white table to half
+// grey, and a player's name that reads like markup is drawn as written in
+// the turn banner.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/windows/text.h"
+#include "game/ai/ai.h"
+#include "game/ai/simulated_game.h"
+#include "game/presentation/tests/pixels/game_layout_pixels.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+class GameScreenPixels : public GameLayoutPixels {
+ protected:
+  void SetUp() override {
+    GameLayoutPixels::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    InstallComputerPlayers();
+    SimulationSetup setup;
+    setup.seats = {SeatKind::kRandom, SeatKind::kRandom};
+    KestraneGame::Instance()->GetController()->SetModel(MakeSimulatedGame(setup), false);
+    screen_ = dynamic_cast<GameWindow*>(OpenLayout()->FindChild("KestraneGameWindow", -1));
+    ASSERT_NE(screen_, nullptr);
+    screen_->AttachController();
+  }
+
+  // The columns of the row band in which some pixel is dark (the banner's
+  // ink outline), as the first and last such column; -1, -1 for none.
+  std::pair<int, int> InkColumns(int top, int bottom) {
+    int first = -1, last = -1;
+    for (int x = 0; x < 800; ++x) {
+      for (int y = top; y < bottom; ++y) {
+        const uint32_t p = Pixel(x, y);
+        if (((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+      }
+    }
+    return {first, last};
+  }
+
+  GameWindow* screen_ = nullptr;
+};
+
+// Faded fully in, the black picture at alpha 0.5 halves the white table.
+TEST_F(GameScreenPixels, AFadeFullyInDarkensTheTableToHalfGrey) {
+  DrawFrame();
+  EXPECT_TRUE(Near(0xFFFFFFFF, Pixel(400, 200), 1)) << "no fade yet";
+  screen_->SetFade(true, false);
+  for (int frame = 0; frame < 5; ++frame) screen_->StepFades();
+  ASSERT_EQ(screen_->GetFadeState(), GameWindow::kFadeShown);
+  DrawFrame();
+  for (TPoint point : {TPoint{400, 200}, TPoint{10, 10}, TPoint{790, 590}}) {
+    EXPECT_TRUE(Near(0xFF7F7F7F, Pixel(point.x, point.y), 2)) << point.x << "," << point.y;
+  }
+  // The two fades lie over each other: both fully in leave a quarter.
+  screen_->SetFade(true, true);
+  for (int frame = 0; frame < 5; ++frame) screen_->StepFades();
+  DrawFrame();
+  EXPECT_TRUE(Near(0xFF3F3F3F, Pixel(400, 200), 2));
+}
+
+// "<font face=x>" in a name is text: the banner shows it, so it is wider
+// than the banner of the same name whose tag is taken as markup.
+TEST_F(GameScreenPixels, ANameThatReadsLikeMarkupIsDrawnAsWritten) {
+  GameModel* model = KestraneGame::Instance()->GetController()->GetModel();
+  model->GetCurrentPlayer()->GetData()->set_name("<font face=x>");
+  screen_->ShowPlayerTurnText();
+  DrawFrame();
+  const TRect banner = screen_->GetPlayerTurnText()->GetScreenRect();
+  const auto [first, last] = InkColumns(banner.top, banner.bottom);
+  ASSERT_GE(first, 0) << "the banner is drawn";
+
+  // The same label with the name's tag left to the markup.
+  screen_->GetPlayerTurnText()->SetLabel("<outline color=\"333f3b\" size=\"3\"><FONT FACE=X>'S TURN</outline>");
+  DrawFrame();
+  const auto [tag_first, tag_last] = InkColumns(banner.top, banner.bottom);
+  ASSERT_GE(tag_first, 0);
+  EXPECT_GT(last - first, tag_last - tag_first + 100) << "\"<FONT FACE=X>\" takes its room";
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// The game screen tests' fixture: the screen tests' window system (the
+// recording display, the window script with DoModal recorded, the engine
+// time stepped 16 ms a frame) with the shipped layouts, pictures, fonts,
+// animations and strings; the sound bank on a fake audio device; a fresh
+// user folder; and the game object released after every test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/tests/temp_folder.h"
+#include "engine/foundation/virtual_paths.h"
+#include "engine/platform/fake_audio_device.h"
+#include "engine/sound/sound.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/sound/sound_stream.h"
+#include "engine/sound/tests/sound_test_support.h"
+#include "game/ai/ai.h"
+#include "game/ai/simulated_game.h"
+#include "game/presentation/advisor.h"
+#include "game/presentation/base/app_services.h"
+#include "game/presentation/base/asset_cache.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/loading_animation.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/presentation/tests/support/screen_test_support.h"
+#include "game/presentation/views/board_hud_controller_interface.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/rules/game_model.h"
+#include "game/presentation/tests/support/shipped_assets.h"
+
+class GameScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    UseShippedGameAssets(platform_.strings);
+    if (HasFatalFailure()) return;
+    RegisterOggBuilder();
+    RegisterFolder(KESTRANE_BUILD_ASSETS_DIR "/audio", "audio/");
+    sounds_ = std::make_unique<TSoundManager>(
+        [](std::string*) -> std::unique_ptr<TAudioDevice> { return std::make_unique<TFakeAudioDevice>(); });
+    ASSERT_TRUE(sounds_->Start());
+    bank_ = std::make_unique<SoundBank>();
+    script_->RegisterWindowType("GameWindow", GameWindow::GetFactory());
+    script_->RegisterWindowType("Advisor", Advisor::GetFactory());
+    SetDataFolders(user_.Path().c_str(), "", "");
+    InstallComputerPlayers();
+    FocusAppServices::StandIn().Reset();
+  }
+  void TearDown() override {
+    // The screens go with the window manager, before the game object.
+    DeleteManager();
+    KestraneGame::Release();
+    LoadingAnimation::ReleasePackTextures();
+    AssetCache::Instance().Clear();
+    BoardViewInterface::SetFactory(nullptr);
+    BoardHUDControllerInterface::SetFactory(nullptr);
+    FocusAppServices::StandIn().Reset();
+    SetDataFolders("", "", "");
+    bank_.reset();
+    sounds_.reset();
+    ScreenTest::TearDown();
+  }
+
+  // The game the next screen plays, in the game object's controller.
+  QMGameController* SetGame(std::unique_ptr<GameModel> model, bool resumed = false) {
+    QMGameController* controller = KestraneGame::Instance()->GetController();
+    controller->SetModel(std::move(model), resumed);
+    return controller;
+  }
+  // A new game of the simulator's: the seeds' kinds (computer seats with
+  // computer players), the seed.
+  static std::unique_ptr<GameModel> SimulatorGame(std::vector<SeatKind> seats, uint32_t seed = 5) {
+    SimulationSetup setup;
+    setup.seed = seed;
+    setup.seats = std::move(seats);
+    return MakeSimulatedGame(setup);
+  }
+
+  // The shipped game layout in its modal window, as DoModal builds it.
+  GameWindow* OpenScreen() {
+    auto* modal = new TModalWindow();
+    manager_->PushModal(modal);
+    EXPECT_TRUE(manager_->RunScriptFile(modal, GameWindow::kLayoutScript)) << LogText();
+    auto* screen = dynamic_cast<GameWindow*>(modal->FindChild("KestraneGameWindow", -1));
+    EXPECT_NE(screen, nullptr);
+    return screen;
+  }
+  // Frames until the screen plays (mode 6); false when it does not within
+  // the limit. Answers the entering frames through frames.
+  bool EnterPlay(GameWindow* screen, int limit = 100, int* frames = nullptr) {
+    int count = 0;
+    while (screen->GetMode() != CustomGame::kModePlay && count < limit) {
+      Frame();
+      ++count;
+    }
+    if (frames) *frames = count;
+    return screen->GetMode() == CustomGame::kModePlay;
+  }
+
+  // How many instances of the index's sound have started (nothing is
+  // mixed, so every one-shot stream lives).
+  int Played(int index) {
+    const std::shared_ptr<TSound> sound = bank_->Get(index);
+    int count = 0;
+    for (const auto& stream : sounds_->GetLiveStreams()) {
+      if (sound && stream->GetCurrentNotify() == sound->GetData()) ++count;
+    }
+    return count;
+  }
+
+  std::string UserFile(const std::string& name) const { return user_.Path() + "/" + name; }
+
+  TempFolder user_;
+  std::unique_ptr<TSoundManager> sounds_;
+  std::unique_ptr<SoundBank> bank_;
+};

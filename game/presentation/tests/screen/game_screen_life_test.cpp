@@ -1,0 +1,172 @@
+// The game screen's life: loading (at least ten frames, and until the asset
+// cache has loaded), the start of the game, play, the way back to the menus
+// (also without a game), closing, and two screens one after the other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/windows/text.h"
+#include "entity/time_context.h"
+#include "game/presentation/save_files.h"
+#include "game/presentation/tests/screen/game_screen_fixture.h"
+#include "game/rules/player.h"
+#include "gen_src/GameModelData.pb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using GameScreenLife = GameScreenTest;
+
+TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
+  QMGameController* controller = SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
+  GameWindow* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(GameWindow::GetCurrent(), screen);
+  EXPECT_EQ(screen->GetPhase(), CustomWindow::kPhaseEntering);
+
+  // The first loading frame attaches the controller and queues the cache.
+  Frame();
+  EXPECT_EQ(controller->GetGameWindow(), screen);
+  EXPECT_EQ(screen->GetController(), controller);
+  const size_t queued = AssetCache::Instance().GetQueuedCount();
+  EXPECT_EQ(queued, 10u);
+  std::vector<TickListener*> ticking = KestraneGame::Instance()->GetTickController()->GetListeners();
+  EXPECT_EQ(ticking, std::vector<TickListener*>{&screen->GetLoadingAnimation()});
+
+  // Ten frames, then one load a frame until the cache reports it is done.
+  int frames = 0;
+  while (screen->GetMode() != CustomGame::kModeStart && frames < 100) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(1 + frames, CustomWindow::kTransitionFrames + static_cast<int>(queued));
+  EXPECT_EQ(controller->GetRunState(), kRunRunning);
+  EXPECT_TRUE(bank_->IsMusicPlaying());
+  EXPECT_EQ(bank_->GetMusicIndex(), GameWindow::kInGameMusic);
+  ASSERT_NE(screen->GetInterventionRequestManager(), nullptr);
+  EXPECT_TRUE(screen->GetInterventionRequestManager()->IsEnabled());
+  EXPECT_EQ(screen->GetInputListeners(),
+            std::vector<InputListener*>{screen->GetInterventionRequestManager().get()});
+  ticking = KestraneGame::Instance()->GetTickController()->GetListeners();
+  const std::vector<TickListener*> animations = {&screen->GetSpinnerAnimation(), &screen->GetMoneyEmitter(),
+                                                 &screen->GetBoardAnimation(0), &screen->GetBoardAnimation(1),
+                                                 &screen->GetBoardAnimation(2), &screen->GetBoardAnimation(3)};
+  EXPECT_EQ(ticking, animations);
+  EXPECT_TRUE(screen->GetLoadingAnimation().GetPiles().empty()) << "released";
+  EXPECT_EQ(screen->GetPreloadedImages().GetCount(), 10);
+  ASSERT_NE(screen->GetLowerText(), nullptr);
+  EXPECT_TRUE(screen->GetLowerText()->IsShown());
+  EXPECT_EQ(screen->GetLowerText()->GetLabel(), TString());
+
+  // Mode 9 lasts one frame; then the game is played.
+  Frame();
+  EXPECT_EQ(screen->GetMode(), CustomGame::kModePlay);
+  const uint32_t timer = controller->GetModel()->GetData()->game_timer();
+  Frame(3);
+  EXPECT_EQ(controller->GetModel()->GetData()->game_timer(), timer + 3 * 16) << "16 ms a frame";
+}
+
+// Without a game the controller does not start; the first frame of play
+// leaves for the menus, once, and the screen's modal window goes.
+TEST_F(GameScreenLife, WithoutAGameItGoesBackToTheMenus) {
+  GameWindow* screen = OpenScreen();
+  ASSERT_TRUE(EnterPlay(screen));
+  Frame();  // play leaves, and the first leaving frame runs
+  EXPECT_EQ(screen->GetPhase(), CustomWindow::kPhaseLeaving);
+  EXPECT_EQ(screen->GetMode(), CustomGame::kModeNone);
+  Frame(CustomWindow::kTransitionFrames - 2);
+  EXPECT_FALSE(screen->IsClosed());
+  Frame();  // the screen closes, pops its modal window and goes
+  EXPECT_EQ(Opened(), "[scripts/menus.lua]");
+  EXPECT_EQ(GameWindow::GetCurrent(), nullptr);
+  EXPECT_EQ(manager_->GetTopModal(), root_);
+  Frame(5);
+  EXPECT_EQ(Opened(), "[scripts/menus.lua]") << "once";
+}
+
+// A game that ends leaves for the menus as well.
+TEST_F(GameScreenLife, AStoppedGameLeavesForTheMenusOnce) {
+  QMGameController* controller = SetGame(SimulatorGame({SeatKind::kComputer, SeatKind::kComputer}));
+  GameWindow* screen = OpenScreen();
+  ASSERT_TRUE(EnterPlay(screen));
+  Frame();
+  controller->Stop();
+  Frame();
+  EXPECT_EQ(screen->GetPhase(), CustomWindow::kPhaseLeaving);
+  Frame(CustomWindow::kTransitionFrames + 3);
+  EXPECT_EQ(Opened(), "[scripts/menus.lua]");
+}
+
+// Closing lets go of everything the game held: input, keys, board, the
+// quick-save file, the controller's link and the current screen; once.
+TEST_F(GameScreenLife, ClosingLetsGoOfTheGame) {
+  std::ofstream(UserFile(kQuickSaveFile)) << "left from before";
+  QMGameController* controller = SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
+  GameWindow* screen = OpenScreen();
+  EXPECT_FALSE(fs::exists(UserFile(kQuickSaveFile))) << "deleted when the screen opens";
+  ASSERT_TRUE(EnterPlay(screen));
+  std::ofstream(UserFile(kQuickSaveFile)) << "a checkpoint";
+
+  screen->CloseGame();
+  EXPECT_TRUE(screen->IsClosed());
+  EXPECT_TRUE(screen->GetInputListeners().empty());
+  EXPECT_EQ(screen->GetInterventionRequestManager(), nullptr);
+  EXPECT_TRUE(KestraneGame::Instance()->GetTickController()->GetListeners().empty());
+  EXPECT_FALSE(fs::exists(UserFile(kQuickSaveFile)));
+  EXPECT_EQ(controller->GetGameWindow(), nullptr);
+  EXPECT_EQ(GameWindow::GetCurrent(), nullptr);
+  // The keys are free for the next screen.
+  EXPECT_NE(InterventionRequestManager::Create(nullptr), nullptr);
+  std::ofstream(UserFile(kQuickSaveFile)) << "another";
+  screen->CloseGame();
+  EXPECT_TRUE(fs::exists(UserFile(kQuickSaveFile))) << "closed once";
+}
+
+// A screen that closes while the next is built (the next script opened
+// from its last leaving frame): the old one's going, at the next event,
+// takes nothing of the new one's: current screen, keys, script functions,
+// achievement listener; the new one starts with a fresh mouse and clock.
+TEST_F(GameScreenLife, TwoScreensInARow) {
+  SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
+  GameWindow* first = OpenScreen();
+  ASSERT_TRUE(EnterPlay(first));
+  Frame(3);
+  EXPECT_GT(KVTimeContext::Instance()->GetTotal(), 0);
+
+  first->CloseGame();
+  manager_->DoPopModal(first->GetParent()->GetIdString());
+  GameWindow* second = OpenScreen();
+  EXPECT_EQ(KVTimeContext::Instance()->GetTotal(), 0) << "a fresh game clock";
+  Frame();  // the first is destroyed at this event
+  EXPECT_EQ(GameWindow::GetCurrent(), second);
+  EXPECT_EQ(KestraneGame::Instance()->GetAchievementManager().GetListener(), second);
+  for (const char* function : {"OnGameQuit", "OnGameOver", "OnButtonTaxi", "OnActionBarButtonLog",
+                               "OnActionBarButtonMenu", "GoMainMenu", "SendCustomGameMessage", "DoUnPause"}) {
+    EXPECT_EQ(Eval(std::string("type(") + function + ")"), "function") << function;
+  }
+  ASSERT_TRUE(EnterPlay(second));
+  EXPECT_NE(second->GetInterventionRequestManager(), nullptr);
+  EXPECT_EQ(KestraneGame::Instance()->GetController()->GetGameWindow(), second);
+  Run("OnGameQuit()");
+  EXPECT_EQ(second->GetPhase(), CustomWindow::kPhaseLeaving);
+}
+
+// A second screen built while the first still plays stays without keys
+// and is not the current screen; the game goes on.
+TEST_F(GameScreenLife, ASecondScreenBesideTheFirstPlaysWithoutKeys) {
+  SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
+  GameWindow* first = OpenScreen();
+  ASSERT_TRUE(EnterPlay(first));
+  GameWindow* second = OpenScreen();
+  ASSERT_TRUE(EnterPlay(second));
+  EXPECT_EQ(GameWindow::GetCurrent(), first);
+  EXPECT_NE(first->GetInterventionRequestManager(), nullptr);
+  EXPECT_EQ(second->GetInterventionRequestManager(), nullptr);
+  EXPECT_TRUE(second->GetInputListeners().empty());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// One game, two faces: a game of four computer players played through the
+// game screen, frame by frame of 16 ms, records the simulator's command
+// history byte for byte, from its start and resumed from a checkpoint. The
+// games are cut after some turns, at the same frame on both faces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/ai/ai_parameters.h"
+#include "game/ai/computer_choice_policy.h"
+#include "game/ai/random_choice_policy.h"
+#include "game/presentation/save_files.h"
+#include "game/presentation/tests/screen/game_screen_fixture.h"
+#include "game/rules/headless_controller.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OneGameTwoFaces : public GameScreenTest {
+ protected:
+  static SimulationSetup FourComputers() {
+    SimulationSetup setup;
+    setup.seed = 5;
+    setup.seats.assign(4, SeatKind::kComputer);
+    setup.keep_history = true;
+    setup.max_turns = 30;
+    return setup;
+  }
+  // Plays frames (each one update of the game) until the screen leaves
+  // for the menus or the count is played; after checkpoint_frame frames
+  // the quick-save file is copied into slot 1.
+  void Play(GameWindow* screen, uint64_t frames, uint64_t checkpoint_frame = 0) {
+    for (uint64_t frame = 0; frame < frames && screen->GetPhase() != CustomWindow::kPhaseLeaving; ++frame) {
+      Frame();
+      if (frame + 1 == checkpoint_frame) {
+        fs::copy_file(UserFile(kQuickSaveFile), UserFile(SaveSlotFileName(1)));
+      }
+    }
+  }
+};
+
+TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
+  const SimulationSetup setup = FourComputers();
+  const SimulationResult simulated = RunSimulatedGame(setup);
+  ASSERT_EQ(simulated.end, SimulationResult::End::kTurnCap);
+
+  QMGameController* controller = SetGame(MakeSimulatedGame(setup));
+  GameWindow* screen = OpenScreen();
+  ASSERT_TRUE(EnterPlay(screen));
+  Play(screen, simulated.frames, simulated.frames / 2);
+  EXPECT_EQ(screen->GetMode(), CustomGame::kModePlay);
+  EXPECT_EQ(controller->GetHistory(), simulated.history);
+
+  // The checkpoint saved at half time, resumed by the simulator's
+  // controller and by a new screen, plays on the same way on both.
+  ASSERT_TRUE(fs::exists(UserFile(SaveSlotFileName(1))));
+  InstallComputerPlayers();
+  RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
+  ComputerChoicePolicy policy(&random, &random);
+  HeadlessController headless(&policy);
+  ASSERT_TRUE(headless.OpenGame(UserFile(SaveSlotFileName(1)), false));
+  headless.GetModel()->SetAIParameters(&ShippedAIParameters());
+  headless.Start();
+  const int resumed_frames = static_cast<int>(simulated.frames);
+  headless.RunFrames(resumed_frames);
+  ASSERT_GT(headless.GetHistory().size(), 10u);
+  const auto opening = [](const std::vector<std::string>& history) {
+    return std::vector<std::string>(history.begin(), history.begin() + 10);
+  };
+  EXPECT_NE(opening(headless.GetHistory()), opening(simulated.history)) << "resumed, not begun again";
+
+  screen->GoMainMenu();
+  Frame(CustomWindow::kTransitionFrames);
+  // The controller keeps recording across games: the resumed game's
+  // commands follow the first game's.
+  const size_t first_game = controller->GetHistory().size();
+  ASSERT_TRUE(KestraneGame::Instance()->LoadGame(1));
+  GameWindow* resumed = OpenScreen();
+  ASSERT_TRUE(EnterPlay(resumed));
+  Play(resumed, static_cast<uint64_t>(resumed_frames));
+  const std::vector<std::string>& history = controller->GetHistory();
+  EXPECT_EQ(std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(first_game), history.end()),
+            headless.GetHistory());
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// The factories through which the board's library provides the game
+// screen's board and HUD.
+#include "game/presentation/views/board_hud_controller_interface.h"
+#include "game/presentation/views/board_view_interface.h"
+
+namespace {
+BoardViewInterface::Factory g_board_factory = nullptr;
+BoardHUDControllerInterface::Factory g_hud_factory = nullptr;
+}  // namespace
+
+void BoardViewInterface::SetFactory(Factory factory) { g_board_factory = factory; }
+
+std::unique_ptr<BoardViewInterface> BoardViewInterface::Create(GameModel* model) {
+  return g_board_factory ? g_board_factory(model) : nullptr;
+}
+
+void BoardHUDControllerInterface::SetFactory(Factory factory) { g_hud_factory = factory; }
+
+std::shared_ptr<BoardHUDControllerInterface> BoardHUDControllerInterface::Create(TWindow* game_window,
+                                                                                 TWindow* district_card) {
+  return g_hud_factory ? g_hud_factory(game_window, district_card) : nullptr;
+}

@@ -1,0 +1,108 @@
+// The main routine with the project's assets, driven by input: the main
+// script opens the menus, a click on their button sets up a game of
+// computer players and opens the game screen, which plays it; at the end
+// the game object is gone.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/task.h"
+#include "engine/startup/tests/engine/engine_test_support.h"
+#include "engine/windows/modal_window.h"
+#include "engine/windows/window_manager.h"
+#include "engine/windows/window_script.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/rules/game_model.h"
+#include "src/game_main.h"
+
+namespace engine_test {
+namespace {
+
+// Runs in the main routine's event pump: clicks the menus' button once the
+// menus show, waits until the computer players have played some commands
+// on the game screen, then asks to close.
+class MenuToGameProbe : public TTask {
+ public:
+  struct Seen {
+    bool menus = false;
+    bool game_type = false;
+    bool screen = false;
+    int players = 0;
+    size_t commands = 0;
+  };
+  MenuToGameProbe(TFakeNativeLayer* native, Seen* seen) : native_(native), seen_(seen) {}
+
+  bool DoTask() override {
+    TWindowManager* manager = GetWindowManager();
+    TModalWindow* top = manager ? manager->GetTopModal() : nullptr;
+    if (++passes_ > kMaxPasses) return Close();
+    if (!clicked_ && top && top->GetName() == TString("KestraneMenusDlg")) {
+      seen_->menus = true;
+      seen_->game_type = EvaluatesToFunction(manager, "GameWindow");
+      TWindow* button = top->FindChild("menu_newgame", -1);
+      if (!button) return Close();
+      const TRect rect = button->GetScreenRect();
+      Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+      clicked_ = true;
+      return true;
+    }
+    GameWindow* screen = GameWindow::GetCurrent();
+    if (!screen || screen->GetMode() != CustomGame::kModePlay) return true;
+    seen_->screen = true;
+    QMGameController* controller = KestraneGame::Instance()->GetController();
+    seen_->players = controller->GetModel() ? controller->GetModel()->GetPlayerCount() : 0;
+    seen_->commands = controller->GetHistory().size();
+    return seen_->commands >= kCommands ? Close() : true;
+  }
+
+ private:
+  static constexpr int kMaxPasses = 200000;
+  static constexpr size_t kCommands = 20;
+
+  static bool EvaluatesToFunction(TWindowManager* manager, const char* name) {
+    manager->GetScript()->DoLuaString((std::string("gProbe = type(") + name + ")").c_str());
+    return manager->GetScript()->GetGlobalString("gProbe") == TString("function");
+  }
+  void Click(int x, int y) {
+    TNativeEvent event;
+    event.kind = TNativeEventKind::kMouseMove;
+    event.x = x;
+    event.y = y;
+    native_->events.Push(event);
+    event.kind = TNativeEventKind::kMouseButtonDown;
+    native_->events.Push(event);
+    event.kind = TNativeEventKind::kMouseButtonUp;
+    native_->events.Push(event);
+  }
+  bool Close() {
+    TNativeEvent close;
+    close.kind = TNativeEventKind::kClose;
+    native_->events.Push(close);
+    return false;
+  }
+
+  TFakeNativeLayer* native_;
+  Seen* seen_;
+  bool clicked_ = false;
+  int passes_ = 0;
+};
+
+TEST_F(EngineTest, TheMenusOpenTheGameScreenAndComputerPlayersPlayThrough) {
+  UseProjectAssets();
+  MenuToGameProbe::Seen seen;
+  Run({}, [&](TPlatform* platform, const TString& command_line) {
+    platform->AddTask(new MenuToGameProbe(&native_, &seen));
+    EXPECT_EQ(GameMain(platform, command_line), 0);
+  });
+  EXPECT_TRUE(seen.menus) << "the main script opened the menus";
+  EXPECT_TRUE(seen.game_type) << "\"GameWindow\" is a window type";
+  EXPECT_TRUE(seen.screen) << "the game screen plays";
+  EXPECT_EQ(seen.players, 4);
+  EXPECT_GE(seen.commands, 20u);
+  EXPECT_EQ(KestraneGame::Existing(), nullptr) << "released at the end";
+}
+
+}  // namespace
+}  // namespace engine_test
