@@ -121,14 +121,20 @@ void IsoGrid::UpdateSprite(IsoSprite* sprite) {
   if (!sprite || sprite->grid_ != this) return;
   const float key = ComputeKey(*sprite);
   if (!std::isfinite(key)) return;
-  if (!sprite->on_grid_) {
-    sprite->depth_key_ = key;
-    return;
+  const float old_key = sprite->depth_key_;
+  sprite->depth_key_ = key;
+  if (!sprite->on_grid_) return;
+  // Moves the entry's node to its new key: no allocation, and it goes after
+  // the entries of equal key as an insertion would.
+  auto [first, last] = depth_map_.equal_range(old_key);
+  for (auto it = first; it != last; ++it) {
+    if (it->second.get() == sprite) {
+      auto node = depth_map_.extract(it);
+      node.key() = key;
+      depth_map_.insert(std::move(node));
+      return;
+    }
   }
-  // Held by this pointer while it is out of the map.
-  std::shared_ptr<IsoSprite> keep = std::static_pointer_cast<IsoSprite>(sprite->shared_from_this());
-  RemoveSprite(sprite);
-  InsertSprite(keep);
 }
 
 void IsoGrid::Draw() {
