@@ -42,7 +42,7 @@ BoardView::BoardView(GameModel* model)
       space_grid_(kSpaceGridOrigin, kSpaceGridSize, kSpaceGridCells, kSpaceGridCells, IsoGrid::kAnchorBottom) {}
 
 BoardView::~BoardView() {
-  // The grids go after everything that points into them.
+  // The tilesets go before the district grid: it must not keep pointing at one.
   district_grid_.SetTileset(nullptr);
   space_grid_.SetTileset(nullptr);
 }
