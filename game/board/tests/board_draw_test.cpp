@@ -2,6 +2,7 @@
 
 #include "engine/platform/dx_types.h"
 #include "engine/render/sprite.h"
+#include "game/board/iso_sprite.h"
 #include "game/board/real_estate_tileset.h"
 #include "game/board/tests/support/board_test_support.h"
 #include "game/rules/real_estate_map.h"
@@ -9,6 +10,14 @@
 namespace {
 
 constexpr uint32_t kTriangleList = 4;
+
+// Counts how often it is drawn.
+class CountedSprite : public IsoSprite {
+ public:
+  using IsoSprite::IsoSprite;
+  void Draw(const TDrawParams&, int32_t) override { ++draws; }
+  int draws = 0;
+};
 
 class BoardDraw : public ::testing::Test {
  protected:
@@ -70,6 +79,22 @@ TEST_F(BoardDraw, WithoutAnyPictureNothingIsDrawnAndNothingFails) {
   fixture_->Board().AddFloatingSprite(TSprite::Create(0));
   EXPECT_TRUE(DrawFrame().empty());
   EXPECT_EQ(blend_after_, kBlendAlpha);
+}
+
+// The ring is drawn in two passes split at key 59, the diagonal through the
+// corners 10 and 30: a sprite on it, and one on each side, are drawn once.
+TEST_F(BoardDraw, EveryRingSpriteIsDrawnOnceAcrossTheTwoPasses) {
+  fixture_->OpenAsGameScreen();
+  IsoGrid& ring = fixture_->Board().GetSpaceGrid();
+  std::vector<std::shared_ptr<CountedSprite>> sprites;
+  for (TVec2 cell : {TVec2(30, 29), TVec2(30, 29.0001f), TVec2(30, 28.999f), TVec2(2, 2), TVec2(55, 55)}) {
+    sprites.push_back(std::make_shared<CountedSprite>(&ring, "counted"));
+    ring.InsertSprite(sprites.back());
+    sprites.back()->SetCell(cell);
+  }
+  EXPECT_FLOAT_EQ(sprites[0]->GetDepthKey(), BoardView::kRingSplitKey);
+  DrawFrame();
+  for (const auto& sprite : sprites) EXPECT_EQ(sprite->draws, 1) << sprite->GetDepthKey();
 }
 
 }  // namespace
