@@ -36,6 +36,9 @@ class IsoSprite : public TAnimatedSprite {
   void SetDepthBias(float bias);
   void SetLayerInGrid(int layer);
 
+  // The grid's hit test of this sprite at a world point; the engine's own
+  // hit test stays reachable.
+  using TAnimatedSprite::HitTest;
   bool HitTest(const TVec2& point);
 
   const TString& GetName() const { return name_; }
