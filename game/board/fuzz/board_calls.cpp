@@ -86,14 +86,29 @@ void DrawFrame(BoardView& board) {
   renderer->EndDraw(false);
 }
 
+void IgnoreSound(int) {}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // One display and one set of pictures for the whole run: making them is
+  // most of the cost of a board.
+  static RecordingDisplay* display = [] {
+    auto* made = new RecordingDisplay(800, 600, false);
+    CacheBlankTilesetPictures();
+    BoardView::SetSoundPlayer(&IgnoreSound);
+    return made;
+  }();
+  display->Clear();
+  if (auto device = display->platform.dx.device()) device->draws.clear();
   BoardInput in(data, size);
-  BoardFixture fixture(false, 1 + in.Byte() % 4);
-  BoardView& board = fixture.Board();
+  GameModel model(7u);
+  const int players = 1 + in.Byte() % 4;
+  for (int i = 0; i < players; ++i) model.AddPlayer();
+  auto owned_board = std::make_unique<BoardView>(&model);
+  BoardView& board = *owned_board;
   if (in.Byte() & 1) {
-    fixture.OpenAsGameScreen();
+    OpenBoardAsGameScreen(board);
   } else {
     board.Init(nullptr);
   }

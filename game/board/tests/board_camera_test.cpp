@@ -49,7 +49,7 @@ TEST(BoardCamera, ZoomInKeepsThePointStillAndZoomOutClamps) {
   EXPECT_NEAR(again.y, point.y, 1e-3);
   // Out below the minimum snaps to it, then the world covers the view again.
   EXPECT_TRUE(board.ZoomOut(point, 0.01f));
-  EXPECT_FLOAT_EQ(board.GetZoom(), BoardFixture::kGameMinimumZoom);
+  EXPECT_FLOAT_EQ(board.GetZoom(), kGameMinimumZoom);
   EXPECT_FALSE(board.ZoomOut(point, 0.5f));
   EXPECT_NEAR(board.GetPan().x, 0, 1e-3);
   EXPECT_NEAR(board.GetPan().y, 84.9257f, 1e-3);

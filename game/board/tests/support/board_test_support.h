@@ -3,7 +3,6 @@
 // pictures in the asset cache as blank textures of their real sizes, and a
 // board set up as the game screen sets it up.
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/render/texture.h"
@@ -19,14 +18,25 @@ inline std::vector<int>& PlayedBoardSounds() {
 }
 inline void RecordBoardSound(int index) { PlayedBoardSounds().push_back(index); }
 
-// The tilesets' pictures at their sizes.
-inline const std::vector<std::pair<const char*, int>>& BoardTilesetPictures() {
-  static const std::vector<std::pair<const char*, int>> pictures = {
-      {"board/tileset_district_all", 512}, {"board/city_center", 1024}, {"board/ds_00", 1024},
-      {"board/ds_01", 1024},               {"board/ico_ownertags", 512}, {"board/ico_glown", 128},
-      {"board/board_borderwidth", 64},
-  };
-  return pictures;
+// The tilesets' pictures, as small blank textures in the asset cache (the
+// counts of draws and their vertices do not depend on the pictures' size).
+inline void CacheBlankTilesetPictures() {
+  for (const char* name : {"board/tileset_district_all", "board/city_center", "board/ds_00", "board/ds_01",
+                           "board/ico_ownertags", "board/ico_glown", "board/board_borderwidth"}) {
+    AssetCache::Instance().AddImage(name, TTexture::CreateRenderTarget(16, 16, true));
+  }
+}
+
+inline constexpr float kGameMinimumZoom = 0.21231422f;
+
+// Init and the game screen's camera set-up, with the screen's values.
+inline void OpenBoardAsGameScreen(BoardView& board) {
+  board.Init(nullptr);
+  board.SetWorldRect(0.0f, -400.0f, 3768.0f, 2426.0f);
+  board.SetZoomRange(kGameMinimumZoom, 1.0f, 8);
+  board.ZoomOut(TVec2(1884.0f, 1213.0f), kGameMinimumZoom);
+  board.CenterCamera();
+  board.Pan(TVec2(0.0f, -84.92569f));
 }
 
 class BoardFixture {
@@ -34,9 +44,7 @@ class BoardFixture {
   explicit BoardFixture(bool keep_vertices = true, int players = 4) : display_(800, 600, keep_vertices) {
     PlayedBoardSounds().clear();
     BoardView::SetSoundPlayer(&RecordBoardSound);
-    for (const auto& [name, side] : BoardTilesetPictures()) {
-      AssetCache::Instance().AddImage(name, TTexture::CreateRenderTarget(side, side, true));
-    }
+    CacheBlankTilesetPictures();
     model_ = std::make_unique<GameModel>(7u);
     for (int i = 0; i < players; ++i) model_->AddPlayer();
     board_ = std::make_unique<BoardView>(model_.get());
@@ -47,16 +55,7 @@ class BoardFixture {
     BoardView::SetSoundPlayer(nullptr);
   }
 
-  // Init and the game screen's camera set-up, with the screen's values.
-  void OpenAsGameScreen() {
-    board_->Init(nullptr);
-    board_->SetWorldRect(0.0f, -400.0f, 3768.0f, 2426.0f);
-    board_->SetZoomRange(kGameMinimumZoom, 1.0f, 8);
-    board_->ZoomOut(TVec2(1884.0f, 1213.0f), kGameMinimumZoom);
-    board_->CenterCamera();
-    board_->Pan(TVec2(0.0f, -84.92569f));
-  }
-  static constexpr float kGameMinimumZoom = 0.21231422f;
+  void OpenAsGameScreen() { OpenBoardAsGameScreen(*board_); }
 
   BoardView& Board() { return *board_; }
   GameModel& Model() { return *model_; }
