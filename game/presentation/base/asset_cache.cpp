@@ -1,6 +1,7 @@
 #include "game/presentation/base/asset_cache.h"
 
 #include "engine/render/animated_texture.h"
+#include "engine/render/texture.h"
 
 AssetCache& AssetCache::Instance() {
   static AssetCache cache;
@@ -24,7 +25,15 @@ std::shared_ptr<TAnimatedTexture> AssetCache::GetAnimation(const TString& name) 
   return found != animations_.end() ? found->second : nullptr;
 }
 
+std::shared_ptr<TTexture> AssetCache::GetImage(const TString& name) const {
+  auto found = images_.find(name);
+  return found != images_.end() ? found->second : nullptr;
+}
+
+void AssetCache::AddImage(const TString& name, std::shared_ptr<TTexture> image) { images_[name] = std::move(image); }
+
 void AssetCache::Clear() {
   queued_.clear();
   animations_.clear();
+  images_.clear();
 }

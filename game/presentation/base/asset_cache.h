@@ -17,6 +17,7 @@
 #include "engine/foundation/tstring.h"
 
 class TAnimatedTexture;
+class TTexture;
 
 // The game screen's own animations: the bank notes, the spinners and the
 // taxi, which the screen takes from the cache when its game starts.
@@ -44,7 +45,12 @@ class AssetCache {
   bool LoadStep(int32_t budget_ms);
   // The loaded animation, or empty when that name was not loaded.
   std::shared_ptr<TAnimatedTexture> GetAnimation(const TString& name) const;
-  // Forgets the queue and the loaded animations.
+  // The loaded image, or empty when that name was not loaded.
+  std::shared_ptr<TTexture> GetImage(const TString& name) const;
+  // Keeps a loaded image under the name (the board's pictures, until the
+  // cache preloads them itself).
+  void AddImage(const TString& name, std::shared_ptr<TTexture> image);
+  // Forgets the queue, the loaded animations and the images.
   void Clear();
 
   size_t GetQueuedCount() const { return queued_.size(); }
@@ -52,4 +58,5 @@ class AssetCache {
  private:
   std::vector<TString> queued_;
   std::map<TString, std::shared_ptr<TAnimatedTexture>> animations_;
+  std::map<TString, std::shared_ptr<TTexture>> images_;
 };

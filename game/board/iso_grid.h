@@ -1,0 +1,84 @@
+#pragma once
+// IsoGrid: an isometric grid of the board. It maps cells (fractions
+// allowed) to world points, the board's pixels before the camera, and back,
+// and holds the sprites standing on it in depth order, drawing them from
+// far (larger key) to near after its tileset.
+#include <map>
+#include <memory>
+
+#include "engine/foundation/vector.h"
+
+class IsoSprite;
+class TSprite;
+class Tileset;
+
+// What WorldToCell gives for a point no grid holds (not finite, or beyond
+// int): far outside every grid, so that footprint offsets keep it outside.
+inline constexpr int kOffGridCell = -1000000;
+
+struct GridCell {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+class IsoGrid {
+ public:
+  // Anchor kinds: where the position lies on the grid's diamond.
+  static constexpr int kAnchorBottom = 0;
+
+  // The grid of columns x rows cells filling a diamond of size (W, H)
+  // world pixels; anchor kind 0 puts cell (0, 0) at the position, 1, 2, 3
+  // move the origin by (W/2, -H/2), (0, -H), (-W/2, -H/2).
+  IsoGrid(const TVec2& position, const TVec2& size, int columns, int rows, int anchor_kind);
+  // Detaches the sprites still held elsewhere: their setters do nothing.
+  ~IsoGrid();
+  IsoGrid(const IsoGrid&) = delete;
+  IsoGrid& operator=(const IsoGrid&) = delete;
+
+  TVec2 CellToWorld(const TVec2& cell) const;
+  // Relative to the origin; depth gets columns + rows + 2 - x - y, truncated.
+  TVec2 CellToOffset(const TVec2& cell, int* depth) const;
+  // Truncated toward zero, so a point less than a cell outside the 0 edges
+  // gives 0; callers check the range. kOffGridCell for a point no grid holds.
+  GridCell WorldToCell(const TVec2& point) const;
+
+  // Keys the sprite and adds it unless it is there under that key already.
+  void InsertSprite(const std::shared_ptr<IsoSprite>& sprite);
+  // Takes the sprite off (its entry under its stored key); nothing when absent.
+  void RemoveSprite(IsoSprite* sprite);
+  // Re-keys a sprite on the grid; one taken off gets its key but stays off.
+  void UpdateSprite(IsoSprite* sprite);
+
+  // The tileset, then every sprite from the highest key down.
+  void Draw();
+  // Sprites with low <= key <= high, highest first; not the tileset.
+  void DrawRange(float low, float high);
+  void DrawTileset();
+  bool HitTestSprite(IsoSprite* sprite, const TVec2& point);
+
+  void SetTileset(Tileset* tileset) { tileset_ = tileset; }
+  Tileset* GetTileset() const { return tileset_; }
+  const TVec2& GetOrigin() const { return origin_; }
+  const TVec2& GetAxisU() const { return axis_u_; }
+  const TVec2& GetAxisV() const { return axis_v_; }
+  int GetColumns() const { return columns_; }
+  int GetRows() const { return rows_; }
+  const std::shared_ptr<TSprite>& GetContainer() const { return container_; }
+  const std::multimap<float, std::shared_ptr<IsoSprite>>& GetDepthMap() const { return depth_map_; }
+
+ private:
+  friend class IsoSprite;
+  // The key of the sprite's cell, layer, bias and sort mode.
+  static float ComputeKey(const IsoSprite& sprite);
+  bool Contains(const IsoSprite* sprite, float key) const;
+
+  TVec2 origin_;
+  TVec2 axis_u_;
+  TVec2 axis_v_;
+  int columns_;
+  int rows_;
+  std::shared_ptr<TSprite> container_;
+  std::multimap<float, std::shared_ptr<IsoSprite>> depth_map_;
+  Tileset* tileset_ = nullptr;
+};

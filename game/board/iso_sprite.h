@@ -1,0 +1,67 @@
+#pragma once
+// IsoSprite: an animated sprite standing on one cell of an IsoGrid. Its
+// place on screen and in the grid's drawing order both follow from its
+// cell; every setter re-keys it at once. Always held by a shared pointer.
+#include <memory>
+
+#include "engine/foundation/tstring.h"
+#include "engine/foundation/vector.h"
+#include "engine/render/animated_sprite.h"
+
+class IsoGrid;
+
+class IsoSprite : public TAnimatedSprite {
+ public:
+  static const void* ClassId();
+
+  // A sprite on cell (0, 0), key 0, inserted into the grid at once.
+  static std::shared_ptr<IsoSprite> Create(IsoGrid* grid, const TString& name);
+  // The sprite as an IsoSprite, sharing its ownership; empty for another kind.
+  static std::shared_ptr<IsoSprite> From(TSprite* sprite);
+
+  IsoSprite(IsoGrid* grid, const TString& name);
+  ~IsoSprite() override;
+
+  const char* GetClassName() const override { return "IsoSprite"; }
+  bool IsKindOf(const void* class_id) const override {
+    return class_id == ClassId() || TAnimatedSprite::IsKindOf(class_id);
+  }
+  void Draw(const TDrawParams& parent, int32_t depth) override;
+
+  // Each ignores values that are not finite, and does nothing once the grid
+  // has gone.
+  void SetCell(const TVec2& cell);
+  void SetScreenOffset(const TVec2& offset);
+  void SetSortMode(int mode);
+  void SetDepthBias(float bias);
+  void SetLayerInGrid(int layer);
+
+  // The grid's hit test of this sprite at a world point; the engine's own
+  // hit test stays reachable.
+  using TAnimatedSprite::HitTest;
+  bool HitTest(const TVec2& point);
+
+  const TString& GetName() const { return name_; }
+  IsoGrid* GetGrid() const { return grid_; }
+  const TVec2& GetCell() const { return cell_; }
+  const TVec2& GetScreenOffset() const { return screen_offset_; }
+  float GetDepthKey() const { return depth_key_; }
+  int GetLayerInGrid() const { return layer_; }
+  float GetDepthBias() const { return depth_bias_; }
+  int GetSortMode() const { return sort_mode_; }
+  // Whether the grid's depth map holds it (RemoveSprite takes it off).
+  bool IsOnGrid() const { return on_grid_; }
+
+ private:
+  friend class IsoGrid;
+
+  TString name_;
+  IsoGrid* grid_;
+  TVec2 cell_;
+  TVec2 screen_offset_;
+  float depth_key_ = 0;
+  int layer_ = 0;
+  float depth_bias_ = 0;
+  int sort_mode_ = 0;
+  bool on_grid_ = false;
+};

@@ -1,0 +1,125 @@
+// The board's ground and sprites as drawn on OpenGL (xvfb-run with Mesa):
+// a district's marker cell shows its colour group's colour, a glow at alpha
+// 0 leaves a space as it was, a sprite drawn after the tilesets is not
+// brightened by the glow's additive blending, and of two grid sprites the
+// nearer covers the farther.
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/render/sprite.h"
+#include "engine/render/tests/gl/gl_test_support.h"
+#include "game/board/board_view.h"
+#include "game/board/iso_sprite.h"
+#include "game/board/spaces_tileset.h"
+#include "game/board/tiles/board_atlas.h"
+#include "game/presentation/base/asset_cache.h"
+#include "game/rules/game_model.h"
+
+namespace {
+
+constexpr uint32_t kOpaqueWhitePixel = 0xFFFFFFFFu;
+constexpr uint32_t kGreyPixel = 0xFF808080u;
+
+class BoardPixels : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    // Plain white pictures: what shows is the vertices' colour.
+    const std::pair<const char*, uint32_t> pictures[] = {
+        {"board/tileset_district_all", 512}, {"board/city_center", 64}, {"board/ds_00", 64},
+        {"board/ds_01", 64}, {"board/ico_ownertags", 64}, {"board/ico_glown", 64}, {"board/board_borderwidth", 64}};
+    for (const auto& [name, side] : pictures) AssetCache::Instance().AddImage(name, Plain(side, kOpaqueWhitePixel));
+    model_ = std::make_unique<GameModel>(3u);
+    board_ = std::make_unique<BoardView>(model_.get());
+    board_->Init(nullptr);
+    board_->SetWorldRect(-1e6f, -1e6f, 1e6f, 1e6f);
+  }
+  void TearDown() override {
+    board_.reset();
+    AssetCache::Instance().Clear();
+    GlTest::TearDown();
+  }
+  std::shared_ptr<TTexture> Plain(uint32_t side, uint32_t pixel) {
+    return Texture(side, side, std::vector<uint32_t>(static_cast<size_t>(side) * side, pixel));
+  }
+  // Zoom 1, the world point at the view's centre.
+  void LookAt(const TVec2& world) {
+    const TVec2 pan = board_->GetPan();
+    board_->Pan(TVec2(pan.x - (400 - world.x), pan.y - (300 - world.y)));
+  }
+  void DrawFrame() {
+    Background(TVec4(0, 0, 0, 1));
+    ASSERT_TRUE(Renderer()->BeginDraw(false));
+    ASSERT_TRUE(Renderer()->Begin2d());
+    board_->Draw();
+    Renderer()->End2d();
+    Renderer()->EndDraw(false);
+  }
+  static bool Near(uint32_t a, uint32_t b, int tolerance = 3) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+        return false;
+    }
+    return true;
+  }
+
+  std::unique_ptr<GameModel> model_;
+  std::unique_ptr<BoardView> board_;
+};
+
+TEST_F(BoardPixels, MarkerCellsShowTheirColourGroupsColour) {
+  struct Case {
+    int district;
+    uint32_t colour;
+  };
+  // District 5 is pink, 14 yellow, 20 blue.
+  for (const Case& c : {Case{5, 0xFFCE1840u}, Case{14, 0xFFDAB901u}, Case{20, 0xFF005CB0u}}) {
+    const CityCell cell = DistrictMarkers()[c.district].cell;
+    LookAt(board_->GetDistrictGrid().CellToWorld(TVec2(cell.x + 0.5f, cell.y + 0.5f)));
+    DrawFrame();
+    EXPECT_TRUE(Near(Pixel(400, 300), c.colour)) << c.district << ": " << std::hex << Pixel(400, 300);
+  }
+}
+
+TEST_F(BoardPixels, AGlowAtAlphaZeroChangesNothingAndAFloatingSpriteIsNotBrightened) {
+  const TVec2 space = board_->GetSpaceGrid().CellToWorld(board_->GetSpaceCentre(12));
+  LookAt(space);
+  board_->GetSpacesTileset()->SetGlowColour(12, 0xFFFFFFFFu);
+  AssetCache::Instance().AddImage("board/ds_00", Plain(64, kGreyPixel));
+  // The space pictures came with the tileset: a new board takes the grey one.
+  board_ = std::make_unique<BoardView>(model_.get());
+  board_->Init(nullptr);
+  board_->SetWorldRect(-1e6f, -1e6f, 1e6f, 1e6f);
+  LookAt(space);
+  DrawFrame();
+  const uint32_t plain = Pixel(400, 300);
+  EXPECT_TRUE(Near(plain, kGreyPixel)) << std::hex << plain;
+  board_->GetSpacesTileset()->SetGlowColour(12, 0xFFFFFFFFu);
+  DrawFrame();
+  EXPECT_FALSE(Near(Pixel(400, 300), plain));  // a full glow does show
+  board_->GetSpacesTileset()->SetGlowColour(12, 0x00FFFFFFu);
+  // A grey sprite over the space, drawn after the glow.
+  TSpritePtr over = TSprite::Create(0, Plain(16, kGreyPixel));
+  over->GetDrawParams().matrix.row[2] = TVec3(space.x + 100, space.y, 1);
+  board_->AddFloatingSprite(over);
+  DrawFrame();
+  EXPECT_TRUE(Near(Pixel(400, 300), plain)) << std::hex << Pixel(400, 300);
+  EXPECT_TRUE(Near(Pixel(500, 300), kGreyPixel)) << std::hex << Pixel(500, 300);
+}
+
+TEST_F(BoardPixels, NearerGridSpritesCoverFartherOnes) {
+  auto far_sprite = IsoSprite::Create(&board_->GetDistrictGrid(), "far");
+  auto near_sprite = IsoSprite::Create(&board_->GetDistrictGrid(), "near");
+  near_sprite->SetTexture(Plain(32, 0xFFFF0000u));
+  far_sprite->SetTexture(Plain(32, 0xFF0000FFu));
+  // Inserted in the other order, and on cells whose points lie close.
+  near_sprite->SetCell(TVec2(12, 12));
+  far_sprite->SetCell(TVec2(12.1f, 12.1f));
+  LookAt(board_->GetDistrictGrid().CellToWorld(TVec2(12, 12)));
+  DrawFrame();
+  EXPECT_TRUE(Near(Pixel(400, 300), 0xFFFF0000u)) << std::hex << Pixel(400, 300);
+}
+
+}  // namespace
