@@ -2,6 +2,8 @@
 // Writing cairo drawings as asset files.
 #include <cairo.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "tools/assetgen/palette.h"
@@ -74,6 +76,30 @@ inline double DrawRoundFace(cairo_t* cr, double side, double inset, RoundLook lo
   SetColor(cr, look == RoundLook::kDisabled ? palette::kButtonDisabledText : palette::kInk);
   cairo_stroke(cr);
   return cy;
+}
+
+// Sets every pixel of the context's image surface from pixel(x, y), a
+// premultiplied ARGB word: for pictures computed texel by texel (glows,
+// noise) rather than drawn.
+template <typename Pixel>
+void FillPixels(cairo_t* cr, Pixel pixel) {
+  cairo_surface_t* surface = cairo_get_target(cr);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width; ++x) row[x] = pixel(x, y);
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+// The premultiplied ARGB word of a colour at an opacity from 0 to 1.
+inline uint32_t PremultipliedArgb(double r, double g, double b, double alpha) {
+  auto channel = [](double v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 1 ? 255 : v * 255 + 0.5); };
+  return channel(alpha) << 24 | channel(r * alpha) << 16 | channel(g * alpha) << 8 | channel(b * alpha);
 }
 
 // Writes the surface as PNG at path; false (with a message on standard
