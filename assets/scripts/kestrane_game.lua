@@ -80,12 +80,34 @@ local function SelectCancel()
   }
 end
 
+-- The board's background pictures: each entry's x, y is the picture's
+-- top-left corner relative to the background, which the board puts at
+-- world (60, 110). Six pieces of 900 by 675 pixels tile the city grid's
+-- box; they show through the city's open street cells. The board shows
+-- only pictures it has preloaded.
+local function BoardBackground()
+  local pieces = {
+    { "city_center01", 0, 0 }, { "city_center02", 1, 0 }, { "city_park01", 2, 0 },
+    { "city_center03", 0, 1 }, { "city_center04", 1, 1 }, { "city_park02", 2, 1 },
+  }
+  local sprites = {}
+  for i, piece in ipairs(pieces) do
+    sprites[i] = {
+      image = "board/" .. piece[1],
+      name = piece[1],
+      x = 433 + 900 * piece[2],
+      y = 216 + 675 * piece[3],
+    }
+  end
+  return sprites
+end
+
 MakeDialog {
   name = "KestraneGameDlg",
   GameWindow {
     name = "KestraneGameWindow",
     x = 0, y = 0, w = 800, h = 600,
-    sprites = {},
+    sprites = BoardBackground(),
     -- The player panels, one per seat, once they exist.
     Window { name = "playerpanels", x = 0, y = 0, w = 800, h = 600 },
     AdvisorPanel(),

@@ -1,5 +1,9 @@
 #include "tools/assetgen/board_iso.h"
 
+#include <array>
+
+#include "game/board/tiles/board_atlas.h"
+
 namespace board_iso {
 
 cairo_matrix_t TriangleMap(Point p0, Point p1, Point p2, Point q0, Point q1, Point q2) {
@@ -17,55 +21,13 @@ cairo_matrix_t TriangleMap(Point p0, Point p1, Point p2, Point q0, Point q1, Poi
   return m;
 }
 
-SpaceCells SpaceCellsOf(int s) {
-  if (s == 0) return {0, 0, 7, 7};
-  if (s < 10) return {0, 5 * s + 2, 7, 5};
-  if (s == 10) return {0, 52, 7, 7};
-  if (s < 20) return {5 * (s - 11) + 7, 52, 5, 7};
-  if (s == 20) return {52, 52, 7, 7};
-  if (s < 30) return {52, 47 - 5 * (s - 21), 7, 5};
-  if (s == 30) return {52, 0, 7, 7};
-  return {47 - 5 * (s - 31), 0, 5, 7};
-}
-
-Point SpaceTexturePoint(int s, int corner) {
-  const bool is_corner = s % 10 == 0;
-  const Point a = is_corner ? Point{216.5, -107.5} : Point{149.5, -74.5};
-  const Point b{-216.5, -107.5};
-  const int m = s % 20;  // both textures use the same places
-  Point base;
-  int n = 0;
-  if (m == 0) {
-    base = {216.5, 215};
-  } else if (m == 10) {
-    base = {789, 1011};
-  } else if (m <= 4) {
-    base = {216.5, 430}, n = m - 1;
-  } else if (m <= 9) {
-    base = {270, 620}, n = m - 5;
-  } else if (m <= 15) {
-    base = {253.5, 845}, n = s < 20 ? s - 11 : 35 - s;
-  } else {
-    base = {352, 1014}, n = s < 20 ? s - 16 : 39 - s;
-  }
-  const bool along_y = (s > 0 && s < 10) || (s > 20 && s < 30);
-  static constexpr int kAlongYF[4] = {0, 1, 1, 0}, kAlongYE[4] = {0, 0, 1, 1};
-  static constexpr int kOtherF[4] = {0, 0, 1, 1}, kOtherE[4] = {0, 1, 1, 0};
-  const int f = along_y ? kAlongYF[corner] : kOtherF[corner];
-  const int e = along_y ? kAlongYE[corner] : kOtherE[corner];
-  return base + (n + f) * a + e * b;
-}
-
 cairo_matrix_t SpaceCellsToTexture(int s) {
-  const SpaceCells c = SpaceCellsOf(s);
-  constexpr double kScale = 1024.0 / 1023.0;
-  return TriangleMap({0, 0}, {0, double(c.h)}, {double(c.w), double(c.h)}, kScale * SpaceTexturePoint(s, 0),
-                     kScale * SpaceTexturePoint(s, 1), kScale * SpaceTexturePoint(s, 2));
-}
-
-Point SpaceCentreOffset(int s) {
-  const SpaceCells c = SpaceCellsOf(s);
-  return CellOffset(kSpaceU, kSpaceV, c.x + c.w / 2.0, c.y + c.h / 2.0);
+  const CellRange c = SpaceRingCells(s);
+  const std::array<AtlasPixel, 4> t = SpaceTexturePixels(s);
+  constexpr double kScale = double(kSpaceTextureSize) / (kSpaceTextureSize - 1);
+  auto pixel = [](AtlasPixel p) { return kScale * Point{p.x, p.y}; };
+  return TriangleMap({0, 0}, {0, double(c.y1 - c.y0)}, {double(c.x1 - c.x0), double(c.y1 - c.y0)}, pixel(t[0]),
+                     pixel(t[1]), pixel(t[2]));
 }
 
 }  // namespace board_iso

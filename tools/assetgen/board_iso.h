@@ -1,9 +1,8 @@
 #pragma once
-// The board's isometric geometry as the board pictures need it: the two
-// grids' cell steps, where each of the 40 spaces lies on the space grid and
-// where its face lies in the space textures, and affine maps that let a
-// picture be painted in one frame (cells, screen pixels) and land in
-// another (a texture's points).
+// The board's isometric geometry as the board pictures paint it: the two
+// grids' cell steps and affine maps that let a picture be painted in one
+// frame (cells, world pixels) and land in another (a texture's pixels).
+// Where things lie comes from the board's own tables (game/board/tiles).
 #include <cairo.h>
 
 namespace board_iso {
@@ -27,24 +26,9 @@ inline Point CellOffset(Point u, Point v, double x, double y) { return x * u + y
 // on one line).
 cairo_matrix_t TriangleMap(Point p0, Point p1, Point p2, Point q0, Point q1, Point q2);
 
-// The space grid cells a board position covers: x, y its first cell, w, h
-// its extent along x and y.
-struct SpaceCells {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-SpaceCells SpaceCellsOf(int position);
-
-// The texture point (in pixels of a 1024 texture, before the division by
-// 1023) of a space quad's corner: 0 = (x, y), 1 = (x, y + h),
-// 2 = (x + w, y + h), 3 = (x + w, y).
-Point SpaceTexturePoint(int position, int corner);
-
-// Paints in the space's own cells: after this, cell (cx, cy) of the space
-// grid, relative to the space's first cell, lands on the space's face in
-// its texture (scaled from texture points to the 1024-pixel image).
+// The map from the space's own cells (cell (cx, cy) of the space grid
+// relative to the space's first cell) to its face in its texture, scaled
+// from texture points to the 1024-pixel image.
 cairo_matrix_t SpaceCellsToTexture(int position);
-
-// The centre of the space in world pixels relative to the grid's origin.
-Point SpaceCentreOffset(int position);
 
 }  // namespace board_iso

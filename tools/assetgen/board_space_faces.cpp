@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "game/board/tiles/board_atlas.h"
 #include "game/rules/board_tables.h"
 #include "tools/assetgen/asset_registry.h"
 #include "tools/assetgen/board_iso.h"
@@ -20,7 +21,6 @@ namespace {
 
 using board_iso::Point;
 
-constexpr int kTextureSide = 1024;
 constexpr double kRim = 0.12;      // cells
 constexpr double kOverlap = 0.05;  // cells the rim reaches past the face
 
@@ -30,11 +30,11 @@ constexpr double kOverlap = 0.05;  // cells the rim reaches past the face
 struct CellRect {
   double x0, y0, x1, y1;
 };
-CellRect BandOf(int s, const board_iso::SpaceCells& c) {
-  if (s < 10) return {5, 0, 7, double(c.h)};
-  if (s < 20) return {0, 0, double(c.w), 2};
-  if (s < 30) return {0, 0, 2, double(c.h)};
-  return {0, 5, double(c.w), 7};
+CellRect BandOf(int s, double w, double h) {
+  if (s < 10) return {5, 0, 7, h};
+  if (s < 20) return {0, 0, w, 2};
+  if (s < 30) return {0, 0, 2, h};
+  return {0, 5, w, 7};
 }
 
 // The group's place in the texture gives the district's number in its
@@ -258,21 +258,22 @@ void Pictogram(cairo_t* cr, int type, double size) {
 }
 
 void DrawFace(cairo_t* cr, int s) {
-  const board_iso::SpaceCells c = board_iso::SpaceCellsOf(s);
+  const CellRange cells = SpaceRingCells(s);
+  const double w = cells.x1 - cells.x0, h = cells.y1 - cells.y0;
   const cairo_matrix_t to_texture = board_iso::SpaceCellsToTexture(s);
   cairo_save(cr);
   cairo_set_matrix(cr, &to_texture);
-  cairo_rectangle(cr, -kOverlap, -kOverlap, c.w + 2 * kOverlap, c.h + 2 * kOverlap);
+  cairo_rectangle(cr, -kOverlap, -kOverlap, w + 2 * kOverlap, h + 2 * kOverlap);
   SetColor(cr, palette::kBoardRim);
   cairo_fill(cr);
-  cairo_rectangle(cr, kRim, kRim, c.w - 2 * kRim, c.h - 2 * kRim);
+  cairo_rectangle(cr, kRim, kRim, w - 2 * kRim, h - 2 * kRim);
   SetColor(cr, palette::kBoardFace);
   cairo_fill(cr);
-  Point centre{c.w / 2.0, c.h / 2.0};
+  Point centre{w / 2, h / 2};
   const int type = kBoardSpaceTable[s];
   const int district = type == kSpaceDistrict ? DistrictAt(s) : -1;
   if (district >= 0) {
-    const CellRect band = BandOf(s, c);
+    const CellRect band = BandOf(s, w, h);
     cairo_rectangle(cr, band.x0 + kRim, band.y0 + kRim, band.x1 - band.x0 - 2 * kRim, band.y1 - band.y0 - 2 * kRim);
     SetColor(cr, palette::kColorGroup[kDistrictTable[district].group]);
     cairo_fill(cr);
@@ -302,7 +303,7 @@ void DrawFace(cairo_t* cr, int s) {
 
 template <int kFirst>
 bool WriteSpaceFaces(const std::string& path) {
-  return DrawPng(path, kTextureSide, kTextureSide, [](cairo_t* cr) {
+  return DrawPng(path, kSpaceTextureSize, kSpaceTextureSize, [](cairo_t* cr) {
     for (int s = kFirst; s < kFirst + 20; ++s) DrawFace(cr, s);
   });
 }

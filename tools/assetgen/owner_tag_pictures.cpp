@@ -13,7 +13,10 @@
 // blue player's colour.
 #include <cairo.h>
 
+#include <array>
 #include <string>
+
+#include "game/board/tiles/board_atlas.h"
 
 #include "tools/assetgen/asset_registry.h"
 #include "tools/assetgen/board_iso.h"
@@ -25,28 +28,22 @@ namespace {
 
 using board_iso::Point;
 
-constexpr int kAtlasSide = 512;
-constexpr Point kLatticeA{104, -52}, kLatticeB{82, 41}, kLatticeOrigin{0, 52};
-
-struct TagPlace {
-  int a, b;
-};
-constexpr TagPlace kPlayerTags[4] = {{0, 2}, {0, 3}, {1, 3}, {0, 1}};
-constexpr TagPlace kTokenTags[kTokenKinds] = {{-1, 4}, {-1, 2}, {1, 2}, {0, 4}, {-1, 3}, {1, 4}};
+constexpr int kAtlasSide = kOwnerTagTextureSize;
 
 // The tag seen on the board: a diamond 180 by 90 pixels about its centre
 // (3 cells of 60 by 30). The map takes those pixels to the tag's texture
 // pixels (texture points are divided by 511 in a 512 image).
-cairo_matrix_t TagMap(TagPlace tag) {
+cairo_matrix_t TagMap(LatticePoint tag) {
   constexpr double kScale = kAtlasSide / (kAtlasSide - 1.0);
-  const Point p = kLatticeOrigin + double(tag.a) * kLatticeA + double(tag.b) * kLatticeB;
-  return board_iso::TriangleMap({0, 45}, {90, 0}, {-90, 0}, kScale * p, kScale * (p + kLatticeA),
-                                kScale * (p - kLatticeB));
+  const std::array<AtlasPixel, 4> t = OwnerTagPixels(tag);
+  auto pixel = [](AtlasPixel p) { return kScale * Point{p.x, p.y}; };
+  // Vertex 0 is the diamond's near corner, 3 its right and 1 its left.
+  return board_iso::TriangleMap({0, 45}, {90, 0}, {-90, 0}, pixel(t[0]), pixel(t[3]), pixel(t[1]));
 }
 
 // Runs paint once for each copy of the tag that can reach the image.
 template <typename Paint>
-void PaintWrapped(cairo_t* cr, TagPlace tag, Paint paint) {
+void PaintWrapped(cairo_t* cr, LatticePoint tag, Paint paint) {
   const cairo_matrix_t map = TagMap(tag);
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
@@ -94,12 +91,12 @@ bool WriteTags(const std::string& path, int plate_player) {
   return DrawPng(path, kAtlasSide, kAtlasSide, [plate_player](cairo_t* cr) {
     for (int player = 0; player < 4; ++player) {
       const int colour = plate_player < 0 ? player : plate_player;
-      PaintWrapped(cr, kPlayerTags[player], [colour](cairo_t* c) {
+      PaintWrapped(cr, PlayerTagCell(player), [colour](cairo_t* c) {
         PaintPlate(c, palette::kPlayer[colour], palette::kPlayerDark[colour]);
       });
     }
     for (int token = 0; token < kTokenKinds; ++token) {
-      PaintWrapped(cr, kTokenTags[token], [token](cairo_t* c) { PaintTokenSilhouette(c, token); });
+      PaintWrapped(cr, TokenTagCell(token), [token](cairo_t* c) { PaintTokenSilhouette(c, token); });
     }
   });
 }
