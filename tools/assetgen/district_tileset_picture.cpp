@@ -8,9 +8,9 @@
 //
 // Every tile is painted in its cell's own coordinates and carried to its
 // place by the map the board's texture points give, so a tile's kerbs lie
-// on the edges the table names. Each tile's picture reaches 4 pixels past
-// its triangle before the tiles are painted exactly, so filtering at the
-// edge of a region picks up the region's own colours.
+// on the edges the table names. Each tile's picture first reaches 4 whole
+// pixels past its triangle, then the tiles are painted exactly, so
+// filtering at the edge of a region picks up the region's own colours.
 #include <cairo.h>
 
 #include <array>
@@ -29,7 +29,9 @@ namespace {
 using board_iso::Point;
 
 constexpr double kKerb = 0.09;       // kerb width, in cells
-constexpr double kEdgePixels = 4.0;  // the picture's reach past a region
+// The picture's reach past a region: 4 whole pixels round it, and the
+// antialiased one beyond.
+constexpr double kEdgePixels = 5.0;
 constexpr double kColourLayerAlpha = 0.35;
 constexpr int kOverlayVariant = 3;
 
