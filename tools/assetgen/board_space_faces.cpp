@@ -1,6 +1,6 @@
 // "board/ds_00" (board positions 0 to 19) and "board/ds_01" (20 to 39): the
 // faces of the ring's spaces, each at the place its quad's texture points
-// give. A face is painted in the space's own cells and carried into the
+// give; and the faces the board preloads one by one, drawn the same way. A face is painted in the space's own cells and carried into the
 // texture by the same affine map the board uses, so every face lands the
 // right way round on the board, including the sides whose places lie
 // mirrored in the texture. Faces are paper with a plain rim, so where two
@@ -257,12 +257,13 @@ void Pictogram(cairo_t* cr, int type, double size) {
   }
 }
 
-void DrawFace(cairo_t* cr, int s) {
+// Paints the face of space s through the map from its own cells to the
+// picture.
+void DrawFace(cairo_t* cr, int s, const cairo_matrix_t& cells_to_picture) {
   const CellRange cells = SpaceRingCells(s);
   const double w = cells.x1 - cells.x0, h = cells.y1 - cells.y0;
-  const cairo_matrix_t to_texture = board_iso::SpaceCellsToTexture(s);
   cairo_save(cr);
-  cairo_set_matrix(cr, &to_texture);
+  cairo_set_matrix(cr, &cells_to_picture);
   cairo_rectangle(cr, -kOverlap, -kOverlap, w + 2 * kOverlap, h + 2 * kOverlap);
   SetColor(cr, palette::kBoardRim);
   cairo_fill(cr);
@@ -304,7 +305,24 @@ void DrawFace(cairo_t* cr, int s) {
 template <int kFirst>
 bool WriteSpaceFaces(const std::string& path) {
   return DrawPng(path, kSpaceTextureSize, kSpaceTextureSize, [](cairo_t* cr) {
-    for (int s = kFirst; s < kFirst + 20; ++s) DrawFace(cr, s);
+    for (int s = kFirst; s < kFirst + 20; ++s) DrawFace(cr, s, board_iso::SpaceCellsToTexture(s));
+  });
+}
+
+// A single face as the board shows it, in a picture just holding its
+// diamond: a corner is 420 by 210 pixels, another space 360 by 180.
+template <int kPosition>
+bool WriteSingleFace(const std::string& path) {
+  const CellRange cells = SpaceRingCells(kPosition);
+  const int w = cells.x1 - cells.x0, h = cells.y1 - cells.y0;
+  const double width = 30.0 * (w + h), height = 15.0 * (w + h);
+  return DrawPng(path, static_cast<int>(width), static_cast<int>(height), [w, h, width](cairo_t* cr) {
+    // Cell (0, 0) of the face is the diamond's bottom vertex.
+    const double bottom_x = width * h / (w + h);
+    const cairo_matrix_t map = board_iso::TriangleMap({0, 0}, {1, 0}, {0, 1}, {bottom_x, 15.0 * (w + h)},
+                                                      Point{bottom_x, 15.0 * (w + h)} + board_iso::kSpaceU,
+                                                      Point{bottom_x, 15.0 * (w + h)} + board_iso::kSpaceV);
+    DrawFace(cr, kPosition, map);
   });
 }
 
@@ -312,3 +330,26 @@ bool WriteSpaceFaces(const std::string& path) {
 
 KESTRANE_GENERATED_ASSET("board/ds_00.png", WriteSpaceFaces<0>);
 KESTRANE_GENERATED_ASSET("board/ds_01.png", WriteSpaceFaces<20>);
+// The faces the board preloads by name: corners (cor), district spaces by
+// group (ds), chance (cs), planning permission (ps), tax (ts), auction (as).
+KESTRANE_GENERATED_ASSET("board/cor01.png", WriteSingleFace<0>);
+KESTRANE_GENERATED_ASSET("board/cor02.png", WriteSingleFace<10>);
+KESTRANE_GENERATED_ASSET("board/cor04.png", WriteSingleFace<30>);
+KESTRANE_GENERATED_ASSET("board/ds_brown01.png", WriteSingleFace<1>);
+KESTRANE_GENERATED_ASSET("board/ds_brown02.png", WriteSingleFace<3>);
+KESTRANE_GENERATED_ASSET("board/ds_azure01.png", WriteSingleFace<6>);
+KESTRANE_GENERATED_ASSET("board/ds_azure02.png", WriteSingleFace<8>);
+KESTRANE_GENERATED_ASSET("board/ds_azure03.png", WriteSingleFace<9>);
+KESTRANE_GENERATED_ASSET("board/ds_green01.png", WriteSingleFace<31>);
+KESTRANE_GENERATED_ASSET("board/ds_green02.png", WriteSingleFace<32>);
+KESTRANE_GENERATED_ASSET("board/ds_green03.png", WriteSingleFace<34>);
+KESTRANE_GENERATED_ASSET("board/ds_blue01.png", WriteSingleFace<37>);
+KESTRANE_GENERATED_ASSET("board/ds_blue02.png", WriteSingleFace<39>);
+KESTRANE_GENERATED_ASSET("board/cs01.png", WriteSingleFace<2>);
+KESTRANE_GENERATED_ASSET("board/cs02.png", WriteSingleFace<7>);
+KESTRANE_GENERATED_ASSET("board/cs06.png", WriteSingleFace<36>);
+KESTRANE_GENERATED_ASSET("board/ps01.png", WriteSingleFace<5>);
+KESTRANE_GENERATED_ASSET("board/ps04.png", WriteSingleFace<35>);
+KESTRANE_GENERATED_ASSET("board/ts01.png", WriteSingleFace<4>);
+KESTRANE_GENERATED_ASSET("board/ts02.png", WriteSingleFace<38>);
+KESTRANE_GENERATED_ASSET("board/as02.png", WriteSingleFace<33>);
