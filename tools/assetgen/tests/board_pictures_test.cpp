@@ -3,10 +3,13 @@
 // animation functions the board plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -269,6 +272,48 @@ TEST_F(BoardPictures, BuildingsHoldEveryEnvironmentPiece) {
     std::snprintf(name, sizeof name, "Env%02d", piece);
     EXPECT_TRUE(functions.count(name)) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The game layout's background table, read from its entries: the pieces of
+// the city's underlay tile the district grid's box exactly, and the
+// greenery stands on the table, clear of the ring and inside the world.
+TEST_F(BoardPictures, LayoutBackgroundTilesTheCityAndKeepsOffTheRing) {
+  std::ifstream file(KESTRANE_BUILD_ASSETS_DIR "/scripts/kestrane_game.lua");
+  const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::regex entry(R"re(Picture\("([a-z0-9_]+)", (-?[0-9]+), (-?[0-9]+)\))re");
+  // The background sits at world (60, 110); the ring's outer edge is the
+  // diamond about (1842, 1000) reaching 1770 across and 885 down.
+  constexpr double kBackgroundX = 60, kBackgroundY = 110;
+  long underlay_area = 0;
+  int entries = 0;
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it) {
+    ++entries;
+    const std::string name = (*it)[1];
+    SCOPED_TRACE(name);
+    const TDecodedImage image = Load("board/" + name + ".png");
+    const double left = kBackgroundX + std::stoi((*it)[2]), top = kBackgroundY + std::stoi((*it)[3]);
+    const double right = left + image.width, bottom = top + image.height;
+    if (name.rfind("city_", 0) == 0) {
+      EXPECT_GE(left, 493);
+      EXPECT_GE(top, 326);
+      EXPECT_LE(right, 3193);
+      EXPECT_LE(bottom, 1676);
+      underlay_area += long(image.width) * image.height;
+      continue;
+    }
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, -400);
+    EXPECT_LE(right, 3768);
+    EXPECT_LE(bottom, 2426);
+    const double nearest_x = std::clamp(1842.0, left, right), nearest_y = std::clamp(1000.0, top, bottom);
+    EXPECT_GE(std::fabs(nearest_x - 1842) / 1770 + std::fabs(nearest_y - 1000) / 885, 1.0);
+  }
+  EXPECT_EQ(entries, 6 + 4 + 9);
+  EXPECT_EQ(underlay_area, 2700L * 1350);
 }
 
 }  // namespace
