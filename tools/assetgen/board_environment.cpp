@@ -69,19 +69,11 @@ void Bench(cairo_t* cr) {
 
 void Fountain(cairo_t* cr) {
   const Point c = At(0.5, 0.5);
-  cairo_save(cr);
-  cairo_translate(cr, c.x, c.y);
-  cairo_scale(cr, 1, 0.5);
-  cairo_arc(cr, 0, 0, 34, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, c.x, c.y, 34, 17);
   SetColor(cr, palette::kPavement);
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 1);
-  cairo_save(cr);
-  cairo_translate(cr, c.x, c.y - 2);
-  cairo_scale(cr, 1, 0.5);
-  cairo_arc(cr, 0, 0, 27, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, c.x, c.y - 2, 27, 13.5);
   SetColor(cr, palette::kWater);
   cairo_fill(cr);
   cairo_rectangle(cr, c.x - 3, c.y - 20, 6, 18);
@@ -100,11 +92,7 @@ void Fountain(cairo_t* cr) {
 
 void Pond(cairo_t* cr) {
   const Point c = At(0.5, 0.5);
-  cairo_save(cr);
-  cairo_translate(cr, c.x, c.y);
-  cairo_scale(cr, 1, 0.5);
-  cairo_arc(cr, 0, 0, 30, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, c.x, c.y, 30, 15);
   SetColor(cr, palette::kDeepWater);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 3);
@@ -148,11 +136,7 @@ void Hedge(cairo_t* cr, bool left_end, bool right_end) {
     cairo_line_to(cr, r.x, r.y);
     cairo_line_to(cr, s.x, s.y);
     cairo_close_path(cr);
-    cairo_set_source_rgb(cr, palette::kPark.R() * shade, palette::kPark.G() * shade, palette::kPark.B() * shade);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 1);
-    SetColor(cr, palette::kInk, palette::kSilhouetteInkAlpha);
-    cairo_stroke(cr);
+    FillShadedFace(cr, palette::kPark, shade);
   };
   // Front faces turn away from the light; the top catches it.
   quad(a, b, b + up, a + up, palette::kShadeFace);

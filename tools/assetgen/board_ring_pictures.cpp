@@ -48,11 +48,7 @@ bool WriteRailroadIcon(const std::string& path) {
   return DrawPng(path, 48, 40, [](cairo_t* cr) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Shadow on the ground, light from the upper left.
-    cairo_save(cr);
-    cairo_translate(cr, 26, 35);
-    cairo_scale(cr, 1, 0.35);
-    cairo_arc(cr, 0, 0, 20, 0, 2 * kPi);
-    cairo_restore(cr);
+    EllipsePath(cr, 26, 35, 20, 7);
     cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
     cairo_fill(cr);
     // Track: two rails and their sleepers.
@@ -64,27 +60,20 @@ bool WriteRailroadIcon(const std::string& path) {
     cairo_rectangle(cr, 3, 35, 42, 1.5);
     cairo_fill(cr);
     // Station: lit front, shaded side, roof.
-    auto face = [cr](const palette::Rgb& c, double shade) {
-      cairo_set_source_rgb(cr, c.R() * shade, c.G() * shade, c.B() * shade);
-      cairo_fill_preserve(cr);
-      cairo_set_line_width(cr, 1);
-      cairo_set_source_rgba(cr, palette::kInk.R(), palette::kInk.G(), palette::kInk.B(), 0.8);
-      cairo_stroke(cr);
-    };
     cairo_rectangle(cr, 12.5, 17.5, 18, 12);
-    face(palette::kResidentialBase, palette::kLitFace);
+    FillShadedFace(cr, palette::kResidentialBase, palette::kLitFace);
     cairo_move_to(cr, 30.5, 17.5);
     cairo_line_to(cr, 36.5, 14.5);
     cairo_line_to(cr, 36.5, 26.5);
     cairo_line_to(cr, 30.5, 29.5);
     cairo_close_path(cr);
-    face(palette::kResidentialBase, palette::kShadeFace);
+    FillShadedFace(cr, palette::kResidentialBase, palette::kShadeFace);
     cairo_move_to(cr, 10.5, 18.5);
     cairo_line_to(cr, 21.5, 9.5);
     cairo_line_to(cr, 38.5, 9.5);
     cairo_line_to(cr, 32.5, 18.5);
     cairo_close_path(cr);
-    face(palette::kResidentialRoof, palette::kRoof);
+    FillShadedFace(cr, palette::kResidentialRoof, palette::kRoof);
     // Door and windows.
     SetColor(cr, palette::kGlass);
     cairo_rectangle(cr, 15, 21, 4, 4);

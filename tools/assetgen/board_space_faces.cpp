@@ -106,22 +106,14 @@ void Gavel(cairo_t* cr, double size) {
   StrokeInInk(cr, 2.5 * k);
   cairo_restore(cr);
   // The block it strikes.
-  cairo_save(cr);
-  cairo_translate(cr, 18 * k, 40 * k);
-  cairo_scale(cr, 30 * k, 9 * k);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, 18 * k, 40 * k, 30 * k, 9 * k);
   SetColor(cr, palette::kColorGroup[0]);
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 2 * k);
 }
 
 void Coin(cairo_t* cr, double x, double y, double r) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, 1, 0.45);
-  cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, x, y, r, r * 0.45);
   SetColor(cr, palette::kGold);
   cairo_fill_preserve(cr);
   StrokeInInk(cr, r * 0.12);

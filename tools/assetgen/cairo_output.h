@@ -26,10 +26,32 @@ inline void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h,
   cairo_close_path(cr);
 }
 
+// Starts a closed sub-path: the ellipse about (cx, cy) with radii rx, ry.
+inline void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+}
+
 // Strokes the current path in the palette's ink, width pixels wide.
 inline void StrokeInInk(cairo_t* cr, double width) {
   cairo_set_line_width(cr, width);
   SetColor(cr, palette::kInk);
+  cairo_stroke(cr);
+}
+
+// Fills the current path with a face of a building or object: the base
+// colour times the face's shade (palette::kLitFace, kShadeFace, kRoof),
+// outlined with the palette's faint 1-pixel ink.
+inline void FillShadedFace(cairo_t* cr, const palette::Rgb& c, double shade) {
+  auto channel = [shade](double v) { return v * shade > 1 ? 1.0 : v * shade; };
+  cairo_set_source_rgb(cr, channel(c.R()), channel(c.G()), channel(c.B()));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  SetColor(cr, palette::kInk, palette::kSilhouetteInkAlpha);
   cairo_stroke(cr);
 }
 

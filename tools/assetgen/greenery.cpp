@@ -8,11 +8,7 @@
 using board_iso::Point;
 
 void GroundShadow(cairo_t* cr, Point p, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, p.x + rx * 0.35, p.y + ry * 0.2);
-  cairo_scale(cr, rx, ry);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, p.x + rx * 0.35, p.y + ry * 0.2, rx, ry);
   cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
   cairo_fill(cr);
 }

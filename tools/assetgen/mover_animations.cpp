@@ -46,11 +46,8 @@ void DrawMoverFrame(cairo_t* cr, int token, int frame, double scale) {
   const PoseStep step = StepOf(pose_frame);
   cairo_scale(cr, scale, scale);
   // Shadow on the board, smaller as the token rises.
-  cairo_save(cr);
-  cairo_translate(cr, kFootX, kFootY);
-  cairo_scale(cr, 1, 0.32);
-  cairo_arc(cr, 1.5, 0, 22 - step.lift * 0.6, 0, 2 * kPi);
-  cairo_restore(cr);
+  const double shadow = 22 - step.lift * 0.6;
+  EllipsePath(cr, kFootX + 1.5, kFootY, shadow, shadow * 0.32);
   cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
   cairo_fill(cr);
   cairo_save(cr);

@@ -66,11 +66,8 @@ void DrawPark(cairo_t* cr, bool pond) {
   cairo_set_line_width(cr, 8);
   SetColor(cr, palette::kSand);
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, centre.x, centre.y);
-  cairo_scale(cr, 1, 0.5);
-  cairo_arc(cr, 0, 0, pond ? 46 : 30, 0, 2 * kPi);
-  cairo_restore(cr);
+  const double basin = pond ? 46 : 30;
+  EllipsePath(cr, centre.x, centre.y, basin, basin / 2);
   SetColor(cr, pond ? palette::kWater : palette::kColorGroup[2]);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 3);

@@ -55,11 +55,7 @@ void DrawDog(cairo_t* cr, Facing facing) {
     cairo_rectangle(cr, x - 2.5, 44, 5, 14);
     Metal(cr, x - 3, 44, x + 3, 58);
   }
-  cairo_save(cr);
-  cairo_translate(cr, 31, 41);
-  cairo_scale(cr, 16, 8);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, 31, 41, 16, 8);
   Metal(cr, 15, 33, 47, 49);
   cairo_arc(cr, 15, 30, 8.5, 0, 2 * kPi);
   Metal(cr, 7, 22, 23, 38);
@@ -161,11 +157,7 @@ void DrawPaint(cairo_t* cr, Facing facing) {
   cairo_line_to(cr, 17, 56);
   cairo_close_path(cr);
   Metal(cr, 14, 28, 50, 56);
-  cairo_save(cr);
-  cairo_translate(cr, 32, 28);
-  cairo_scale(cr, 18, 4);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, 32, 28, 18, 4);
   SetColor(cr, palette::kColorGroup[7]);
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 1.5);
@@ -220,11 +212,7 @@ void DrawKeys(cairo_t* cr, Facing facing) {
 
 void DrawHelm(cairo_t* cr, Facing facing) {
   // A hard hat: brim, dome, a ridge over the top.
-  cairo_save(cr);
-  cairo_translate(cr, 30, 48);
-  cairo_scale(cr, 26, 7);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, 30, 48, 26, 7);
   Metal(cr, 4, 41, 56, 55, palette::kHazardStripe);
   cairo_move_to(cr, 12, 47);
   cairo_curve_to(cr, 12, 24, 48, 24, 48, 47);
@@ -260,11 +248,7 @@ void DrawTokenFigure(cairo_t* cr, int token, bool front) {
 }
 
 void DrawTokenFoot(cairo_t* cr) {
-  cairo_save(cr);
-  cairo_translate(cr, kFootX, 61);
-  cairo_scale(cr, 22, 5);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  EllipsePath(cr, kFootX, 61, 22, 5);
   Metal(cr, 10, 56, 54, 66, palette::kMutedInk);
 }
 
