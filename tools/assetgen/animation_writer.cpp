@@ -63,7 +63,8 @@ std::string AnimationXml(const AnimationAsset& animation) {
     const bool mirror = i >= animation.frame_count;
     const int box = mirror ? animation.mirrored[i - animation.frame_count] : i;
     char line[256];
-    std::snprintf(line, sizeof line, "    <frame name=\"%s_%02d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\" regx=\"%d\" regy=\"%d\"%s/>\n",
+    std::snprintf(line, sizeof line,
+                  "    <frame name=\"%s_%02d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\" regx=\"%d\" regy=\"%d\"%s/>\n",
                   XmlEscaped(name).c_str(), i + 1, BoxX(animation, layout, box), BoxY(animation, layout, box),
                   animation.frame_width, animation.frame_height, animation.regx, animation.regy,
                   mirror ? " xform=\"-1 0 0 1 0 0\"" : "");

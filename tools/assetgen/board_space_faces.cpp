@@ -1,9 +1,10 @@
 // "board/ds_00" (board positions 0 to 19) and "board/ds_01" (20 to 39): the
 // faces of the ring's spaces, each at the place its quad's texture points
-// give; and the faces the board preloads one by one, drawn the same way. A face is painted in the space's own cells and carried into the
-// texture by the same affine map the board uses, so every face lands the
-// right way round on the board, including the sides whose places lie
-// mirrored in the texture. Faces are paper with a plain rim, so where two
+// give; and the faces the board preloads one by one, drawn the same way.
+// A face is painted in the space's own cells and carried into the texture
+// by the same affine map the board uses, so every face lands the right way
+// round on the board, including the sides whose places lie mirrored in
+// the texture. Faces are paper with a plain rim, so where two
 // places meet in the texture their filtered edges agree. Pictograms face
 // the viewer; there is no text.
 #include <cairo.h>

@@ -64,9 +64,23 @@ uint32_t AsphaltPixel(const WrappingNoise& coarse, const WrappingNoise& fine, co
                            palette::kStreet.B() * shade, 1);
 }
 
+// Computed once: the city centre and the six pieces all show it.
+const std::vector<uint32_t>& AsphaltPixels() {
+  static const std::vector<uint32_t> pixels = [] {
+    const WrappingNoise coarse(16, 7), fine(64, 11), grain(512, 13);
+    std::vector<uint32_t> out(static_cast<size_t>(kAsphaltSide) * kAsphaltSide);
+    for (int y = 0; y < kAsphaltSide; ++y) {
+      for (int x = 0; x < kAsphaltSide; ++x) {
+        out[static_cast<size_t>(y) * kAsphaltSide + x] = AsphaltPixel(coarse, fine, grain, x, y);
+      }
+    }
+    return out;
+  }();
+  return pixels;
+}
+
 void PaintAsphalt(cairo_t* cr) {
-  const WrappingNoise coarse(16, 7), fine(64, 11), grain(512, 13);
-  FillPixels(cr, [&](int x, int y) { return AsphaltPixel(coarse, fine, grain, x, y); });
+  FillPixels(cr, [](int x, int y) { return AsphaltPixels()[static_cast<size_t>(y) * kAsphaltSide + x]; });
 }
 
 bool WriteCityCentre(const std::string& path) { return DrawPng(path, kAsphaltSide, kAsphaltSide, PaintAsphalt); }

@@ -107,7 +107,8 @@ std::string MoverScript() {
     script += "function Move" + name + "()\n  delay(90);\n  while true do\n    frames" +
               FrameList(d.first + kMove, d.first + kMove + 3) + ";\n  end\nend\n";
     const std::string happy = FrameList(d.first + kHappy, d.first + kHappy + 3);
-    script += "function Happy" + name + "()\n  delay(100);\n  frames" + happy + ";\n  frames" + happy + ";\n" + idle + "end\n";
+    script += "function Happy" + name + "()\n  delay(100);\n  frames" + happy + ";\n  frames" + happy + ";\n" + idle +
+              "end\n";
     script += "function Sad" + name + "()\n  delay(220);\n  frames" + FrameList(d.first + kSad, d.first + kSad + 2) +
               ";\n  pause(600);\n" + idle + "end\n";
     script += "function " + name + "()\n  frames{" + std::to_string(d.first) + "};\nend\n";

@@ -16,8 +16,8 @@ constexpr palette::Rgb kPewter{0xA9, 0xB0, 0xB4};
 // upper left over the given box, and outlines it in ink.
 void Metal(cairo_t* cr, double x0, double y0, double x1, double y1, const palette::Rgb& c = kPewter) {
   cairo_pattern_t* shade = cairo_pattern_create_linear(x0, y0, x1, y1);
-  cairo_pattern_add_color_stop_rgb(shade, 0, std::min(1.0, c.R() * palette::kRoof), std::min(1.0, c.G() * palette::kRoof),
-                                   std::min(1.0, c.B() * palette::kRoof));
+  cairo_pattern_add_color_stop_rgb(shade, 0, std::min(1.0, c.R() * palette::kRoof),
+                                   std::min(1.0, c.G() * palette::kRoof), std::min(1.0, c.B() * palette::kRoof));
   cairo_pattern_add_color_stop_rgb(shade, 1, c.R() * palette::kShadeFace, c.G() * palette::kShadeFace,
                                    c.B() * palette::kShadeFace);
   cairo_set_source(cr, shade);
