@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -191,6 +192,35 @@ TEST_F(BoardPictures, OwnerTagsShowPlayerColoursAndKeepTheirCornersClear) {
     }
     EXPECT_TRUE(white) << token;
   }
+}
+
+// The glow is white, clear in the middle and rising to the rim, the same
+// along u and v (its texture points run 0 to 1 both ways); the border is
+// one opaque colour, which both strips repeat, one along u, one along v.
+TEST_F(BoardPictures, GlowRisesToItsRimAndTheBorderIsPlain) {
+  for (const char* name : {"board/ico_glown.png", "board/ico_gloww.png"}) {
+    SCOPED_TRACE(name);
+    const TDecodedImage glow = Load(name);
+    auto alpha = [&](double u, double v) {
+      return glow.Row(static_cast<uint32_t>(v * glow.height))[4 * static_cast<uint32_t>(u * glow.width) + 3];
+    };
+    EXPECT_LT(alpha(0.5, 0.5), 8);
+    EXPECT_GT(alpha(0.0, 0.5), 200);
+    for (double u : {0.1, 0.2, 0.3, 0.4}) {
+      EXPECT_GT(alpha(u, 0.5), alpha(u + 0.05, 0.5));
+      EXPECT_NEAR(alpha(u, 0.5), alpha(0.5, u), 8);
+    }
+    const uint8_t* texel = glow.Row(glow.height / 2) + 4 * (glow.width / 8);
+    EXPECT_EQ(texel[0] + texel[1] + texel[2], 3 * 255);
+  }
+  const TDecodedImage border = Load("board/board_borderwidth.png");
+  const uint8_t* first = border.Row(0);
+  for (uint32_t y = 0; y < border.height; ++y) {
+    for (uint32_t x = 0; x < border.width; ++x) {
+      ASSERT_EQ(std::memcmp(border.Row(y) + 4 * x, first, 4), 0) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(first[3], 255);
 }
 
 // Every space's quad lands on its face: the rim at the corners, opaque
