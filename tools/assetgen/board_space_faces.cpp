@@ -225,11 +225,12 @@ void Whistle(cairo_t* cr, double size) {
   cairo_arc(cr, 12 * k, 4 * k, 8 * k, 0, 2 * kPi);
   SetColor(cr, palette::kInk);
   cairo_fill(cr);
-  // Sound strokes.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int i = 0; i < 3; ++i) {
-    cairo_move_to(cr, -54 * k, (-30 - i * 12) * k + 12 * k);
-    cairo_line_to(cr, -68 * k, (-38 - i * 16) * k + 12 * k);
+  // Sound strokes fanning out from the mouthpiece.
+  const double strokes[3][4] = {{-56, -22, -68, -32}, {-58, -11, -74, -11}, {-56, 0, -68, 10}};
+  for (const auto& line : strokes) {
+    cairo_move_to(cr, line[0] * k, line[1] * k);
+    cairo_line_to(cr, line[2] * k, line[3] * k);
   }
   cairo_set_line_width(cr, 4 * k);
   SetColor(cr, palette::kColorGroup[4]);
