@@ -131,11 +131,7 @@ void Hedge(cairo_t* cr, bool left_end, bool right_end) {
   const Point a = At(x0, 0.04), b = At(x1, 0.04), c = At(x1, 0.04 + kDepth), d = At(x0, 0.04 + kDepth);
   const Point up{0, -kHeight};
   auto quad = [cr](Point p, Point q, Point r, Point s, double shade) {
-    cairo_move_to(cr, p.x, p.y);
-    cairo_line_to(cr, q.x, q.y);
-    cairo_line_to(cr, r.x, r.y);
-    cairo_line_to(cr, s.x, s.y);
-    cairo_close_path(cr);
+    PolygonPath(cr, {{p.x, p.y}, {q.x, q.y}, {r.x, r.y}, {s.x, s.y}});
     FillShadedFace(cr, palette::kPark, shade);
   };
   // Front faces turn away from the light; the top catches it.

@@ -62,17 +62,9 @@ bool WriteRailroadIcon(const std::string& path) {
     // Station: lit front, shaded side, roof.
     cairo_rectangle(cr, 12.5, 17.5, 18, 12);
     FillShadedFace(cr, palette::kResidentialBase, palette::kLitFace);
-    cairo_move_to(cr, 30.5, 17.5);
-    cairo_line_to(cr, 36.5, 14.5);
-    cairo_line_to(cr, 36.5, 26.5);
-    cairo_line_to(cr, 30.5, 29.5);
-    cairo_close_path(cr);
+    PolygonPath(cr, {{30.5, 17.5}, {36.5, 14.5}, {36.5, 26.5}, {30.5, 29.5}});
     FillShadedFace(cr, palette::kResidentialBase, palette::kShadeFace);
-    cairo_move_to(cr, 10.5, 18.5);
-    cairo_line_to(cr, 21.5, 9.5);
-    cairo_line_to(cr, 38.5, 9.5);
-    cairo_line_to(cr, 32.5, 18.5);
-    cairo_close_path(cr);
+    PolygonPath(cr, {{10.5, 18.5}, {21.5, 9.5}, {38.5, 9.5}, {32.5, 18.5}});
     FillShadedFace(cr, palette::kResidentialRoof, palette::kRoof);
     // Door and windows.
     SetColor(cr, palette::kGlass);

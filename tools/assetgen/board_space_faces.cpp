@@ -128,11 +128,7 @@ void ChimneyAndCoins(cairo_t* cr, double size) {
   }
   SetColor(cr, palette::kIndustrialBase, 0.8);
   cairo_fill(cr);
-  cairo_move_to(cr, -38 * k, 46 * k);
-  cairo_line_to(cr, -32 * k, -40 * k);
-  cairo_line_to(cr, -18 * k, -40 * k);
-  cairo_line_to(cr, -12 * k, 46 * k);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{-38 * k, 46 * k}, {-32 * k, -40 * k}, {-18 * k, -40 * k}, {-12 * k, 46 * k}});
   SetColor(cr, palette::kIndustrialRoof);
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 2.5 * k);
@@ -147,14 +143,13 @@ void GoArrow(cairo_t* cr, double size) {
   const double k = size / 100;
   cairo_save(cr);
   cairo_rotate(cr, -2.68);  // toward the upper left, along the space grid's y
-  cairo_move_to(cr, -50 * k, -12 * k);
-  cairo_line_to(cr, 14 * k, -12 * k);
-  cairo_line_to(cr, 14 * k, -30 * k);
-  cairo_line_to(cr, 52 * k, 0);
-  cairo_line_to(cr, 14 * k, 30 * k);
-  cairo_line_to(cr, 14 * k, 12 * k);
-  cairo_line_to(cr, -50 * k, 12 * k);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{-50 * k, -12 * k},
+                   {14 * k, -12 * k},
+                   {14 * k, -30 * k},
+                   {52 * k, 0},
+                   {14 * k, 30 * k},
+                   {14 * k, 12 * k},
+                   {-50 * k, 12 * k}});
   cairo_restore(cr);
   SetColor(cr, palette::kColorGroup[4]);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -188,15 +183,14 @@ void ParkedCar(cairo_t* cr, double size) {
   cairo_set_line_width(cr, 4 * k);
   SetColor(cr, palette::kMutedInk);
   cairo_stroke(cr);
-  cairo_move_to(cr, -40 * k, 26 * k);
-  cairo_line_to(cr, -40 * k, 6 * k);
-  cairo_line_to(cr, -24 * k, 2 * k);
-  cairo_line_to(cr, -12 * k, -14 * k);
-  cairo_line_to(cr, 18 * k, -14 * k);
-  cairo_line_to(cr, 30 * k, 2 * k);
-  cairo_line_to(cr, 40 * k, 6 * k);
-  cairo_line_to(cr, 40 * k, 26 * k);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{-40 * k, 26 * k},
+                   {-40 * k, 6 * k},
+                   {-24 * k, 2 * k},
+                   {-12 * k, -14 * k},
+                   {18 * k, -14 * k},
+                   {30 * k, 2 * k},
+                   {40 * k, 6 * k},
+                   {40 * k, 26 * k}});
   SetColor(cr, palette::kColorGroup[7]);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_fill_preserve(cr);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "tools/assetgen/palette.h"
@@ -23,6 +24,16 @@ inline void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h,
   cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
   cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
   cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
+
+// Starts a closed sub-path through the points in order.
+struct PathPoint {
+  double x, y;
+};
+inline void PolygonPath(cairo_t* cr, std::initializer_list<PathPoint> points) {
+  cairo_new_sub_path(cr);
+  for (const PathPoint& p : points) cairo_line_to(cr, p.x, p.y);
   cairo_close_path(cr);
 }
 

@@ -68,10 +68,7 @@ std::array<Point, 3> Grown(const std::array<Point, 3>& t, double grow) {
 }
 
 void TrianglePath(cairo_t* cr, const std::array<Point, 3>& t) {
-  cairo_move_to(cr, t[0].x, t[0].y);
-  cairo_line_to(cr, t[1].x, t[1].y);
-  cairo_line_to(cr, t[2].x, t[2].y);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{t[0].x, t[0].y}, {t[1].x, t[1].y}, {t[2].x, t[2].y}});
 }
 
 // Replaces what lies under the tile's region with a colour: repainting a

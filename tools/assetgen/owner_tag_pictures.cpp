@@ -58,11 +58,7 @@ void PaintWrapped(cairo_t* cr, LatticePoint tag, Paint paint) {
 }
 
 void DiamondPath(cairo_t* cr, double half_width) {
-  cairo_move_to(cr, 0, half_width / 2);
-  cairo_line_to(cr, half_width, 0);
-  cairo_line_to(cr, 0, -half_width / 2);
-  cairo_line_to(cr, -half_width, 0);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{0, half_width / 2}, {half_width, 0}, {0, -half_width / 2}, {-half_width, 0}});
 }
 
 void PaintPlate(cairo_t* cr, const palette::Rgb& colour, const palette::Rgb& dark) {

@@ -48,11 +48,7 @@ constexpr int kParkWidth = 400, kParkHeight = 260, kParkCut = 160;
 
 void DrawPark(cairo_t* cr, bool pond) {
   const Point bottom{200, 258}, right{398, 159}, top{200, 60}, left{2, 159};
-  cairo_move_to(cr, bottom.x, bottom.y);
-  cairo_line_to(cr, right.x, right.y);
-  cairo_line_to(cr, top.x, top.y);
-  cairo_line_to(cr, left.x, left.y);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{bottom.x, bottom.y}, {right.x, right.y}, {top.x, top.y}, {left.x, left.y}});
   SetColor(cr, palette::kPark);
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 1);

@@ -59,11 +59,7 @@ void DrawDog(cairo_t* cr, Facing facing) {
   Metal(cr, 15, 33, 47, 49);
   cairo_arc(cr, 15, 30, 8.5, 0, 2 * kPi);
   Metal(cr, 7, 22, 23, 38);
-  cairo_move_to(cr, 9, 31);
-  cairo_line_to(cr, 2, 34);
-  cairo_line_to(cr, 4, 38);
-  cairo_line_to(cr, 12, 37);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{9, 31}, {2, 34}, {4, 38}, {12, 37}});
   Metal(cr, 2, 31, 12, 38);
   cairo_move_to(cr, 17, 23);
   cairo_curve_to(cr, 24, 22, 25, 32, 21, 35);
@@ -83,19 +79,10 @@ void DrawDog(cairo_t* cr, Facing facing) {
 
 void DrawVan(cairo_t* cr, Facing facing) {
   // Box body with a sloped nose on the left.
-  cairo_move_to(cr, 6, 52);
-  cairo_line_to(cr, 6, 40);
-  cairo_line_to(cr, 14, 26);
-  cairo_line_to(cr, 56, 26);
-  cairo_line_to(cr, 56, 52);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{6, 52}, {6, 40}, {14, 26}, {56, 26}, {56, 52}});
   Metal(cr, 6, 26, 56, 52);
   SetColor(cr, palette::kGlass);
-  cairo_move_to(cr, 9, 40);
-  cairo_line_to(cr, 15, 30);
-  cairo_line_to(cr, 24, 30);
-  cairo_line_to(cr, 24, 40);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{9, 40}, {15, 30}, {24, 30}, {24, 40}});
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 1.2);
   if (facing == kFront) {
@@ -126,18 +113,9 @@ void DrawTruck(cairo_t* cr, Facing facing) {
   cairo_set_line_width(cr, 1);
   SetColor(cr, palette::kInk, 0.6);
   cairo_stroke(cr);
-  cairo_move_to(cr, 5, 52);
-  cairo_line_to(cr, 5, 38);
-  cairo_line_to(cr, 10, 28);
-  cairo_line_to(cr, 25, 28);
-  cairo_line_to(cr, 25, 52);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{5, 52}, {5, 38}, {10, 28}, {25, 28}, {25, 52}});
   Metal(cr, 5, 28, 25, 52, palette::kColorGroup[3]);
-  cairo_move_to(cr, 8, 38);
-  cairo_line_to(cr, 12, 31);
-  cairo_line_to(cr, 21, 31);
-  cairo_line_to(cr, 21, 38);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{8, 38}, {12, 31}, {21, 31}, {21, 38}});
   SetColor(cr, palette::kGlass);
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 1.2);
@@ -151,11 +129,7 @@ void DrawTruck(cairo_t* cr, Facing facing) {
 
 void DrawPaint(cairo_t* cr, Facing facing) {
   // A paint pot with a brush standing in it, paint running down its side.
-  cairo_move_to(cr, 14, 28);
-  cairo_line_to(cr, 50, 28);
-  cairo_line_to(cr, 47, 56);
-  cairo_line_to(cr, 17, 56);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{14, 28}, {50, 28}, {47, 56}, {17, 56}});
   Metal(cr, 14, 28, 50, 56);
   EllipsePath(cr, 32, 28, 18, 4);
   SetColor(cr, palette::kColorGroup[7]);
