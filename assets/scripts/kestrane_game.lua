@@ -80,12 +80,34 @@ local function SelectCancel()
   }
 end
 
+-- The board's background pictures: each entry's x, y is the picture's
+-- top-left corner relative to the background, which the board puts at
+-- world (60, 110); the board shows only pictures it has preloaded. Six
+-- pieces of 900 by 675 pixels tile the city grid's box and show through
+-- the city's open street cells; parks and trees stand on the table round
+-- the ring, each park in a back and a front half.
+local function Picture(name, x, y)
+  return { image = "board/" .. name, name = name, x = x, y = y }
+end
+
+local function BoardBackground()
+  return {
+    Picture("city_center01", 433, 216), Picture("city_center02", 1333, 216), Picture("city_park01", 2233, 216),
+    Picture("city_center03", 433, 891), Picture("city_center04", 1333, 891), Picture("city_park02", 2233, 891),
+    Picture("park03_upperpart", 340, 1560), Picture("park03_lowerpart", 340, 1720),
+    Picture("park04_upperpart", 2890, 1560), Picture("park04_lowerpart", 2890, 1720),
+    Picture("trees01", 290, 140), Picture("trees02", 570, 0), Picture("trees03", 3150, 140),
+    Picture("trees04", 2830, 0), Picture("trees05", 112, 1290), Picture("trees06", 1020, 1990),
+    Picture("trees07", 3300, 1290), Picture("trees08", 2440, 1990), Picture("trees09", 1672, 2090),
+  }
+end
+
 MakeDialog {
   name = "KestraneGameDlg",
   GameWindow {
     name = "KestraneGameWindow",
     x = 0, y = 0, w = 800, h = 600,
-    sprites = {},
+    sprites = BoardBackground(),
     -- The player panels, one per seat, once they exist.
     Window { name = "playerpanels", x = 0, y = 0, w = 800, h = 600 },
     AdvisorPanel(),

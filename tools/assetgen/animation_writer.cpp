@@ -58,11 +58,16 @@ std::string AnimationXml(const AnimationAsset& animation) {
   std::string xml = "<sequence name=\"" + XmlEscaped(name) + "\" source=\"assetgen\">\n";
   xml += "  <img w=\"" + std::to_string(layout.width) + "\" h=\"" + std::to_string(layout.height) + "\" name=\"" +
          XmlEscaped(name) + ".png\"/>\n  <framelist>\n";
-  for (int i = 0; i < animation.frame_count; ++i) {
+  const int total = animation.frame_count + static_cast<int>(animation.mirrored.size());
+  for (int i = 0; i < total; ++i) {
+    const bool mirror = i >= animation.frame_count;
+    const int box = mirror ? animation.mirrored[i - animation.frame_count] : i;
     char line[256];
-    std::snprintf(line, sizeof line, "    <frame name=\"%s_%02d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\" regx=\"%d\" regy=\"%d\"/>\n",
-                  XmlEscaped(name).c_str(), i + 1, BoxX(animation, layout, i), BoxY(animation, layout, i), animation.frame_width,
-                  animation.frame_height, animation.regx, animation.regy);
+    std::snprintf(line, sizeof line,
+                  "    <frame name=\"%s_%02d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\" regx=\"%d\" regy=\"%d\"%s/>\n",
+                  XmlEscaped(name).c_str(), i + 1, BoxX(animation, layout, box), BoxY(animation, layout, box),
+                  animation.frame_width, animation.frame_height, animation.regx, animation.regy,
+                  mirror ? " xform=\"-1 0 0 1 0 0\"" : "");
     xml += line;
   }
   xml += "  </framelist>\n";

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/asset_registry.h"
 
@@ -31,6 +32,12 @@ struct AnimationAsset {
   // Draws frame i (from 0) with the frame's top-left corner at the origin,
   // clipped to the frame.
   std::function<void(cairo_t* cr, int frame)> draw;
+  // Frames listed after the drawn ones: entry k makes frame frame_count + k
+  // show drawn frame mirrored[k] turned left for right about the
+  // registration point (the frame's "xform"), so a figure facing right
+  // costs no strip space. They follow every drawn frame, because a frame
+  // without "xform" takes the one before it.
+  std::vector<int> mirrored;
 };
 
 // Where the frames lie in the strip: frame i's box has its top-left corner

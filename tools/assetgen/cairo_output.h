@@ -2,6 +2,9 @@
 // Writing cairo drawings as asset files.
 #include <cairo.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "tools/assetgen/palette.h"
@@ -24,10 +27,42 @@ inline void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h,
   cairo_close_path(cr);
 }
 
+// Starts a closed sub-path through the points in order.
+struct PathPoint {
+  double x, y;
+};
+inline void PolygonPath(cairo_t* cr, std::initializer_list<PathPoint> points) {
+  cairo_new_sub_path(cr);
+  for (const PathPoint& p : points) cairo_line_to(cr, p.x, p.y);
+  cairo_close_path(cr);
+}
+
+// Starts a closed sub-path: the ellipse about (cx, cy) with radii rx, ry.
+inline void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+}
+
 // Strokes the current path in the palette's ink, width pixels wide.
 inline void StrokeInInk(cairo_t* cr, double width) {
   cairo_set_line_width(cr, width);
   SetColor(cr, palette::kInk);
+  cairo_stroke(cr);
+}
+
+// Fills the current path with a face of a building or object: the base
+// colour times the face's shade (palette::kLitFace, kShadeFace, kRoof),
+// outlined with the palette's faint 1-pixel ink.
+inline void FillShadedFace(cairo_t* cr, const palette::Rgb& c, double shade) {
+  auto channel = [shade](double v) { return v * shade > 1 ? 1.0 : v * shade; };
+  cairo_set_source_rgb(cr, channel(c.R()), channel(c.G()), channel(c.B()));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  SetColor(cr, palette::kInk, palette::kSilhouetteInkAlpha);
   cairo_stroke(cr);
 }
 
@@ -74,6 +109,30 @@ inline double DrawRoundFace(cairo_t* cr, double side, double inset, RoundLook lo
   SetColor(cr, look == RoundLook::kDisabled ? palette::kButtonDisabledText : palette::kInk);
   cairo_stroke(cr);
   return cy;
+}
+
+// Sets every pixel of the context's image surface from pixel(x, y), a
+// premultiplied ARGB word: for pictures computed texel by texel (glows,
+// noise) rather than drawn.
+template <typename Pixel>
+void FillPixels(cairo_t* cr, Pixel pixel) {
+  cairo_surface_t* surface = cairo_get_target(cr);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width; ++x) row[x] = pixel(x, y);
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+// The premultiplied ARGB word of a colour at an opacity from 0 to 1.
+inline uint32_t PremultipliedArgb(double r, double g, double b, double alpha) {
+  auto channel = [](double v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 1 ? 255 : v * 255 + 0.5); };
+  return channel(alpha) << 24 | channel(r * alpha) << 16 | channel(g * alpha) << 8 | channel(b * alpha);
 }
 
 // Writes the surface as PNG at path; false (with a message on standard

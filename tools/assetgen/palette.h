@@ -54,6 +54,13 @@ inline constexpr Rgb kTooltipInMenus{0x80, 0x80, 0x80};
 inline constexpr Rgb kGrass{0x8C, 0xBF, 0x6A}, kPark{0x6F, 0xA5, 0x52}, kStreet{0x7A, 0x7F, 0x83},
     kPavement{0xC9, 0xC5, 0xBA}, kWater{0x4F, 0x95, 0xC2}, kDeepWater{0x2F, 0x6E, 0x99}, kSand{0xE8, 0xD9, 0xA8};
 
+// The board: space faces on paper, their rims in muted ink, the board's
+// thickness along its front edges (paper in the shade), kerbstones.
+inline constexpr Rgb kBoardFace = kPanelPaper;
+inline constexpr Rgb kBoardRim = kMutedInk;
+inline constexpr Rgb kBoardEdge{0xB0, 0xAE, 0xA7};
+inline constexpr Rgb kKerb{0xE6, 0xE3, 0xDA};
+
 // Wall and roof shading against a base colour.
 inline constexpr double kLitFace = 1.00, kShadeFace = 0.72, kRoof = 1.12, kSilhouetteInkAlpha = 0.35;
 
