@@ -1,5 +1,7 @@
 #include "game/presentation/base/asset_cache.h"
 
+#include <iterator>
+
 #include "engine/foundation/platform.h"
 #include "engine/render/animated_texture.h"
 #include "engine/render/texture.h"
@@ -7,25 +9,13 @@
 
 namespace {
 
-// The board's animations, then the game screen's own.
-constexpr const char* kPreloadAnimations[AssetCache::kPreloadAnimationCount] = {
-    "board/anims/floor01f",
-    "board/anims/floor02f",
-    "board/anims/topf",
-    "board/anims/floor01b",
-    "board/anims/floor02b",
-    "board/buildings",
-    "characters/bills/bill",
-    "characters/generic_spinner/spinner",
-    "characters/auction_spinner/spinner",
-    "characters/buildpermission_spinner/spinner",
-    "characters/freeparking_spinner/spinner",
-    "characters/go2jail_spinner/spinner",
-    "characters/industrytax_spinner/spinner",
-    "characters/passgo_spinner/spinner",
-    "characters/prisonvisiting_spinner/spinner",
-    "characters/call_taxi/taxi",
+// The board's animations; the game screen's own follow them in the list.
+constexpr const char* kBoardAnimations[] = {
+    "board/anims/floor01f", "board/anims/floor02f", "board/anims/topf",
+    "board/anims/floor01b", "board/anims/floor02b", "board/buildings",
 };
+constexpr size_t kBoardAnimationCount = std::size(kBoardAnimations);
+static_assert(kBoardAnimationCount + std::size(kGameScreenAnimations) == AssetCache::kPreloadAnimationCount);
 
 // The board's pictures: those of the spaces 0 to 10 and 30 to 39 and the
 // board's decorations; "board/ico_ownertags" stands twice (the second load
@@ -59,12 +49,14 @@ AssetCache& AssetCache::Instance() {
   return cache;
 }
 
-const char* AssetCache::PreloadAnimationName(size_t index) { return kPreloadAnimations[index]; }
+const char* AssetCache::PreloadAnimationName(size_t index) {
+  return index < kBoardAnimationCount ? kBoardAnimations[index] : kGameScreenAnimations[index - kBoardAnimationCount];
+}
 
 const char* AssetCache::PreloadImageName(size_t index) { return kPreloadImages[index]; }
 
 void AssetCache::AddPreloadLists() {
-  for (const char* name : kPreloadAnimations) animation_names_.emplace_back(name);
+  for (size_t i = 0; i < kPreloadAnimationCount; ++i) animation_names_.emplace_back(PreloadAnimationName(i));
   for (const char* name : kPreloadImages) image_names_.emplace_back(name);
 }
 

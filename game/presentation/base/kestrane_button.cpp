@@ -7,9 +7,9 @@
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
 #include "entity/time_context.h"
-#include "game/presentation/base/fade_alpha.h"
 #include "game/presentation/base/interface_sounds.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/tooltip_fade.h"
 #include "game/presentation/base/tooltip_window.h"
 
 namespace {
@@ -80,15 +80,9 @@ bool KestraneButton::Update() {
   tooltip_elapsed_ += NotNegative(KVTimeContext::Instance()->GetLastElapsed());
   TooltipWindow* tooltip = g_shared_tooltip;
   if (!tooltip) return true;
-  if (tooltip_elapsed_ > tooltip_delay_) {
-    tooltip_state_ = kTooltipFading;
-    if (!tooltip->IsShown()) {
-      tooltip->Show();
-      tooltip->SetText(tooltip_key_);
-      tooltip->SetPosition(tooltip_x_, tooltip_y_);
-    }
-  }
-  tooltip->draw_alpha = TooltipFadeAlpha(tooltip_elapsed_, tooltip_delay_, tooltip_fade_time_);
+  if (tooltip_elapsed_ > tooltip_delay_) tooltip_state_ = kTooltipFading;
+  tooltip->draw_alpha = StepTooltipFade(*tooltip, tooltip_elapsed_, tooltip_delay_, tooltip_fade_time_, tooltip_key_,
+                                        tooltip_x_, tooltip_y_);
   if (int64_t{tooltip_elapsed_} > int64_t{tooltip_delay_} + tooltip_fade_time_) tooltip_state_ = kTooltipShown;
   return true;
 }

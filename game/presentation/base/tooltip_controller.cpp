@@ -1,10 +1,10 @@
 #include "game/presentation/base/tooltip_controller.h"
 
 #include "entity/time_context.h"
-#include "game/presentation/base/fade_alpha.h"
-#include "game/presentation/base/sound_bank.h"
 #include "game/presentation/base/interface_sounds.h"
+#include "game/presentation/base/sound_bank.h"
 #include "game/presentation/base/tooltip.h"
+#include "game/presentation/base/tooltip_fade.h"
 
 void TooltipController::SetPosition(int32_t x, int32_t y) {
   if (state_ != kIdle && state_ != kWaiting) return;
@@ -25,15 +25,8 @@ void TooltipController::Tick() {
   const int32_t last = KVTimeContext::Instance()->GetLastElapsed();
   elapsed_ += static_cast<uint32_t>(last > 0 ? last : 0);
   if (!target_) return;
-  if (elapsed_ > delay) {
-    state_ = kFading;
-    if (!target_->IsShown()) {
-      target_->Show();
-      target_->SetText(text_);
-      target_->SetPosition(x_, y_);
-    }
-  }
-  target_->alpha = TooltipFadeAlpha(elapsed_, delay, fade_time);
+  if (elapsed_ > delay) state_ = kFading;
+  target_->alpha = StepTooltipFade(*target_, elapsed_, delay, fade_time, text_, x_, y_);
   if (uint64_t{elapsed_} > uint64_t{delay} + fade_time) state_ = kShown;
 }
 

@@ -2,6 +2,7 @@
 // the interface sounds, and the auto-repeat's presses.
 #include <string>
 
+#include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "game/presentation/base/auto_repeat_button.h"
 #include "game/presentation/base/interface_sounds.h"
@@ -232,6 +233,23 @@ TEST_F(AutoRepeatTest, HiddenOrLeftItStops) {
 TEST_F(GameButtonTest, SmallWidgetsPlayTheirSoundsAndSwallowTheMouse) {
   Build(new PlayStartMenuSound(), "{ w = 30, h = 30 }");
   EXPECT_EQ(Played(kSoundStartMenu), 1);
+
+  auto* slider = Build(new SliderEx(),
+                       "{ w = 200, h = 24, railtop = 'interface/slider_rail_top.png', railmid = "
+                       "'interface/slider_rail_mid.png', railbot = 'interface/slider_rail_bot.png', sliderimage = "
+                       "'interface/slider_thumb.png', sliderrollimage = 'interface/slider_thumb_over.png' }");
+  ASSERT_NE(slider->GetThumb(), nullptr);
+  slider->OnMouseDown(TPoint{195, 12});  // a page click on the rail: no grab
+  slider->OnMouseUp(TPoint{195, 12});
+  EXPECT_EQ(Played(kSoundInterfaceOver), 0);
+  const TRect thumb = slider->GetThumb()->GetRect();
+  const TPoint on_thumb{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+  slider->OnMouseDown(on_thumb);
+  EXPECT_TRUE(slider->IsGrabbed());
+  EXPECT_EQ(Played(kSoundInterfaceOver), 1);
+  slider->OnMouseUp(on_thumb);
+  EXPECT_FALSE(slider->IsGrabbed());
+  EXPECT_EQ(Played(kSoundInterfaceOver), 2);
 
   auto* background = Build(new ModalBG(), "{ w = 100, h = 100 }");
   EXPECT_TRUE(background->OnMouseDown(TPoint{1, 1}));
