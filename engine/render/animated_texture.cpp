@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/foundation/asset_manager.h"
+#include "engine/render/missing_asset_trace.h"
 #include "engine/render/texture_keys.h"
 
 namespace {
@@ -37,7 +38,11 @@ TAnimatedTexturePtr TAnimatedTexture::Get(const TString& name, const TString& im
   }
   auto texture = std::make_shared<TAnimatedTexture>(name);
   if (manager) manager->Add(key, texture);
-  if (!texture->Load(image, mask) || !texture->LoadImage()) return nullptr;
+  if (!texture->Load(image, mask)) {
+    TraceMissingAsset(TMissingAssetKind::kAnimatedTexture, name);
+    return nullptr;
+  }
+  if (!texture->LoadImage()) return nullptr;
   return texture;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/foundation/asset_manager.h"
 #include "engine/foundation/config.h"
 #include "engine/render/dx_display_handler.h"
+#include "engine/render/missing_asset_trace.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_keys.h"
 #include "engine/render/vertex_data.h"
@@ -160,7 +161,10 @@ TTexturePtr FetchTexture(const TString& key, const TString& name, const TString&
   TTextureData* data = texture->GetData();
   if (!data) return nullptr;
   data->flags = adjust(data->flags);
-  if (!data->Load(name, mask)) return nullptr;
+  if (!data->Load(name, mask)) {
+    TraceMissingAsset(TMissingAssetKind::kTexture, name);
+    return nullptr;
+  }
   return texture;
 }
 

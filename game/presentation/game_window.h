@@ -33,6 +33,7 @@
 #include "game/presentation/achievement_manager.h"
 #include "game/presentation/base/button_buffer.h"
 #include "game/presentation/base/cursor_mode.h"
+#include "game/presentation/base/game_screen.h"
 #include "game/presentation/base/input_listeners.h"
 #include "game/presentation/base/intervention_request_manager.h"
 #include "game/presentation/board_animation.h"
@@ -55,7 +56,7 @@ class TImage;
 class TLuaTable;
 class TText;
 
-class GameWindow : public CustomGame, public AchievementListener, public InterventionScreen {
+class GameWindow : public CustomGame, public GameScreen, public AchievementListener, public InterventionScreen {
  public:
   // Fade states of "fade" and "over_fade".
   enum FadeState : int32_t { kFadeOff = 0, kFadingIn = 1, kFadeShown = 2, kFadingOut = 3 };
@@ -148,9 +149,8 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   void RefreshPlayerViews();
   void AddPlayerViewListener(PlayerViewListener* listener);
   void RemovePlayerViewListener(PlayerViewListener* listener);
-  void AddInputListener(InputListener* listener) { input_listeners_.Add(listener); }
-  // Every occurrence.
-  void RemoveInputListener(InputListener* listener) { input_listeners_.Remove(listener); }
+  void AddInputListener(InputListener* listener) override { input_listeners_.Add(listener); }
+  void RemoveInputListener(InputListener* listener) override { input_listeners_.Remove(listener); }
   void AddOverlaySprite(const TSpritePtr& sprite);
   void RemoveOverlaySprite(const TSpritePtr& sprite);
   void AttachBoardHUD();
@@ -182,7 +182,9 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   QMGameController* GetController() const { return controller_; }
   Advisor* GetAdvisor() const { return advisor_; }
   BoardViewInterface* GetBoard() const { return board_.get(); }
-  const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const { return buttons_; }
+  const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const override { return buttons_; }
+  // None until the rent pop-up's class exists.
+  RentView* GetRentView() const override { return nullptr; }
   const std::shared_ptr<InterventionRequestManager>& GetInterventionRequestManager() const {
     return intervention_keys_;
   }

@@ -3,6 +3,8 @@
 // a string table, answers from plain fields and records what the engine
 // asked of it. Constructing it makes it TPlatform::Instance for the length
 // of the test.
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/platform.h"
@@ -32,7 +34,11 @@ class FakePlatform : public TPlatform {
   float GetViewportScale() const override { return viewport_scale; }
   void SetActive(bool on) override { active = on; }
   bool IsForegroundWindow() override { return foreground; }
-  void SetCursor(std::shared_ptr<TTexture>, int, int, bool) override {}
+  void SetCursor(std::shared_ptr<TTexture> image, int hot_x, int hot_y, bool) override {
+    ++cursor_sets;
+    cursor_image = std::move(image);
+    cursor_hot_spot = {hot_x, hot_y};
+  }
   void SetWindowTitle(const TString& text) override { title = text; }
   bool OpenURL(const TString& address) override {
     opened.push_back(address);
@@ -75,4 +81,8 @@ class FakePlatform : public TPlatform {
   TString clipboard;
   std::vector<TString> opened;
   std::vector<int> quit_codes;
+  // The cursor calls: how many, and the last one's picture and hot spot.
+  int cursor_sets = 0;
+  std::shared_ptr<TTexture> cursor_image;
+  std::pair<int, int> cursor_hot_spot;
 };

@@ -1,14 +1,15 @@
 #pragma once
-// AssetCache: the game screen's animations loaded a little at a time while
-// the screen enters, so that its loading animation keeps moving, then
-// fetched by name.
+// AssetCache: the board's pictures and the game screen's animations loaded
+// a little at a time while the screen enters, so that its loading animation
+// keeps moving, then fetched by name by the board and the screen.
 //
-// A stand-in until the application shell brings the full cache (which also
-// preloads the board's pictures): it queues the screen's own animations
-// and loads one per step, whatever the budget, since nothing here may read
-// a clock.
+// The lists load in phases, animations, images, then sounds (none are
+// queued), each list from its end; a step stops once its budget is used,
+// so a frame overruns by at most one item's load time, and never moves on
+// into the next phase's list.
 //
-// One for the process. Main thread only.
+// One for the process; GameMain clears it before the platform goes, so
+// that no texture outlives the renderer. Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,10 +18,12 @@
 #include "engine/foundation/tstring.h"
 
 class TAnimatedTexture;
+class TSound;
 class TTexture;
 
 // The game screen's own animations: the bank notes, the spinners and the
-// taxi, which the screen takes from the cache when its game starts.
+// taxi, which the screen takes from the cache when its game starts (the
+// last ten of the cache's animation list).
 inline constexpr const char* kGameScreenAnimations[] = {
     "characters/bills/bill",
     "characters/generic_spinner/spinner",
@@ -36,27 +39,43 @@ inline constexpr const char* kGameScreenAnimations[] = {
 
 class AssetCache {
  public:
-  static AssetCache& Instance();
+  enum Phase : int32_t { kPhaseAnimations = 0, kPhaseImages = 1, kPhaseSounds = 2, kPhaseDone = 3 };
 
-  // Queues the built-in list (again, when called again).
+  static constexpr size_t kPreloadAnimationCount = 16;
+  static constexpr size_t kPreloadImageCount = 52;
+
+  static AssetCache& Instance();
+  // The built-in lists' names, in list order.
+  static const char* PreloadAnimationName(size_t index);
+  static const char* PreloadImageName(size_t index);
+
+  // Appends the built-in lists (again, when called again); the phase stays.
   void AddPreloadLists();
-  // Loads the next queued animation (the list from its end); false once
-  // nothing is left to load.
+  // Loads queued items of the current phase until the list is empty or the
+  // budget (ms) is used; false once every phase is done.
   bool LoadStep(int32_t budget_ms);
-  // The loaded animation, or empty when that name was not loaded.
+  // The loaded object, or empty when that name was not loaded.
   std::shared_ptr<TAnimatedTexture> GetAnimation(const TString& name) const;
-  // The loaded image, or empty when that name was not loaded.
   std::shared_ptr<TTexture> GetImage(const TString& name) const;
-  // Keeps a loaded image under the name (the board's pictures, until the
-  // cache preloads them itself).
+  // Keeps an image loaded elsewhere under the name (tests of the board's
+  // drawing give it plain pictures).
   void AddImage(const TString& name, std::shared_ptr<TTexture> image);
-  // Forgets the queue, the loaded animations and the images.
+  // Empties the lists and the loaded maps; back to phase 0.
   void Clear();
 
-  size_t GetQueuedCount() const { return queued_.size(); }
+  int32_t GetPhase() const { return phase_; }
+  size_t GetQueuedCount() const { return animation_names_.size() + image_names_.size() + sound_names_.size(); }
+  size_t GetLoadedCount() const { return animations_.size() + images_.size() + sounds_.size(); }
 
  private:
-  std::vector<TString> queued_;
+  // Loads one name of the current phase's list.
+  void LoadOne(const TString& name);
+
+  std::vector<TString> animation_names_;
+  std::vector<TString> image_names_;
+  std::vector<TString> sound_names_;
   std::map<TString, std::shared_ptr<TAnimatedTexture>> animations_;
   std::map<TString, std::shared_ptr<TTexture>> images_;
+  std::map<TString, std::shared_ptr<TSound>> sounds_;
+  int32_t phase_ = kPhaseAnimations;
 };

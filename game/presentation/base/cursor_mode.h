@@ -1,7 +1,8 @@
 #pragma once
-// CursorMode: which mouse cursor the game screen shows: 0 the arrow, 1 zoom
-// in, 2 zoom out, 3 the dice. A stand-in until the application shell brings
-// the cursor pictures: it keeps the mode the screen asked for.
+// CursorMode: which mouse cursor the game screen shows: 0 the arrow (also
+// for any unknown mode), 1 zoom in, 2 zoom out, 3 the dice. Setting a new
+// mode installs its picture with its hot spot as the platform's cursor;
+// setting the current one does nothing. The game screen owns one.
 #include <cstdint>
 
 class CursorMode {
@@ -11,7 +12,7 @@ class CursorMode {
   static constexpr int32_t kZoomOut = 2;
   static constexpr int32_t kDice = 3;
 
-  void Set(int32_t mode) { mode_ = mode; }
+  void Set(int32_t mode);
   int32_t Get() const { return mode_; }
 
  private:

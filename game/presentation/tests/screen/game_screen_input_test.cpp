@@ -196,4 +196,31 @@ TEST_F(GameScreenInput, TheTaxiButtonOfASeat) {
   }
 }
 
+// A window of the layout finds the screen among its parents as a
+// GameScreen, and what it reaches through it is the screen's own: the
+// listeners and the button buffer. No rent pop-up yet.
+TEST_F(GameScreenInput, WindowsReachTheScreenAsAGameScreen) {
+  GameWindow* screen = PlayingScreen({SeatKind::kRandom, SeatKind::kRandom}, true);
+  GameScreen* found = nullptr;
+  for (TWindow* window = screen->FindChild("p1", -1); window && !found; window = window->GetParent()) {
+    found = dynamic_cast<GameScreen*>(window);
+  }
+  ASSERT_EQ(found, static_cast<GameScreen*>(screen));
+
+  NotingListener listener(&calls_, "L");
+  found->AddInputListener(&listener);
+  found->AddInputListener(&listener);
+  screen->OnKeyUp(65);
+  EXPECT_EQ(calls_, (CallLog{"L keyup 65", "L keyup 65"}));
+  calls_.clear();
+  found->RemoveInputListener(&listener);
+  screen->OnKeyUp(65);
+  EXPECT_TRUE(calls_.empty()) << "both entries left";
+
+  Run("SendCustomGameMessage('OnRentPopupButtonPay')");
+  EXPECT_EQ(found->GetButtonBuffer(), screen->GetButtonBuffer());
+  EXPECT_TRUE(found->GetButtonBuffer()->HasButton(7));
+  EXPECT_EQ(found->GetRentView(), nullptr);
+}
+
 }  // namespace

@@ -32,18 +32,20 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
   Frame();
   EXPECT_EQ(controller->GetGameWindow(), screen);
   EXPECT_EQ(screen->GetController(), controller);
-  const size_t queued = AssetCache::Instance().GetQueuedCount();
-  EXPECT_EQ(queued, 10u);
+  EXPECT_EQ(AssetCache::Instance().GetQueuedCount(), AssetCache::kPreloadAnimationCount + AssetCache::kPreloadImageCount);
   std::vector<TickListener*> ticking = KestraneGame::Instance()->GetTickController()->GetListeners();
   EXPECT_EQ(ticking, std::vector<TickListener*>{&screen->GetLoadingAnimation()});
 
-  // Ten frames, then one load a frame until the cache reports it is done.
+  // Ten frames, then the cache loads a phase a frame (the engine time
+  // stands still while it loads): animations, images, the empty sound
+  // list, then it reports it is done.
   int frames = 0;
   while (screen->GetMode() != CustomGame::kModeStart && frames < 100) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(1 + frames, CustomWindow::kTransitionFrames + static_cast<int>(queued));
+  EXPECT_EQ(1 + frames, CustomWindow::kTransitionFrames + 3);
+  EXPECT_EQ(AssetCache::Instance().GetPhase(), AssetCache::kPhaseDone);
   EXPECT_EQ(controller->GetRunState(), kRunRunning);
   EXPECT_TRUE(bank_->IsMusicPlaying());
   EXPECT_EQ(bank_->GetMusicIndex(), GameWindow::kInGameMusic);

@@ -1,6 +1,6 @@
 // The text edit with an input filter.
 #include "engine/windows/tests/support/windows_test_support.h"
-#include "game/presentation/qm_text_edit.h"
+#include "game/presentation/base/qm_text_edit.h"
 
 namespace {
 

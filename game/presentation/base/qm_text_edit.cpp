@@ -1,4 +1,4 @@
-#include "game/presentation/qm_text_edit.h"
+#include "game/presentation/base/qm_text_edit.h"
 
 #include "engine/foundation/event.h"
 

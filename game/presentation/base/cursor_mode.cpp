@@ -1,0 +1,34 @@
+#include "game/presentation/base/cursor_mode.h"
+
+#include <iterator>
+
+#include "engine/foundation/platform.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+struct CursorLook {
+  const char* image;
+  int hot_x;
+  int hot_y;
+};
+
+// Indexed by mode; the arrow's hot spot is its tip in the game, unlike the
+// start-up cursor's (1, 1).
+constexpr CursorLook kCursorLooks[] = {
+    {"cursor/cursor", 6, 3},
+    {"cursor/cur_zoomin", 12, 12},
+    {"cursor/cur_zoomout", 12, 12},
+    {"cursor/cur_dice32", 11, 11},
+};
+
+}  // namespace
+
+void CursorMode::Set(int32_t mode) {
+  if (mode == mode_) return;
+  mode_ = mode;
+  const bool known = mode >= 0 && mode < static_cast<int32_t>(std::size(kCursorLooks));
+  const CursorLook& look = kCursorLooks[known ? mode : kArrow];
+  if (TPlatform* platform = TPlatform::Instance())
+    platform->SetCursor(TTexture::GetSimple(look.image), look.hot_x, look.hot_y, false);
+}
