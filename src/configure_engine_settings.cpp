@@ -8,6 +8,7 @@
 
 void ConfigureEngineSettings() {
   GameSrand(static_cast<uint32_t>(std::time(nullptr)));
+  AUDIO::MusicManager::Create(kEffectVolumeGroup, kMusicVolumeGroup);
   static const char* const kSettings[][2] = {
       {"largevramusage", "1"},
       {"mac_fix_common_and_user_dirs", "1"},
@@ -26,5 +27,4 @@ void ConfigureEngineSettings() {
   for (const auto& setting : kSettings) SetConfig(setting[0], setting[1]);
   for (int i = 0; i < 2; ++i) SetConfig(TString::Format("%s%d", "qmgamemodename", i + 1), kGameModeNames[i]);
   for (int i = 0; i < 2; ++i) SetConfig(TString::Format("%s%d", "qmgamemedalname", i + 1), kGameModeNames[2 + i]);
-  AUDIO::MusicManager::Create(kEffectVolumeGroup, kMusicVolumeGroup);
 }

@@ -10,6 +10,6 @@ inline constexpr const char* kGameModeNames[4] = {"brambleton_gamemode1", "bramb
 inline constexpr int kEffectVolumeGroup = 1000;
 inline constexpr int kMusicVolumeGroup = 1001;
 
-// Seeds the game's random stream from the clock, then writes the settings
-// in their fixed order, and makes the music playlist.
+// Seeds the game's random stream from the clock, makes the music playlist,
+// then writes the settings in their fixed order.
 void ConfigureEngineSettings();

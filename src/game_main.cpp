@@ -1,11 +1,19 @@
 #include "src/game_main.h"
 
+#include <google/protobuf/stubs/common.h>
+
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "engine/foundation/config.h"
 #include "engine/foundation/string_table.h"
 #include "engine/online/hiscore_window.h"
 #include "engine/online/server_submit.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/startup/screen.h"
+#include "engine/windows/game_state.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "entity/button_sound.h"
@@ -13,57 +21,136 @@
 #include "entity/layer_window_manager.h"
 #include "game/ai/ai.h"
 #include "game/presentation/advisor.h"
-#include "game/presentation/base/app_services.h"
+#include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
+#include "src/app_controller.h"
 #include "src/computer_game_setup.h"
 
+namespace {
+
+std::function<void(const char*)> g_shutdown_observer;
+bool g_shuts_down_protobuf = true;
+
+void ShutdownStep(const char* step) {
+  if (g_shutdown_observer) g_shutdown_observer(step);
+}
+
+void SetRendererOptions() {
+  static const char* const kOptions[][2] = {
+      {"new_subtractive", "1"},
+      {"new_render_blend", "1"},
+      {"fps", "0"},
+      {"texture_rectangle", "1"},
+  };
+  TRenderer* renderer = TRenderer::Existing();
+  if (!renderer) return;
+  for (const auto& option : kOptions) renderer->SetOption(option[0], option[1]);
+}
+
+// The root screen clears the whole frame in opaque white before drawing.
+void ClearRootScreenInWhite(TWindowManager* manager) {
+  TModalWindow* root = manager->GetRootWindow();
+  if (root && root->IsKindOf(&TScreen::ClassId)) {
+    static_cast<TScreen*>(root)->SetAlwaysClear(true, TVec4{1.0f, 1.0f, 1.0f, 1.0f});
+  }
+}
+
+// The game's window types, in their fixed order (a later registration of a
+// name replaces an earlier one). The others join as their classes land.
+void RegisterWindowTypes(TWindowManager* manager) {
+  manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
+  TServerSubmit::Register(manager);
+  manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
+  manager->RegisterWindowType("Advisor", Advisor::GetFactory());
+}
+
+void RunScript(TWindowManager* manager, const char* path) {
+  if (manager->GetScript()) manager->GetScript()->RunFile(path);
+}
+
+}  // namespace
+
+void SetupSessionReporting() {
+  TGameState* state = TGameState::Instance();
+  if (!state) return;
+  state->SetStateInt("SessionTime", 1);
+  state->SetState("begin-session", "SessionData");
+  state->SetState("add-value", GetConfig("version", ""));
+  state->SetState("add-timer", "SessionTime");
+  state->SetState("add-state", "LastGameHiScore");
+  state->SetState("end-session", "SessionData");
+  for (int minutes : {15, 30, 45, 59}) {
+    const TString record = TString::Format("Progress-%d", minutes);
+    state->SetState(TString::Format("begin-elapsed(%d)", minutes), record);
+    state->SetState("add-state", "PlayedSimpleGame");
+    state->SetState(TString::Format("end-elapsed(%d)", minutes), record);
+  }
+}
+
+void SetGameMainShutdownObserver(std::function<void(const char* step)> observer) {
+  g_shutdown_observer = std::move(observer);
+}
+
+void SetGameMainShutsDownProtobuf(bool on) { g_shuts_down_protobuf = on; }
+
 int GameMain(TPlatform* platform, const TString& /*command_line*/) {
-  if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
-  platform->SetDisplay(kGameDisplayWidth, kGameDisplayHeight, false);
+  GOOGLE_PROTOBUF_VERIFY_VERSION;
   core::WindowManager* layer_windows = core::WindowManager::Instance();
   core::EngineManager::Instance();
-  InstallComputerPlayers();
-  if (TWindowManager* manager = platform->GetWindowManager()) {
-    // The game's window types in their order of registration (a later
-    // registration of a name replaces an earlier one).
-    manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
-    TServerSubmit::Register(manager);
-    manager->RegisterWindowType("Advisor", Advisor::GetFactory());
-    manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
-  }
+  SetRendererOptions();
   // The bank's sounds need the sound manager, which outlives this routine.
   auto sounds = std::make_unique<SoundBank>();
   SetButtonSoundPlayer([](int32_t index) { PlaySound(index); });
+  SetupSessionReporting();
+  if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
+  AppController::Create()->ApplyDisplayMode();
+  platform->SetCursor(TTexture::GetSimple(kStartCursor), kStartCursorHotX, kStartCursorHotY, false);
+  TWindowManager* manager = platform->GetWindowManager();
+  if (manager) ClearRootScreenInWhite(manager);
+  InstallComputerPlayers();
+  if (manager) RegisterWindowTypes(manager);
   ComputerGameSetup setup;
-  if (TWindowManager* manager = platform->GetWindowManager()) {
-    if (manager->GetScript()) manager->GetScript()->RunFile(kMainLoopScript);
-  }
+  if (manager) RunScript(manager, kMainLoopScript);
 
   TEvent event;
   for (platform->GetEvent(event); event.type != kEventQuit; platform->GetEvent(event)) {
-    TWindowManager* manager = platform->GetWindowManager();
-    if (!manager) continue;
-    // Whatever the script shows, only the quit event ends the loop.
-    // The application's services follow the window's focus.
-    if (event.type == kEventActivate) FocusAppServices::StandIn().SetInactive(event.param == 0);
+    TWindowManager* events_manager = platform->GetWindowManager();
+    if (!events_manager) continue;
+    AppController* app = AppController::Instance();
     if (event.type == kEventClose) {
+      // Whatever the script shows, only the quit event ends the loop.
       layer_windows->NotifyAll();
-      if (manager->GetScript()) manager->GetScript()->RunFile(kQuitVerifyScript);
+      RunScript(events_manager, kQuitVerifyScript);
+    } else if (event.type == kEventFullScreen) {
+      if (app) app->SaveFullScreen();
+    } else if (event.type == kEventActivate) {
+      if (app) app->SetInactive(event.param == 0);
     }
-    manager->HandleEvent(event);
+    events_manager->HandleEvent(event);
     layer_windows->RequestQuit();
   }
+
   // The game goes before the game windows are released; a game screen
   // still open lets go of it when it is destroyed.
+  ShutdownStep("game");
   KestraneGame::Release();
+  ShutdownStep("layer windows");
   layer_windows->ReleaseAll();
-  // The game screens' money packs, kept for the process, go before the
-  // display that holds their surfaces.
+  ShutdownStep("controller");
+  AppController::Destroy();
+  // The cache's textures and the money packs go before the display that
+  // holds their surfaces (static destruction would come after it).
+  ShutdownStep("asset cache");
+  AssetCache::Instance().Clear();
+  ShutdownStep("money packs");
   LoadingAnimation::ReleasePackTextures();
+  ShutdownStep("protobuf");
+  if (g_shuts_down_protobuf) google::protobuf::ShutdownProtobufLibrary();
   // The buttons fall silent before the bank goes.
+  ShutdownStep("sound bank");
   SetButtonSoundPlayer(nullptr);
   sounds.reset();
   return 0;

@@ -11,12 +11,16 @@ TScreen::TScreen() {
 void TScreen::Draw() {
   TWindowManager* manager = GetWindowManager();
   if (!manager) return;
-  if (manager->GetTopModal() == this) {
-    // FillRect takes viewport-relative rectangles: the whole viewport starts
-    // at its own origin.
-    const TRect viewport = TRenderer::Instance()->GetViewport();
-    TRenderer::Instance()->FillRect(TRect{0, 0, viewport.right - viewport.left, viewport.bottom - viewport.top},
-                                    TVec4{0.0f, 0.0f, 0.0f, 0.0f}, nullptr);
-  }
+  // Drawn first when drawn at all: an opaque full-screen window above
+  // covers the whole frame anyway.
+  if (always_clear_ || manager->GetTopModal() == this) ClearFrame();
   if (TWindow* shared = manager->GetSharedWindow()) shared->Draw();
+}
+
+void TScreen::ClearFrame() {
+  // FillRect takes viewport-relative rectangles: the whole viewport starts
+  // at its own origin.
+  const TRect viewport = TRenderer::Instance()->GetViewport();
+  TRenderer::Instance()->FillRect(TRect{0, 0, viewport.right - viewport.left, viewport.bottom - viewport.top},
+                                  clear_colour_, nullptr);
 }

@@ -303,9 +303,9 @@ bool GameWindow::UpdateMode9() {
 }
 
 void GameWindow::StepGame() {
-  AppServices& app = AppServices::Instance();
-  if (app.IsInactive()) {
-    if (over_fade_state_ == kFadeOff && app.IsPausePending()) {
+  AppServices* app = AppServices::Instance();
+  if (app && app->IsInactive()) {
+    if (over_fade_state_ == kFadeOff && app->IsPausePending()) {
       over_fade_state_ = kFadingIn;
       if (paused_text_) paused_text_->Show();
     }
@@ -317,9 +317,9 @@ void GameWindow::StepGame() {
   if (achievement_popup && achievement_popup->IsShown()) return;
   RunController();
   zoom_.Update();
-  if (over_fade_state_ == kFadeShown && app.IsPausePending()) {
+  if (app && over_fade_state_ == kFadeShown && app->IsPausePending()) {
     over_fade_state_ = kFadingOut;
-    app.SetPausePending(false);
+    app->SetPausePending(false);
   }
   if (paused_text_) paused_text_->Hide();
 }

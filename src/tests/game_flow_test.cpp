@@ -16,13 +16,14 @@
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
 #include "src/game_main.h"
+#include "src/tests/close_and_confirm.h"
 
 namespace engine_test {
 namespace {
 
 // Runs in the main routine's event pump: clicks the menus' button once the
 // menus show, waits until the computer players have played some commands
-// on the game screen, then asks to close.
+// on the game screen, then closes the window and confirms.
 class MenuToGameProbe : public TTask {
  public:
   struct Seen {
@@ -77,9 +78,7 @@ class MenuToGameProbe : public TTask {
     native_->events.Push(event);
   }
   bool Close() {
-    TNativeEvent close;
-    close.kind = TNativeEventKind::kClose;
-    native_->events.Push(close);
+    PushCloseAndAnswer(*native_);
     return false;
   }
 

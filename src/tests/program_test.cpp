@@ -1,7 +1,7 @@
 // The built program as a separate process: under the tests' X display it
 // starts and, asked to close once its window system is up (SIGTERM then
-// arrives as a close request), ends with status 0 and leaves no socket
-// behind; without a display it fails its start.
+// arrives as a close request), asks before it quits; without a display it
+// fails its start.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -109,7 +109,10 @@ bool HasSocket(const fs::path& folder) {
   return false;
 }
 
-TEST(Program, StartsAndEndsCleanlyWhenAskedToClose) {
+// Asked to close (SIGTERM arrives as a close request), it asks the player
+// first and goes on running, also when asked again; the answer itself is
+// checked in process (tests/end).
+TEST(Program, StartsAndAsksBeforeClosing) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
   TempFolder folder;
   ASSERT_FALSE(folder.Path().empty());
@@ -123,9 +126,12 @@ TEST(Program, StartsAndEndsCleanlyWhenAskedToClose) {
   EXPECT_TRUE(started) << "the window system's start-up takes over SIGTERM";
   const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
   EXPECT_TRUE(HasSocket(user_folder)) << "the first instance listens for raise requests";
-  kill(child, SIGTERM);
-  EXPECT_EQ(ExitStatus(child), 0);
-  EXPECT_FALSE(HasSocket(user_folder)) << "the socket goes with the program";
+  for (int i = 0; i < 2; ++i) {
+    kill(child, SIGTERM);
+    EXPECT_EQ(WaitFor(child, std::chrono::seconds(1)), -1) << "still running after close request " << i + 1;
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
 }
 
 // Without a display SDL would open an invisible window; the start fails

@@ -6,24 +6,40 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/config.h"
+#include "engine/foundation/prefs.h"
 #include "engine/foundation/task.h"
 #include "engine/online/hiscore_window.h"
 #include "engine/online/server_submit.h"
 #include "engine/platform/fake_audio_device.h"
+#include "engine/platform/native_event.h"
+#include "engine/platform/virtual_keys.h"
+#include "engine/render/renderer.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/tests/sound_test_support.h"
+#include "engine/startup/screen.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
+#include "engine/windows/game_state.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "entity/button_sound.h"
 #include "entity/class_definition.h"
 #include "entity/music_manager.h"
+#include "game/presentation/advisor.h"
+#include "game/presentation/base/app_services.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/game_window.h"
+#include "src/app_controller.h"
 #include "src/configure_engine_settings.h"
 #include "src/game_main.h"
+#include "src/tests/close_and_confirm.h"
 
 namespace engine_test {
 namespace {
+
+// The main routine runs many times in this process: the protocol-buffer
+// library must outlive each run.
+[[maybe_unused]] const bool kProtobufKept = (SetGameMainShutsDownProtobuf(false), true);
 
 TEST(ConfigureEngineSettings, WritesTheTableInItsOrder) {
   std::vector<std::pair<std::string, std::string>> writes;
@@ -60,9 +76,7 @@ class GameMainTest : public EngineTest {
   // ends it.
   int RunUntilClose(bool project_assets = true) {
     if (project_assets) UseProjectAssets();
-    TNativeEvent close;
-    close.kind = TNativeEventKind::kClose;
-    native_.events.Push(close);
+    PushCloseAndAnswer(native_);
     const std::string program = native_.program_path;
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
     return EngineMain(1, argv.data(), &GameMain, false, native_, subsystems_);
@@ -78,7 +92,7 @@ TEST_F(GameMainTest, ACloseRequestEndsTheProgramThroughTheQuitScript) {
   move.y = 20;
   native_.events.Push(move);
   EXPECT_EQ(RunUntilClose(), 0);
-  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 windowed"}) {
+  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 full screen"}) {
     EXPECT_NE(std::find(Trace().begin(), Trace().end(), line), Trace().end()) << line;
   }
   EXPECT_EQ(Trace().back(), "ReleaseJp2Format") << "the run ended by itself";
@@ -95,9 +109,7 @@ class PopRootThenClose : public TTask {
     if (++passes_ == 1) {
       TWindowManager* manager = platform_->GetWindowManager();
       EXPECT_TRUE(manager->RunScriptString(manager->GetTopModal(), "PopModal('_screen_')"));
-      TNativeEvent close;
-      close.kind = TNativeEventKind::kClose;
-      native_->events.Push(close);
+      PushCloseAndAnswer(*native_);
     } else if (passes_ > kPassesBeforeGivingUp) {
       *gave_up_ = true;
       platform_->PostQuitMessage(1);
@@ -148,9 +160,7 @@ class RegistrationProbe : public TTask {
              (script->FindWindowType("SubmitWindow") == TServerSubmit::GetFactory() ? "SubmitWindow " : "");
     script->DoLuaString("gSetup = type(GetLuaServerSubmitSetupVars)");
     *seen_ += script->GetGlobalString("gSetup").CStr();
-    TNativeEvent close;
-    close.kind = TNativeEventKind::kClose;
-    native_->events.Push(close);
+    PushCloseAndAnswer(*native_);
     return false;
   }
 
@@ -187,9 +197,7 @@ class ButtonSoundProbe : public TTask {
     sound.Start();
     PlayButtonSound(kButtonClickSound);
     seen_->streams = sound.GetLiveStreams().size();
-    TNativeEvent close;
-    close.kind = TNativeEventKind::kClose;
-    native_->events.Push(close);
+    PushCloseAndAnswer(*native_);
     return false;
   }
 
@@ -240,6 +248,167 @@ TEST_F(GameMainTest, RegistersTheAdvisorPanel) {
   const std::string log = ReadFile(UserFolder() + "/logfile.txt");
   EXPECT_NE(log.find("advisor type function"), std::string::npos) << log;
   EXPECT_NE(log.find("advisor bound function"), std::string::npos) << log;
+}
+
+// The game-state board's writes as a plug-in sees them, "key=value".
+class RecordingStateHandler : public TGameStateHandler {
+ public:
+  explicit RecordingStateHandler(std::vector<std::string>* writes) : writes_(writes) {}
+  bool OnSetState(const char* key, const char* value) override {
+    writes_->push_back(std::string(key) + "=" + value);
+    return false;
+  }
+
+ private:
+  std::vector<std::string>* writes_;
+};
+
+// Runs in the main routine's event pump: notes what the start-up left,
+// then sends one event at a time (focus lost, focus back, Alt+Return) and
+// notes each effect before the next, then closes and confirms.
+class StartUpProbe : public TTask {
+ public:
+  struct Seen {
+    std::vector<std::string> facts;
+    std::vector<std::string> effects;
+    std::string version;
+  };
+  StartUpProbe(TPlatform* platform, TFakeNativeLayer* native, Seen* seen)
+      : platform_(platform), native_(native), seen_(seen) {}
+
+  bool DoTask() override {
+    AppController* app = AppController::Instance();
+    if (!app || ++passes_ > kPassesBeforeGivingUp) {
+      PushCloseAndAnswer(*native_);
+      return false;
+    }
+    switch (stage_) {
+      case 0: {
+        NoteFacts();
+        Activate(false);
+        break;
+      }
+      case 1:
+        if (!app->IsInactive()) return true;
+        seen_->effects.push_back(std::string("inactive, pending ") + (app->IsPausePending() ? "yes" : "no"));
+        app->SetPausePending(false);
+        Activate(true);
+        break;
+      case 2: {
+        if (app->IsInactive()) return true;
+        seen_->effects.push_back(std::string("active, pending ") + (app->IsPausePending() ? "yes" : "no"));
+        TNativeEvent key;
+        key.kind = TNativeEventKind::kKeyDown;
+        key.virtual_key = kVkReturn;
+        key.modifiers = kNativeAlt;
+        native_->events.Push(key);
+        break;
+      }
+      case 3: {
+        const int stored = app->GetPrefs()->GetInt("fullscreen", -1, -1);
+        if (stored != 0) return true;
+        seen_->effects.push_back("windowed stored");
+        PushCloseAndAnswer(*native_);
+        return false;
+      }
+    }
+    ++stage_;
+    return true;
+  }
+
+ private:
+  static constexpr int kPassesBeforeGivingUp = 2000;
+
+  void NoteFacts() {
+    // Of the renderer's four options only this one reads back.
+    TRenderer* renderer = TRenderer::Existing();
+    seen_->facts.push_back(std::string("new_subtractive=") + (renderer ? renderer->GetOption("new_subtractive").CStr() : ""));
+    seen_->version = GetConfig("version", "").CStr();
+    TWindowManager* manager = platform_->GetWindowManager();
+    TModalWindow* root = manager->GetRootWindow();
+    const bool white = root && root->IsKindOf(&TScreen::ClassId) &&
+                       static_cast<TScreen*>(root)->IsAlwaysClear() &&
+                       static_cast<TScreen*>(root)->GetClearColour().x == 1.0f &&
+                       static_cast<TScreen*>(root)->GetClearColour().w == 1.0f;
+    seen_->facts.push_back(white ? "root clears white" : "root does not clear white");
+    seen_->facts.push_back(AppServices::Instance() == AppController::Instance() ? "services installed"
+                                                                                : "no services");
+    seen_->facts.push_back(platform_->IsFullScreen() ? "full screen" : "windowed");
+    TWindowScript* script = manager->GetScript();
+    const std::pair<const char*, TWindowFactory> types[] = {{"HiscoreWindow", THiscore::GetFactory()},
+                                                            {"SubmitWindow", TServerSubmit::GetFactory()},
+                                                            {"GameWindow", GameWindow::GetFactory()},
+                                                            {"Advisor", Advisor::GetFactory()}};
+    for (const auto& [name, factory] : types) {
+      if (script->FindWindowType(name) == factory) seen_->facts.push_back(name);
+    }
+  }
+  void Activate(bool active) {
+    TNativeEvent event;
+    event.kind = TNativeEventKind::kActivateApp;
+    event.active = active;
+    native_->events.Push(event);
+  }
+
+  TPlatform* platform_;
+  TFakeNativeLayer* native_;
+  Seen* seen_;
+  int stage_ = 0;
+  int passes_ = 0;
+};
+
+// The start-up's steps and the session report's declarations, the events
+// the loop treats itself, and the shut-down's order.
+TEST_F(GameMainTest, StartsUpHandlesItsEventsAndShutsDownInOrder) {
+  UseProjectAssets();
+  std::vector<std::string> writes;
+  TGameState::AddHandler(new RecordingStateHandler(&writes));
+  std::vector<std::string> steps;
+  SetGameMainShutdownObserver([&](const char* step) {
+    steps.push_back(step);
+    if (std::string(step) == "asset cache") {
+      steps.push_back(AppController::Instance() ? "controller still there" : "controller gone");
+    }
+  });
+  StartUpProbe::Seen seen;
+  Run({}, [&](TPlatform* platform, const TString& command_line) {
+    platform->AddTask(new StartUpProbe(platform, &native_, &seen));
+    EXPECT_EQ(GameMain(platform, command_line), 0);
+  });
+  SetGameMainShutdownObserver(nullptr);
+
+  const std::vector<std::string> facts = {"new_subtractive=1", "root clears white", "services installed",
+                                          "full screen",      "HiscoreWindow",     "SubmitWindow",
+                                          "GameWindow",       "Advisor"};
+  EXPECT_EQ(seen.facts, facts);
+  const std::vector<std::string> effects = {"inactive, pending yes", "active, pending yes", "windowed stored"};
+  EXPECT_EQ(seen.effects, effects);
+  const std::vector<std::string> order = {"game",        "layer windows", "controller", "asset cache",
+                                          "controller gone", "money packs", "protobuf", "sound bank"};
+  EXPECT_EQ(steps, order);
+  EXPECT_EQ(AppController::Instance(), nullptr);
+  EXPECT_EQ(AppServices::Instance(), nullptr);
+
+  // The engine's own writes come first; the session report's follow.
+  ASSERT_GE(writes.size(), 3u);
+  EXPECT_EQ(writes[0].rfind("cmdline=", 0), 0u) << writes[0];
+  EXPECT_EQ(writes[1].rfind("commondatadir=", 0), 0u) << writes[1];
+  EXPECT_EQ(writes[2].rfind("userdatadir=", 0), 0u) << writes[2];
+  const std::vector<std::string> session = {
+      "SessionTime=1",
+      "begin-session=SessionData",
+      "add-value=" + seen.version,
+      "add-timer=SessionTime",
+      "add-state=LastGameHiScore",
+      "end-session=SessionData",
+      "begin-elapsed(15)=Progress-15", "add-state=PlayedSimpleGame", "end-elapsed(15)=Progress-15",
+      "begin-elapsed(30)=Progress-30", "add-state=PlayedSimpleGame", "end-elapsed(30)=Progress-30",
+      "begin-elapsed(45)=Progress-45", "add-state=PlayedSimpleGame", "end-elapsed(45)=Progress-45",
+      "begin-elapsed(59)=Progress-59", "add-state=PlayedSimpleGame", "end-elapsed(59)=Progress-59",
+  };
+  ASSERT_GE(writes.size(), 3 + session.size());
+  EXPECT_EQ(std::vector<std::string>(writes.begin() + 3, writes.begin() + 3 + static_cast<long>(session.size())),
+            session);
 }
 
 TEST(ConfigureEngineSettings, MakesTheMusicPlaylistWithItsVolumeGroups) {

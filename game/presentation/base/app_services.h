@@ -1,13 +1,19 @@
 #pragma once
-// AppServices: what the game screen asks of the application: whether it is
-// in the background, and whether a change of that is still to be shown (the
-// screen fades its pause overlay in or out and then clears the flag).
+// AppServices: what the game's windows and menus ask of the application,
+// which outlives every game: whether it is in the background and whether a
+// change of that is still to be shown (the game screen fades its pause
+// overlay in or out and then clears the flag), the save slot chosen in the
+// menus and the just-saved notice, the high-score table shown, the display
+// mode, the users with their volumes, the preference store and the
+// high-score client.
 //
-// The application's controller installs itself as the services once it
-// exists; until then a plain stand-in answers, fed with the window's focus
-// changes by the main routine (and by tests).
-//
-// Main thread only.
+// The application's controller installs itself once it exists and removes
+// itself when it goes; tests install a fake. Main thread only.
+#include "engine/foundation/tstring.h"
+
+class TPrefs;
+class TQmHiscores;
+
 class AppServices {
  public:
   virtual ~AppServices() = default;
@@ -16,28 +22,32 @@ class AppServices {
   virtual bool IsPausePending() const = 0;
   virtual void SetPausePending(bool pending) = 0;
 
-  // The installed services, else the stand-in.
-  static AppServices& Instance();
-  // Not owned; null goes back to the stand-in.
+  // The slot chosen in the load and save menus, 1 to 5; 0 before a choice.
+  virtual int GetCurrentSaveSlot() const = 0;
+  virtual void SetCurrentSaveSlot(int slot) = 0;
+  // A game was just saved: the main menu says so once and clears it.
+  virtual bool IsGameSaved() const = 0;
+  virtual void SetGameSaved(bool saved) = 0;
+  // The high-score table shown and written: 0 and 1 the game modes, 2 and 3
+  // the medal tables.
+  virtual int GetGameMode() const = 0;
+
+  virtual bool IsFullScreen() const = 0;
+  // The current user's effect and music volumes and mute switch, applied to
+  // the sound manager.
+  virtual void ApplyUserVolumes() = 0;
+  // -1 while there is none.
+  virtual int GetCurrentUser() = 0;
+  // Empty while unset.
+  virtual TString GetCurrentUserName() = 0;
+  virtual TString GetUserName(int index) = 0;
+
+  // Null only between the application's end and a new start.
+  virtual TPrefs* GetPrefs() = 0;
+  virtual TQmHiscores* GetHiscores() = 0;
+
+  // The installed services, or null.
+  static AppServices* Instance();
+  // Not owned; null removes them.
   static void Install(AppServices* services);
-};
-
-// The stand-in: follows the focus changes it is told of. A change raises the
-// pending flag and sets the window manager's inactive flag, with which the
-// event pump drops mouse-button messages while the game is in the background.
-class FocusAppServices : public AppServices {
- public:
-  // The stand-in instance.
-  static FocusAppServices& StandIn();
-
-  bool IsInactive() const override { return inactive_; }
-  bool IsPausePending() const override { return pause_pending_; }
-  void SetPausePending(bool pending) override { pause_pending_ = pending; }
-  void SetInactive(bool inactive);
-  // Both flags off (tests).
-  void Reset();
-
- private:
-  bool inactive_ = false;
-  bool pause_pending_ = false;
 };

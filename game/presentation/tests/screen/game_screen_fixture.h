@@ -20,9 +20,9 @@
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/advisor.h"
-#include "game/presentation/base/app_services.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/tests/support/fake_app_services.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
@@ -49,7 +49,7 @@ class GameScreenTest : public ScreenTest {
     script_->RegisterWindowType("Advisor", Advisor::GetFactory());
     SetDataFolders(user_.Path().c_str(), "", "");
     InstallComputerPlayers();
-    FocusAppServices::StandIn().Reset();
+    app_ = std::make_unique<FakeAppServices>();
   }
   void TearDown() override {
     // The screens go with the window manager, before the game object.
@@ -59,7 +59,7 @@ class GameScreenTest : public ScreenTest {
     AssetCache::Instance().Clear();
     BoardViewInterface::SetFactory(nullptr);
     BoardHUDControllerInterface::SetFactory(nullptr);
-    FocusAppServices::StandIn().Reset();
+    app_.reset();
     SetDataFolders("", "", "");
     bank_.reset();
     sounds_.reset();
@@ -118,4 +118,5 @@ class GameScreenTest : public ScreenTest {
   TempFolder user_;
   std::unique_ptr<TSoundManager> sounds_;
   std::unique_ptr<SoundBank> bank_;
+  std::unique_ptr<FakeAppServices> app_;
 };

@@ -47,7 +47,7 @@ class GameScreenPlay : public GameScreenTest {
 // it is fully in, it fades out and the pending pause is cleared.
 TEST_F(GameScreenPlay, InTheBackgroundTheGameStandsAndThePauseFadesInAndOut) {
   GameWindow* screen = PlayingScreen();
-  FocusAppServices& app = FocusAppServices::StandIn();
+  FakeAppServices& app = *app_;
   app.SetInactive(true);
   EXPECT_TRUE(app.IsPausePending());
   EXPECT_TRUE(manager_->IsInactive()) << "the window manager drops clicks meanwhile";
@@ -75,8 +75,8 @@ TEST_F(GameScreenPlay, InTheBackgroundTheGameStandsAndThePauseFadesInAndOut) {
 // In the background without a pause pending nothing fades; the game stands.
 TEST_F(GameScreenPlay, InTheBackgroundWithoutAPendingPauseNothingFades) {
   GameWindow* screen = PlayingScreen();
-  FocusAppServices::StandIn().SetInactive(true);
-  FocusAppServices::StandIn().SetPausePending(false);
+  app_->SetInactive(true);
+  app_->SetPausePending(false);
   const uint32_t time = GameTime();
   Frame(3);
   EXPECT_EQ(screen->GetOverFadeState(), GameWindow::kFadeOff);
