@@ -141,6 +141,11 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   void CloseGame();
 
   // [Operations for the presenters]
+  // Binds the panels among the children of "playerpanels" to the players,
+  // in child order, and makes the board through its factory (both done
+  // when play starts).
+  void BindPlayerPanels();
+  void CreateBoardView();
   // Null outside 0..panels - 1.
   PlayerView2Interface* GetPlayerPanel(int player_index) const;
   int GetPlayerPanelCount() const { return static_cast<int>(panels_.size()); }
@@ -240,8 +245,6 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   void BindWindows();
   // The views of the bound windows that implement their interfaces.
   void BindViews();
-  void BindPlayerPanels();
-  void CreateBoardView();
   void RegisterPreloadedImages();
   // One fade image by one step of its state.
   static void StepFade(TImage* image, int32_t& state);
