@@ -89,7 +89,10 @@ class PresenterTest : public GameScreenTest {
   // seats: the game's seats (a computer player, or a human: kRandom).
   void OpenGame(std::vector<SeatKind> seats) {
     const int players = static_cast<int>(seats.size());
-    controller_ = SetGame(SimulatorGame(std::move(seats)));
+    OpenGame(SimulatorGame(std::move(seats)), players);
+  }
+  void OpenGame(std::unique_ptr<GameModel> game, int players) {
+    controller_ = SetGame(std::move(game));
     model_ = controller_->GetModel();
     screen_ = OpenScreen();
     ASSERT_NE(screen_, nullptr);
