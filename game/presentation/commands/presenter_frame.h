@@ -12,6 +12,8 @@
 #include "engine/foundation/tstring.h"
 #include "engine/foundation/vector.h"
 #include "game/presentation/hint_manager.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/rules/choice_policy.h"
 #include "game/presentation/views/game_views.h"
 #include "game/presentation/views/history_dialog_interface.h"
 
@@ -21,7 +23,6 @@ class GameModel;
 class GameWindow;
 class Player;
 class PlayerView2Interface;
-class QMGameController;
 
 class PresenterFrame {
  public:
@@ -38,6 +39,18 @@ class PresenterFrame {
   Advisor* GetAdvisor() const;
   // The panel of the seat; null outside the panels or without a window.
   PlayerView2Interface* GetPanel(int seat) const;
+
+  // One poll of the controller's policy for the command, as the headless
+  // commands poll it (the computer players' phases are the simulator's):
+  // with the frame's game time; true once it wrote the answer.
+  template <class Question>
+  bool AskPolicy(Question& command, ChoicePoll& poll, bool computer) const {
+    poll.computer = computer;
+    poll.elapsed_ms = controller_->GetLastDelta();
+    const bool answered = controller_->GetComputerPolicy().Answer(command, poll);
+    poll.first = false;
+    return answered;
+  }
 
   // The player of the index; null for -1 (the bank, nobody) and any index
   // outside the players.

@@ -121,11 +121,7 @@ bool QMBuyChoiceCommand::BeginAI() {
 }
 
 bool QMBuyChoiceCommand::UpdateAI() {
-  poll_.computer = true;
-  poll_.elapsed_ms = GetGameController()->GetLastDelta();
-  const bool answered = frame_.GetController()->GetComputerPolicy().Answer(*this, poll_);
-  poll_.first = false;
-  if (!answered) return false;
+  if (!frame_.AskPolicy<BuyChoiceCommand>(*this, poll_, true)) return false;
   if (GetResult() == kBuyDistrict) ShowPurchase();
   return true;
 }

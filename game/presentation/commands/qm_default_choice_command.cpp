@@ -41,14 +41,6 @@ bool QMDefaultChoiceCommand::IsInterventionMode() const {
          player->GetMoney() >= 0;
 }
 
-bool QMDefaultChoiceCommand::AskPolicy(bool computer) {
-  poll_.computer = computer;
-  poll_.elapsed_ms = GetGameController()->GetLastDelta();
-  const bool answered = frame_.GetController()->GetComputerPolicy().Answer(*this, poll_);
-  poll_.first = false;
-  return answered;
-}
-
 void QMDefaultChoiceCommand::ShowActions() {
   const GameViews& views = frame_.Views();
   Player* player = GetCurrentPlayer();
@@ -110,7 +102,7 @@ bool QMDefaultChoiceCommand::UpdateHuman() {
   const GameViews& views = frame_.Views();
   Player* player = GetCurrentPlayer();
   if (IsInterventionMode()) {
-    AskPolicy(false);
+    frame_.AskPolicy<DefaultChoiceCommand>(*this, poll_, false);
     const uint32_t action = views.intervention ? views.intervention->TakeAction() : 0;
     if (action == 0) return false;
     SetResult(static_cast<int>(action));
@@ -130,7 +122,7 @@ bool QMDefaultChoiceCommand::UpdateHuman() {
     }
     return false;
   }
-  AskPolicy(false);
+  frame_.AskPolicy<DefaultChoiceCommand>(*this, poll_, false);
   uint32_t pressed = views.action_bar ? views.action_bar->TakePressedAction() : 0;
   if (views.negative_balance) pressed |= views.negative_balance->TakeAction();
   bool done = false;
@@ -191,7 +183,7 @@ bool QMDefaultChoiceCommand::BeginAI() {
   return true;
 }
 
-bool QMDefaultChoiceCommand::UpdateAI() { return AskPolicy(true); }
+bool QMDefaultChoiceCommand::UpdateAI() { return frame_.AskPolicy<DefaultChoiceCommand>(*this, poll_, true); }
 
 bool QMDefaultChoiceCommand::EndAI() {
   SelectorsOff();

@@ -42,12 +42,11 @@ class QMDefaultChoiceCommand : public DefaultChoiceCommand {
 
  private:
   void ShowActions();
-  // Asks the policy: the computer player's answer, and for every turn the
-  // other computer players' intervention requests.
-  bool AskPolicy(bool computer);
   void OfferTurnHints();
   void SelectorsOff();
 
   PresenterFrame frame_;
+  // The policy answers a computer player and, every turn, lets the other
+  // computer players ask for an intervention.
   ChoicePoll poll_;
 };
