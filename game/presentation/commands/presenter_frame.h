@@ -13,9 +13,9 @@
 #include "engine/foundation/vector.h"
 #include "game/presentation/hint_manager.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/rules/choice_policy.h"
 #include "game/presentation/views/game_views.h"
 #include "game/presentation/views/history_dialog_interface.h"
+#include "game/rules/choice_policy.h"
 
 class Advisor;
 class BoardViewInterface;
