@@ -45,6 +45,7 @@
 #include "game/presentation/views/board_hud_controller_interface.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/presentation/views/board_zoom.h"
+#include "game/presentation/views/game_views.h"
 #include "game/presentation/views/player_view2_interface.h"
 
 class Advisor;
@@ -141,6 +142,11 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   void CloseGame();
 
   // [Operations for the presenters]
+  // Binds the panels among the children of "playerpanels" to the players,
+  // in child order, and makes the board through its factory (both done
+  // when play starts).
+  void BindPlayerPanels();
+  void CreateBoardView();
   // Null outside 0..panels - 1.
   PlayerView2Interface* GetPlayerPanel(int player_index) const;
   int GetPlayerPanelCount() const { return static_cast<int>(panels_.size()); }
@@ -170,8 +176,9 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   void SetFade(bool on, bool over);
   // Ignored while the game log is shown.
   void SetCursorMode(int32_t mode);
-  // Whether the human player must confirm spending the amount: a dialog is
-  // set up then. Never for a computer player or a player without money.
+  // Whether the human player must confirm spending the amount: the generic
+  // dialog is set up then (its text says whether the player's worth covers
+  // it). Never for a computer player or a player without money.
   bool ConfirmSpending(int32_t amount, Player* player);
   // The cancel button of a selection, at the control that started it
   // (kinds 1 to 6); any other kind, or show false, hides it.
@@ -212,6 +219,9 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   // The in-game windows of the layout by their instance name; null until
   // their classes exist, or when the layout lacks them.
   TWindow* GetBoundWindow(const char* instance_name) const;
+  // The views the presenters drive, from the bound windows (tests may put
+  // fakes in).
+  GameViews& GetViews() { return views_; }
 
   // [Script functions]
   void OnButtonTaxi(int player_index);
@@ -235,8 +245,8 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
 
   GameModel* Model() const;
   void BindWindows();
-  void BindPlayerPanels();
-  void CreateBoardView();
+  // The views of the bound windows that implement their interfaces.
+  void BindViews();
   void RegisterPreloadedImages();
   // One fade image by one step of its state.
   static void StepFade(TImage* image, int32_t& state);
@@ -246,6 +256,7 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
 
   QMGameController* controller_ = nullptr;
   std::vector<BoundWindow> bound_;
+  GameViews views_;
   Advisor* advisor_ = nullptr;
   std::unique_ptr<BoardViewInterface> board_;
   std::deque<PlayerView2Interface*> panels_;
