@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <map>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -19,6 +21,12 @@
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/base/tests/support/sound_bank_fixture.h"
+#include "game/presentation/commands/qm_add_building_command.h"
+#include "game/presentation/commands/qm_add_railroad_command.h"
+#include "game/presentation/commands/qm_build_hazard_command.h"
+#include "game/presentation/commands/qm_build_normal_command.h"
+#include "game/presentation/commands/qm_build_special_command.h"
+#include "game/presentation/commands/qm_card_transaction_command.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
@@ -107,10 +115,23 @@ std::vector<FactoryCase> FactoryCases() {
   };
 }
 
+// The factory cases whose steps a presenter shows: the class posted
+// instead of the headless controller's.
+const std::map<std::string, std::type_index>& Presenters() {
+  static const std::map<std::string, std::type_index> presenters = {
+      {"card transaction", typeid(QMCardTransactionCommand)},
+      {"add building", typeid(QMAddBuildingCommand)},
+      {"free build", typeid(QMBuildNormalCommand)},
+      {"railroad", typeid(QMAddRailroadCommand)},
+  };
+  return presenters;
+}
+
 class QMGameControllerSoundTest : public SoundBankFixture {};
 
 // Each factory queues the same class with the same set-up as the headless
-// controller, and plays its step's sound (and no other) as it does.
+// controller, or the presenter of its step, and plays its step's sound (and
+// no other) as it does.
 TEST_F(QMGameControllerSoundTest, EachFactoryPostsTheHeadlessCommandWithItsSound) {
   Bank();
   QMGameController screen;
@@ -126,7 +147,9 @@ TEST_F(QMGameControllerSoundTest, EachFactoryPostsTheHeadlessCommandWithItsSound
     ASSERT_NE(posted, nullptr);
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(screen.GetPendingCommands().back(), posted);
-    EXPECT_EQ(typeid(*posted), typeid(*expected));
+    const auto presenter = Presenters().find(c.name);
+    EXPECT_EQ(std::type_index(typeid(*posted)),
+              presenter != Presenters().end() ? presenter->second : std::type_index(typeid(*expected)));
     EXPECT_EQ(posted->ToString(), expected->ToString());
     EXPECT_EQ(posted->GetController(), &screen);
     EXPECT_EQ(Streams() - streams, c.sound >= 0 ? 1 : 0);
@@ -172,6 +195,21 @@ TEST(QMGameControllerTest, BuildingChoicesOfKindsOutsideTheSixPostNothing) {
     EXPECT_EQ(controller.PostBuildingChoiceCommand(0x3f, kind), nullptr) << kind;
   }
   EXPECT_EQ(controller.GetPendingCommands().size(), posted);
+}
+
+// The building choices of kinds 0 and 3 are the normal build, 1 the special
+// build and 4 the hazard; the others stay the headless controller's.
+TEST(QMGameControllerTest, BuildingChoicesPostTheirBuildPresenters) {
+  QMGameController controller;
+  controller.SetModel(TwoComputerGame(), false);
+  const std::type_index kinds[] = {typeid(QMBuildNormalCommand),         typeid(QMBuildSpecialCommand),
+                                   typeid(PolicyBuildingChoiceCommand),  typeid(QMBuildNormalCommand),
+                                   typeid(QMBuildHazardCommand),         typeid(PolicyBuildingChoiceCommand)};
+  for (int kind = 0; kind < kBuildingChoiceKindCount; ++kind) {
+    BuildingChoiceCommand* command = controller.PostBuildingChoiceCommand(0x3f, kind);
+    EXPECT_EQ(std::type_index(typeid(*command)), kinds[kind]) << kind;
+    EXPECT_EQ(command->GetOfferedTypes(), 0x3fu);
+  }
 }
 
 // The dice of a computer player's turn begin with its banner in the debug

@@ -1,0 +1,62 @@
+#include "game/presentation/commands/qm_card_transaction_command.h"
+
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/presentation/views/player_view2_interface.h"
+#include "game/presentation/views/player_view_interface.h"
+#include "game/rules/card.h"
+#include "game/rules/debug_log.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+
+QMCardTransactionCommand::QMCardTransactionCommand(QMGameController* controller, int kind, int giver, int taker,
+                                                   int card_id)
+    : CardTransactionCommand(controller), frame_(controller) {
+  Init(kind, giver, taker, card_id);
+}
+
+bool QMCardTransactionCommand::UpdateHuman() {
+  GameModel* model = GetModel();
+  const Card* card = model != nullptr ? model->GetCardById(GetCardId()) : nullptr;
+  const int type = card != nullptr ? card->GetType() : -1;
+  if (type < 0 || type >= kHeldCardTypes) {
+    Log(kLogTrace, "Card %d changes hands: not a held card, nothing shown", GetCardId());
+    return true;
+  }
+  if (const Player* giver = frame_.FindPlayer(GetGiver())) {
+    if (PlayerViewInterface* view = frame_.Views().GetPlayerView(giver->GetIndex())) view->HideCard(type);
+    if (PlayerView2Interface* panel = frame_.GetPanel(giver->GetIndex())) panel->HidePart(type);
+  }
+  if (Player* receiver = frame_.FindPlayer(GetTaker())) ShowReceived(receiver, type);
+  return true;
+}
+
+void QMCardTransactionCommand::ShowReceived(Player* receiver, int card_type) const {
+  if (PlayerViewInterface* view = frame_.Views().GetPlayerView(receiver->GetIndex())) view->ShowCard(card_type);
+  if (PlayerView2Interface* panel = frame_.GetPanel(receiver->GetIndex())) panel->ShowPart(card_type);
+  if (GetKind() == kKindDrawn) {
+    switch (card_type) {
+      case kCardTaxi:
+        frame_.WriteLogLine(kTaxiLogLine, receiver);
+        break;
+      case kCardTaxDodge:
+        frame_.WriteLogLine(kTaxDodgeLogLine, receiver);
+        break;
+      case kCardGetOutOfJail:
+        frame_.WriteLogLine(kOutOfJailLogLine, receiver);
+        break;
+      default:
+        break;
+    }
+  }
+  if (KestraneGame* game = KestraneGame::Existing()) {
+    AchievementManager& achievements = game->GetAchievementManager();
+    if (GetKind() == kKindDeal && card_type <= kCardTaxDodge) achievements.Unlock(receiver, kDealCardAchievement);
+    bool holds_every_kind = true;
+    for (int type = 0; type < kHeldCardTypes; ++type) holds_every_kind = holds_every_kind && receiver->FindCard(type);
+    if (holds_every_kind) achievements.Unlock(receiver, kAllCardsAchievement);
+  }
+  // Only a rent dodge card is told by the rent-dodge line ("receives a
+  // Rent Dodge card from ..."): the other cards have their own lines.
+  if (card_type == kCardRentDodge) frame_.WriteLogLine(kRentDodgeLogLine, receiver, {frame_.FindPlayer(GetGiver())});
+}
