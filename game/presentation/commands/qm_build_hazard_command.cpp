@@ -24,15 +24,6 @@ bool QMBuildHazardCommand::BeginHuman() {
   return true;
 }
 
-void QMBuildHazardCommand::OpenPanel(BuildViewInterface* panel) {
-  panel->Open(Frame().GetBoard(), Zoom(), GetDistrictId());
-}
-
-bool QMBuildHazardCommand::EndHuman() {
-  RestoreScreen();
-  return true;
-}
-
 void QMBuildHazardCommand::RefreshView() {
   BuildHazardViewInterface* panel = HazardPanel();
   if (!IsInteractive() || panel == nullptr) return;

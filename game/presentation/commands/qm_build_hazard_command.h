@@ -11,7 +11,6 @@ class QMBuildHazardCommand : public QMBuildPanelCommand {
   QMBuildHazardCommand(QMGameController* controller, uint32_t offered_types);
 
   bool BeginHuman() override;
-  bool EndHuman() override;
   void RefreshView() override;
 
   void OnBuildingTypeChosen(int building_type) override;
@@ -19,7 +18,6 @@ class QMBuildHazardCommand : public QMBuildPanelCommand {
 
  protected:
   BuildViewInterface* GetPanel() const override;
-  void OpenPanel(BuildViewInterface* panel) override;
   void EnableTypeButtons(bool enabled) override;
 
  private:

@@ -50,19 +50,12 @@ bool QMBuildNormalCommand::BeginHuman() {
 }
 
 void QMBuildNormalCommand::OpenPanel(BuildViewInterface* panel) {
-  (void)panel;
   if (IsHumanTurn()) {
     Frame().OfferHint(HintSlot::kBuildMerge2);
     Frame().OfferHint(HintSlot::kBuildMerge3);
   }
-  BuildNormalViewInterface* normal = NormalPanel();
-  normal->Open(Frame().GetBoard(), Zoom(), GetDistrictId());
-  if (const Player* player = GetCurrentPlayer()) normal->SetUnitsTotal(player->GetData()->total_trade_unit_value());
-}
-
-bool QMBuildNormalCommand::EndHuman() {
-  RestoreScreen();
-  return true;
+  QMBuildPanelCommand::OpenPanel(panel);
+  if (const Player* player = GetCurrentPlayer()) NormalPanel()->SetUnitsTotal(player->GetData()->total_trade_unit_value());
 }
 
 void QMBuildNormalCommand::RefreshView() {

@@ -20,7 +20,6 @@ class QMBuildNormalCommand : public QMBuildPanelCommand {
   QMBuildNormalCommand(QMGameController* controller, int kind, uint32_t offered_types);
 
   bool BeginHuman() override;
-  bool EndHuman() override;
   void RefreshView() override;
 
   void OnBuildingTypeChosen(int building_type) override;

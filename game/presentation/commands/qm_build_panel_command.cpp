@@ -143,7 +143,11 @@ bool QMBuildPanelCommand::UpdateHuman() {
   }
 }
 
-void QMBuildPanelCommand::RestoreScreen() {
+void QMBuildPanelCommand::OpenPanel(BuildViewInterface* panel) {
+  panel->Open(frame_.GetBoard(), Zoom(), district_id_);
+}
+
+bool QMBuildPanelCommand::EndHuman() {
   if (GameWindow* window = frame_.GetWindow()) window->ShowPlayerPanels(true);
   if (BoardViewInterface* board = frame_.GetBoard()) {
     board->FadeOtherDistricts(-1);
@@ -152,6 +156,7 @@ void QMBuildPanelCommand::RestoreScreen() {
   if (DistrictCardInterface* card = frame_.Views().district_card) card->Hide();
   ListenToDialog(false);
   if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceForPlayerCount();
+  return true;
 }
 
 // [Commit and cancel]

@@ -47,6 +47,9 @@ class QMBuildPanelCommand : public BuildingChoiceCommand, public BuildListener, 
   // The controller's policy answers, as in the simulator.
   bool UpdateAI() override;
   bool UpdateHuman() override;
+  // The player panels and the advisor come back, the card hides, the board
+  // is unfaded and the dialog's listener cleared.
+  bool EndHuman() override;
   void Notify() override {}
 
   // [Reports shared by the panels]
@@ -72,7 +75,7 @@ class QMBuildPanelCommand : public BuildingChoiceCommand, public BuildListener, 
   virtual BuildViewInterface* GetPanel() const = 0;
   // Opens the panel on the board, the zoom and the district (the shared
   // open step then binds it and refreshes).
-  virtual void OpenPanel(BuildViewInterface* panel) = 0;
+  virtual void OpenPanel(BuildViewInterface* panel);
   // The panel's type buttons on or off.
   virtual void EnableTypeButtons(bool enabled) = 0;
   // Runs after a confirmed commit (the free build's log line).
@@ -91,9 +94,6 @@ class QMBuildPanelCommand : public BuildingChoiceCommand, public BuildListener, 
   // district at card_position and the board zooms in on the district,
   // fading the others. False when given up.
   bool ZoomIn(const TPoint& card_position);
-  // The end of the human phases: the player panels and the advisor back,
-  // the card hidden, the board unfaded, the dialog's listener cleared.
-  void RestoreScreen();
   // Sets or clears this presenter as the generic dialog's listener.
   void ListenToDialog(bool listen);
 

@@ -42,15 +42,6 @@ bool QMBuildSpecialCommand::BeginHuman() {
   return true;
 }
 
-void QMBuildSpecialCommand::OpenPanel(BuildViewInterface* panel) {
-  panel->Open(Frame().GetBoard(), Zoom(), GetDistrictId());
-}
-
-bool QMBuildSpecialCommand::EndHuman() {
-  RestoreScreen();
-  return true;
-}
-
 void QMBuildSpecialCommand::RefreshView() {
   BuildSpecialViewInterface* panel = SpecialPanel();
   if (!IsInteractive() || panel == nullptr) return;

@@ -18,7 +18,6 @@ class QMBuildSpecialCommand : public QMBuildPanelCommand {
   static int TypeOfCode(int code);
 
   bool BeginHuman() override;
-  bool EndHuman() override;
   void RefreshView() override;
 
   void OnBuildingTypeChosen(int code) override;
@@ -26,7 +25,6 @@ class QMBuildSpecialCommand : public QMBuildPanelCommand {
 
  protected:
   BuildViewInterface* GetPanel() const override;
-  void OpenPanel(BuildViewInterface* panel) override;
   void EnableTypeButtons(bool enabled) override;
 
  private:
