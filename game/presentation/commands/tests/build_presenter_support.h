@@ -20,6 +20,9 @@
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 
+// The district the tests build on, of the first colour group.
+inline constexpr int kBuildDistrict = 1;
+
 class FakeBuildingView : public BuildingViewInterface {
  public:
   explicit FakeBuildingView(int id) : id_(id) {}

@@ -19,8 +19,6 @@
 
 namespace {
 
-// A district of the first colour group, owned by the builder.
-constexpr int kDistrict = 1;
 constexpr uint32_t kUnitTypes = 0x3f;
 
 class BuildPresenterTest : public BoardPresenterTest {
@@ -39,10 +37,10 @@ class BuildPresenterTest : public BoardPresenterTest {
     screen_->GetViews().build_normal = normal_.get();
     screen_->GetViews().build_special = &special_;
     screen_->GetViews().build_hazard = &hazard_;
-    District* district = model_->GetDistrictById(kDistrict);
+    District* district = model_->GetDistrictById(kBuildDistrict);
     district->SetOwner(P(0));
     P(0)->AddDistrict(district);
-    model_->SetSelectedDistricts({kDistrict});
+    model_->SetSelectedDistricts({kBuildDistrict});
     SetAllowance(3);
     P(0)->SetMoney(100000);
   }
@@ -79,7 +77,7 @@ class BuildPresenterTest : public BoardPresenterTest {
   CityCell DropOnFreePlace(Panel& panel) {
     Building* piece = Piece(panel.current);
     CityCell cell{};
-    EXPECT_TRUE(model_->GetRealEstateMap().FindPlace(kDistrict, &cell, piece));
+    EXPECT_TRUE(model_->GetRealEstateMap().FindPlace(kBuildDistrict, &cell, piece));
     panel.Drop(model_, cell.x, cell.y, piece->GetRotation());
     return cell;
   }
@@ -87,10 +85,10 @@ class BuildPresenterTest : public BoardPresenterTest {
   Building* BuildSingle() {
     Building* piece = model_->GetFreeBuilding(kResidential);
     CityCell cell{};
-    EXPECT_TRUE(model_->GetRealEstateMap().FindPlace(kDistrict, &cell, piece));
+    EXPECT_TRUE(model_->GetRealEstateMap().FindPlace(kBuildDistrict, &cell, piece));
     piece->SetPosition(cell.x, cell.y);
     model_->GetRealEstateMap().AddBuilding(piece);
-    model_->GetDistrictById(kDistrict)->AddBuilding(piece);
+    model_->GetDistrictById(kBuildDistrict)->AddBuilding(piece);
     return piece;
   }
   bool OnGrid(const Building* piece) const {
@@ -120,7 +118,7 @@ TEST_F(BuildPresenterTest, NormalBuildOpensAfterTheZoomAndCommitsTheBuy) {
   EXPECT_EQ(command->GetWaitState(), QMBuildPanelCommand::kZoomingIn);
   EXPECT_FALSE(normal_->open);
   EXPECT_TRUE(Logged("board fade 1"));
-  EXPECT_EQ(normal_->costs[2], model_->GetDistrictById(kDistrict)->GetBuildCost(2));
+  EXPECT_EQ(normal_->costs[2], model_->GetDistrictById(kBuildDistrict)->GetBuildCost(2));
   OpenPanel(command);
   EXPECT_EQ(command->GetWaitState(), QMBuildNormalCommand::kPanelOpen);
   EXPECT_TRUE(normal_->open);
@@ -227,7 +225,7 @@ void BuildPresenterTest::CheckMergeUndone(bool by_cancel) {
   EXPECT_EQ(single->GetY(), y);
   EXPECT_FALSE(OnGrid(tower));
   EXPECT_FALSE(tower->IsBuilt());
-  EXPECT_FALSE(model_->GetRealEstateMap().IsBlocked(kDistrict, single->GetId()));
+  EXPECT_FALSE(model_->GetRealEstateMap().IsBlocked(kBuildDistrict, single->GetId()));
   EXPECT_TRUE(Logged("normal undo merge " + std::to_string(tower->GetId()) + " back to " +
                      std::to_string(single->GetId())));
 }

@@ -23,15 +23,13 @@
 
 namespace {
 
-constexpr int kDistrict = 1;
-
 class PieceAddedTest : public BoardPresenterTest {
  protected:
   void OpenPieceGame(SeatKind builder = SeatKind::kRandom) {
     OpenBoardGame({builder, SeatKind::kComputer});
     ASSERT_FALSE(HasFatalFailure());
-    Own(kDistrict);
-    model_->SetSelectedDistricts({kDistrict});
+    Own(kBuildDistrict);
+    model_->SetSelectedDistricts({kBuildDistrict});
   }
   District* Own(int id) {
     District* district = model_->GetDistrictById(id);
@@ -45,7 +43,7 @@ class PieceAddedTest : public BoardPresenterTest {
     Building* piece = model_->GetFreeBuilding(type);
     EXPECT_NE(piece, nullptr);
     if (amount > 0) model_->GetTransactionCart().AddItem(piece->GetId(), amount, kCartBuild);
-    QMAddBuildingCommand command(controller_, piece->GetId(), model_->GetDistrictById(kDistrict));
+    QMAddBuildingCommand command(controller_, piece->GetId(), model_->GetDistrictById(kBuildDistrict));
     StepFrame(&command);
     EXPECT_TRUE(command.IsDone());
     return piece;
@@ -138,7 +136,7 @@ void PieceAddedTest::CheckBuildingAchievements(SeatKind builder) {
     }
   }
   for (int type : {kResidentialTour, kIndustrialTour}) {
-    model_->GetDistrictById(kDistrict)->AddBuilding(model_->GetFreeBuilding(type));
+    model_->GetDistrictById(kBuildDistrict)->AddBuilding(model_->GetFreeBuilding(type));
   }
   Add(kResidential);
   EXPECT_TRUE(Unlocked().empty());
