@@ -171,8 +171,9 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   void SetFade(bool on, bool over);
   // Ignored while the game log is shown.
   void SetCursorMode(int32_t mode);
-  // Whether the human player must confirm spending the amount: a dialog is
-  // set up then. Never for a computer player or a player without money.
+  // Whether the human player must confirm spending the amount: the generic
+  // dialog is set up then (its text says whether the player's worth covers
+  // it). Never for a computer player or a player without money.
   bool ConfirmSpending(int32_t amount, Player* player);
   // The cancel button of a selection, at the control that started it
   // (kinds 1 to 6); any other kind, or show false, hides it.
