@@ -1,6 +1,11 @@
 #include "game/presentation/qm_game_controller.h"
 
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/commands/qm_add_building_command.h"
+#include "game/presentation/commands/qm_add_railroad_command.h"
+#include "game/presentation/commands/qm_build_hazard_command.h"
+#include "game/presentation/commands/qm_build_normal_command.h"
+#include "game/presentation/commands/qm_build_special_command.h"
 #include "game/presentation/commands/qm_buy_choice_command.h"
 #include "game/presentation/commands/qm_card_transaction_command.h"
 #include "game/presentation/commands/qm_default_choice_command.h"
@@ -67,4 +72,26 @@ MoneyTransactionCommand* QMGameController::PostMoneyTransactionCommand(int kind,
                                                                        int payee, int amount) {
   PlaySound(payee == kBank ? kPaymentToBankSound : kPaymentToPlayerSound);
   return PolicyDrivenController::PostMoneyTransactionCommand(kind, payer, payee, amount);
+}
+
+BuildingChoiceCommand* QMGameController::PostBuildingChoiceCommand(uint32_t offered_types, int kind) {
+  switch (kind) {
+    case kBuildNormal:
+    case kBuildFree:
+      return Post(new QMBuildNormalCommand(this, kind, offered_types));
+    case kBuildSpecial:
+      return Post(new QMBuildSpecialCommand(this, offered_types));
+    case kBuildHazardCard:
+      return Post(new QMBuildHazardCommand(this, offered_types));
+    default:
+      return PolicyDrivenController::PostBuildingChoiceCommand(offered_types, kind);
+  }
+}
+
+AddBuildingCommand* QMGameController::PostAddBuildingCommand(int piece, District* district) {
+  return Post(new QMAddBuildingCommand(this, piece, district));
+}
+
+AddRailroadCommand* QMGameController::PostAddRailroadCommand(int district_id, bool free) {
+  return Post(new QMAddRailroadCommand(this, district_id, free));
 }

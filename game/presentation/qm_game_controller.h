@@ -52,6 +52,10 @@ class QMGameController : public PolicyDrivenController {
                                      int starting_value) override;
   MoneyTransactionCommand* PostMoneyTransactionCommand(int kind, int payer, int payee,
                                                        int amount) override;
+  // The building choices of kinds 0, 1, 3 and 4 on their build panels.
+  BuildingChoiceCommand* PostBuildingChoiceCommand(uint32_t offered_types, int kind) override;
+  AddBuildingCommand* PostAddBuildingCommand(int piece, District* district) override;
+  AddRailroadCommand* PostAddRailroadCommand(int district_id, bool free) override;
 
   // The sounds the factories play before they create their command.
   static constexpr int kAuctionSound = 3;

@@ -5,45 +5,58 @@
 #include "game/presentation/views/player_view2_interface.h"
 #include "game/presentation/views/player_view_interface.h"
 #include "game/rules/card.h"
+#include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 
-QMCardTransactionCommand::QMCardTransactionCommand(QMGameController* controller, int kind, int giver,
-                                                   int taker, int card_id)
+QMCardTransactionCommand::QMCardTransactionCommand(QMGameController* controller, int kind, int giver, int taker,
+                                                   int card_id)
     : CardTransactionCommand(controller), frame_(controller) {
   Init(kind, giver, taker, card_id);
 }
 
-QMCardTransactionCommand::~QMCardTransactionCommand() = default;
-
 bool QMCardTransactionCommand::UpdateHuman() {
   GameModel* model = GetModel();
-  const Card* card = model ? model->GetCardById(GetCardId()) : nullptr;
-  if (card == nullptr) return true;
-  const int type = card->GetType();
-  // Only the four card types have icons and lines.
-  if (type < 0 || type >= kCardTypes) return true;
-  const GameViews& views = frame_.Views();
-  Player* giver = frame_.FindPlayer(GetGiver());
-  if (giver != nullptr) {
-    if (PlayerViewInterface* view = views.GetPlayerView(giver->GetIndex())) view->HideCard(type);
+  const Card* card = model != nullptr ? model->GetCardById(GetCardId()) : nullptr;
+  const int type = card != nullptr ? card->GetType() : -1;
+  if (type < 0 || type >= kHeldCardTypes) {
+    Log(kLogTrace, "Card %d changes hands: not a held card, nothing shown", GetCardId());
+    return true;
+  }
+  if (const Player* giver = frame_.FindPlayer(GetGiver())) {
+    if (PlayerViewInterface* view = frame_.Views().GetPlayerView(giver->GetIndex())) view->HideCard(type);
     if (PlayerView2Interface* panel = frame_.GetPanel(giver->GetIndex())) panel->HidePart(type);
   }
-  Player* receiver = frame_.FindPlayer(GetTaker());
-  if (receiver == nullptr) return true;
-  if (PlayerViewInterface* view = views.GetPlayerView(receiver->GetIndex())) view->ShowCard(type);
-  if (PlayerView2Interface* panel = frame_.GetPanel(receiver->GetIndex())) panel->ShowPart(type);
-  if (GetKind() == kKindDrawn) {
-    static constexpr int kDrawnLines[kCardTypes] = {0, kLogTaxi, kLogTaxDodge, kLogOutOfJail};
-    if (kDrawnLines[type] != 0) frame_.WriteLogLine(kDrawnLines[type], receiver);
-  }
-  KestraneGame* game = KestraneGame::Existing();
-  if (game && GetKind() == kKindDealt && type <= 2) {
-    game->GetAchievementManager().Unlock(receiver, kAchievementDealtCard);
-  }
-  bool holds_every_type = true;
-  for (int t = 0; t < kCardTypes; ++t) holds_every_type = holds_every_type && receiver->FindCard(t) != nullptr;
-  if (game && holds_every_type) game->GetAchievementManager().Unlock(receiver, kAchievementAllCards);
-  frame_.WriteLogLine(kLogCardReceived, receiver, {giver});
+  if (Player* receiver = frame_.FindPlayer(GetTaker())) ShowReceived(receiver, type);
   return true;
+}
+
+void QMCardTransactionCommand::ShowReceived(Player* receiver, int card_type) const {
+  if (PlayerViewInterface* view = frame_.Views().GetPlayerView(receiver->GetIndex())) view->ShowCard(card_type);
+  if (PlayerView2Interface* panel = frame_.GetPanel(receiver->GetIndex())) panel->ShowPart(card_type);
+  if (GetKind() == kKindDrawn) {
+    switch (card_type) {
+      case kCardTaxi:
+        frame_.WriteLogLine(kTaxiLogLine, receiver);
+        break;
+      case kCardTaxDodge:
+        frame_.WriteLogLine(kTaxDodgeLogLine, receiver);
+        break;
+      case kCardGetOutOfJail:
+        frame_.WriteLogLine(kOutOfJailLogLine, receiver);
+        break;
+      default:
+        break;
+    }
+  }
+  if (KestraneGame* game = KestraneGame::Existing()) {
+    AchievementManager& achievements = game->GetAchievementManager();
+    if (GetKind() == kKindDeal && card_type <= kCardTaxDodge) achievements.Unlock(receiver, kDealCardAchievement);
+    bool holds_every_kind = true;
+    for (int type = 0; type < kHeldCardTypes; ++type) holds_every_kind = holds_every_kind && receiver->FindCard(type);
+    if (holds_every_kind) achievements.Unlock(receiver, kAllCardsAchievement);
+  }
+  // Only a rent dodge card is told by the rent-dodge line ("receives a
+  // Rent Dodge card from ..."): the other cards have their own lines.
+  if (card_type == kCardRentDodge) frame_.WriteLogLine(kRentDodgeLogLine, receiver, {frame_.FindPlayer(GetGiver())});
 }

@@ -1,32 +1,35 @@
 #pragma once
-// QMCardTransactionCommand: a special card changes hands (or leaves or
-// joins the deck): the icons of the giver's and the receiver's panels
-// follow, the receiver's line is logged and the card achievements unlock.
+// QMCardTransactionCommand: a held card changes hands (drawn from the
+// deck, given back, or traded in a deal). The giver's and the receiver's
+// card icons follow, the game log says what the receiver keeps, and a
+// human receiver may earn the card achievements. The same for every
+// player, within the frame.
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/rules/card_transaction_command.h"
 
-class QMGameController;
-
 class QMCardTransactionCommand : public CardTransactionCommand {
  public:
-  // Log messages by card type (taxi, tax dodge, jail exit) of a drawn card.
-  static constexpr int kLogTaxi = 56;
-  static constexpr int kLogTaxDodge = 55;
-  static constexpr int kLogOutOfJail = 57;
-  static constexpr int kLogCardReceived = 31;
-  // Achievements: every card type held; a card bought in a deal.
-  static constexpr int kAchievementAllCards = 17;
-  static constexpr int kAchievementDealtCard = 19;
-  // Kinds of the transaction.
+  // Kinds of the model command: 0 drawn and kept, 1 traded in a deal.
   static constexpr int kKindDrawn = 0;
-  static constexpr int kKindDealt = 1;
-  static constexpr int kCardTypes = 4;
+  static constexpr int kKindDeal = 1;
+  // Log lines.
+  static constexpr int kTaxDodgeLogLine = 55;
+  static constexpr int kTaxiLogLine = 56;
+  static constexpr int kOutOfJailLogLine = 57;
+  static constexpr int kRentDodgeLogLine = 31;
+  // Achievements: a card of every kind held; a rent dodge, taxi or tax
+  // dodge card won in a deal.
+  static constexpr int kAllCardsAchievement = 17;
+  static constexpr int kDealCardAchievement = 19;
+  // The held card types, 0 (rent dodge) to 3 (jail exit).
+  static constexpr int kHeldCardTypes = 4;
 
   QMCardTransactionCommand(QMGameController* controller, int kind, int giver, int taker, int card_id);
-  ~QMCardTransactionCommand() override;
 
   bool UpdateHuman() override;
 
  private:
+  void ShowReceived(Player* receiver, int card_type) const;
+
   PresenterFrame frame_;
 };

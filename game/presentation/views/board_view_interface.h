@@ -99,6 +99,11 @@ class BoardViewInterface {
     (void)building_id;
     return nullptr;
   }
+  // The view of the piece when one was made, else null.
+  virtual BuildingViewInterface* FindBuildingView(int building_id) const {
+    (void)building_id;
+    return nullptr;
+  }
   virtual void AttachBuildingView(int building_id, int district_id) { (void)building_id, (void)district_id; }
   virtual void DetachBuildingView(BuildingViewInterface* view, int district_id) { (void)view, (void)district_id; }
   // Highlight levels of districts and spaces; -1 clears the fade of every

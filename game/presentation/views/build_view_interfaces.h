@@ -3,6 +3,7 @@
 // hazard, earthquake and planning-permission panels, with the building
 // views on the board. The building presenters listen to the panels.
 #include <cstdint>
+#include <vector>
 
 class BoardViewInterface;
 class BoardZoom;
@@ -49,6 +50,7 @@ class BuildViewInterface {
 
   // Not owned; null detaches (every report is then skipped).
   virtual void SetListener(BuildListener* listener) = 0;
+  virtual BuildListener* GetListener() const = 0;
   virtual void Open(BoardViewInterface* board, BoardZoom* zoom, int district_id) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
@@ -66,6 +68,9 @@ class BuildViewInterface {
   // Takes every placed piece off the board / forgets them.
   virtual void UndoAllPlaced() = 0;
   virtual void UndoAllChoices() = 0;
+  // The pieces handed to the panel (and the built ones merged away) since
+  // the last undo, in their order.
+  virtual std::vector<BuildingViewInterface*> GetPlacedViews() const = 0;
 };
 
 class BuildNormalViewInterface : public BuildViewInterface {
@@ -85,12 +90,16 @@ class BuildNormalViewInterface : public BuildViewInterface {
     (void)shown;
   }
   virtual void RefreshMergeButtons() {}
-  // The chosen piece replaces the built one / the built one comes back.
+  // The chosen piece replaces the built one, where it stood; the merged
+  // piece goes and the one it replaced comes back.
   virtual void MergeInto(BuildingViewInterface* chosen, BuildingViewInterface* built) {
     (void)chosen;
     (void)built;
   }
-  virtual void UndoMerge() {}
+  virtual void UndoMerge(BuildingViewInterface* merged, BuildingViewInterface* restored) {
+    (void)merged;
+    (void)restored;
+  }
 };
 
 class BuildSpecialViewInterface : public BuildViewInterface {
@@ -136,6 +145,8 @@ class BuildingViewInterface {
   virtual void SetState(int state) = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
+  // False for a piece made by a merge: it stays where the merge put it.
+  virtual bool IsMovable() const = 0;
   virtual void SetFaded(bool faded) { (void)faded; }
   virtual void SetHighlighted(bool highlighted) { (void)highlighted; }
   // A construction or demolition still plays.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/base/tests/support/sound_bank_fixture.h"
+#include "game/presentation/commands/qm_build_hazard_command.h"
+#include "game/presentation/commands/qm_build_normal_command.h"
+#include "game/presentation/commands/qm_build_special_command.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
@@ -177,6 +181,21 @@ TEST(QMGameControllerTest, BuildingChoicesOfKindsOutsideTheSixPostNothing) {
     EXPECT_EQ(controller.PostBuildingChoiceCommand(0x3f, kind), nullptr) << kind;
   }
   EXPECT_EQ(controller.GetPendingCommands().size(), posted);
+}
+
+// The building choices of kinds 0 and 3 are the normal build, 1 the special
+// build and 4 the hazard; the others stay the headless controller's.
+TEST(QMGameControllerTest, BuildingChoicesPostTheirBuildPresenters) {
+  QMGameController controller;
+  controller.SetModel(TwoComputerGame(), false);
+  const std::type_index kinds[] = {typeid(QMBuildNormalCommand),         typeid(QMBuildSpecialCommand),
+                                   typeid(PolicyBuildingChoiceCommand),  typeid(QMBuildNormalCommand),
+                                   typeid(QMBuildHazardCommand),         typeid(PolicyBuildingChoiceCommand)};
+  for (int kind = 0; kind < kBuildingChoiceKindCount; ++kind) {
+    BuildingChoiceCommand* command = controller.PostBuildingChoiceCommand(0x3f, kind);
+    EXPECT_EQ(std::type_index(typeid(*command)), kinds[kind]) << kind;
+    EXPECT_EQ(command->GetOfferedTypes(), 0x3fu);
+  }
 }
 
 // The dice of a computer player's turn begin with its banner in the debug

@@ -1,0 +1,282 @@
+#include "game/presentation/commands/qm_build_panel_command.h"
+
+#include "game/ai/computer_choice_policy.h"
+#include "game/presentation/advisor.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/presentation/views/board_zoom.h"
+#include "game/presentation/views/district_card_interface.h"
+#include "game/rules/building.h"
+#include "game/rules/debug_log.h"
+#include "game/rules/district.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "game/rules/real_estate_map.h"
+#include "game/rules/transaction_cart.h"
+
+namespace {
+
+// Where the advisor waits while a build panel is open.
+constexpr int kBuildAdvisorX = 5;
+constexpr int kBuildAdvisorY = 414;
+
+}  // namespace
+
+QMBuildPanelCommand::QMBuildPanelCommand(QMGameController* controller, int kind, uint32_t offered_types,
+                                         int open_state)
+    : BuildingChoiceCommand(controller, kind, offered_types), frame_(controller), open_state_(open_state) {}
+
+QMBuildPanelCommand::~QMBuildPanelCommand() {
+  ReleasePanel();
+  ListenToDialog(false);
+}
+
+void QMBuildPanelCommand::ReleasePanel() {
+  // The panel lives as long as its screen; a closed screen took it along.
+  if (bound_panel_ != nullptr && frame_.GetWindow() != nullptr && bound_panel_->GetListener() == this) {
+    bound_panel_->SetListener(nullptr);
+  }
+  bound_panel_ = nullptr;
+}
+
+Building* QMBuildPanelCommand::PieceOf(const BuildingViewInterface* view) const {
+  GameModel* model = GetModel();
+  return view != nullptr && model != nullptr ? model->GetBuilding(view->GetBuildingId()) : nullptr;
+}
+
+bool QMBuildPanelCommand::IsHumanTurn() const {
+  const Player* player = GetCurrentPlayer();
+  return player != nullptr && player->GetAI() == nullptr;
+}
+
+BoardZoom* QMBuildPanelCommand::Zoom() const {
+  GameWindow* window = frame_.GetWindow();
+  return window ? &window->GetBoardZoom() : nullptr;
+}
+
+void QMBuildPanelCommand::ListenToDialog(bool listen) {
+  GenericDialogInterface* dialog = frame_.Views().generic_dialog;
+  if (dialog == nullptr) return;
+  if (listen) {
+    dialog->SetListener(this);
+  } else if (dialog->GetListener() == this) {
+    dialog->SetListener(nullptr);
+  }
+}
+
+// [Computer phases]
+
+bool QMBuildPanelCommand::UpdateAI() {
+  auto* controller = static_cast<QMGameController*>(GetGameController());
+  poll_.computer = true;
+  poll_.elapsed_ms = controller->GetLastDelta();
+  const bool done = controller->GetComputerPolicy().Answer(static_cast<BuildingChoiceCommand&>(*this), poll_);
+  poll_.first = false;
+  if (done && !IsOpen() && !GetModel()->GetTransactionCart().Empty()) AfterCommit();
+  return done;
+}
+
+// [Human phases]
+
+bool QMBuildPanelCommand::ZoomIn(const TPoint& card_position) {
+  const District* district = GetDistrict();
+  GameWindow* window = frame_.GetWindow();
+  BoardViewInterface* board = frame_.GetBoard();
+  if (district == nullptr || window == nullptr || GetPanel() == nullptr) {
+    Log(kLogTrace, "Build kind %d given up: no %s", GetKind(),
+        district == nullptr ? "selected district" : "build panel");
+    BeginChoice();
+    wait_state_ = kZoomingOut;
+    return false;
+  }
+  district_id_ = district->GetId();
+  window->ShowPlayerPanels(false);
+  if (DistrictCardInterface* card = frame_.Views().district_card) {
+    card->SetPosition(card_position);
+    card->ShowTabs(DistrictCardInterface::kAllTabs, false);
+    card->SetDistrict(district);
+    card->ShowOwner(false);
+  }
+  window->GetBoardZoom().ZoomToDistrict(district_id_);
+  if (board != nullptr) {
+    board->FadeOtherDistricts(district_id_);
+    board->ShowDistrictOverlay(district_id_);
+  }
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->SetPosition(kBuildAdvisorX, kBuildAdvisorY);
+  return true;
+}
+
+bool QMBuildPanelCommand::UpdateHuman() {
+  BoardZoom* zoom = Zoom();
+  switch (wait_state_) {
+    case kZoomingIn: {
+      if (zoom != nullptr && zoom->GetState() != BoardZoom::kZoomedIn) return false;
+      BuildViewInterface* panel = GetPanel();
+      if (panel == nullptr) {
+        Log(kLogTrace, "Build kind %d given up: the build panel went", GetKind());
+        Cancel();
+        return false;
+      }
+      wait_state_ = open_state_;
+      OpenPanel(panel);
+      panel->SetListener(this);
+      bound_panel_ = panel;
+      Refresh();
+      return false;
+    }
+    case kClosing: {
+      if (zoom != nullptr) zoom->ZoomOut();
+      if (BuildViewInterface* panel = GetPanel()) panel->Close();
+      ReleasePanel();
+      if (BoardViewInterface* board = frame_.GetBoard()) {
+        board->FadeOtherDistricts(-1);
+        board->HideDistrictOverlay(district_id_);
+      }
+      wait_state_ = kZoomingOut;
+      return false;
+    }
+    case kZoomingOut:
+      return zoom == nullptr || zoom->GetState() == BoardZoom::kIdle;
+    default:
+      return false;
+  }
+}
+
+void QMBuildPanelCommand::OpenPanel(BuildViewInterface* panel) {
+  panel->Open(frame_.GetBoard(), Zoom(), district_id_);
+}
+
+bool QMBuildPanelCommand::EndHuman() {
+  if (GameWindow* window = frame_.GetWindow()) window->ShowPlayerPanels(true);
+  if (BoardViewInterface* board = frame_.GetBoard()) {
+    board->FadeOtherDistricts(-1);
+    board->HideDistrictOverlay(district_id_);
+  }
+  if (DistrictCardInterface* card = frame_.Views().district_card) card->Hide();
+  ListenToDialog(false);
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceForPlayerCount();
+  return true;
+}
+
+// [Commit and cancel]
+
+void QMBuildPanelCommand::Commit() {
+  wait_state_ = kClosing;
+  if (BuildViewInterface* panel = GetPanel()) {
+    undoing_ = true;
+    panel->UndoAllChoices();
+    undoing_ = false;
+  }
+  EndChoice();
+  AfterCommit();
+}
+
+void QMBuildPanelCommand::Cancel() {
+  wait_state_ = kClosing;
+  if (BuildViewInterface* panel = GetPanel()) {
+    undoing_ = true;
+    panel->UndoAllPlaced();
+    undoing_ = false;
+  }
+  BeginChoice();
+}
+
+void QMBuildPanelCommand::Buy(bool ask_confirmation) {
+  if (!IsInteractive()) return;
+  GameWindow* window = frame_.GetWindow();
+  if (ask_confirmation && window != nullptr && window->ConfirmSpending(GetCartTotal(), GetCurrentPlayer())) {
+    return;  // the dialog answers through OnDialogResult
+  }
+  Commit();
+}
+
+void QMBuildPanelCommand::OnDialogResult(int button) {
+  if (!IsInteractive()) return;
+  if (button == 0) {
+    Commit();
+  } else if (BuildViewInterface* panel = GetPanel()) {
+    panel->ShowBuyButton(true);
+  }
+}
+
+// [Pieces]
+
+void QMBuildPanelCommand::ChoosePiece(int building_type) {
+  GameModel* model = GetModel();
+  BoardViewInterface* board = frame_.GetBoard();
+  BuildViewInterface* panel = GetPanel();
+  Building* piece = model != nullptr && building_type >= 0 && building_type < kBuildingTypeCount
+                        ? model->GetFreeBuilding(building_type)
+                        : nullptr;
+  BuildingViewInterface* view = piece != nullptr && board != nullptr ? board->GetBuildingView(piece->GetId()) : nullptr;
+  if (view == nullptr || panel == nullptr) {
+    Log(kLogTrace, "No free piece of type %d to build", building_type);
+    return;
+  }
+  panel->SetBuilding(view);
+  AddToCart(piece->GetId(), kCartBuild, true);
+  EnableTypeButtons(false);
+}
+
+void QMBuildPanelCommand::MarkBlockedPieces() {
+  blocked_ = false;
+  GameModel* model = GetModel();
+  BuildViewInterface* panel = GetPanel();
+  if (model == nullptr || panel == nullptr) return;
+  for (BuildingViewInterface* view : panel->GetPlacedViews()) {
+    const bool blocked = model->GetRealEstateMap().IsBlocked(district_id_, view->GetBuildingId());
+    view->SetState(blocked ? BuildingViewInterface::kTintBlocked : BuildingViewInterface::kTintFree);
+    blocked_ = blocked_ || blocked;
+  }
+}
+
+void QMBuildPanelCommand::ApplyBuyButtonRule() {
+  BuildViewInterface* panel = GetPanel();
+  GameModel* model = GetModel();
+  if (panel == nullptr || model == nullptr) return;
+  panel->ShowBuyButton(!model->GetTransactionCart().Empty() &&
+                       panel->GetMode() == BuildViewInterface::kModeChoose && !blocked_);
+}
+
+// [Reports]
+
+void QMBuildPanelCommand::OnCancel() {
+  if (IsInteractive()) Cancel();
+}
+
+void QMBuildPanelCommand::OnBuildingSelected(BuildingViewInterface* view) {
+  const Building* piece = PieceOf(view);
+  if (IsListening() && piece != nullptr && !piece->IsBuilt() && view->IsMovable()) EnableTypeButtons(false);
+}
+
+void QMBuildPanelCommand::OnBuildingPlaced(BuildingViewInterface* view) {
+  (void)view;
+  if (!IsListening()) return;
+  MarkBlockedPieces();
+  RefreshView();
+}
+
+void QMBuildPanelCommand::OnDestroy(BuildingViewInterface* view) {
+  Building* piece = PieceOf(view);
+  if (!IsListening() || piece == nullptr) return;
+  GetModel()->GetRealEstateMap().RemoveBuilding(piece);
+  MarkBlockedPieces();
+  RemoveFromCart(piece->GetId());
+}
+
+void QMBuildPanelCommand::OnChoiceDropped(BuildingViewInterface* view) {
+  if (IsListening() && view != nullptr) view->SetState(BuildingViewInterface::kTintNormal);
+}
+
+void QMBuildPanelCommand::OnBuildingLifted(BuildingViewInterface* view) {
+  if (IsListening() && view != nullptr) view->SetState(BuildingViewInterface::kTintNormal);
+}
+
+void QMBuildPanelCommand::OnRotate(BuildingViewInterface* view) {
+  Building* piece = PieceOf(view);
+  if (!IsListening() || piece == nullptr) return;
+  GetModel()->GetRealEstateMap().UpdateBuilding(piece);
+  MarkBlockedPieces();
+  ApplyBuyButtonRule();
+}
