@@ -1,6 +1,8 @@
 #include "game/presentation/qm_game_controller.h"
 
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/commands/qm_auction_command.h"
+#include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/money_transaction_command.h"
 
@@ -19,7 +21,15 @@ DrawChanceCommand* QMGameController::PostDrawChanceCommand() {
 AuctionCommand* QMGameController::PostAuctionCommand(int mode, bool open, District* district,
                                                      int starting_value) {
   PlaySound(kAuctionSound);
-  return PolicyDrivenController::PostAuctionCommand(mode, open, district, starting_value);
+  auto* command = new QMAuctionCommand(this);
+  command->Init(mode, open, district, starting_value);
+  return Post(command);
+}
+
+DealCommand* QMGameController::PostDealCommand(bool emergency) {
+  auto* command = new QMDealCommand(this);
+  command->SetEmergency(emergency);
+  return Post(command);
 }
 
 MoneyTransactionCommand* QMGameController::PostMoneyTransactionCommand(int kind, int payer,

@@ -36,13 +36,14 @@ class QMGameController : public PolicyDrivenController {
   std::string GetCheckpointSavePath() const override;
 
   // The factories whose steps have a sound play it before the command is
-  // made; the others post the commands of PolicyDrivenController until a
-  // presenter shows them.
+  // made. The auction and the deal post their presenters; the others post
+  // the commands of PolicyDrivenController until a presenter shows them.
   DrawChanceCommand* PostDrawChanceCommand() override;
   AuctionCommand* PostAuctionCommand(int mode, bool open, District* district,
                                      int starting_value) override;
   MoneyTransactionCommand* PostMoneyTransactionCommand(int kind, int payer, int payee,
                                                        int amount) override;
+  DealCommand* PostDealCommand(bool emergency) override;
 
   // The sounds the factories play before they create their command.
   static constexpr int kAuctionSound = 3;

@@ -41,6 +41,8 @@ struct FactoryCase {
   const char* name;
   Factory post;
   int sound;  // -1: none
+  // Posts the screen's presenter, a subclass of the model command.
+  bool presented = false;
 };
 
 // The 38 factories in their order, with the sound each plays.
@@ -61,7 +63,7 @@ std::vector<FactoryCase> FactoryCases() {
        [](KestraneController& c) {
          return c.PostAuctionCommand(1, true, c.GetModel()->GetDistrictById(4), 700);
        },
-       3},
+       3, true},
       {"district transaction",
        [](KestraneController& c) { return c.PostDistrictTransactionCommand(0, -1, 1, 5); }, -1},
       {"card transaction", [](KestraneController& c) { return c.PostCardTransactionCommand(0, -1, 0, 2); },
@@ -99,7 +101,7 @@ std::vector<FactoryCase> FactoryCases() {
       {"selected spaces", [](KestraneController& c) { return c.PostSetSelectedSpaceCommand({5, 39}); }, -1},
       {"current player", [](KestraneController& c) { return c.PostSetCurrentPlayerCommand(1, 1); }, -1},
       {"railroad", [](KestraneController& c) { return c.PostAddRailroadCommand(6, true); }, -1},
-      {"deal", [](KestraneController& c) { return c.PostDealCommand(true); }, -1},
+      {"deal", [](KestraneController& c) { return c.PostDealCommand(true); }, -1, true},
       {"mortgage", [](KestraneController& c) { return c.PostMortgageCommand(9, 1); }, -1},
       {"end game", [](KestraneController& c) { return c.PostEndGameCommand(); }, -1},
       {"feedback", [](KestraneController& c) { return c.PostFeedbackCommand(4); }, -1},
@@ -109,8 +111,9 @@ std::vector<FactoryCase> FactoryCases() {
 
 class QMGameControllerSoundTest : public SoundBankFixture {};
 
-// Each factory queues the same class with the same set-up as the headless
-// controller, and plays its step's sound (and no other) as it does.
+// Each factory queues the same class (or its presenter) with the same set-up
+// as the headless controller, and plays its step's sound (and no other) as
+// it does.
 TEST_F(QMGameControllerSoundTest, EachFactoryPostsTheHeadlessCommandWithItsSound) {
   Bank();
   QMGameController screen;
@@ -126,7 +129,11 @@ TEST_F(QMGameControllerSoundTest, EachFactoryPostsTheHeadlessCommandWithItsSound
     ASSERT_NE(posted, nullptr);
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(screen.GetPendingCommands().back(), posted);
-    EXPECT_EQ(typeid(*posted), typeid(*expected));
+    if (c.presented) {
+      EXPECT_NE(typeid(*posted), typeid(*expected));
+    } else {
+      EXPECT_EQ(typeid(*posted), typeid(*expected));
+    }
     EXPECT_EQ(posted->ToString(), expected->ToString());
     EXPECT_EQ(posted->GetController(), &screen);
     EXPECT_EQ(Streams() - streams, c.sound >= 0 ? 1 : 0);
