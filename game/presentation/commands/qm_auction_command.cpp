@@ -273,7 +273,9 @@ void QMAuctionCommand::UpdateBidding() {
 
 void QMAuctionCommand::ShowCountdown(const char* key, int portrait) {
   Advisor* advisor = frame_.GetAdvisor();
-  if (advisor == nullptr) return;
+  // Laid out again only when the count moves on.
+  if (advisor == nullptr || (key == countdown_key_ && advisor->IsShown())) return;
+  countdown_key_ = key;
   advisor->ClearMessages();
   advisor->AddMessage(key);
   advisor->SetPortrait(portrait);
@@ -377,6 +379,7 @@ bool QMAuctionCommand::OnBid(int slot, int amount) {
 }
 
 void QMAuctionCommand::OnBidAccepted() {
+  countdown_key_ = nullptr;
   if (Advisor* advisor = frame_.GetAdvisor()) {
     advisor->SetPortrait(Advisor::kPortraitAdvisor);
     advisor->ClearMessages();

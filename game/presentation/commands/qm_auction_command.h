@@ -117,6 +117,8 @@ class QMAuctionCommand : public AuctionCommand,
   // The amount of the runner's bid being shown in the window, else -1.
   int shown_bid_ = -1;
   bool bidding_shown_ = false;
+  // The countdown text the advisor shows (null: none).
+  const char* countdown_key_ = nullptr;
   bool listening_ = false;
   std::shared_ptr<TAnimatedSprite> effect_;
   bool effect_shown_ = false;

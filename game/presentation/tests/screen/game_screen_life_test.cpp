@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/windows/text.h"
@@ -33,7 +34,7 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
   EXPECT_EQ(controller->GetGameWindow(), screen);
   EXPECT_EQ(screen->GetController(), controller);
   const size_t queued = AssetCache::Instance().GetQueuedCount();
-  EXPECT_EQ(queued, 10u);
+  EXPECT_EQ(queued, std::size(kGameScreenAnimations));
   std::vector<TickListener*> ticking = KestraneGame::Instance()->GetTickController()->GetListeners();
   EXPECT_EQ(ticking, std::vector<TickListener*>{&screen->GetLoadingAnimation()});
 
@@ -57,7 +58,7 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
                                                  &screen->GetBoardAnimation(2), &screen->GetBoardAnimation(3)};
   EXPECT_EQ(ticking, animations);
   EXPECT_TRUE(screen->GetLoadingAnimation().GetPiles().empty()) << "released";
-  EXPECT_EQ(screen->GetPreloadedImages().GetCount(), 10);
+  EXPECT_EQ(screen->GetPreloadedImages().GetCount(), static_cast<int>(std::size(kGameScreenAnimations)));
   ASSERT_NE(screen->GetLowerText(), nullptr);
   EXPECT_TRUE(screen->GetLowerText()->IsShown());
   EXPECT_EQ(screen->GetLowerText()->GetLabel(), TString());
