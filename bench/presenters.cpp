@@ -4,10 +4,11 @@
 // BM_AuctionRunnerFrame / BM_AuctionPresenterFrame: a four-computer
 // auction, one 16 ms frame at a time, as the simulator runs it
 // (AuctionRunner::Step) and as the screen does (the presenter's frame,
-// which steps the same runner and shows it). Counters: us per frame, and
-// for the presenter "ratio", its median frame over the runner's (aim at
-// most 1.5), and "mean_ratio" with the frames that lay the advisor's
-// countdown texts out and end the bidding.
+// which steps the same runner and shows it), every frame timed alike.
+// Counters: the median frame; for the presenter "ratio", its median frame
+// over the runner's (aim at most 1.5), and "mean_ratio", its mean frame,
+// with the few frames that lay the advisor's countdown texts out and end
+// the bidding, over the runner's median.
 //
 // BM_DealOfferRating: OnOfferChanged with the advisor's rating of an offer
 // of 10 districts a side (aim under 2 ms; "budget_used" below 1 is within).
@@ -53,36 +54,67 @@ std::unique_ptr<GameModel> Game(std::vector<SeatKind> seats) {
 
 std::unique_ptr<GameModel> FourComputers() { return Game(std::vector<SeatKind>(4, SeatKind::kComputer)); }
 
+// The game screen over the game, built and not entered (its game does not
+// run), with fakes in its views.
+struct PresenterScreen {
+  explicit PresenterScreen(std::unique_ptr<GameModel> game) : screen(system.Build(std::move(game))) {
+    if (screen == nullptr) return;
+    screen->AttachController();
+    views.FillIn(screen->GetViews());
+  }
+  QMGameController* Controller() const { return KestraneGame::Instance()->GetController(); }
+
+  ScreenSystem system;
+  GameWindow* screen;
+  RecordingViews views{nullptr};
+};
+
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-// Seconds per frame of the auction without a screen.
-double RunnerSecondsPerFrame() {
+// The median of the frames' times.
+double Median(std::vector<double> seconds) {
+  if (seconds.empty()) return 0.0;
+  std::nth_element(seconds.begin(), seconds.begin() + static_cast<long>(seconds.size() / 2), seconds.end());
+  return seconds[seconds.size() / 2];
+}
+
+// The frames' times of the auction without a screen, each timed as the
+// presenter's are.
+std::vector<double> RunnerFrameSeconds() {
   HeadlessController controller;
   controller.SetModel(FourComputers(), false);
   AuctionCommand auction(&controller);
   auction.Init(kAuctionDeclinedOrChosen, true, controller.GetModel()->GetDistrictById(kAuctionedDistrict), 0);
   AuctionRunner runner(auction, nullptr);
-  int frames = 1;
-  const auto start = Clock::now();
-  while (!runner.Step(kFrameMs)) ++frames;
-  return Seconds(Clock::now() - start) / frames;
+  std::vector<double> frames;
+  for (bool done = false; !done;) {
+    const auto start = Clock::now();
+    done = runner.Step(kFrameMs);
+    frames.push_back(Seconds(Clock::now() - start));
+  }
+  return frames;
 }
 
 double RunnerBaseline() {
   static const double seconds = [] {
-    double total = 0;
-    constexpr int kRuns = 20;
-    for (int run = 0; run < kRuns; ++run) total += RunnerSecondsPerFrame();
-    return total / kRuns;
+    std::vector<double> frames;
+    for (int run = 0; run < 20; ++run) {
+      const std::vector<double> more = RunnerFrameSeconds();
+      frames.insert(frames.end(), more.begin(), more.end());
+    }
+    return Median(frames);
   }();
   return seconds;
 }
 
 void BM_AuctionRunnerFrame(benchmark::State& state) {
   InstallComputerPlayers();
-  double seconds = 0;
-  for (auto _ : state) seconds += RunnerSecondsPerFrame();
-  state.counters["us_per_frame"] = seconds / static_cast<double>(state.iterations()) * 1e6;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const std::vector<double> more = RunnerFrameSeconds();
+    frames.insert(frames.end(), more.begin(), more.end());
+  }
+  state.counters["median_us_per_frame"] = Median(frames) * 1e6;
 }
 BENCHMARK(BM_AuctionRunnerFrame)->Unit(benchmark::kMillisecond);
 
@@ -91,18 +123,14 @@ void BM_AuctionPresenterFrame(benchmark::State& state) {
   std::vector<double> frame_seconds;
   for (auto _ : state) {
     state.PauseTiming();
-    ScreenSystem system;
-    GameWindow* screen = system.Build(FourComputers());
-    if (!screen) {
+    PresenterScreen on_screen(FourComputers());
+    if (on_screen.screen == nullptr) {
       state.SkipWithError("the game screen was not built");
       return;
     }
-    screen->AttachController();
-    RecordingViews views(nullptr);
-    views.FillIn(screen->GetViews());
     // The screen keeps its animations loaded from its entering on.
     const TAnimatedTexturePtr effect = TAnimatedTexture::Get(QMAuctionCommand::kEffectAnimation, TString(), TString());
-    QMGameController* controller = KestraneGame::Instance()->GetController();
+    QMGameController* controller = on_screen.Controller();
     auto auction = std::make_unique<QMAuctionCommand>(controller);
     auction->Init(kAuctionDeclinedOrChosen, true, controller->GetModel()->GetDistrictById(kAuctionedDistrict), 0);
     state.ResumeTiming();
@@ -122,8 +150,7 @@ void BM_AuctionPresenterFrame(benchmark::State& state) {
   double total = 0;
   for (double seconds : frame_seconds) total += seconds;
   const double mean = total / static_cast<double>(frame_seconds.size());
-  std::sort(frame_seconds.begin(), frame_seconds.end());
-  const double median = frame_seconds[frame_seconds.size() / 2];
+  const double median = Median(frame_seconds);
   state.counters["us_per_frame"] = mean * 1e6;
   state.counters["median_us_per_frame"] = median * 1e6;
   // A frame of bidding against a frame of the runner; the mean also carries
@@ -135,18 +162,14 @@ BENCHMARK(BM_AuctionPresenterFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DealOfferRating(benchmark::State& state) {
   InstallComputerPlayers();
-  ScreenSystem system;
-  GameWindow* screen = system.Build(Game({SeatKind::kRandom, SeatKind::kComputer}));
-  if (!screen) {
+  PresenterScreen on_screen(Game({SeatKind::kRandom, SeatKind::kComputer}));
+  if (on_screen.screen == nullptr) {
     state.SkipWithError("the game screen was not built");
     return;
   }
-  screen->AttachController();
-  RecordingViews views(nullptr);
-  views.FillIn(screen->GetViews());
   RecordingDealScreen deal_screen(nullptr);
-  screen->GetViews().deal = &deal_screen;
-  QMGameController* controller = KestraneGame::Instance()->GetController();
+  on_screen.screen->GetViews().deal = &deal_screen;
+  QMGameController* controller = on_screen.Controller();
   GameModel* game = controller->GetModel();
   Player* human = game->GetPlayer(0);
   Player* computer = game->GetPlayer(1);

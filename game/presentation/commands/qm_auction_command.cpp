@@ -5,6 +5,7 @@
 #include "game/ai/auction_runner.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/presentation/advisor.h"
+#include "game/presentation/commands/runner_poll.h"
 #include "game/presentation/animated_sprites.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
@@ -79,7 +80,7 @@ bool QMAuctionCommand::BeginHuman() {
   return true;
 }
 
-bool QMAuctionCommand::UpdateHuman() {
+bool QMAuctionCommand::UpdateEither(bool human_opener) {
   switch (wait_state_) {
     case kWaitBidPopup:
       TakeOpenerButton();
@@ -94,10 +95,12 @@ bool QMAuctionCommand::UpdateHuman() {
       if (wait_state_ != kWaitWinPopup) return false;
       [[fallthrough]];
     case kWaitWinPopup:
-      if (!WinPopupClosed()) return false;
+      // A computer opener's win pop-up waits only for a human who could
+      // press its OK.
+      if (!WinPopupClosed() && (human_opener || !NobodyToPress())) return false;
       if (Player* winner = Winner()) {
         PlayEffect();
-        frame_.WriteLogLine(kLogAuctionWon, winner, {GetDistrict(), GetPrice()});
+        if (human_opener) frame_.WriteLogLine(kLogAuctionWon, winner, {GetDistrict(), GetPrice()});
       }
       return true;
     default:
@@ -111,24 +114,6 @@ bool QMAuctionCommand::BeginAI() {
   Open(false);
   wait_state_ = kWaitStart;
   return true;
-}
-
-bool QMAuctionCommand::UpdateAI() {
-  switch (wait_state_) {
-    case kWaitStart:
-      StepRunner();
-      return false;
-    case kWaitBidding:
-      UpdateBidding();
-      if (wait_state_ != kWaitWinPopup) return false;
-      [[fallthrough]];
-    case kWaitWinPopup:
-      if (!WinPopupClosed() && !NobodyToPress()) return false;
-      if (Winner() != nullptr) PlayEffect();
-      return true;
-    default:
-      return StepRunner();
-  }
 }
 
 // [Window]
@@ -233,17 +218,11 @@ void QMAuctionCommand::EnableInterventionKeys(bool enabled) const {
 
 bool QMAuctionCommand::StepRunner() {
   if (runner_done_) return true;
-  QMGameController* controller = frame_.GetController();
-  ComputerChoicePolicy& policy = controller->GetComputerPolicy();
-  // The runner takes its seat when it is made, at the first poll; the
-  // policy's seat is this presenter for that moment only.
-  HumanSeat* previous = policy.GetHumanSeat();
-  if (poll_.first) policy.SetHumanSeat(this);
-  poll_.computer = ComputerPlayerOf(GetCurrentPlayer()) != nullptr;
-  poll_.elapsed_ms = controller->GetLastDelta();
-  runner_done_ = policy.Answer(static_cast<AuctionCommand&>(*this), poll_);
-  policy.SetHumanSeat(previous);
-  poll_.first = false;
+  const bool first = poll_.first;
+  runner_done_ = PollRunner(*frame_.GetController(), static_cast<AuctionCommand&>(*this), poll_, *this);
+  // The runner stays where the policy made it until it is done.
+  if (first) runner_ = frame_.GetController()->GetComputerPolicy().FindAuction(*this);
+  if (runner_done_) runner_ = nullptr;
   // A press the runner did not take (its seat held the highest bid) is
   // not kept for later.
   wished_bids_ = 0;
@@ -260,8 +239,7 @@ bool QMAuctionCommand::StepRunner() {
 
 void QMAuctionCommand::UpdateBidding() {
   if (StepRunner()) return;
-  const AuctionRunner* runner = frame_.GetController()->GetComputerPolicy().FindAuction(*this);
-  const uint32_t silence = runner != nullptr ? runner->silence_ms() : 0;
+  const uint32_t silence = runner_ != nullptr ? runner_->silence_ms() : 0;
   if (silence <= kCountdownAfterMs) return;
   for (const CountdownStep& step : kCountdown) {
     if (silence <= step.up_to_ms) {

@@ -53,10 +53,10 @@ class QMAuctionCommand : public AuctionCommand,
 
   bool HasAIPhases() const override { return true; }
   bool BeginHuman() override;
-  bool UpdateHuman() override;
+  bool UpdateHuman() override { return UpdateEither(true); }
   bool EndHuman() override { return Finish(); }
   bool BeginAI() override;
-  bool UpdateAI() override;
+  bool UpdateAI() override { return UpdateEither(false); }
   bool EndAI() override { return Finish(); }
 
   // AuctionDialogListener: a human's bid from the window is checked against
@@ -76,7 +76,9 @@ class QMAuctionCommand : public AuctionCommand,
   const std::shared_ptr<TAnimatedSprite>& GetEffectSprite() const { return effect_; }
 
  private:
-  // Both openers: the window, its listener, the card, the seat.
+  // The Update phase of either opener.
+  bool UpdateEither(bool human_opener);
+  // Both openers: the window, its listener, the card.
   void Open(bool human_opener);
   void HideInterventionButtons();
   // The human opener's pop-up: Start (with the spending confirmation) or
@@ -109,6 +111,8 @@ class QMAuctionCommand : public AuctionCommand,
   ChoicePoll poll_;
   int wait_state_ = kWaitNone;
   bool runner_done_ = false;
+  // The policy's runner of this auction while it runs (not owned).
+  const AuctionRunner* runner_ = nullptr;
   // The human opener's answer for the runner: kBidNotYet until chosen.
   int opening_answer_;
   bool popup_shown_ = false;

@@ -5,6 +5,7 @@
 #include "game/ai/deal_decision.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/commands/runner_poll.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
@@ -123,17 +124,7 @@ bool QMDealCommand::EndHuman() {
 }
 
 void QMDealCommand::StepRunner() {
-  QMGameController* controller = frame_.GetController();
-  ComputerChoicePolicy& policy = controller->GetComputerPolicy();
-  // The runner takes its seat when it is made, at the first poll; the
-  // policy's seat is this presenter for that moment only.
-  HumanSeat* previous = policy.GetHumanSeat();
-  if (poll_.first) policy.SetHumanSeat(this);
-  poll_.computer = !IsHuman(GetCurrentPlayer());
-  poll_.elapsed_ms = controller->GetLastDelta();
-  runner_done_ = policy.Answer(static_cast<DealCommand&>(*this), poll_);
-  policy.SetHumanSeat(previous);
-  poll_.first = false;
+  runner_done_ = PollRunner(*frame_.GetController(), static_cast<DealCommand&>(*this), poll_, *this);
 }
 
 // [Screen]
