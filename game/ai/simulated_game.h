@@ -50,6 +50,8 @@ struct SimulationSetup {
   int max_turn_frames = 100000;
   // Keep the recorded commands of the game (the game log).
   bool keep_history = false;
+  // Keep the game's record as it ends (GameModelData, serialised).
+  bool keep_final_model = false;
 };
 
 struct SimulationResult {
@@ -69,6 +71,8 @@ struct SimulationResult {
   uint64_t game_time_ms = 0;
   uint64_t frames = 0;
   std::vector<std::string> history;
+  // The serialised GameModelData at the end, when asked for.
+  std::string final_model;
   // What the game went through: the names of the game states entered and
   // the ids of the chance cards drawn.
   std::set<std::string> states;

@@ -642,7 +642,13 @@ bool GameWindow::ConfirmSpending(int32_t amount, Player* player) {
   if (!player || player->GetOwnComputerPlayer()) return false;
   const int32_t money = player->GetMoney();
   if (money <= 0) return false;
-  if (amount <= player->GetWorth() && amount <= money) return false;
+  const int32_t worth = player->GetWorth();
+  if (amount <= worth && amount <= money) return false;
+  if (views_.generic_dialog) {
+    views_.generic_dialog->Setup(TString(player->GetData()->name().c_str()),
+                                 LocalString(amount <= worth ? "negbal.money" : "negbal.worth"),
+                                 LocalString("common.ok.label"), LocalString("common.cancel.label"));
+  }
   return true;
 }
 

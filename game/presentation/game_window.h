@@ -141,6 +141,11 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   void CloseGame();
 
   // [Operations for the presenters]
+  // Binds the panels among the children of "playerpanels" to the players,
+  // in child order, and makes the board through its factory (both done
+  // when play starts).
+  void BindPlayerPanels();
+  void CreateBoardView();
   // Null outside 0..panels - 1.
   PlayerView2Interface* GetPlayerPanel(int player_index) const;
   int GetPlayerPanelCount() const { return static_cast<int>(panels_.size()); }
@@ -171,8 +176,9 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   void SetFade(bool on, bool over);
   // Ignored while the game log is shown.
   void SetCursorMode(int32_t mode);
-  // Whether the human player must confirm spending the amount: a dialog is
-  // set up then. Never for a computer player or a player without money.
+  // Whether the human player must confirm spending the amount: the generic
+  // dialog is set up then (its text says whether the player's worth covers
+  // it). Never for a computer player or a player without money.
   bool ConfirmSpending(int32_t amount, Player* player);
   // The cancel button of a selection, at the control that started it
   // (kinds 1 to 6); any other kind, or show false, hides it.
@@ -239,8 +245,6 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   void BindWindows();
   // The views of the bound windows that implement their interfaces.
   void BindViews();
-  void BindPlayerPanels();
-  void CreateBoardView();
   void RegisterPreloadedImages();
   // One fade image by one step of its state.
   static void StepFade(TImage* image, int32_t& state);

@@ -2,7 +2,13 @@
 
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/commands/qm_auction_command.h"
+#include "game/presentation/commands/qm_buy_choice_command.h"
+#include "game/presentation/commands/qm_card_transaction_command.h"
 #include "game/presentation/commands/qm_deal_command.h"
+#include "game/presentation/commands/qm_default_choice_command.h"
+#include "game/presentation/commands/qm_determine_first_player_command.h"
+#include "game/presentation/commands/qm_dice_roll_command.h"
+#include "game/presentation/commands/qm_record_commands.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/money_transaction_command.h"
 
@@ -12,6 +18,41 @@ QMGameController::QMGameController() = default;
 QMGameController::~QMGameController() { Quit(); }
 
 std::string QMGameController::GetCheckpointSavePath() const { return UserFilePath(kQuickSaveFile); }
+
+// One line per presenter.
+
+DiceRollCommand* QMGameController::PostDiceRollCommand(int die1, int die2) {
+  LogComputerTurnBanner();
+  return Post(new QMDiceRollCommand(this, die1, die2));
+}
+
+DefaultChoiceCommand* QMGameController::PostDefaultChoiceCommand(uint32_t allowed_actions) {
+  return Post(new QMDefaultChoiceCommand(this, allowed_actions));
+}
+
+BuyChoiceCommand* QMGameController::PostBuyChoiceCommand() { return Post(new QMBuyChoiceCommand(this)); }
+
+DeterminateFirstPlayerCommand* QMGameController::PostDetermineFirstPlayerCommand() {
+  return Post(new QMDetermineFirstPlayerCommand(this));
+}
+
+CardTransactionCommand* QMGameController::PostCardTransactionCommand(int kind, int giver, int taker, int card_id) {
+  return Post(new QMCardTransactionCommand(this, kind, giver, taker, card_id));
+}
+
+CheckpointCommand* QMGameController::PostCheckpointCommand(int checkpoint) {
+  return Post(new QMCheckpointCommand(this, checkpoint));
+}
+
+ChooseActionCommand* QMGameController::PostChooseActionCommand(const std::map<std::string, std::string>& actions) {
+  return Post(new QMChooseActionCommand(this, actions));
+}
+
+CollectWageCommand* QMGameController::PostCollectWageCommand() { return Post(new QMCollectWageCommand(this)); }
+
+DesactivatePlayersCommand* QMGameController::PostDesactivatePlayersCommand(uint32_t player_mask) {
+  return Post(new QMDesactivatePlayersCommand(this, player_mask));
+}
 
 DrawChanceCommand* QMGameController::PostDrawChanceCommand() {
   PlaySound(kDrawChanceSound);

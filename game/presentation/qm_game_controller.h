@@ -35,9 +35,18 @@ class QMGameController : public PolicyDrivenController {
   ChoicePolicy* GetPolicy() const override { return &policy_; }
   std::string GetCheckpointSavePath() const override;
 
-  // The factories whose steps have a sound play it before the command is
-  // made. The auction and the deal post their presenters; the others post
-  // the commands of PolicyDrivenController until a presenter shows them.
+  // The factories post the presenters; those whose steps have a sound play
+  // it before the command is made; the others post the commands of
+  // PolicyDrivenController until a presenter shows them.
+  DiceRollCommand* PostDiceRollCommand(int die1, int die2) override;
+  DefaultChoiceCommand* PostDefaultChoiceCommand(uint32_t allowed_actions) override;
+  BuyChoiceCommand* PostBuyChoiceCommand() override;
+  DeterminateFirstPlayerCommand* PostDetermineFirstPlayerCommand() override;
+  CardTransactionCommand* PostCardTransactionCommand(int kind, int giver, int taker, int card_id) override;
+  CheckpointCommand* PostCheckpointCommand(int checkpoint) override;
+  ChooseActionCommand* PostChooseActionCommand(const std::map<std::string, std::string>& actions) override;
+  CollectWageCommand* PostCollectWageCommand() override;
+  DesactivatePlayersCommand* PostDesactivatePlayersCommand(uint32_t player_mask) override;
   DrawChanceCommand* PostDrawChanceCommand() override;
   AuctionCommand* PostAuctionCommand(int mode, bool open, District* district,
                                      int starting_value) override;

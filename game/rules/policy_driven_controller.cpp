@@ -14,12 +14,16 @@ bool PolicyCheckpointCommand::BeginHuman() {
   return true;
 }
 
-DiceRollCommand* PolicyDrivenController::PostDiceRollCommand(int die1, int die2) {
+void PolicyDrivenController::LogComputerTurnBanner() {
   if (GameModel* model = GetModel()) {
     if (Player* player = model->GetCurrentPlayer()) {
       if (ComputerPlayer* ai = player->GetOwnComputerPlayer()) ai->LogTurnBanner();
     }
   }
+}
+
+DiceRollCommand* PolicyDrivenController::PostDiceRollCommand(int die1, int die2) {
+  LogComputerTurnBanner();
   auto* command = new DiceRollCommand(this);
   command->SetDice(die1, die2);
   return Post(command);

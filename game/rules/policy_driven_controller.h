@@ -68,6 +68,8 @@ class PolicyDrivenController : public KestraneController, public PolicyHost {
   CheckpointCommand* PostCheckpointCommand(int checkpoint) override;
 
  protected:
+  // A computer player's turn begins: its banner goes to the debug log.
+  void LogComputerTurnBanner();
   // Posts the command unless it is null; answers it.
   template <class T>
   T* Post(T* command) {

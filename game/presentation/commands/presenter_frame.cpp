@@ -4,6 +4,8 @@
 #include "engine/foundation/string_table.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
+#include "game/presentation/views/board_input_manager_interface.h"
+#include "game/presentation/views/board_view_interface.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "gen_src/GameModelData.pb.h"
@@ -50,6 +52,39 @@ Player* PresenterFrame::FindPlayer(int index) const {
   GameModel* model = GetModel();
   if (model == nullptr || index < 0 || index >= model->GetPlayerCount()) return nullptr;
   return model->GetPlayer(index);
+}
+
+int PresenterFrame::PlayerCount() const {
+  GameModel* model = GetModel();
+  return model ? model->GetPlayerCount() : 0;
+}
+
+namespace {
+
+BoardInputManagerInterface* PickingOf(BoardViewInterface* board) {
+  return board ? board->GetInputManager() : nullptr;
+}
+
+}  // namespace
+
+void PresenterFrame::SetDistrictSelection(uint32_t mask, int mode) const {
+  BoardInputManagerInterface* picking = PickingOf(GetBoard());
+  if (DistrictSelectorInterface* selector = picking ? picking->GetDistrictSelector() : nullptr) {
+    selector->SetMask(mask);
+    selector->SetMode(mode);
+  }
+}
+
+void PresenterFrame::SetSpaceSelection(uint32_t low, uint32_t high, int mode) const {
+  BoardInputManagerInterface* picking = PickingOf(GetBoard());
+  if (SpaceSelectorInterface* selector = picking ? picking->GetSpaceSelector() : nullptr) {
+    selector->SetMask(low, high);
+    selector->SetMode(mode);
+  }
+}
+
+void PresenterFrame::SetPickMode(int mode) const {
+  if (BoardInputManagerInterface* picking = PickingOf(GetBoard())) picking->SetPickMode(mode);
 }
 
 void PresenterFrame::WriteLogLine(int id, const Player* player, const LogArguments& arguments) const {

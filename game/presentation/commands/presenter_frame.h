@@ -7,6 +7,8 @@
 // The common steps: a game-log line (formatted by the history dialog, kept
 // in the model's saved history and shown in the open log), a first-time
 // hint, the screen texts in the notice colour and the one player lookup.
+#include <cstdint>
+
 #include "engine/foundation/tstring.h"
 #include "engine/foundation/vector.h"
 #include "game/presentation/hint_manager.h"
@@ -40,6 +42,7 @@ class PresenterFrame {
   // The player of the index; null for -1 (the bank, nobody) and any index
   // outside the players.
   Player* FindPlayer(int index) const;
+  int PlayerCount() const;
 
   // The log line of the message id: formatted by the history dialog,
   // appended to the model's history and to the open log. Nothing without a
@@ -48,6 +51,20 @@ class PresenterFrame {
   // Offers the first-time hint (shown once per saved game when the advisor
   // is on).
   void OfferHint(HintSlot slot) const;
+
+  // The board's selectors: which districts (bits 0..21) or spaces may be
+  // picked and their mode (0 explore, 1 off, 2 choose); the picking mode
+  // (BoardInputManagerInterface::kPick*).
+  void SetDistrictSelection(uint32_t mask, int mode) const;
+  void SetSpaceSelection(uint32_t low, uint32_t high, int mode) const;
+  void SetPickMode(int mode) const;
+  // Every player's panel.
+  template <class Action>
+  void ForEachPanel(Action action) const {
+    for (int seat = 0; seat < PlayerCount(); ++seat) {
+      if (PlayerView2Interface* panel = GetPanel(seat)) action(seat, panel);
+    }
+  }
 
   // The string of the key with its argument, as the screen texts show it.
   static TString Text(const char* key, const TString& argument = TString());

@@ -2,6 +2,7 @@
 // views of the live screen only.
 #include "game/presentation/commands/presenter_frame.h"
 
+#include "engine/foundation/string_table.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 
 namespace {
@@ -46,6 +47,19 @@ TEST_F(PresenterTest, AClosedScreenGivesNoViews) {
   frame.WriteLogLine(3, P(0), {7});
   frame.ShowLowerNotice();
   EXPECT_TRUE(views_.history.lines.empty());
+}
+
+// Every text the presenters show or log is in the shipped string table.
+TEST_F(PresenterTest, ThePresentersStringsAreShipped) {
+  const char* keys[] = {
+      "ui.ingame.throwdice", "ui.ingame.letsroll", "ui.ingame.playerstarts", "log.roll", "log.double",
+      "log.doublejail", "log.injaildouble", "log.injailnodouble", "log.injailnodoublebail", "log.wage",
+      "log.landdistrict", "log.landdistrictbuy", "log.landdodgerent", "log.chancetaxdodge", "log.chancetaxi",
+      "log.chanceoutofjail", "log.negativebalance", "log.resign", "log.bankruptcybank",
+  };
+  for (const char* key : keys) {
+    EXPECT_STRNE(PresenterFrame::Text(key, TString("x")).CStr(), kMissingString) << key;
+  }
 }
 
 }  // namespace

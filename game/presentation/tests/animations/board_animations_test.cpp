@@ -193,6 +193,20 @@ TEST_F(BoardAnimationsTest, BoardAnimationPlaysThenReportsOnce) {
   EXPECT_EQ(1, listener.notices);
 }
 
+// The auction's purchase effect plays "DoAnim" once, in about a second.
+TEST_F(BoardAnimationsTest, PurchaseEffectPlaysAboutASecond) {
+  BoardAnimation animation;
+  animation.Start("characters/BuyingFX/buyingfx", TVec2(120, 340));
+  ASSERT_TRUE(animation.GetSprite());
+  std::vector<int> states;
+  for (int tick = 0; tick < 200 && animation.GetState() != 0; ++tick) {
+    Frame();
+    animation.Tick();
+    states.push_back(animation.GetState());
+  }
+  EXPECT_NEAR(1000 / 16, StateRuns(states)[0].ticks, 4);
+}
+
 TEST_F(BoardAnimationsTest, AMissingBoardAnimationReportsAtTheNextTick) {
   BoardAnimation animation;
   NoticeCounter listener;

@@ -1,9 +1,11 @@
 // One game, two faces: a game of four computer players played through the
 // game screen, frame by frame of 16 ms, records the simulator's command
 // history byte for byte, from its start and resumed from a checkpoint. The
-// games are cut after some turns, at the same frame on both faces.
+// games are cut after some turns; the screen, whose presenters take frames
+// of their own, plays until it has recorded as many commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,16 +31,26 @@ class OneGameTwoFaces : public GameScreenTest {
     setup.max_turns = 30;
     return setup;
   }
-  // Plays frames (each one update of the game) until the screen leaves
-  // for the menus or the count is played; after checkpoint_frame frames
-  // the quick-save file is copied into slot 1.
-  void Play(GameWindow* screen, uint64_t frames, uint64_t checkpoint_frame = 0) {
-    for (uint64_t frame = 0; frame < frames && screen->GetPhase() != CustomWindow::kPhaseLeaving; ++frame) {
+  // Plays frames (each one update of the game) until the controller has
+  // recorded count commands, the screen leaves for the menus or kMaxFrames
+  // are played; once checkpoint_at commands are recorded the quick-save
+  // file is copied into slot 1.
+  static constexpr int kMaxFrames = 200000;
+  void Play(GameWindow* screen, const QMGameController* controller, size_t count, size_t checkpoint_at = 0) {
+    bool copied = checkpoint_at == 0;
+    for (int frame = 0; frame < kMaxFrames && controller->GetHistory().size() < count &&
+                        screen->GetPhase() != CustomWindow::kPhaseLeaving;
+         ++frame) {
       Frame();
-      if (frame + 1 == checkpoint_frame) {
+      if (!copied && controller->GetHistory().size() >= checkpoint_at) {
         fs::copy_file(UserFile(kQuickSaveFile), UserFile(SaveSlotFileName(1)));
+        copied = true;
       }
     }
+  }
+  // The first count entries.
+  static std::vector<std::string> Head(const std::vector<std::string>& history, size_t count) {
+    return {history.begin(), history.begin() + static_cast<std::ptrdiff_t>(std::min(count, history.size()))};
   }
 };
 
@@ -50,9 +62,9 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   QMGameController* controller = SetGame(MakeSimulatedGame(setup));
   GameWindow* screen = OpenScreen();
   ASSERT_TRUE(EnterPlay(screen));
-  Play(screen, simulated.frames, simulated.frames / 2);
+  Play(screen, controller, simulated.history.size(), simulated.history.size() / 2);
   EXPECT_EQ(screen->GetMode(), CustomGame::kModePlay);
-  EXPECT_EQ(controller->GetHistory(), simulated.history);
+  EXPECT_EQ(Head(controller->GetHistory(), simulated.history.size()), simulated.history);
 
   // The checkpoint saved at half time, resumed by the simulator's
   // controller and by a new screen, plays on the same way on both.
@@ -80,9 +92,10 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   ASSERT_TRUE(KestraneGame::Instance()->LoadGame(1));
   GameWindow* resumed = OpenScreen();
   ASSERT_TRUE(EnterPlay(resumed));
-  Play(resumed, static_cast<uint64_t>(resumed_frames));
+  Play(resumed, controller, first_game + headless.GetHistory().size());
   const std::vector<std::string>& history = controller->GetHistory();
-  EXPECT_EQ(std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(first_game), history.end()),
+  EXPECT_EQ(Head(std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(first_game), history.end()),
+                 headless.GetHistory().size()),
             headless.GetHistory());
 }
 

@@ -1,0 +1,55 @@
+// Whole games of four computer players through the presenters and the
+// recording views, 16 ms a frame: the commands and the final game are the
+// simulator's (but for the log lines and the clocks, which only the screen
+// keeps), whatever frames the presenters take of their own.
+#include "game/ai/simulated_game.h"
+#include "game/presentation/commands/tests/presenter_fixture.h"
+
+namespace {
+
+// The record without what only the screen writes or counts: the log lines,
+// the clocks and the save stamp.
+GameModelData Comparable(const GameModelData& data) {
+  GameModelData copy = data;
+  copy.clear_history_entry();
+  copy.clear_game_timer();
+  copy.clear_time_stamp();
+  for (PlayerData& player : *copy.mutable_players()) player.mutable_persistent_stats()->clear_time_played();
+  return copy;
+}
+
+class WholeGameTest : public PresenterTest {};
+
+TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
+  for (uint32_t seed : {5u, 11u, 23u}) {
+    SCOPED_TRACE(seed);
+    SimulationSetup setup;
+    setup.seed = seed;
+    setup.seats.assign(4, SeatKind::kComputer);
+    setup.keep_history = true;
+    setup.keep_final_model = true;
+    const SimulationResult simulated = RunSimulatedGame(setup);
+    ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
+
+    OpenGame(MakeSimulatedGame(setup), 4);
+    // The game's own advisor setting: hints shown would mark the record.
+    screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
+    controller_->Start();
+    uint64_t frames = 0;
+    while (controller_->Update(16) == kRunRunning && frames < 4 * simulated.frames) {
+      ++frames;
+      log_.clear();
+    }
+    EXPECT_EQ(controller_->GetRunState(), kRunStopped);
+    EXPECT_GT(frames, simulated.frames) << "the presenters take frames of their own";
+    EXPECT_EQ(controller_->GetHistory(), simulated.history);
+    GameModelData expected;
+    ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
+    EXPECT_EQ(Comparable(*model_->GetData()).ShortDebugString(), Comparable(expected).ShortDebugString());
+    EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
