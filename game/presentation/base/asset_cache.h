@@ -18,9 +18,8 @@
 
 class TAnimatedTexture;
 
-// The game screen's own animations: the bank notes, the spinners, the taxi
-// and the purchase effect, which the screen takes from the cache when its
-// game starts.
+// The game screen's own animations: the bank notes, the spinners and the
+// taxi, which the screen takes from the cache when its game starts.
 inline constexpr const char* kGameScreenAnimations[] = {
     "characters/bills/bill",
     "characters/generic_spinner/spinner",
@@ -32,7 +31,6 @@ inline constexpr const char* kGameScreenAnimations[] = {
     "characters/passgo_spinner/spinner",
     "characters/prisonvisiting_spinner/spinner",
     "characters/call_taxi/taxi",
-    "characters/BuyingFX/buyingfx",
 };
 
 class AssetCache {

@@ -318,7 +318,13 @@ bool QMAuctionCommand::Finish() {
     if (views.district_card != nullptr) views.district_card->Hide();
   }
   if (!effect_shown_) return true;
-  if (effect_ && !HasFinishedPlaying(*effect_)) return false;
+  // The effect plays on the engine's clock; the game waits for it no longer
+  // than it lasts in game time, so a screen whose clock stands still does
+  // not hold the game.
+  if (effect_ && !HasFinishedPlaying(*effect_) && effect_waited_ms_ < kEffectLongestMs) {
+    effect_waited_ms_ += frame_.GetController()->GetLastDelta();
+    return false;
+  }
   effect_->SetVisible(false);
   if (GameWindow* window = frame_.GetWindow()) window->RemoveOverlaySprite(effect_);
   effect_shown_ = false;

@@ -41,6 +41,8 @@ class QMAuctionCommand : public AuctionCommand,
   };
   static constexpr const char* kEffectAnimation = "characters/BuyingFX/buyingfx";
   static constexpr const char* kEffectFunction = "DoAnim";
+  // The effect's length (about a second) with some slack, in game ms.
+  static constexpr uint32_t kEffectLongestMs = 1500;
   // The opening bid a human cannot go below.
   static constexpr int kSmallestOpening = 10;
   // The countdown's texts start after this much silence.
@@ -126,5 +128,6 @@ class QMAuctionCommand : public AuctionCommand,
   bool listening_ = false;
   std::shared_ptr<TAnimatedSprite> effect_;
   bool effect_shown_ = false;
+  uint32_t effect_waited_ms_ = 0;
   bool finish_tidied_ = false;
 };

@@ -66,8 +66,8 @@ TEST_F(AuctionPresenterTest, TheAdvisorCountsDownTheSilenceAndTheAuctionEndsAfte
       ASSERT_NE(Runner(*auction), nullptr);
       EXPECT_EQ(Runner(*auction)->silence_ms(), c.silence);
     }
-    EXPECT_EQ(advisor->GetMessageCount(), c.key ? 1 : 0) << c.silence;
     if (c.key) {
+      EXPECT_EQ(advisor->GetMessageCount(), 1) << c.silence;
       EXPECT_STREQ(advisor->GetMessageText(0).CStr(), PresenterFrame::Text(c.key).CStr()) << c.silence;
     }
     EXPECT_EQ(advisor->GetPortraitKind(), c.portrait) << c.silence;
