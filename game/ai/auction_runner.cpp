@@ -51,7 +51,7 @@ void AuctionBook::Record(int slot, int amount) {
 // [AuctionRunner]
 
 AuctionRunner::AuctionRunner(AuctionCommand& command, HumanSeat* humans)
-    : command_(command), humans_(humans != nullptr ? humans : &NoSeat()) {}
+    : command_(command), humans_(humans != nullptr ? humans : &NoSeat()), opening_(HumanSeat::kBidNotYet) {}
 
 AuctionRunner::~AuctionRunner() = default;
 
@@ -77,23 +77,28 @@ void AuctionRunner::Open() {
 
 bool AuctionRunner::StartBidding() {
   Player* opener = command_.GetCurrentPlayer();
-  int opening = command_.GetStartingValue();
-  if (command_.GetMode() != kAuctionBankruptcy) {
-    if (AI* ai = ComputerPlayerOf(opener)) {
-      opening = ai->auction_decision().StartingBid();
-    } else if (opener != nullptr) {
-      opening = humans_->OpeningBid(command_, *opener);
-      if (opening == HumanSeat::kBidNotYet) return false;
-      // Only an auction that allows it can be given up.
-      if (opening < 0 && command_.IsOpen()) {
-        Finish(true);
-        return true;
+  if (opening_ == HumanSeat::kBidNotYet) {
+    int opening = command_.GetStartingValue();
+    if (command_.GetMode() != kAuctionBankruptcy) {
+      if (AI* ai = ComputerPlayerOf(opener)) {
+        opening = ai->auction_decision().StartingBid();
+      } else if (opener != nullptr) {
+        opening = humans_->OpeningBid(command_, *opener);
+        if (opening == HumanSeat::kBidNotYet) return false;
+        // Only an auction that allows it can be given up.
+        if (opening < 0 && command_.IsOpen()) {
+          Finish(true);
+          return true;
+        }
+        if (opening < 10) opening = 10;
       }
-      if (opening < 10) opening = 10;
     }
+    opening_ = opening;
   }
+  // A computer player's opening waits until the humans' seat lets it go.
+  if (ComputerPlayerOf(opener) != nullptr && !humans_->MayStartBidding(command_, opening_)) return false;
   const int opener_slot = IsBiddingSeat(opener) ? opener->GetIndex() : -1;
-  book_.Start(opener_slot, opening);
+  book_.Start(opener_slot, opening_);
   bidding_ = true;
   clock_ms_ = 0;
   last_bid_ms_ = 0;
@@ -110,6 +115,7 @@ bool AuctionRunner::PlaceBid(Player* bidder) {
   book_.Record(bidder->GetIndex(), amount);
   last_bid_ms_ = clock_ms_;
   for (Bidder& computer : computers_) computer.decision->OnHumanBid(bidder);
+  humans_->OnBidPlaced(command_, *bidder, amount);
   return true;
 }
 

@@ -53,6 +53,9 @@ class AuctionRunner {
   bool Step(uint32_t elapsed_ms);
 
   const AuctionBook& book() const { return book_; }
+  // Game milliseconds since the last bid (or the opening) while the bidding
+  // runs; the auction closes when this exceeds kCloseAfterMs.
+  uint32_t silence_ms() const { return bidding_ ? clock_ms_ - last_bid_ms_ : 0; }
 
  private:
   struct Bidder {
@@ -76,6 +79,8 @@ class AuctionRunner {
   std::vector<Bidder> computers_;  // in seat order
   std::size_t turn_ = 0;           // whose question it is among the computers
   AuctionBook book_;
+  // The opening bid once chosen (kBidNotYet before).
+  int opening_;
   uint32_t clock_ms_ = 0;
   uint32_t last_bid_ms_ = 0;
   bool opened_ = false;

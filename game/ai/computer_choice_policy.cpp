@@ -355,6 +355,11 @@ bool ComputerChoicePolicy::Answer(BuildingChoiceCommand& command, ChoicePoll& po
 
 // [Auction and deal]
 
+const AuctionRunner* ComputerChoicePolicy::FindAuction(const AuctionCommand& command) const {
+  const auto found = auctions_.find(&command);
+  return found != auctions_.end() ? found->second.get() : nullptr;
+}
+
 bool ComputerChoicePolicy::Answer(AuctionCommand& command, ChoicePoll& poll) {
   auto& runner = auctions_[&command];
   if (poll.first || runner == nullptr) runner = std::make_unique<AuctionRunner>(command, human_seat_);

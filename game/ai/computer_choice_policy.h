@@ -34,6 +34,9 @@ class ComputerChoicePolicy : public ChoicePolicy {
 
   void SetHumanPolicy(ChoicePolicy* policy) { human_policy_ = policy; }
   void SetHumanSeat(HumanSeat* seat) { human_seat_ = seat; }
+  HumanSeat* GetHumanSeat() const { return human_seat_; }
+  // The runner of the auction in progress, or null.
+  const AuctionRunner* FindAuction(const AuctionCommand& command) const;
 
   bool Answer(BuyChoiceCommand& command, ChoicePoll& poll) override;
   bool Answer(RentChoiceCommand& command, ChoicePoll& poll) override;

@@ -94,6 +94,7 @@ void DealRunner::SetUp() {
   table_.First().SetPlayer(initiator_);
   table_.Second().SetPlayer(partner_);
   stage_ = Stage::kOffering;
+  Tell(DealEvent::kPartner, initiator_, partner_);
 }
 
 DealDecision* DealRunner::DecisionOf(const Player* side) const {
@@ -110,10 +111,11 @@ void DealRunner::LoadTable(const DealOfferPair& pair) {
   table_.Second().SetPlayer(partner_);
 }
 
-void DealRunner::SendOffer() {
+void DealRunner::SendOffer(DealEvent kind) {
   ++exchanges_;
   if (DealDecision* answering = DecisionOf(answering_)) answering->SetReceivedOffer(table_);
   stage_ = Stage::kAnswering;
+  Tell(kind, offering_, answering_);
 }
 
 void DealRunner::Counter() {
@@ -123,7 +125,14 @@ void DealRunner::Counter() {
     Cancel();
     return;
   }
-  SendOffer();
+  SendOffer(DealEvent::kCounter);
+}
+
+void DealRunner::HumanCounter(const DealOfferPair& pair) {
+  LoadTable(pair);
+  // A player in debt offers no money of its own.
+  if (command_.IsEmergency()) table_.First().SetMoney(0);
+  Counter();
 }
 
 bool DealRunner::TableIsValid() const {
@@ -163,11 +172,21 @@ void DealRunner::Accept() {
   }
   command_.ConcludeDeal();
   stage_ = Stage::kDone;
+  Tell(DealEvent::kAccept, answering_, offering_);
 }
 
-void DealRunner::Cancel() {
+void DealRunner::Cancel(DealEvent why) {
   command_.CancelDeal();
   stage_ = Stage::kDone;
+  if (why == DealEvent::kRefuse) {
+    Tell(why, answering_, offering_);
+  } else {
+    Tell(why, initiator_, partner_);
+  }
+}
+
+void DealRunner::Tell(DealEvent event, const Player* from, const Player* to) {
+  humans_->OnDealEvent(command_, event, from, to, table_);
 }
 
 bool DealRunner::Step(uint32_t elapsed_ms) {
@@ -185,7 +204,7 @@ bool DealRunner::Step(uint32_t elapsed_ms) {
           break;
         }
         LoadTable(decision->GetDeal());
-        SendOffer();
+        SendOffer(DealEvent::kOffer);
       } else {
         const SeatAnswer composed = humans_->ComposeOffer(command_, *initiator_, *partner_, table_);
         if (composed == SeatAnswer::kNotYet) break;
@@ -197,7 +216,7 @@ bool DealRunner::Step(uint32_t elapsed_ms) {
         table_.Second().SetPlayer(partner_);
         // A player in debt offers no money of its own.
         if (command_.IsEmergency()) table_.First().SetMoney(0);
-        SendOffer();
+        SendOffer(DealEvent::kOffer);
       }
       break;
     case Stage::kAnswering:
@@ -209,14 +228,19 @@ bool DealRunner::Step(uint32_t elapsed_ms) {
         } else if (answer == DealDecision::kAccept) {
           Accept();
         } else {
-          Cancel();
+          Cancel(answer == DealDecision::kRefuse ? DealEvent::kRefuse : DealEvent::kCancel);
         }
       } else {
+        DealOfferPair counter = table_;
+        if (humans_->CounterOffer(command_, *answering_, counter)) {
+          HumanCounter(counter);
+          break;
+        }
         const SeatAnswer accepted = humans_->AcceptsOffer(command_, *answering_, table_);
         if (accepted == SeatAnswer::kYes) {
           Accept();
         } else if (accepted == SeatAnswer::kNo) {
-          Cancel();
+          Cancel(DealEvent::kRefuse);
         }
       }
       break;

@@ -8,6 +8,7 @@
 // transaction cart, giver first, and is concluded; anything else cancels.
 #include <cstdint>
 
+#include "game/ai/human_seat.h"
 #include "game/rules/deal_offer.h"
 
 class DealCommand;
@@ -44,10 +45,19 @@ class DealRunner {
   DealDecision* DecisionOf(const Player* side) const;
   // Copies a decision's pair onto the table, sides matched by player.
   void LoadTable(const DealOfferPair& pair);
-  void SendOffer();
+  // The table goes to the answering side.
+  void SendOffer(DealEvent kind);
+  // The answering side's counter-offer: the sides swap, the new answering
+  // side receives the table.
   void Counter();
+  // A human's counter-offer, its pair put on the table first.
+  void HumanCounter(const DealOfferPair& pair);
   void Accept();
-  void Cancel();
+  // The deal ends without agreement: a refusal by the answering side, or
+  // given up.
+  void Cancel(DealEvent why = DealEvent::kCancel);
+  // The seat hears what happened.
+  void Tell(DealEvent event, const Player* from, const Player* to);
   // Every item of the table is still the giver's to give.
   bool TableIsValid() const;
 

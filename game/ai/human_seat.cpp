@@ -3,6 +3,11 @@
 HumanSeat::~HumanSeat() = default;
 
 void HumanSeat::OnAuctionOpened(const AuctionCommand&) {}
+bool HumanSeat::MayStartBidding(const AuctionCommand&, int) { return true; }
+void HumanSeat::OnBidPlaced(const AuctionCommand&, const Player&, int) {}
+bool HumanSeat::CounterOffer(const DealCommand&, Player&, DealOfferPair&) { return false; }
+void HumanSeat::OnDealEvent(const DealCommand&, DealEvent, const Player*, const Player*,
+                            const DealOfferPair&) {}
 
 int PassiveSeat::OpeningBid(const AuctionCommand&, Player&) { return 10; }
 bool PassiveSeat::WantsToBid(const AuctionCommand&, Player&, int, int) { return false; }

@@ -17,6 +17,11 @@ class Player;
 // meanwhile. The simulator's and the scripted seats answer at once.
 enum class SeatAnswer { kNo, kYes, kNotYet };
 
+// What happened in a deal, told to the seat so that a screen can show it:
+// the partner found, an offer or counter-offer sent (the table as sent),
+// the answering side's acceptance or refusal, or the deal given up.
+enum class DealEvent { kPartner, kOffer, kCounter, kAccept, kRefuse, kCancel };
+
 class HumanSeat {
  public:
   // The opening bid of a seat that has not chosen it yet.
@@ -33,6 +38,11 @@ class HumanSeat {
   // Whether bidder places the next bid (next_bid, within its limit) now.
   virtual bool WantsToBid(const AuctionCommand& auction, Player& bidder, int next_bid,
                           int limit) = 0;
+  // A computer player opens at opening_bid: false holds the bidding (asked
+  // again next frame) until the seat lets it start. At once by default.
+  virtual bool MayStartBidding(const AuctionCommand& auction, int opening_bid);
+  // A bid was recorded for bidder; nothing by default.
+  virtual void OnBidPlaced(const AuctionCommand& auction, const Player& bidder, int amount);
 
   // The partner a human who opened a deal picks among the candidates (kYes
   // with the partner set); kNo cancels.
@@ -44,6 +54,15 @@ class HumanSeat {
                                   DealOfferPair& pair) = 0;
   // A human's answer to an offer on the table: kYes accepts, kNo refuses.
   virtual SeatAnswer AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) = 0;
+  // A human answering an offer counters it instead: true with the pair
+  // (sides as on the table) replaced by the counter-offer. Asked before
+  // AcceptsOffer; never by default.
+  virtual bool CounterOffer(const DealCommand& deal, Player& human, DealOfferPair& pair);
+  // What happened in the deal: from is the side that acted (the initiator
+  // for kPartner and kCancel), to the other side (either may be null when
+  // the deal is given up before it has both); nothing by default.
+  virtual void OnDealEvent(const DealCommand& deal, DealEvent event, const Player* from,
+                           const Player* to, const DealOfferPair& table);
 };
 
 // A seat that never takes part: opens at the smallest bid, never bids,

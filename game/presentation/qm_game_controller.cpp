@@ -3,11 +3,13 @@
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/commands/qm_add_building_command.h"
 #include "game/presentation/commands/qm_add_railroad_command.h"
+#include "game/presentation/commands/qm_auction_command.h"
 #include "game/presentation/commands/qm_build_hazard_command.h"
 #include "game/presentation/commands/qm_build_normal_command.h"
 #include "game/presentation/commands/qm_build_special_command.h"
 #include "game/presentation/commands/qm_buy_choice_command.h"
 #include "game/presentation/commands/qm_card_transaction_command.h"
+#include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/commands/qm_default_choice_command.h"
 #include "game/presentation/commands/qm_determine_first_player_command.h"
 #include "game/presentation/commands/qm_dice_roll_command.h"
@@ -65,7 +67,15 @@ DrawChanceCommand* QMGameController::PostDrawChanceCommand() {
 AuctionCommand* QMGameController::PostAuctionCommand(int mode, bool open, District* district,
                                                      int starting_value) {
   PlaySound(kAuctionSound);
-  return PolicyDrivenController::PostAuctionCommand(mode, open, district, starting_value);
+  auto* command = new QMAuctionCommand(this);
+  command->Init(mode, open, district, starting_value);
+  return Post(command);
+}
+
+DealCommand* QMGameController::PostDealCommand(bool emergency) {
+  auto* command = new QMDealCommand(this);
+  command->SetEmergency(emergency);
+  return Post(command);
 }
 
 MoneyTransactionCommand* QMGameController::PostMoneyTransactionCommand(int kind, int payer,

@@ -56,6 +56,7 @@ class QMGameController : public PolicyDrivenController {
   BuildingChoiceCommand* PostBuildingChoiceCommand(uint32_t offered_types, int kind) override;
   AddBuildingCommand* PostAddBuildingCommand(int piece, District* district) override;
   AddRailroadCommand* PostAddRailroadCommand(int district_id, bool free) override;
+  DealCommand* PostDealCommand(bool emergency) override;
 
   // The sounds the factories play before they create their command.
   static constexpr int kAuctionSound = 3;

@@ -27,6 +27,8 @@ class PlayerView2Interface {
     (void)index;
     (void)player;
   }
+  // The seat bound by SetPlayer, -1 before.
+  virtual int GetPlayerIndex() const { return -1; }
   virtual void SetSelected(bool selected) { (void)selected; }
   // False: the player is out (the panel shows the inactive marker).
   virtual void SetActive(bool active) { (void)active; }

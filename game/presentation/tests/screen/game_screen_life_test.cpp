@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/windows/text.h"
@@ -59,7 +60,7 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
                                                  &screen->GetBoardAnimation(2), &screen->GetBoardAnimation(3)};
   EXPECT_EQ(ticking, animations);
   EXPECT_TRUE(screen->GetLoadingAnimation().GetPiles().empty()) << "released";
-  EXPECT_EQ(screen->GetPreloadedImages().GetCount(), 10);
+  EXPECT_EQ(screen->GetPreloadedImages().GetCount(), static_cast<int>(std::size(kGameScreenAnimations)));
   ASSERT_NE(screen->GetLowerText(), nullptr);
   EXPECT_TRUE(screen->GetLowerText()->IsShown());
   EXPECT_EQ(screen->GetLowerText()->GetLabel(), TString());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/tstring.h"
+#include "game/ai/auction_runner.h"
 #include "game/presentation/views/action_bar_view_interface.h"
 #include "game/presentation/views/auction_dialog_interface.h"
 #include "game/presentation/views/build_view_interfaces.h"
@@ -153,7 +154,12 @@ class RecordingAuctionDialog : public AuctionDialogInterface, public RecordingVi
   }
   int GetHighestBidderSlot() const override { return highest_slot; }
   int GetHighestBid() const override { return highest_slot >= 0 ? highest_bid : 0; }
-  int GetNextBid() const override { return highest_slot >= 0 ? highest_bid + 10 : 50; }
+  // The window's bid steps, which the auction's own book follows.
+  int GetNextBid() const override {
+    AuctionBook book;
+    book.Start(highest_slot, highest_bid);
+    return book.NextBid();
+  }
   bool HasStarted() const override { return word != 0; }
   bool IsStartPressed() const override { return word == 1; }
   bool IsReturnPressed() const override { return word == 2; }

@@ -1,0 +1,429 @@
+#include "game/presentation/commands/qm_deal_command.h"
+
+#include "game/ai/ai.h"
+#include "game/ai/computer_choice_policy.h"
+#include "game/ai/deal_decision.h"
+#include "game/presentation/advisor.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/commands/runner_poll.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/presentation/views/action_bar_view_interface.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/presentation/views/player_view2_interface.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "game/rules/player_stats.h"
+
+// Sections: [Life] [Phases] [Screen] [Runner events] [Screen listener]
+// [Seat]
+
+namespace {
+
+bool IsHuman(const Player* player) { return player != nullptr && ComputerPlayerOf(player) == nullptr; }
+
+// The advisor's word on an offer by its deal decision's answer.
+const char* RatingKey(int answer) {
+  if (answer == DealDecision::kAccept) return "send.deal.generous";
+  if (answer == DealDecision::kCounterOffer) return "send.deal.fair";
+  return "send.deal.cheap";
+}
+
+}  // namespace
+
+// [Life]
+
+QMDealCommand::QMDealCommand(QMGameController* controller) : DealCommand(controller), frame_(controller) {}
+
+QMDealCommand::~QMDealCommand() {
+  // Disposed mid-deal (quit, restart, time up): no window may keep this
+  // presenter; the views are touched only while their screen lives.
+  const GameViews& views = frame_.Views();
+  if (listening_to_screen_ && views.deal != nullptr) views.deal->SetListener(nullptr);
+  if (views.generic_dialog != nullptr && views.generic_dialog->GetListener() == this) {
+    views.generic_dialog->SetListener(nullptr);
+  }
+  if (GameWindow* window = frame_.GetWindow(); window != nullptr && listening_to_panels_) {
+    window->RemovePlayerViewListener(this);
+  }
+}
+
+// [Phases]
+
+bool QMDealCommand::BeginHuman() {
+  offer_sent_ = false;
+  const GameViews& views = frame_.Views();
+  if (views.deal != nullptr) {
+    views.deal->SetListener(this);
+    listening_to_screen_ = true;
+    views.deal->SetAccepted(false);
+    views.deal->SetMode(DealInterface::kNegotiating);
+  }
+  GameModel* model = frame_.GetModel();
+  for (int i = 0; model != nullptr && i < model->GetPlayerCount(); ++i) {
+    PlayerView2Interface* panel = frame_.GetPanel(i);
+    if (panel != nullptr && model->GetPlayer(i)->IsActive()) panel->ShowInterventionButton(false);
+  }
+  if (IsHuman(GetCurrentPlayer())) frame_.OfferHint(HintSlot::kDealInterface);
+  side_a_ = GetCurrentPlayer();
+  wait_state_ = kWaitOffer;
+  if (views.generic_dialog != nullptr) views.generic_dialog->SetListener(this);
+  return true;
+}
+
+bool QMDealCommand::UpdateHuman() {
+  DealInterface* deal = frame_.Views().deal;
+  BoardViewInterface* board = frame_.GetBoard();
+  if (deal != nullptr && deal->IsOpen() && board != nullptr) board->ResetPan();
+  GameWindow* window = frame_.GetWindow();
+  if (wait_state_ == kWaitPartner && window != nullptr && window->HasButton(kSelectCancelButton)) {
+    window->RemoveButton(kSelectCancelButton);
+    OnCancel();
+  }
+  if (wait_state_ == kWaitAnswer && deal != nullptr && !IsHuman(side_b_)) deal->LockSides(false);
+  if (!runner_done_) StepRunner();
+  if (wait_state_ != kWaitResult) return false;
+  if (deal == nullptr || window == nullptr) return true;
+  if (!result_pressed_ && window->IsFirstPlayerComputer()) {
+    result_pressed_ = true;
+    deal->PressOk();
+  }
+  return deal->GetMode() == DealInterface::kFinished;
+}
+
+bool QMDealCommand::EndHuman() {
+  side_a_ = nullptr;
+  side_b_ = nullptr;
+  offer_sent_ = false;
+  const GameViews& views = frame_.Views();
+  if (views.action_bar != nullptr) views.action_bar->ShowTopBar();
+  GameModel* model = frame_.GetModel();
+  const Player* current = GetCurrentPlayer();
+  for (int i = 0; model != nullptr && i < model->GetPlayerCount(); ++i) {
+    const Player* player = model->GetPlayer(i);
+    if (PlayerView2Interface* panel = frame_.GetPanel(i)) {
+      panel->ShowInterventionButton(player->IsActive() && player != current && IsHuman(player));
+      panel->ShowPanel(true);
+    }
+  }
+  if (GameWindow* window = frame_.GetWindow(); window != nullptr && listening_to_panels_) {
+    window->RemovePlayerViewListener(this);
+  }
+  listening_to_panels_ = false;
+  if (views.generic_dialog != nullptr && views.generic_dialog->GetListener() == this) {
+    views.generic_dialog->SetListener(nullptr);
+  }
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceForPlayerCount();
+  if (views.deal != nullptr) {
+    views.deal->SetAccepted(false);
+    views.deal->SetListener(nullptr);
+  }
+  listening_to_screen_ = false;
+  return true;
+}
+
+void QMDealCommand::StepRunner() {
+  runner_done_ = PollRunner(*frame_.GetController(), static_cast<DealCommand&>(*this), poll_, *this);
+}
+
+// [Screen]
+
+void QMDealCommand::SetUpNegotiation(Player& partner) {
+  side_a_ = GetCurrentPlayer();
+  side_b_ = &partner;
+  const GameViews& views = frame_.Views();
+  if (views.deal != nullptr) {
+    views.deal->SetListener(this);
+    listening_to_screen_ = true;
+    views.deal->SetPlayers(side_a_, side_b_);
+  }
+  if (IsHuman(side_a_)) {
+    OpenForHuman();
+    GameModel* model = frame_.GetModel();
+    if (views.deal != nullptr && model != nullptr && model->GetRentDue() > 0) {
+      views.deal->SetAmountToNegotiate(model->GetRentDue());
+    }
+  }
+  wait_state_ = kWaitOffer;
+  if (views.generic_dialog != nullptr) views.generic_dialog->SetListener(this);
+}
+
+void QMDealCommand::OpenForHuman() {
+  const GameViews& views = frame_.Views();
+  if (views.deal == nullptr) return;
+  // A player in debt puts no money of his own on the table.
+  views.deal->Start(IsEmergency() ? 0 : DealInterface::kUnlimited, DealInterface::kUnlimited);
+  GameModel* model = frame_.GetModel();
+  for (int i = 0; model != nullptr && i < model->GetPlayerCount(); ++i) {
+    if (PlayerView2Interface* panel = frame_.GetPanel(i)) panel->ShowPanel(false);
+  }
+  if (views.action_bar != nullptr) views.action_bar->HideTopBar();
+  if (BoardViewInterface* board = frame_.GetBoard()) board->ResetPan();
+}
+
+DealOfferPair QMDealCommand::ScreenPair() const {
+  DealOfferPair pair;
+  if (DealInterface* deal = frame_.Views().deal) pair.SetSides(deal->GetLeftOffer(), deal->GetRightOffer());
+  pair.First().SetPlayer(GetCurrentPlayer());
+  pair.Second().SetPlayer(GetPartner());
+  return pair;
+}
+
+int32_t QMDealCommand::MoneyBalanceOf(const Player* giver) const {
+  const DealOfferPair pair = ScreenPair();
+  const bool first = pair.First().GetPlayer() == giver;
+  const DealOffer& gives = first ? pair.First() : pair.Second();
+  const DealOffer& takes = first ? pair.Second() : pair.First();
+  return gives.GetMoney() - takes.GetMoney();
+}
+
+bool QMDealCommand::ConfirmSpending(const Player* giver) const {
+  GameWindow* window = frame_.GetWindow();
+  return window != nullptr && giver != nullptr &&
+         window->ConfirmSpending(MoneyBalanceOf(giver), const_cast<Player*>(giver));
+}
+
+void QMDealCommand::ShowPartnerButtons(const Player* initiator, bool shown) {
+  GameModel* model = frame_.GetModel();
+  for (int i = 0; model != nullptr && i < model->GetPlayerCount(); ++i) {
+    const Player* player = model->GetPlayer(i);
+    PlayerView2Interface* panel = frame_.GetPanel(i);
+    if (panel != nullptr && player != initiator && player->IsActive()) panel->ShowPanelButton(shown);
+  }
+}
+
+// [Runner events]
+
+void QMDealCommand::ShowOffer(Player* from, Player* to, const DealOfferPair& table, bool counter) {
+  side_a_ = from;
+  side_b_ = to;
+  offer_sent_ = true;
+  if (DealInterface* deal = frame_.Views().deal; deal != nullptr && !IsHuman(from)) {
+    // A computer's proposal is laid out on the screen, which passes the
+    // turn as a human's press would.
+    if (!deal->IsOpen() && IsHuman(to)) OpenForHuman();
+    deal->SetOffers(table);
+    if (counter) {
+      deal->SetAccepted(deal->IsRefused());
+      deal->PassCounter(DealInterface::kPresenterSide);
+    } else {
+      deal->PassOffer(DealInterface::kPresenterSide);
+    }
+  }
+  frame_.WriteLogLine(counter ? kLogCounter : kLogOffer, from, {to});
+  wait_state_ = kWaitAnswer;
+}
+
+void QMDealCommand::ShowResult(bool accepted) {
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->ClearMessages();
+  if (DealInterface* deal = frame_.Views().deal) {
+    deal->ShowResult(accepted);
+    deal->UpdateArrows();
+    deal->Open(true);
+  }
+  wait_state_ = kWaitResult;
+}
+
+void QMDealCommand::UnlockNetworker() {
+  GameModel* model = frame_.GetModel();
+  Player* current = GetCurrentPlayer();
+  if (model == nullptr || current == nullptr || model->GetPlayerCount() != 4) return;
+  if (!current->GetStats()->HasDealtWithAll(current->GetIndex())) return;
+  if (KestraneGame* game = KestraneGame::Existing()) {
+    game->GetAchievementManager().Unlock(current, kNetworkerAchievement);
+  }
+}
+
+void QMDealCommand::EndWithoutResult() {
+  if (GameWindow* window = frame_.GetWindow()) {
+    window->ShowSelectCancel(false, 0);
+    window->HideUpperText();
+  }
+  ShowPartnerButtons(GetCurrentPlayer(), false);
+  wait_state_ = kWaitResult;
+  if (DealInterface* deal = frame_.Views().deal) deal->SetMode(DealInterface::kFinished);
+}
+
+void QMDealCommand::OnDealEvent(const DealCommand&, DealEvent event, const Player* from, const Player* to,
+                                const DealOfferPair& table) {
+  // The runner hands out the model's players; the sides are kept as such.
+  Player* acting = frame_.FindPlayer(from != nullptr ? from->GetIndex() : -1);
+  Player* other = frame_.FindPlayer(to != nullptr ? to->GetIndex() : -1);
+  switch (event) {
+    case DealEvent::kPartner:
+      if (other != nullptr) SetUpNegotiation(*other);
+      break;
+    case DealEvent::kOffer:
+    case DealEvent::kCounter:
+      ShowOffer(acting, other, table, event == DealEvent::kCounter);
+      break;
+    case DealEvent::kAccept:
+      ShowResult(true);
+      UnlockNetworker();
+      break;
+    case DealEvent::kRefuse:
+      // A human's refusal through the button is not logged.
+      if (!IsHuman(acting)) frame_.WriteLogLine(kLogRefuse, acting, {other});
+      ShowResult(false);
+      break;
+    case DealEvent::kCancel:
+      EndWithoutResult();
+      break;
+  }
+}
+
+// [Screen listener]
+
+bool QMDealCommand::OnOffer() {
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->ClearMessages();
+  offer_sent_ = true;
+  if (ConfirmSpending(side_a_)) {
+    wait_state_ = kWaitConfirmOffer;
+    return false;
+  }
+  offer_ = ScreenPair();
+  return true;
+}
+
+bool QMDealCommand::OnCounter() {
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->ClearMessages();
+  // The answering side offers in turn.
+  if (ConfirmSpending(side_b_)) {
+    wait_state_ = kWaitConfirmCounter;
+    return false;
+  }
+  counter_ = ScreenPair();
+  return true;
+}
+
+void QMDealCommand::OnAccept() {
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->ClearMessages();
+  if (ConfirmSpending(side_b_)) {
+    wait_state_ = kWaitConfirmAccept;
+    return;
+  }
+  answer_ = SeatAnswer::kYes;
+}
+
+void QMDealCommand::OnRefuse() {
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->ClearMessages();
+  answer_ = SeatAnswer::kNo;
+}
+
+void QMDealCommand::OnCancel() {
+  // The deal ends here, whoever the runner waits for: it is not asked again.
+  if (!runner_done_) {
+    CancelDeal();
+    runner_done_ = true;
+  }
+  EndWithoutResult();
+}
+
+void QMDealCommand::OnOfferChanged() {
+  Advisor* advisor = frame_.GetAdvisor();
+  if (advisor == nullptr) return;
+  advisor->ClearMessages();
+  DealInterface* deal = frame_.Views().deal;
+  if (deal != nullptr && (deal->IsRefused() || !IsHuman(deal->GetLeftPlayer()))) {
+    advisor->PlaceAtRight();
+  } else {
+    advisor->PlaceAtLeft();
+  }
+  // The advisor speaks for a human answering, or for a human still
+  // composing an offer to a computer player.
+  Player* rated = nullptr;
+  if (IsHuman(side_b_)) {
+    rated = side_b_;
+  } else if (side_b_ != nullptr && IsHuman(side_a_) && !offer_sent_) {
+    rated = side_a_;
+  }
+  AI* adviser = rated != nullptr ? dynamic_cast<AI*>(rated->GetAdvisor()) : nullptr;
+  if (adviser == nullptr) return;
+  DealDecision* decision = adviser->BeginDealDecision();
+  decision->SetReceivedOffer(ScreenPair());
+  rated->UseAdvisorAsAI(true);
+  const int answer = decision->Decide(-1);
+  rated->UseAdvisorAsAI(false);
+  advisor->AddMessage(RatingKey(answer));
+  PlaySound(kAdvisorSound);
+  advisor->Show();
+}
+
+void QMDealCommand::OnPlayerPanelClicked(PlayerView2Interface* panel) {
+  Player* current = GetCurrentPlayer();
+  Player* clicked = panel != nullptr ? frame_.FindPlayer(panel->GetPlayerIndex()) : nullptr;
+  if (clicked != nullptr && clicked != current && wait_state_ == kWaitPartner) {
+    frame_.ShowUpperText(TString(), GameWindow::kNoticeColor);
+    if (GameWindow* window = frame_.GetWindow()) window->ShowSelectCancel(false, 0);
+    picked_partner_ = clicked;
+  }
+  ShowPartnerButtons(current, false);
+}
+
+void QMDealCommand::OnDialogResult(int button) {
+  // A negative answer closes the confirmation; the screen waits.
+  if (button != 0) return;
+  DealInterface* deal = frame_.Views().deal;
+  switch (wait_state_) {
+    case kWaitConfirmOffer:
+      offer_ = ScreenPair();
+      if (deal != nullptr) deal->PassOffer(DealInterface::kPresenterSide);
+      break;
+    case kWaitConfirmCounter:
+      counter_ = ScreenPair();
+      if (deal != nullptr) deal->PassCounter(DealInterface::kPresenterSide);
+      break;
+    case kWaitConfirmAccept:
+      answer_ = SeatAnswer::kYes;
+      break;
+    default:
+      break;
+  }
+}
+
+// [Seat]
+
+SeatAnswer QMDealCommand::ChooseDealPartner(const DealCommand&, Player& initiator,
+                                            const std::vector<Player*>&, Player*& partner) {
+  if (picked_partner_ != nullptr) {
+    partner = picked_partner_;
+    picked_partner_ = nullptr;
+    return SeatAnswer::kYes;
+  }
+  GameWindow* window = frame_.GetWindow();
+  // Nobody could click a panel.
+  if (window == nullptr) return SeatAnswer::kNo;
+  if (wait_state_ != kWaitPartner) {
+    if (IsHuman(&initiator)) frame_.OfferHint(HintSlot::kDealSelect);
+    frame_.ShowUpperText(PresenterFrame::Text("ui.ingame.selectplayer"), GameWindow::kNoticeColor);
+    window->ShowSelectCancel(true, kSelectCancelKind);
+    window->AddPlayerViewListener(this);
+    listening_to_panels_ = true;
+    ShowPartnerButtons(&initiator, true);
+    wait_state_ = kWaitPartner;
+  }
+  return SeatAnswer::kNotYet;
+}
+
+SeatAnswer QMDealCommand::ComposeOffer(const DealCommand&, Player&, Player&, DealOfferPair& pair) {
+  if (frame_.Views().deal == nullptr) return SeatAnswer::kNo;
+  if (!offer_) return SeatAnswer::kNotYet;
+  pair = *offer_;
+  offer_.reset();
+  return SeatAnswer::kYes;
+}
+
+bool QMDealCommand::CounterOffer(const DealCommand&, Player&, DealOfferPair& pair) {
+  if (!counter_) return false;
+  pair = *counter_;
+  counter_.reset();
+  return true;
+}
+
+SeatAnswer QMDealCommand::AcceptsOffer(const DealCommand&, Player&, const DealOfferPair&) {
+  if (frame_.Views().deal == nullptr) return SeatAnswer::kNo;
+  const SeatAnswer answer = answer_;
+  answer_ = SeatAnswer::kNotYet;
+  return answer;
+}

@@ -1,0 +1,254 @@
+// The auction on screen: the simulator's bidding shown in the window, the
+// advisor's countdown, the bidders' means, the openers' pop-ups and the
+// results; disposal mid-auction.
+#include "game/presentation/commands/qm_auction_command.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/windows/text.h"
+#include "game/ai/auction_decision.h"
+#include "game/ai/auction_runner.h"
+#include "game/ai/computer_choice_policy.h"
+#include "game/presentation/commands/tests/presenter_fixture.h"
+#include "game/rules/district.h"
+
+namespace {
+
+class AuctionPresenterTest : public PresenterTest {
+ protected:
+  std::unique_ptr<QMAuctionCommand> Auction(int mode, bool open, int starting_value = 0) {
+    auto auction = std::make_unique<QMAuctionCommand>(controller_);
+    auction->Init(mode, open, model_->GetDistrictById(kDistrict), starting_value);
+    return auction;
+  }
+  bool Logged(const std::string& call) const { return std::find(log_.begin(), log_.end(), call) != log_.end(); }
+  // Steps with the engine's frames too, so that the purchase effect plays.
+  int RunWithEffect(Command* command, int limit = 3000) {
+    int frames = 0;
+    while (!command->IsDone() && frames < limit) {
+      StepFrame(command);
+      Frame();
+      ++frames;
+    }
+    return frames;
+  }
+  const AuctionRunner* Runner(const QMAuctionCommand& auction) const {
+    return controller_->GetComputerPolicy().FindAuction(auction);
+  }
+  std::string LowerText() const { return screen_->GetLowerText()->GetLabel().CStr(); }
+
+  static constexpr int kDistrict = 8;
+};
+
+TEST_F(AuctionPresenterTest, TheAdvisorCountsDownTheSilenceAndTheAuctionEndsAfterSixSeconds) {
+  OpenGame({SeatKind::kRandom, SeatKind::kRandom});
+  auto auction = Auction(kAuctionBankruptcy, false, 10);
+  Advisor* advisor = screen_->GetAdvisor();
+  ASSERT_NE(advisor, nullptr);
+  const struct {
+    uint32_t elapsed;
+    uint32_t silence;
+    const char* key;  // null: no countdown yet
+    int portrait;
+  } cases[] = {
+      {3000, 3000, nullptr, Advisor::kPortraitAdvisor},
+      {1, 3001, "ui.auction.count3", Advisor::kPortraitCount3},
+      {1000, 4001, "ui.auction.count2", Advisor::kPortraitCount2},
+      {1000, 5001, "ui.auction.count1", Advisor::kPortraitCount1},
+      {1000, 6001, "ui.auction.done", Advisor::kPortraitAuctionDone},
+  };
+  for (const auto& c : cases) {
+    StepFrame(auction.get(), c.elapsed);
+    const bool ended = c.silence > AuctionRunner::kCloseAfterMs;
+    if (!ended) {
+      ASSERT_NE(Runner(*auction), nullptr);
+      EXPECT_EQ(Runner(*auction)->silence_ms(), c.silence);
+    }
+    if (c.key) {
+      EXPECT_EQ(advisor->GetMessageCount(), 1) << c.silence;
+      EXPECT_STREQ(advisor->GetMessageText(0).CStr(), PresenterFrame::Text(c.key).CStr()) << c.silence;
+    }
+    EXPECT_EQ(advisor->GetPortraitKind(), c.portrait) << c.silence;
+    EXPECT_EQ(Logged("auction end"), ended) << c.silence;
+    EXPECT_EQ(auction->GetWaitState(),
+              ended ? QMAuctionCommand::kWaitWinPopup : QMAuctionCommand::kWaitBidding);
+  }
+  // Nobody bid on the preset: the opener wins at it.
+  EXPECT_TRUE(Logged("auction winner 0"));
+  EXPECT_EQ(auction->GetWinner(), 0);
+  EXPECT_EQ(auction->GetPrice(), 10);
+  EXPECT_FALSE(auction->GetNoSale());
+  EXPECT_EQ(History().front(), "16 p0 d8 10");
+}
+
+TEST_F(AuctionPresenterTest, ABidIsCheckedAgainstTheBiddersMeansAndTheRunnerPlacesIt) {
+  OpenGame({SeatKind::kRandom, SeatKind::kRandom});
+  District* owned = model_->GetDistrictById(3);
+  const struct {
+    int mode;
+    bool owns_district;  // raises the worth above the cash
+    int over_cash;       // the amount above the cash
+    bool accepted;
+  } cases[] = {
+      {kAuctionDeclinedOrChosen, false, 0, true},
+      {kAuctionDeclinedOrChosen, false, 10, false},
+      {kAuctionDeclinedOrChosen, true, 10, true},
+      {kAuctionBankruptcy, true, 10, false},
+      {kAuctionBankruptcy, true, 0, true},
+  };
+  for (const auto& c : cases) {
+    P(1)->SetMoney(500);
+    if (c.owns_district && owned->GetOwner() == nullptr) {
+      owned->SetOwner(P(1));
+      P(1)->AddDistrict(owned);
+    }
+    if (c.owns_district) {
+      ASSERT_GT(P(1)->GetWorth(), 510);
+    } else {
+      ASSERT_EQ(P(1)->GetWorth(), 500);
+    }
+    screen_->ShowLowerText(TString(), GameWindow::kNoticeColor);
+    auto auction = Auction(c.mode, false, 10);
+    StepFrame(auction.get(), 16);
+    views_.auction.word = 1;  // a human opener's Start at the typed 10
+    StepFrame(auction.get(), 1000);
+    StepFrame(auction.get(), 1000);
+    ASSERT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidding);
+    const uint32_t silence = Runner(*auction)->silence_ms();
+    EXPECT_FALSE(auction->OnBid(1, 500 + c.over_cash)) << "the window records the runner's bid, not the press";
+    const std::string refusal = PresenterFrame::Text("negbal.auction", TString("P1")).CStr();
+    EXPECT_EQ(LowerText() == refusal, !c.accepted) << c.mode << " " << c.over_cash;
+    StepFrame(auction.get(), 16);
+    EXPECT_EQ(views_.auction.GetHighestBidderSlot(), c.accepted ? 1 : 0) << c.mode << " " << c.over_cash;
+    EXPECT_EQ(Runner(*auction)->book().highest_slot(), views_.auction.GetHighestBidderSlot());
+    // An accepted bid restarts the count; a refused one does not.
+    EXPECT_EQ(Runner(*auction)->silence_ms(), c.accepted ? 0u : silence + 16);
+  }
+}
+
+TEST_F(AuctionPresenterTest, ABidForASlotWithoutAPlayerIsRefused) {
+  OpenGame({SeatKind::kRandom, SeatKind::kRandom});
+  auto auction = Auction(kAuctionBankruptcy, false, 10);
+  StepFrame(auction.get());
+  for (int slot : {-1, 2, 3, 4}) EXPECT_FALSE(auction->OnBid(slot, 50)) << slot;
+  StepFrame(auction.get());
+  EXPECT_EQ(Runner(*auction)->book().highest_slot(), 0);
+}
+
+TEST_F(AuctionPresenterTest, ComputersBidOnePerFrameInSeatOrder) {
+  OpenGame({SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer});
+  for (int seat = 0; seat < 4; ++seat) P(seat)->SetMoney(2500 + 40000);
+  auto auction = Auction(kAuctionDeclinedOrChosen, true);
+  int bids = 0;
+  int highest = -2;
+  int highest_bid = -1;
+  for (int frame = 0; !auction->IsDone() && frame < 5000; ++frame) {
+    StepFrame(auction.get());
+    if (auction->GetWaitState() != QMAuctionCommand::kWaitBidding) continue;
+    const int slot = views_.auction.GetHighestBidderSlot();
+    const int bid = views_.auction.GetHighestBid();
+    if (frame > 0 && bid != highest_bid) {
+      // The computer asked in this frame is the one that bid.
+      EXPECT_EQ(slot, frame % 4) << "frame " << frame;
+      ++bids;
+    }
+    highest = slot;
+    highest_bid = bid;
+  }
+  EXPECT_GT(bids, 3);
+  ASSERT_TRUE(auction->IsDone());
+  EXPECT_EQ(auction->GetWinner(), highest);
+  EXPECT_EQ(auction->GetPrice(), highest_bid);
+}
+
+TEST_F(AuctionPresenterTest, AComputersAuctionWaitsForAHumansStartAndOk) {
+  OpenGame({SeatKind::kRandom, SeatKind::kComputer});
+  model_->SetCurrentPlayerId(1);
+  auto auction = Auction(kAuctionDeclinedOrChosen, true);
+  for (int frame = 0; frame < 50; ++frame) StepFrame(auction.get());
+  const int opening = ComputerPlayerOf(P(1))->auction_decision().StartingBid();
+  EXPECT_TRUE(Logged("auction popup at " + std::to_string(opening)));
+  EXPECT_FALSE(Logged("auction start " + std::to_string(opening))) << "the seat holds the bidding";
+  EXPECT_EQ(Runner(*auction)->silence_ms(), 0u);
+
+  views_.auction.word = 1;
+  StepFrame(auction.get());
+  EXPECT_TRUE(Logged("auction close popup"));
+  EXPECT_TRUE(Logged("auction start " + std::to_string(opening)));
+  for (int frame = 0; frame < 1000 && !Logged("auction winner 1"); ++frame) StepFrame(auction.get());
+  ASSERT_TRUE(Logged("auction winner 1"));
+  for (int frame = 0; frame < 20; ++frame) StepFrame(auction.get());
+  EXPECT_FALSE(auction->IsDone()) << "the win pop-up waits for its OK";
+  views_.auction.word = 2;
+  RunWithEffect(auction.get());
+  ASSERT_TRUE(auction->IsDone());
+  EXPECT_EQ(auction->GetWinner(), 1);
+  EXPECT_EQ(auction->GetPrice(), opening);
+  EXPECT_EQ(views_.auction.listener, nullptr);
+}
+
+TEST_F(AuctionPresenterTest, AReturnedAuctionSellsNothingWhateverTheWindowHeldBefore) {
+  OpenGame({SeatKind::kRandom, SeatKind::kComputer});
+  // An earlier auction's highest bid is still in the window.
+  views_.auction.highest_slot = 1;
+  views_.auction.highest_bid = 900;
+  auto auction = Auction(kAuctionDeclinedOrChosen, true);
+  for (int frame = 0; frame < 30; ++frame) StepFrame(auction.get());
+  EXPECT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidPopup) << "the opener's pop-up waits";
+  views_.auction.word = 2;
+  RunWithEffect(auction.get(), 10);
+  ASSERT_TRUE(auction->IsDone());
+  EXPECT_EQ(auction->GetWinner(), -1);
+  EXPECT_EQ(auction->GetPrice(), 0);
+  EXPECT_TRUE(auction->GetNoSale());
+  EXPECT_TRUE(History().empty()) << "no opening, no winner";
+}
+
+TEST_F(AuctionPresenterTest, AnOpeningAboveTheCashIsConfirmedAndNoReopensThePopup) {
+  OpenGame({SeatKind::kRandom, SeatKind::kComputer});
+  P(0)->SetMoney(100);
+  auto auction = Auction(kAuctionDeclinedOrChosen, true);
+  StepFrame(auction.get());
+  views_.auction.typed = 500;
+  views_.auction.word = 1;
+  StepFrame(auction.get());
+  EXPECT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitConfirm);
+  ASSERT_EQ(views_.generic_dialog.listener, auction.get());
+  auction->OnDialogResult(1);
+  EXPECT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidPopup);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "auction popup"), 2);
+  views_.auction.word = 1;
+  StepFrame(auction.get());
+  auction->OnDialogResult(0);
+  EXPECT_TRUE(Logged("auction start 500"));
+  StepFrame(auction.get());
+  EXPECT_EQ(Runner(*auction)->book().highest_bid(), 500);
+}
+
+TEST_F(AuctionPresenterTest, DisposedMidAuctionNoWindowKeepsIt) {
+  OpenGame({SeatKind::kRandom, SeatKind::kComputer});
+  HumanSeat* seat = controller_->GetComputerPolicy().GetHumanSeat();
+  auto auction = Auction(kAuctionDeclinedOrChosen, true);
+  for (int frame = 0; frame < 5; ++frame) StepFrame(auction.get());
+  views_.auction.word = 1;
+  for (int frame = 0; frame < 5; ++frame) StepFrame(auction.get());
+  ASSERT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidding);
+  ASSERT_EQ(views_.auction.listener, auction.get());
+  auction.reset();
+  EXPECT_EQ(views_.auction.listener, nullptr);
+  EXPECT_EQ(views_.generic_dialog.listener, nullptr);
+  EXPECT_EQ(controller_->GetComputerPolicy().GetHumanSeat(), seat);
+
+  // The next auction starts afresh.
+  auto next = Auction(kAuctionBankruptcy, false, 10);
+  RunWithEffect(next.get(), 1000);
+  views_.auction.word = 2;
+  RunWithEffect(next.get());
+  ASSERT_TRUE(next->IsDone());
+  EXPECT_FALSE(next->GetNoSale());
+  EXPECT_EQ(next->GetPrice(), views_.auction.GetHighestBid());
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The deal on screen: the simulator's negotiation with the humans' answers
+// given on the deal screen, the partner, the advisor's rating, the log
+// lines and the results; cancellation and disposal mid-deal.
+#include "game/presentation/commands/qm_deal_command.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/ai/ai.h"
+#include "game/presentation/commands/tests/presenter_fixture.h"
+#include "game/presentation/commands/tests/recording_deal_screen.h"
+#include "game/rules/district.h"
+#include "game/rules/transaction_cart.h"
+
+namespace {
+
+class DealPresenterTest : public PresenterTest {
+ protected:
+  void Open(std::vector<SeatKind> seats) {
+    OpenGame(std::move(seats));
+    screen_->GetViews().deal = &screen_deal_;
+    // The humans' advisors, which rate their offers.
+    for (int seat = 0; seat < model_->GetPlayerCount(); ++seat) {
+      if (ComputerPlayerOf(P(seat)) == nullptr) P(seat)->CreateAdvisor();
+    }
+  }
+  std::unique_ptr<QMDealCommand> Deal() { return std::make_unique<QMDealCommand>(controller_); }
+  bool Logged(const std::string& call) const { return std::find(log_.begin(), log_.end(), call) != log_.end(); }
+  bool InHistory(const std::string& line) const {
+    const std::vector<std::string> history = History();
+    return std::find(history.begin(), history.end(), line) != history.end();
+  }
+  void Own(int seat, int district_id) {
+    District* district = model_->GetDistrictById(district_id);
+    district->SetOwner(P(seat));
+    P(seat)->AddDistrict(district);
+  }
+  // Frames until the runner has an answer from the computer (the wait
+  // state leaves the one given).
+  void StepWhile(QMDealCommand& deal, int wait_state, int limit = 500) {
+    for (int frame = 0; frame < limit && deal.GetWaitState() == wait_state && !deal.IsDone(); ++frame) {
+      StepFrame(&deal);
+    }
+  }
+  int AdvisorMessages() const { return screen_->GetAdvisor()->GetMessageCount(); }
+
+  RecordingDealScreen screen_deal_{&log_};
+};
+
+TEST_F(DealPresenterTest, ThePartnerFollowsFromTheSituation) {
+  const struct {
+    const char* name;
+    std::vector<SeatKind> seats;
+    std::function<void()> set_up;
+    int partner;
+  } cases[] = {
+      {"two players", {SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer},
+       [this] { P(2)->GetData()->set_active(false); }, 1},
+      {"rent to clear", {SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer},
+       [this] {
+         Own(2, 5);
+         P(0)->GetData()->set_board_position(static_cast<uint32_t>(model_->GetDistrictById(5)->GetPosition()));
+         model_->SetRentDue(300);
+       },
+       2},
+      {"computer's district request", {SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer},
+       [this] {
+         Own(2, 9);
+         ComputerPlayerOf(P(0))->RequestNormalDeal(model_->GetDistrictById(9));
+       },
+       2},
+      {"computer's rent deal", {SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer},
+       [this] {
+         Own(1, 9);
+         ComputerPlayerOf(P(0))->RequestClearRentDeal(model_->GetDistrictById(9));
+       },
+       1},
+      {"computer's emergency", {SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer},
+       [this] { ComputerPlayerOf(P(0))->RequestEmergencyDeal(P(2)); }, 2},
+  };
+  for (const auto& c : cases) {
+    Open(c.seats);
+    c.set_up();
+    auto deal = Deal();
+    StepFrame(deal.get());
+    ASSERT_NE(deal->GetPartner(), nullptr) << c.name;
+    EXPECT_EQ(deal->GetPartner()->GetIndex(), c.partner) << c.name;
+    EXPECT_TRUE(Logged("deal players 0 " + std::to_string(c.partner))) << c.name;
+    deal.reset();
+    screen_->CloseGame();
+    log_.clear();
+  }
+}
+
+TEST_F(DealPresenterTest, AmongThreePlayersTheHumanPicksThePartnerOrCancels) {
+  Open({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer});
+  auto deal = Deal();
+  for (int frame = 0; frame < 10; ++frame) StepFrame(deal.get());
+  EXPECT_EQ(deal->GetWaitState(), QMDealCommand::kWaitPartner);
+  EXPECT_EQ(deal->GetPartner(), nullptr);
+  // A click on the player's own panel picks nobody.
+  SeatPanel own(0), other(2);
+  deal->OnPlayerPanelClicked(&own);
+  StepFrame(deal.get());
+  EXPECT_EQ(deal->GetPartner(), nullptr);
+  deal->OnPlayerPanelClicked(&other);
+  StepFrame(deal.get());
+  ASSERT_EQ(deal->GetPartner(), P(2));
+  EXPECT_TRUE(Logged("deal start -1 -1")) << "opened for the human, cash unlimited";
+
+  // The pick's cancel ends the deal at the next frame, without a result.
+  auto cancelled = Deal();
+  StepFrame(cancelled.get());
+  ASSERT_EQ(cancelled->GetWaitState(), QMDealCommand::kWaitPartner);
+  ASSERT_NE(screen_->GetButtonBuffer(), nullptr);
+  screen_->GetButtonBuffer()->Push(QMDealCommand::kSelectCancelButton, 0);
+  StepFrame(cancelled.get());
+  EXPECT_TRUE(cancelled->IsDone());
+  EXPECT_TRUE(cancelled->GetNoAgreement());
+  EXPECT_FALSE(Logged("deal result refused"));
+}
+
+TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntilSent) {
+  Open({SeatKind::kRandom, SeatKind::kComputer});
+  P(0)->SetMoney(5000);
+  auto deal = Deal();
+  StepFrame(deal.get());
+  ASSERT_EQ(deal->GetPartner(), P(1));
+  // A gift: the advisor rates what the human is about to send.
+  screen_deal_.left.SetMoney(3000);
+  deal->OnOfferChanged();
+  ASSERT_EQ(AdvisorMessages(), 1);
+  ASSERT_TRUE(deal->OnOffer());
+  StepFrame(deal.get());
+  EXPECT_TRUE(InHistory("64 p0 p1"));
+  EXPECT_EQ(deal->GetWaitState(), QMDealCommand::kWaitAnswer);
+  deal->OnOfferChanged();
+  EXPECT_EQ(AdvisorMessages(), 0) << "an offer sent to a computer is not rated";
+
+  StepWhile(*deal, QMDealCommand::kWaitAnswer);
+  ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitResult);
+  EXPECT_TRUE(Logged("deal result accepted")) << "free money is taken";
+  EXPECT_FALSE(deal->GetNoAgreement());
+  EXPECT_FALSE(model_->GetTransactionCart().Empty());
+  StepFrame(deal.get());
+  EXPECT_FALSE(deal->IsDone()) << "the result page waits for its OK";
+  screen_deal_.PressOk();
+  StepFrame(deal.get());
+  EXPECT_TRUE(deal->IsDone());
+  deal.reset();
+  EXPECT_EQ(screen_deal_.listener, nullptr);
+}
+
+TEST_F(DealPresenterTest, AComputersOfferIsShownAndTheHumanCountersOrRefuses) {
+  for (bool counter : {true, false}) {
+    Open({SeatKind::kComputer, SeatKind::kRandom});
+    P(0)->SetMoney(40000);
+    Own(1, 9);
+    ComputerPlayerOf(P(0))->RequestNormalDeal(model_->GetDistrictById(9));
+    auto deal = Deal();
+    StepWhile(*deal, QMDealCommand::kWaitOffer);
+    ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitAnswer);
+    EXPECT_TRUE(Logged("deal offers"));
+    EXPECT_TRUE(Logged("deal pass offer 2"));
+    EXPECT_TRUE(InHistory("64 p0 p1"));
+    // The human answering is rated.
+    deal->OnOfferChanged();
+    EXPECT_EQ(AdvisorMessages(), 1);
+    if (counter) {
+      screen_deal_.left.SetMoney(screen_deal_.left.GetMoney() + 1000);
+      ASSERT_TRUE(deal->OnCounter());
+      StepFrame(deal.get());
+      EXPECT_TRUE(InHistory("66 p1 p0"));
+      EXPECT_EQ(deal->GetOfferingSide(), P(1));
+      StepWhile(*deal, QMDealCommand::kWaitAnswer);
+      EXPECT_NE(deal->GetWaitState(), QMDealCommand::kWaitOffer);
+    } else {
+      deal->OnRefuse();
+      StepFrame(deal.get());
+      EXPECT_TRUE(Logged("deal result refused"));
+      EXPECT_TRUE(deal->GetNoAgreement());
+      for (const std::string& line : History()) EXPECT_NE(line.rfind("67 ", 0), 0u) << "a human's refusal";
+    }
+    // The first player is a computer player: the result page closes itself.
+    RunToDone(deal.get(), 2000);
+    EXPECT_TRUE(deal->IsDone());
+    deal.reset();
+    screen_->CloseGame();
+    log_.clear();
+  }
+}
+
+TEST_F(DealPresenterTest, DisposedMidDealNoWindowKeepsIt) {
+  Open({SeatKind::kRandom, SeatKind::kComputer});
+  auto deal = Deal();
+  StepFrame(deal.get());
+  ASSERT_EQ(screen_deal_.listener, deal.get());
+  ASSERT_EQ(views_.generic_dialog.listener, deal.get());
+  deal.reset();
+  EXPECT_EQ(screen_deal_.listener, nullptr);
+  EXPECT_EQ(views_.generic_dialog.listener, nullptr);
+}
+
+}  // namespace
