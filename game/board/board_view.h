@@ -65,10 +65,10 @@ class BoardView : public BoardViewInterface {
   void SetWorldRect(float left, float top, float right, float bottom) override;
   // Refused (the range stays) unless 0 < minimum <= maximum, levels >= 2.
   void SetZoomRange(float minimum, float maximum, int levels) override;
-  void SetZoom(float zoom);
+  void SetZoom(float zoom) override;
   void ClampPan();
   void CenterCamera() override;
-  void ResetPan();
+  void ResetPan() override;
   void Pan(const TVec2& delta) override;
   bool ZoomIn(const TVec2& point, float factor) override;
   bool ZoomOut(const TVec2& point, float factor) override;
@@ -87,9 +87,9 @@ class BoardView : public BoardViewInterface {
   // Space-grid cells; (-1, -1) for a position outside 0..39.
   TVec2 GetSpaceCentre(int position) const;
   TVec2 GetMoverCell(int player, int position) const;
-  TVec2 GetSpaceScreenPosition(int position) const;
-  TVec2 GetMoverScreenPosition(int player, int position) const;
-  TVec2 GetDistrictScreenPosition(int district_id) const;
+  TVec2 GetSpaceScreenPosition(int position) const override;
+  TVec2 GetMoverScreenPosition(int player, int position) const override;
+  TVec2 GetDistrictScreenPosition(int district_id) const override;
   TVec2 GetSpaceCellOffset(const TVec2& cell, int* depth) const;
 
   // [Picking]
@@ -108,16 +108,16 @@ class BoardView : public BoardViewInterface {
 
   // [Movers and railroad icons]
   void AddMover(int player, int token) override;
-  void RemoveMover(int player);
+  void RemoveMover(int player) override;
   // Null for a player outside 0..3.
   BoardMover* GetMover(int player);
   void PlaceMover(int player, int position) override;
   void SetMoverCell(int player, const TVec2& cell);
   void PlayMoverAnimation(int player, int position, int kind) override;
-  void PlayPlayerMoverAnimation(int player, int kind);
+  void PlayPlayerMoverAnimation(int player, int kind) override;
   void SetMoversLarge(bool large);
   // The next free icon beside a district space; a ninth is ignored.
-  void AddRailroadIcon(int position);
+  void AddRailroadIcon(int position) override;
   void PlaceEnvironment();
   // The mood prefix of an animation kind followed by the position's side.
   static TString MoverAnimationName(int position, int kind);
