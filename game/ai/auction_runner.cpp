@@ -58,7 +58,6 @@ AuctionRunner::~AuctionRunner() = default;
 void AuctionRunner::Open() {
   opened_ = true;
   GameModel* model = command_.GetModel();
-  Player* opener = command_.GetCurrentPlayer();
   if (model == nullptr || command_.GetDistrict() == nullptr) {
     Finish(true);
     return;
@@ -73,26 +72,32 @@ void AuctionRunner::Open() {
       computers_.push_back({player, ai->BeginAuctionDecision(command_.GetDistrict())});
     }
   }
-
   humans_->OnAuctionOpened(command_);
+}
+
+bool AuctionRunner::StartBidding() {
+  Player* opener = command_.GetCurrentPlayer();
   int opening = command_.GetStartingValue();
   if (command_.GetMode() != kAuctionBankruptcy) {
     if (AI* ai = ComputerPlayerOf(opener)) {
       opening = ai->auction_decision().StartingBid();
     } else if (opener != nullptr) {
       opening = humans_->OpeningBid(command_, *opener);
+      if (opening == HumanSeat::kBidNotYet) return false;
       // Only an auction that allows it can be given up.
       if (opening < 0 && command_.IsOpen()) {
         Finish(true);
-        return;
+        return true;
       }
       if (opening < 10) opening = 10;
     }
   }
   const int opener_slot = IsBiddingSeat(opener) ? opener->GetIndex() : -1;
   book_.Start(opener_slot, opening);
+  bidding_ = true;
   clock_ms_ = 0;
   last_bid_ms_ = 0;
+  return true;
 }
 
 bool AuctionRunner::PlaceBid(Player* bidder) {
@@ -152,6 +157,11 @@ bool AuctionRunner::Step(uint32_t elapsed_ms) {
   if (finished_) return true;
   if (!opened_) {
     Open();
+    if (finished_) return true;
+  }
+  // The opener's bid comes first; the clock runs from it.
+  if (!bidding_) {
+    if (!StartBidding()) return false;
     if (finished_) return true;
   }
   clock_ms_ += elapsed_ms;

@@ -61,6 +61,9 @@ class AuctionRunner {
   };
 
   void Open();
+  // The opener's bid opens the book; false while the opener's seat has not
+  // chosen it yet.
+  bool StartBidding();
   // Asks the bidder's limit; records the bid and restarts the count when
   // it is within it.
   bool PlaceBid(Player* bidder);
@@ -76,5 +79,6 @@ class AuctionRunner {
   uint32_t clock_ms_ = 0;
   uint32_t last_bid_ms_ = 0;
   bool opened_ = false;
+  bool bidding_ = false;
   bool finished_ = false;
 };

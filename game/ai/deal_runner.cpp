@@ -47,7 +47,13 @@ Player* DealRunner::FindPartner() {
   }
   if (others.empty()) return nullptr;
   if (others.size() == 1) return others.front();
-  return humans_->ChooseDealPartner(command_, *initiator_, others);
+  Player* chosen = nullptr;
+  const SeatAnswer answer = humans_->ChooseDealPartner(command_, *initiator_, others, chosen);
+  if (answer == SeatAnswer::kNotYet) {
+    partner_pending_ = true;
+    return nullptr;
+  }
+  return answer == SeatAnswer::kYes ? chosen : nullptr;
 }
 
 void DealRunner::SetUp() {
@@ -56,7 +62,9 @@ void DealRunner::SetUp() {
     Cancel();
     return;
   }
+  partner_pending_ = false;
   partner_ = FindPartner();
+  if (partner_pending_) return;
   // Nobody to deal with: the deal ends before it starts.
   if (partner_ == nullptr || partner_ == initiator_ || !partner_->IsActive()) {
     Log(kLogWarning, "Deal of player %d without a partner: cancelled", initiator_->GetIndex());
@@ -179,7 +187,9 @@ bool DealRunner::Step(uint32_t elapsed_ms) {
         LoadTable(decision->GetDeal());
         SendOffer();
       } else {
-        if (!humans_->ComposeOffer(command_, *initiator_, *partner_, table_)) {
+        const SeatAnswer composed = humans_->ComposeOffer(command_, *initiator_, *partner_, table_);
+        if (composed == SeatAnswer::kNotYet) break;
+        if (composed == SeatAnswer::kNo) {
           Cancel();
           break;
         }
@@ -201,10 +211,13 @@ bool DealRunner::Step(uint32_t elapsed_ms) {
         } else {
           Cancel();
         }
-      } else if (humans_->AcceptsOffer(command_, *answering_, table_)) {
-        Accept();
       } else {
-        Cancel();
+        const SeatAnswer accepted = humans_->AcceptsOffer(command_, *answering_, table_);
+        if (accepted == SeatAnswer::kYes) {
+          Accept();
+        } else if (accepted == SeatAnswer::kNo) {
+          Cancel();
+        }
       }
       break;
     case Stage::kDone:

@@ -35,7 +35,11 @@ class DealRunner {
  private:
   enum class Stage { kSetUp, kOffering, kAnswering, kDone };
 
+  // Asked again every frame while the human's seat has not picked the
+  // partner.
   void SetUp();
+  // The partner, or null: none (partner_pending_ clear) or not chosen yet
+  // (set).
   Player* FindPartner();
   DealDecision* DecisionOf(const Player* side) const;
   // Copies a decision's pair onto the table, sides matched by player.
@@ -58,4 +62,5 @@ class DealRunner {
   DealOfferPair table_;
   Stage stage_ = Stage::kSetUp;
   int exchanges_ = 0;
+  bool partner_pending_ = false;
 };

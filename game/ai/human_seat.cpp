@@ -1,19 +1,21 @@
 #include "game/ai/human_seat.h"
 
-
 HumanSeat::~HumanSeat() = default;
 
 void HumanSeat::OnAuctionOpened(const AuctionCommand&) {}
 
 int PassiveSeat::OpeningBid(const AuctionCommand&, Player&) { return 10; }
 bool PassiveSeat::WantsToBid(const AuctionCommand&, Player&, int, int) { return false; }
-Player* PassiveSeat::ChooseDealPartner(const DealCommand&, Player&, const std::vector<Player*>&) {
-  return nullptr;
+SeatAnswer PassiveSeat::ChooseDealPartner(const DealCommand&, Player&, const std::vector<Player*>&,
+                                          Player*&) {
+  return SeatAnswer::kNo;
 }
-bool PassiveSeat::ComposeOffer(const DealCommand&, Player&, Player&, DealOfferPair&) {
-  return false;
+SeatAnswer PassiveSeat::ComposeOffer(const DealCommand&, Player&, Player&, DealOfferPair&) {
+  return SeatAnswer::kNo;
 }
-bool PassiveSeat::AcceptsOffer(const DealCommand&, Player&, const DealOfferPair&) { return false; }
+SeatAnswer PassiveSeat::AcceptsOffer(const DealCommand&, Player&, const DealOfferPair&) {
+  return SeatAnswer::kNo;
+}
 
 PassiveSeat& NoSeat() {
   static PassiveSeat seat;

@@ -4,6 +4,7 @@
 // runners of those questions (auction_runner.h, deal_runner.h) ask the
 // computer players through their decisions and every other seat through
 // this interface, which a screen, a script or a random player implements.
+#include <climits>
 #include <vector>
 
 class AuctionCommand;
@@ -11,30 +12,38 @@ class DealCommand;
 class DealOfferPair;
 class Player;
 
+// A seat's answer to a question that may take a human many frames: the
+// runner asks again next frame while it is kNotYet and changes nothing
+// meanwhile. The simulator's and the scripted seats answer at once.
+enum class SeatAnswer { kNo, kYes, kNotYet };
+
 class HumanSeat {
  public:
+  // The opening bid of a seat that has not chosen it yet.
+  static constexpr int kBidNotYet = INT_MIN;
+
   virtual ~HumanSeat();
 
   // An auction is opened (before any bid); nothing by default.
   virtual void OnAuctionOpened(const AuctionCommand& auction);
 
   // The opening bid of a human who opens an auction that may be given up:
-  // the amount, or a negative value to give the auction up.
+  // the amount, a negative value to give the auction up, or kBidNotYet.
   virtual int OpeningBid(const AuctionCommand& auction, Player& opener) = 0;
   // Whether bidder places the next bid (next_bid, within its limit) now.
   virtual bool WantsToBid(const AuctionCommand& auction, Player& bidder, int next_bid,
                           int limit) = 0;
 
-  // The partner a human who opened a deal picks among the candidates, or
-  // nullptr to cancel.
-  virtual Player* ChooseDealPartner(const DealCommand& deal, Player& initiator,
-                                    const std::vector<Player*>& candidates) = 0;
+  // The partner a human who opened a deal picks among the candidates (kYes
+  // with the partner set); kNo cancels.
+  virtual SeatAnswer ChooseDealPartner(const DealCommand& deal, Player& initiator,
+                                       const std::vector<Player*>& candidates, Player*& partner) = 0;
   // Fills the pair (first side: what the initiator gives; second side: what
-  // the partner gives) with a human initiator's offer; false cancels.
-  virtual bool ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
-                            DealOfferPair& pair) = 0;
-  // A human's answer to an offer on the table: true accepts, false refuses.
-  virtual bool AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) = 0;
+  // the partner gives) with a human initiator's offer; kNo cancels.
+  virtual SeatAnswer ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
+                                  DealOfferPair& pair) = 0;
+  // A human's answer to an offer on the table: kYes accepts, kNo refuses.
+  virtual SeatAnswer AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) = 0;
 };
 
 // A seat that never takes part: opens at the smallest bid, never bids,
@@ -44,11 +53,11 @@ class PassiveSeat : public HumanSeat {
   int OpeningBid(const AuctionCommand& auction, Player& opener) override;
   bool WantsToBid(const AuctionCommand& auction, Player& bidder, int next_bid,
                   int limit) override;
-  Player* ChooseDealPartner(const DealCommand& deal, Player& initiator,
-                            const std::vector<Player*>& candidates) override;
-  bool ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
-                    DealOfferPair& pair) override;
-  bool AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) override;
+  SeatAnswer ChooseDealPartner(const DealCommand& deal, Player& initiator,
+                               const std::vector<Player*>& candidates, Player*& partner) override;
+  SeatAnswer ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
+                          DealOfferPair& pair) override;
+  SeatAnswer AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) override;
 };
 
 // The passive seat the runners use where no seat was given.

@@ -243,14 +243,16 @@ bool RandomChoicePolicy::WantsToBid(const AuctionCommand&, Player& bidder, int n
   return true;
 }
 
-Player* RandomChoicePolicy::ChooseDealPartner(const DealCommand&, Player&,
-                                              const std::vector<Player*>& candidates) {
-  if (candidates.empty() || OneIn(4)) return nullptr;
-  return candidates[Draw(static_cast<int>(candidates.size()))];
+SeatAnswer RandomChoicePolicy::ChooseDealPartner(const DealCommand&, Player&,
+                                                 const std::vector<Player*>& candidates,
+                                                 Player*& partner) {
+  if (candidates.empty() || OneIn(4)) return SeatAnswer::kNo;
+  partner = candidates[Draw(static_cast<int>(candidates.size()))];
+  return SeatAnswer::kYes;
 }
 
-bool RandomChoicePolicy::ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
-                                      DealOfferPair& pair) {
+SeatAnswer RandomChoicePolicy::ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
+                                            DealOfferPair& pair) {
   pair.First().Clear();
   pair.Second().Clear();
   pair.First().SetPlayer(&initiator);
@@ -268,7 +270,7 @@ bool RandomChoicePolicy::ComposeOffer(const DealCommand& deal, Player& initiator
     if (district->GetPrice() <= partner.GetMoney()) sold.push_back(district);
   }
   const int choices = static_cast<int>(wanted.size() + sold.size());
-  if (choices == 0) return false;
+  if (choices == 0) return SeatAnswer::kNo;
   const int pick = Draw(choices);
   if (pick < static_cast<int>(wanted.size())) {
     District* district = wanted[pick];
@@ -279,13 +281,13 @@ bool RandomChoicePolicy::ComposeOffer(const DealCommand& deal, Player& initiator
     pair.First().AddDistrict(district);
     pair.Second().SetMoney(district->GetPrice());
   }
-  return true;
+  return SeatAnswer::kYes;
 }
 
-bool RandomChoicePolicy::AcceptsOffer(const DealCommand&, Player& human,
-                                      const DealOfferPair& pair) {
+SeatAnswer RandomChoicePolicy::AcceptsOffer(const DealCommand&, Player& human,
+                                            const DealOfferPair& pair) {
   // What the human would pay must be cash it has.
   const DealOffer& gives = pair.First().GetPlayer() == &human ? pair.First() : pair.Second();
-  if (gives.GetMoney() > human.GetMoney()) return false;
-  return OneIn(2);
+  if (gives.GetMoney() > human.GetMoney()) return SeatAnswer::kNo;
+  return OneIn(2) ? SeatAnswer::kYes : SeatAnswer::kNo;
 }

@@ -44,11 +44,11 @@ class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
   int OpeningBid(const AuctionCommand& auction, Player& opener) override;
   bool WantsToBid(const AuctionCommand& auction, Player& bidder, int next_bid,
                   int limit) override;
-  Player* ChooseDealPartner(const DealCommand& deal, Player& initiator,
-                            const std::vector<Player*>& candidates) override;
-  bool ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
-                    DealOfferPair& pair) override;
-  bool AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) override;
+  SeatAnswer ChooseDealPartner(const DealCommand& deal, Player& initiator,
+                               const std::vector<Player*>& candidates, Player*& partner) override;
+  SeatAnswer ComposeOffer(const DealCommand& deal, Player& initiator, Player& partner,
+                          DealOfferPair& pair) override;
+  SeatAnswer AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) override;
 
  private:
   // A uniform draw in 0..n-1 (0 when n is not positive).

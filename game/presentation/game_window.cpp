@@ -23,7 +23,15 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/save_files.h"
+#include "game/presentation/views/action_bar_view_interface.h"
+#include "game/presentation/views/auction_dialog_interface.h"
 #include "game/presentation/views/board_input_manager_interface.h"
+#include "game/presentation/views/build_view_interfaces.h"
+#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/presentation/views/deal_interface.h"
+#include "game/presentation/views/dialog_interfaces.h"
+#include "game/presentation/views/district_card_interface.h"
+#include "game/presentation/views/history_dialog_interface.h"
 #include "game/presentation/window_script_state.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
@@ -140,6 +148,7 @@ void GameWindow::BindWindows() {
     TWindow* window = binding.class_id ? FindChild(binding.name, -1) : nullptr;
     bound_.push_back({binding.name, window && window->IsKindOf(binding.class_id) ? window : nullptr});
   }
+  BindViews();
   advisor_ = FindTyped<Advisor>(this, "advisor");
   upper_text_ = FindTyped<TText>(this, "upper_text");
   lower_text_ = FindTyped<TText>(this, "lower_text");
@@ -148,6 +157,36 @@ void GameWindow::BindWindows() {
   fade_ = FindTyped<TImage>(this, "fade");
   over_fade_ = FindTyped<TImage>(this, "over_fade");
   if (advisor_) hints_.SetAdvisor(advisor_);
+}
+
+void GameWindow::BindViews() {
+  const auto view = [this]<class View>(const char* name, View*& slot) {
+    slot = dynamic_cast<View*>(GetBoundWindow(name));
+  };
+  views_ = GameViews();
+  view("actionbarview", views_.action_bar);
+  view("auctiondialog", views_.auction);
+  view("generic_dialog", views_.generic_dialog);
+  view("resigndialog", views_.resign_dialog);
+  view("negativebalancedialog", views_.negative_balance);
+  view("interventiondialog", views_.intervention);
+  view("chanceview", views_.chance);
+  view("industrytaxview", views_.industry_tax);
+  view("jailview", views_.jail);
+  view("mortgageview", views_.mortgage);
+  view("godialog", views_.go_notice);
+  view("freeparkingdialog", views_.free_parking_notice);
+  view("gotojaildialog", views_.go_to_jail_notice);
+  view("justvisitingdialog", views_.just_visiting_notice);
+  view("districtcardwindow", views_.district_card);
+  view("historylog_dialog", views_.history);
+  view("buildnormalview", views_.build_normal);
+  view("buildspecialview", views_.build_special);
+  view("buildrailroadview", views_.build_railroad);
+  view("buildsewagedialog", views_.build_hazard);
+  view("earthquakeview", views_.earthquake);
+  view("planningpermissionview", views_.planning_permission);
+  view("deal_interface", views_.deal);
 }
 
 TWindow* GameWindow::GetBoundWindow(const char* instance_name) const {

@@ -44,6 +44,7 @@
 #include "game/presentation/views/board_hud_controller_interface.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/presentation/views/board_zoom.h"
+#include "game/presentation/views/game_views.h"
 #include "game/presentation/views/player_view2_interface.h"
 
 class Advisor;
@@ -210,6 +211,9 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
   // The in-game windows of the layout by their instance name; null until
   // their classes exist, or when the layout lacks them.
   TWindow* GetBoundWindow(const char* instance_name) const;
+  // The views the presenters drive, from the bound windows (tests may put
+  // fakes in).
+  GameViews& GetViews() { return views_; }
 
   // [Script functions]
   void OnButtonTaxi(int player_index);
@@ -233,6 +237,8 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
 
   GameModel* Model() const;
   void BindWindows();
+  // The views of the bound windows that implement their interfaces.
+  void BindViews();
   void BindPlayerPanels();
   void CreateBoardView();
   void RegisterPreloadedImages();
@@ -244,6 +250,7 @@ class GameWindow : public CustomGame, public AchievementListener, public Interve
 
   QMGameController* controller_ = nullptr;
   std::vector<BoundWindow> bound_;
+  GameViews views_;
   Advisor* advisor_ = nullptr;
   std::unique_ptr<BoardViewInterface> board_;
   std::deque<PlayerView2Interface*> panels_;

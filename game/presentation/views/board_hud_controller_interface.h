@@ -21,7 +21,7 @@ class BoardHUDControllerInterface : public InputListener,
   // Places the district card beside the last clicked point.
   virtual void PlaceDistrictCard() = 0;
   // Zooms the board back out and restores the arrow cursor.
-  virtual void ResetView() = 0;
+  virtual void ZoomBack() = 0;
 
   // The HUD of the game screen over its district card (null when the
   // screen has none).

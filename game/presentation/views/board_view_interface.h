@@ -14,6 +14,7 @@
 #include "game/rules/board_tables.h"
 
 class BoardInputManagerInterface;
+class BuildingViewInterface;
 class GameModel;
 class TLuaTable;
 
@@ -61,6 +62,54 @@ class BoardViewInterface {
   // The owner's marks (-1 none) and the mortgage banner of a district.
   virtual void SetDistrictOwner(int district_id, int player) { (void)district_id, (void)player; }
   virtual void SetDistrictMortgaged(int district_id, bool mortgaged) { (void)district_id, (void)mortgaged; }
+  // [Play] what the presenters show on the board.
+  // Mover animation kinds: 1 "Idle", 3 "Happy", 4 "Sad".
+  static constexpr int kMoverHappy = 3;
+  static constexpr int kMoverSad = 4;
+  // The kind at the player's current board position.
+  virtual void PlayPlayerMoverAnimation(int player, int kind) { (void)player, (void)kind; }
+  // The player's token leaves the board (the player is out).
+  virtual void RemoveMover(int player) { (void)player; }
+  // The pan the deal screen holds, (0, -40); the zoom stays.
+  virtual void ResetPan() {}
+  virtual void SetZoom(float zoom) { (void)zoom; }
+  // The next free railroad icon beside the space.
+  virtual void AddRailroadIcon(int position) { (void)position; }
+  // Screen points of a space, a player's token on a space and a district's
+  // space.
+  virtual TVec2 GetSpaceScreenPosition(int position) const {
+    (void)position;
+    return TVec2(0, 0);
+  }
+  virtual TVec2 GetMoverScreenPosition(int player, int position) const {
+    (void)player, (void)position;
+    return TVec2(0, 0);
+  }
+  virtual TVec2 GetDistrictScreenPosition(int district_id) const {
+    (void)district_id;
+    return TVec2(0, 0);
+  }
+  // The view of the piece (0..79; null outside), created on first use.
+  virtual BuildingViewInterface* GetBuildingView(int building_id) {
+    (void)building_id;
+    return nullptr;
+  }
+  // The view on the board of the piece, among all districts; null when none.
+  virtual BuildingViewInterface* FindBuildingView(int building_id) {
+    (void)building_id;
+    return nullptr;
+  }
+  virtual void AttachBuildingView(int building_id, int district_id) { (void)building_id, (void)district_id; }
+  virtual void DetachBuildingView(BuildingViewInterface* view, int district_id) { (void)view, (void)district_id; }
+  // Highlight levels of districts and spaces; -1 clears the fade of every
+  // district, another id fades all others.
+  virtual void SetDistrictHighlight(int district_id, int level) { (void)district_id, (void)level; }
+  virtual void SetSpaceHighlight(int position, int level) { (void)position, (void)level; }
+  virtual void ResetDistrictHighlights() {}
+  virtual void FadeOtherDistricts(int district_id) { (void)district_id; }
+  virtual void ShowDistrictOverlay(int district_id) { (void)district_id; }
+  virtual void HideDistrictOverlay(int district_id) { (void)district_id; }
+
   // Inside the game screen's 2D bracket.
   virtual void Draw() {}
   // The board's picking of districts and spaces; null without one.

@@ -45,4 +45,29 @@ class PlayerView2Interface {
   virtual TPoint GetTaxiButtonPosition() const { return TPoint(); }
   virtual void ShowInterventionIcon() {}
   virtual void HideInterventionIcon() {}
+
+  // [Play] what the presenters show on the panel.
+  // Shows the taxi button when the player holds a taxi card (true).
+  virtual bool ShowTaxiButton() { return false; }
+  // The taxi flag, cleared by the reading.
+  virtual bool TakeTaxiPressed() { return false; }
+  virtual void ShowDiceValues(int die1, int die2) { (void)die1, (void)die2; }
+  // The player's last throw.
+  virtual void ShowRolledDice() {}
+  virtual void HideDice() {}
+  // Shown only for a human player.
+  virtual void ShowInterventionButton(bool shown) { (void)shown; }
+  // The button that makes the panel clickable (a deal partner's pick).
+  virtual void ShowPanelButton(bool shown) { (void)shown; }
+  virtual void ShowGlow(bool shown) { (void)shown; }
+  virtual void SetThumbnailsActive(bool active) { (void)active; }
+  // The card icon of a card type 0..3.
+  virtual void ShowPart(int card_type) { (void)card_type; }
+  virtual void HidePart(int card_type) { (void)card_type; }
+  virtual TPoint GetMoneyAnchor() const { return TPoint(); }
+  // The panel's point on the screen (where flying things start or land).
+  virtual TPoint GetPanelScreenPoint() const { return TPoint(); }
+  virtual void ShowPrisonIcon(bool shown) { (void)shown; }
+  // The whole panel (hidden under the build panels and the deal screen).
+  virtual void ShowPanel(bool shown) { (void)shown; }
 };

@@ -5,5 +5,5 @@ class PlayerView2Interface;
 class PlayerViewListener {
  public:
   virtual ~PlayerViewListener() = default;
-  virtual void OnPanelClicked(PlayerView2Interface* panel) = 0;
+  virtual void OnPlayerPanelClicked(PlayerView2Interface* panel) = 0;
 };

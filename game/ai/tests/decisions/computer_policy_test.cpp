@@ -99,6 +99,57 @@ TEST_F(ComputerPolicyTest, HumanOpenerMayGiveTheAuctionUp) {
   EXPECT_EQ(auction.GetWinner(), -1);
 }
 
+// A screen's seat: its human needs some frames for each answer.
+class SlowSeat : public PassiveSeat {
+ public:
+  explicit SlowSeat(int frames) : frames_(frames) {}
+  int OpeningBid(const AuctionCommand&, Player&) override { return Waited() ? 10 : kBidNotYet; }
+  SeatAnswer ChooseDealPartner(const DealCommand&, Player&, const std::vector<Player*>& candidates,
+                               Player*& partner) override {
+    if (!Waited()) return SeatAnswer::kNotYet;
+    partner = candidates.front();
+    return SeatAnswer::kYes;
+  }
+  SeatAnswer ComposeOffer(const DealCommand&, Player&, Player&, DealOfferPair&) override {
+    return Waited() ? SeatAnswer::kNo : SeatAnswer::kNotYet;
+  }
+  int asked = 0;
+
+ private:
+  // Every frames_-th question is answered.
+  bool Waited() { return ++asked % frames_ == 0; }
+  int frames_;
+};
+
+TEST_F(ComputerPolicyTest, AuctionWaitsForTheHumanOpenersBid) {
+  MakeGame(2, {0});
+  Attach();
+  SlowSeat seat(100);
+  AuctionCommand auction(controller_.get());
+  auction.Init(kAuctionDeclinedOrChosen, true, game_->GetDistrictById(8), 0);
+  AuctionRunner runner(auction, &seat);
+  int frames = 1;
+  while (!runner.Step(HeadlessController::kFrameMs)) ++frames;
+  EXPECT_EQ(seat.asked, 100) << "asked every frame until it answered, then never again";
+  EXPECT_GT((frames - 99) * 16, static_cast<int>(AuctionRunner::kCloseAfterMs))
+      << "the clock runs from the opening bid";
+  EXPECT_FALSE(auction.GetNoSale());
+}
+
+TEST_F(ComputerPolicyTest, DealWaitsForTheHumansPartnerAndOffer) {
+  MakeGame(3, {0});
+  Attach();
+  SlowSeat seat(30);
+  DealCommand deal(controller_.get());
+  DealRunner runner(deal, &seat);
+  int frames = 1;
+  while (!runner.Step(HeadlessController::kFrameMs)) ++frames;
+  EXPECT_EQ(seat.asked, 60) << "30 frames for the partner, 30 for the offer";
+  EXPECT_EQ(frames, 60);
+  EXPECT_EQ(deal.GetPartner(), game_->GetPlayer(1));
+  EXPECT_TRUE(deal.GetNoAgreement());
+}
+
 TEST_F(ComputerPolicyTest, DealWithoutARequestIsCancelled) {
   Attach();
   DealCommand deal(controller_.get());

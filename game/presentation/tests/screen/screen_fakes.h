@@ -165,7 +165,7 @@ class RecordingHUD : public BoardHUDControllerInterface {
   }
   void SetActive(bool active) override { Note(active ? "active" : "inactive"); }
   void PlaceDistrictCard() override { Note("place card"); }
-  void ResetView() override { Note("reset"); }
+  void ZoomBack() override { Note("reset"); }
 
  private:
   void Note(const std::string& what) {

@@ -1,0 +1,84 @@
+#include "game/presentation/commands/presenter_frame.h"
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/string_table.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/rules/debug_log.h"
+#include "game/rules/game_model.h"
+#include "gen_src/GameModelData.pb.h"
+
+namespace {
+
+const GameViews& NoViews() {
+  static const GameViews none;
+  return none;
+}
+
+}  // namespace
+
+PresenterFrame::PresenterFrame(QMGameController* controller)
+    : controller_(controller), window_(controller ? controller->GetGameWindow() : nullptr) {}
+
+GameModel* PresenterFrame::GetModel() const { return controller_ ? controller_->GetModel() : nullptr; }
+
+GameWindow* PresenterFrame::GetWindow() const {
+  return window_ != nullptr && window_ == GameWindow::GetCurrent() && !window_->IsClosed() ? window_ : nullptr;
+}
+
+const GameViews& PresenterFrame::Views() const {
+  GameWindow* window = GetWindow();
+  return window ? window->GetViews() : NoViews();
+}
+
+BoardViewInterface* PresenterFrame::GetBoard() const {
+  GameWindow* window = GetWindow();
+  return window ? window->GetBoard() : nullptr;
+}
+
+Advisor* PresenterFrame::GetAdvisor() const {
+  GameWindow* window = GetWindow();
+  return window ? window->GetAdvisor() : nullptr;
+}
+
+PlayerView2Interface* PresenterFrame::GetPanel(int seat) const {
+  GameWindow* window = GetWindow();
+  return window ? window->GetPlayerPanel(seat) : nullptr;
+}
+
+Player* PresenterFrame::FindPlayer(int index) const {
+  GameModel* model = GetModel();
+  if (model == nullptr || index < 0 || index >= model->GetPlayerCount()) return nullptr;
+  return model->GetPlayer(index);
+}
+
+void PresenterFrame::WriteLogLine(int id, const Player* player, const LogArguments& arguments) const {
+  HistoryDialogInterface* history = Views().history;
+  GameModel* model = GetModel();
+  if (history == nullptr || model == nullptr) {
+    Log(kLogTrace, "Log line %d not written: no %s", id, history == nullptr ? "history dialog" : "game");
+    return;
+  }
+  const TString line = history->FormatLogMessage(id, player, arguments);
+  if (line.IsEmpty()) return;
+  model->GetData()->add_history_entry(line.CStr());
+  history->AddLine(line);
+}
+
+void PresenterFrame::OfferHint(HintSlot slot) const {
+  if (GameWindow* window = GetWindow()) window->GetHintManager().Get(slot).TryShow();
+}
+
+TString PresenterFrame::Text(const char* key, const TString& argument) {
+  TPlatform* platform = TPlatform::Instance();
+  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings ? strings->GetString(key, argument) : TString(kMissingString);
+}
+
+void PresenterFrame::ShowUpperText(const TString& text, const TVec4& color) const {
+  if (GameWindow* window = GetWindow()) window->ShowUpperText(text, color);
+}
+
+void PresenterFrame::ShowLowerNotice(const TString& text) const {
+  if (GameWindow* window = GetWindow()) window->ShowLowerText(text, GameWindow::kNoticeColor);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// PresenterFrame: what every presenter shares, held as a member. It keeps
+// the game window the command was made for and gives the presenter its
+// views only while that window is the live game screen: a command disposed
+// after its screen closed (quit, restart, time up) touches nothing.
+//
+// The common steps: a game-log line (formatted by the history dialog, kept
+// in the model's saved history and shown in the open log), a first-time
+// hint, the screen texts in the notice colour and the one player lookup.
+#include "engine/foundation/tstring.h"
+#include "engine/foundation/vector.h"
+#include "game/presentation/hint_manager.h"
+#include "game/presentation/views/game_views.h"
+#include "game/presentation/views/history_dialog_interface.h"
+
+class Advisor;
+class BoardViewInterface;
+class GameModel;
+class GameWindow;
+class Player;
+class PlayerView2Interface;
+class QMGameController;
+
+class PresenterFrame {
+ public:
+  // The controller's game window at this moment (may be null).
+  explicit PresenterFrame(QMGameController* controller);
+
+  QMGameController* GetController() const { return controller_; }
+  GameModel* GetModel() const;
+  // The window while it is the live game screen, else null.
+  GameWindow* GetWindow() const;
+  // The live window's views; all null without one.
+  const GameViews& Views() const;
+  BoardViewInterface* GetBoard() const;
+  Advisor* GetAdvisor() const;
+  // The panel of the seat; null outside the panels or without a window.
+  PlayerView2Interface* GetPanel(int seat) const;
+
+  // The player of the index; null for -1 (the bank, nobody) and any index
+  // outside the players.
+  Player* FindPlayer(int index) const;
+
+  // The log line of the message id: formatted by the history dialog,
+  // appended to the model's history and to the open log. Nothing without a
+  // dialog or for an id without text.
+  void WriteLogLine(int id, const Player* player, const LogArguments& arguments = {}) const;
+  // Offers the first-time hint (shown once per saved game when the advisor
+  // is on).
+  void OfferHint(HintSlot slot) const;
+
+  // The string of the key with its argument, as the screen texts show it.
+  static TString Text(const char* key, const TString& argument = TString());
+  void ShowUpperText(const TString& text, const TVec4& color) const;
+  // The lower text in the notice colour; the empty text clears it.
+  void ShowLowerNotice(const TString& text = TString()) const;
+
+ private:
+  QMGameController* controller_;
+  GameWindow* window_;
+};

@@ -1,0 +1,121 @@
+#include "game/presentation/commands/qm_dice_roll_command.h"
+
+#include "game/presentation/base/cursor_mode.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/presentation/views/action_bar_view_interface.h"
+#include "game/presentation/views/dice_view_interface.h"
+#include "game/rules/choice_commands.h"
+#include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
+
+QMDiceRollCommand::QMDiceRollCommand(QMGameController* controller, int die1, int die2)
+    : DiceRollCommand(controller), frame_(controller) {
+  SetDice(die1, die2);
+}
+
+QMDiceRollCommand::~QMDiceRollCommand() = default;
+
+bool QMDiceRollCommand::IsFollowUpThrow() const {
+  const Player* player = GetCurrentPlayer();
+  if (player == nullptr) return false;
+  const PlayerData& data = *player->GetData();
+  return data.double_dice_count() > 1 || (data.double_dice_count() == 1 && !data.thrown_double());
+}
+
+bool QMDiceRollCommand::BeginHuman() {
+  const Player* player = GetCurrentPlayer();
+  GameWindow* window = frame_.GetWindow();
+  if (window) window->SetFade(true, false);
+  if (player && !player->IsComputer()) {
+    frame_.ShowUpperText(PresenterFrame::Text("ui.ingame.throwdice"), kPromptColor);
+  }
+  if (window) window->SetCursorMode(kDiceCursor);
+  if (player && player->GetData()->in_jail()) {
+    if (BoardViewInterface* board = frame_.GetBoard()) {
+      board->PlayPlayerMoverAnimation(player->GetIndex(), player->GetData()->thrown_double()
+                                                              ? BoardViewInterface::kMoverHappy
+                                                              : BoardViewInterface::kMoverSad);
+    }
+  }
+  if (ActionBarViewInterface* bar = frame_.Views().action_bar) bar->SetBuildLevel(0);
+  return true;
+}
+
+bool QMDiceRollCommand::UpdateHuman() {
+  const GameViews& views = frame_.Views();
+  const Player* player = GetCurrentPlayer();
+  switch (step_) {
+    case kShowButton:
+      if (views.action_bar) views.action_bar->HideAllButtons();
+      if (views.dice) views.dice->WaitForThrow();
+      if (views.action_bar) views.action_bar->ShowButton(kDiceButton);
+      step_ = kWaitForClick;
+      return false;
+    case kWaitForClick: {
+      const bool pressed = views.action_bar && (views.action_bar->TakePressedAction() & kActionDiceRoll) != 0;
+      const bool clicked = views.dice && views.dice->IsClicked();
+      const bool computer = player && player->IsComputer();
+      if (!pressed && !clicked && !IsFollowUpThrow() && !computer) return false;
+      PlaySound(kDiceShakeSound);
+      step_ = kStartRoll;
+      if (GameWindow* window = frame_.GetWindow()) {
+        window->HideUpperText();
+        window->HidePlayerTurnText();
+        window->SetCursorMode(CursorMode::kArrow);
+      }
+      return false;
+    }
+    case kStartRoll: {
+      if (player && !player->IsComputer()) frame_.OfferHint(HintSlot::kInterrupt);
+      // Without the dice, or with faces they cannot show, there is no roll
+      // to wait for.
+      const bool rolling = views.dice && views.dice->Roll(static_cast<uint32_t>(GetDie1()),
+                                                          static_cast<uint32_t>(GetDie2()));
+      if (views.action_bar) views.action_bar->HideButton(kDiceButton);
+      step_ = kWaitForRoll;
+      return !rolling;
+    }
+    case kWaitForRoll:
+    default:
+      // The view may have gone with its screen.
+      if (views.dice == nullptr) return true;
+      views.dice->Update(GetGameController()->GetLastDelta());
+      return views.dice->IsRollDone();
+  }
+}
+
+bool QMDiceRollCommand::EndHuman() {
+  const Player* player = GetCurrentPlayer();
+  if (player == nullptr) return true;
+  const PlayerData& data = *player->GetData();
+  const int doubles = static_cast<int>(data.double_dice_count());
+  const bool jailed = data.in_jail();
+  int a = 0;
+  int b = 0;
+  player->GetDice(&a, &b);
+  if (a == b) {
+    if (!player->IsComputer() && doubles == 1) frame_.OfferHint(HintSlot::kDouble);
+    if (!player->IsComputer() && doubles == 2) frame_.OfferHint(HintSlot::kSecondDouble);
+    if (jailed) {
+      frame_.WriteLogLine(kLogInJailDouble, player, {a});
+    } else if (doubles >= 3) {
+      if (BoardViewInterface* board = frame_.GetBoard()) {
+        board->PlayPlayerMoverAnimation(player->GetIndex(), BoardViewInterface::kMoverSad);
+      }
+      frame_.WriteLogLine(kLogDoubleJail, player);
+    } else {
+      frame_.WriteLogLine(kLogDouble, player, {a, a + b});
+    }
+  } else if (!jailed) {
+    frame_.WriteLogLine(kLogRoll, player, {a + b});
+  } else if (data.turns_in_jail() < 3) {
+    frame_.WriteLogLine(kLogInJailNoDouble, player);
+  } else {
+    frame_.WriteLogLine(kLogInJailNoDoubleBail, player);
+  }
+  if (PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex())) panel->ShowRolledDice();
+  if (GameWindow* window = frame_.GetWindow()) window->SetFade(false, false);
+  return true;
+}
