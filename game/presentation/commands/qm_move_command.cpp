@@ -84,7 +84,8 @@ TVec2 QMMoveCommand::ScreenOffset(const TVec2& cells) const {
 bool QMMoveCommand::BeginHuman() {
   Player* player = GetCurrentPlayer();
   sub_state_ = kMoveDone;
-  if (player == nullptr) return true;
+  // Without a live screen there is nothing to walk.
+  if (player == nullptr || frame_.GetWindow() == nullptr) return true;
   const int from = static_cast<int>(player->GetData()->last_board_position());
   const int to = static_cast<int>(player->GetData()->board_position());
   if (!IsBoardPosition(from) || !IsBoardPosition(to) || !IsBoardPosition(GetDestination()) ||
