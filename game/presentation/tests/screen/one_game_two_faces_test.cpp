@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/platform.h"
+#include "engine/foundation/task_list.h"
 #include "game/ai/ai_parameters.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/ai/random_choice_policy.h"
@@ -30,16 +32,28 @@ class OneGameTwoFaces : public GameScreenTest {
     return setup;
   }
   // Plays frames (each one update of the game) until the screen leaves
-  // for the menus or the count is played; after checkpoint_frame frames
-  // the quick-save file is copied into slot 1.
-  void Play(GameWindow* screen, uint64_t frames, uint64_t checkpoint_frame = 0) {
-    for (uint64_t frame = 0; frame < frames && screen->GetPhase() != CustomWindow::kPhaseLeaving; ++frame) {
+  // for the menus, the controller's history holds the count of commands,
+  // or the frame limit is reached; once the history holds checkpoint
+  // commands the quick-save file is copied into slot 1. The screen shows
+  // every step for its time, so it needs more frames than the simulator
+  // for the same commands.
+  void Play(GameWindow* screen, const QMGameController& controller, size_t commands, size_t checkpoint = 0) {
+    const size_t start = controller.GetHistory().size();
+    bool copied = false;
+    for (int frame = 0; frame < kFrameLimit && screen->GetPhase() != CustomWindow::kPhaseLeaving &&
+                        controller.GetHistory().size() - start < commands;
+         ++frame) {
       Frame();
-      if (frame + 1 == checkpoint_frame) {
+      // The animations' scripts, as the program's idle pump runs them.
+      TPlatform::Instance()->GetTaskList()->Run(0);
+      if (!copied && checkpoint > 0 && controller.GetHistory().size() - start >= checkpoint &&
+          controller.GetHistory().back() == "CHECKPOINT_COMMAND") {
         fs::copy_file(UserFile(kQuickSaveFile), UserFile(SaveSlotFileName(1)));
+        copied = true;
       }
     }
   }
+  static constexpr int kFrameLimit = 200000;
 };
 
 TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
@@ -50,7 +64,7 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   QMGameController* controller = SetGame(MakeSimulatedGame(setup));
   GameWindow* screen = OpenScreen();
   ASSERT_TRUE(EnterPlay(screen));
-  Play(screen, simulated.frames, simulated.frames / 2);
+  Play(screen, *controller, simulated.history.size(), simulated.history.size() / 2);
   EXPECT_EQ(screen->GetMode(), CustomGame::kModePlay);
   EXPECT_EQ(controller->GetHistory(), simulated.history);
 
@@ -80,7 +94,7 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   ASSERT_TRUE(KestraneGame::Instance()->LoadGame(1));
   GameWindow* resumed = OpenScreen();
   ASSERT_TRUE(EnterPlay(resumed));
-  Play(resumed, static_cast<uint64_t>(resumed_frames));
+  Play(resumed, *controller, headless.GetHistory().size());
   const std::vector<std::string>& history = controller->GetHistory();
   EXPECT_EQ(std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(first_game), history.end()),
             headless.GetHistory());
