@@ -32,6 +32,7 @@
 #include "game/presentation/views/dialog_interfaces.h"
 #include "game/presentation/views/district_card_interface.h"
 #include "game/presentation/views/history_dialog_interface.h"
+#include "game/presentation/views/railroad_panel_interface.h"
 #include "game/presentation/window_script_state.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
@@ -183,6 +184,7 @@ void GameWindow::BindViews() {
   view("buildnormalview", views_.build_normal);
   view("buildspecialview", views_.build_special);
   view("buildrailroadview", views_.build_railroad);
+  view("buildrailroadview", views_.railroad_panel);
   view("buildsewagedialog", views_.build_hazard);
   view("earthquakeview", views_.earthquake);
   view("planningpermissionview", views_.planning_permission);

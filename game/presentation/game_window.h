@@ -150,6 +150,10 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   // Null outside 0..panels - 1.
   PlayerView2Interface* GetPlayerPanel(int player_index) const;
   int GetPlayerPanelCount() const { return static_cast<int>(panels_.size()); }
+  // The panels by seat, in place of the layout's (tests put fakes in).
+  void SetPlayerPanels(const std::vector<PlayerView2Interface*>& panels) {
+    panels_.assign(panels.begin(), panels.end());
+  }
   void SelectPlayerPanel(int player_index);
   void ShowPlayerPanels(bool show);
   void RefreshPlayerViews();

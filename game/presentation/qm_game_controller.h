@@ -57,6 +57,15 @@ class QMGameController : public PolicyDrivenController {
   AddBuildingCommand* PostAddBuildingCommand(int piece, District* district) override;
   AddRailroadCommand* PostAddRailroadCommand(int district_id, bool free) override;
   DealCommand* PostDealCommand(bool emergency) override;
+  SwitchNextPlayerCommand* PostSwitchNextPlayerCommand() override;
+  NewTurnCommand* PostNewTurnCommand() override;
+  SetCurrentPlayerCommand* PostSetCurrentPlayerCommand(int reason, int player) override;
+  MoveCommand* PostMoveCommand(int kind, int destination, int final_position, int flags) override;
+  LandingCommand* PostLandingCommand(int space_type) override;
+  DistrictTransactionCommand* PostDistrictTransactionCommand(int kind, int giver, int taker,
+                                                             int district_id) override;
+  RentChoiceCommand* PostRentChoiceCommand(int offered) override;
+  DistrictChoiceCommand* PostDistrictChoiceCommand(uint32_t candidate_mask, int kind) override;
 
   // The sounds the factories play before they create their command.
   static constexpr int kAuctionSound = 3;

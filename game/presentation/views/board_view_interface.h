@@ -9,8 +9,10 @@
 // makes the board of a game; without one the screen has no board. The
 // screen's set-up operations do nothing by default.
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/vector.h"
+#include "engine/render/sprite.h"
 #include "game/rules/board_tables.h"
 
 class BoardInputManagerInterface;
@@ -114,6 +116,30 @@ class BoardViewInterface {
   virtual void FadeOtherDistricts(int district_id) { (void)district_id; }
   virtual void ShowDistrictOverlay(int district_id) { (void)district_id; }
   virtual void HideDistrictOverlay(int district_id) { (void)district_id; }
+
+  // [Movers] what the moves walk, glide and lift.
+  // The space-grid cell where the player's token stands on the position
+  // (player -1: the space's anchor cell).
+  virtual TVec2 GetMoverCell(int player, int position) const {
+    (void)player, (void)position;
+    return TVec2(0, 0);
+  }
+  virtual void SetMoverCell(int player, const TVec2& cell) { (void)player, (void)cell; }
+  // The screen offset of an offset in space-grid cells.
+  virtual TVec2 GetSpaceCellOffset(const TVec2& cells) const {
+    (void)cells;
+    return TVec2(0, 0);
+  }
+  // The token's normal sprite; empty without one.
+  virtual TSpritePtr GetMoverSprite(int player) const {
+    (void)player;
+    return nullptr;
+  }
+  // The views of the pieces the district shows, in its own order.
+  virtual std::vector<BuildingViewInterface*> GetDistrictBuildingViews(int district_id) const {
+    (void)district_id;
+    return {};
+  }
 
   // Inside the game screen's 2D bracket.
   virtual void Draw() {}

@@ -24,6 +24,7 @@ class MortgageViewInterface;
 class NegativeBalanceDialogInterface;
 class NoticeDialogInterface;
 class PlayerViewInterface;
+class RailroadPanelInterface;
 class RentViewInterface;
 class TradeUnitViewInterface;
 
@@ -54,6 +55,9 @@ struct GameViews {
   BuildNormalViewInterface* build_normal = nullptr;
   BuildSpecialViewInterface* build_special = nullptr;
   BuildViewInterface* build_railroad = nullptr;
+  // The railroad count shown while a railroad's district is chosen (the
+  // same window as build_railroad).
+  RailroadPanelInterface* railroad_panel = nullptr;
   // "buildsewagedialog", "earthquakeview", "planningpermissionview".
   BuildHazardViewInterface* build_hazard = nullptr;
   BuildHazardViewInterface* earthquake = nullptr;

@@ -2,6 +2,8 @@
 // recording views, 16 ms a frame: the commands and the final game are the
 // simulator's (but for the log lines and the clocks, which only the screen
 // keeps), whatever frames the presenters take of their own.
+#include "engine/foundation/platform.h"
+#include "engine/foundation/task_list.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 
@@ -34,9 +36,13 @@ TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
     OpenGame(MakeSimulatedGame(setup), 4);
     // The game's own advisor setting: hints shown would mark the record.
     screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
-    controller_->Start();
+    ASSERT_TRUE(EnterPlay(screen_));
+    // The screen's frames: its clock, its animations and their scripts (as
+    // the program's idle pump runs them) move with the game.
     uint64_t frames = 0;
-    while (controller_->Update(16) == kRunRunning && frames < 4 * simulated.frames) {
+    while (controller_->GetRunState() == kRunRunning && frames < 8 * simulated.frames) {
+      Frame();
+      TPlatform::Instance()->GetTaskList()->Run(0);
       ++frames;
       log_.clear();
     }

@@ -197,6 +197,8 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
                              "picking - district listener", "picking - space listener", "hud inactive"}));
   calls_.clear();
   Frame();
+  // The presenters may animate the movers meanwhile.
+  std::erase_if(calls_, [](const std::string& call) { return call.starts_with("board animate"); });
   EXPECT_EQ(calls_, (CallLog{"hud place card", "board draw"})) << "the frame's play, then its drawing";
   calls_.clear();
   screen->CloseGame();

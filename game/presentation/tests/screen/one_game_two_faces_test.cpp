@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/platform.h"
+#include "engine/foundation/task_list.h"
 #include "game/ai/ai_parameters.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/ai/random_choice_policy.h"
@@ -31,18 +33,23 @@ class OneGameTwoFaces : public GameScreenTest {
     setup.max_turns = 30;
     return setup;
   }
-  // Plays frames (each one update of the game) until the controller has
-  // recorded count commands, the screen leaves for the menus or kMaxFrames
-  // are played; once checkpoint_at commands are recorded the quick-save
-  // file is copied into slot 1.
-  static constexpr int kMaxFrames = 200000;
-  void Play(GameWindow* screen, const QMGameController* controller, size_t count, size_t checkpoint_at = 0) {
-    bool copied = checkpoint_at == 0;
-    for (int frame = 0; frame < kMaxFrames && controller->GetHistory().size() < count &&
-                        screen->GetPhase() != CustomWindow::kPhaseLeaving;
+  // Plays frames (each one update of the game) until the screen leaves
+  // for the menus, the controller's history holds the count of commands,
+  // or the frame limit is reached; once the history holds checkpoint
+  // commands the quick-save file is copied into slot 1. The screen shows
+  // every step for its time, so it needs more frames than the simulator
+  // for the same commands.
+  void Play(GameWindow* screen, const QMGameController& controller, size_t commands, size_t checkpoint = 0) {
+    const size_t start = controller.GetHistory().size();
+    bool copied = false;
+    for (int frame = 0; frame < kFrameLimit && screen->GetPhase() != CustomWindow::kPhaseLeaving &&
+                        controller.GetHistory().size() - start < commands;
          ++frame) {
       Frame();
-      if (!copied && controller->GetHistory().size() >= checkpoint_at) {
+      // The animations' scripts, as the program's idle pump runs them.
+      TPlatform::Instance()->GetTaskList()->Run(0);
+      if (!copied && checkpoint > 0 && controller.GetHistory().size() - start >= checkpoint &&
+          controller.GetHistory().back() == "CHECKPOINT_COMMAND") {
         fs::copy_file(UserFile(kQuickSaveFile), UserFile(SaveSlotFileName(1)));
         copied = true;
       }
@@ -52,6 +59,7 @@ class OneGameTwoFaces : public GameScreenTest {
   static std::vector<std::string> Head(const std::vector<std::string>& history, size_t count) {
     return {history.begin(), history.begin() + static_cast<std::ptrdiff_t>(std::min(count, history.size()))};
   }
+  static constexpr int kFrameLimit = 200000;
 };
 
 TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
@@ -62,7 +70,7 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   QMGameController* controller = SetGame(MakeSimulatedGame(setup));
   GameWindow* screen = OpenScreen();
   ASSERT_TRUE(EnterPlay(screen));
-  Play(screen, controller, simulated.history.size(), simulated.history.size() / 2);
+  Play(screen, *controller, simulated.history.size(), simulated.history.size() / 2);
   EXPECT_EQ(screen->GetMode(), CustomGame::kModePlay);
   EXPECT_EQ(Head(controller->GetHistory(), simulated.history.size()), simulated.history);
 
@@ -92,7 +100,7 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   ASSERT_TRUE(KestraneGame::Instance()->LoadGame(1));
   GameWindow* resumed = OpenScreen();
   ASSERT_TRUE(EnterPlay(resumed));
-  Play(resumed, controller, first_game + headless.GetHistory().size());
+  Play(resumed, *controller, headless.GetHistory().size());
   const std::vector<std::string>& history = controller->GetHistory();
   EXPECT_EQ(Head(std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(first_game), history.end()),
                  headless.GetHistory().size()),

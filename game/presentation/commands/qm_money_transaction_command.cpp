@@ -1,0 +1,152 @@
+#include "game/presentation/commands/qm_money_transaction_command.h"
+
+#include "game/presentation/game_window.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+
+namespace {
+
+// Log ids of the card-driven payments.
+constexpr int kLogRepossessedPayment = 41;
+constexpr int kLogEasyMoney = 42;
+constexpr int kLogGraffiti = 44;
+constexpr int kLogToxicWaste = 47;
+constexpr int kLogMoneyReceived = 49;
+constexpr int kLogCongestionCharge = 51;
+
+// Note speeds (pixels per second) and arcs.
+constexpr int32_t kSpeedToBank = 100;
+constexpr int32_t kSpeedWageToBank = 200;
+constexpr int32_t kSpeedBetweenPlayers = 500;
+constexpr int32_t kSpeedWage = 400;
+constexpr int32_t kSpeedFromBank = 100;
+const TVec2 kAboveOffset{0.0f, -50.0f};
+const TVec2 kGoOffset{20.0f, 0.0f};
+
+TVec2 ToVec(const TPoint& point) { return TVec2(static_cast<float>(point.x), static_cast<float>(point.y)); }
+
+}  // namespace
+
+QMMoneyTransactionCommand::QMMoneyTransactionCommand(QMGameController* controller)
+    : MoneyTransactionCommand(controller), frame_(controller) {}
+
+QMMoneyTransactionCommand::~QMMoneyTransactionCommand() { LeaveEmitter(); }
+
+MoneyAnimationEmitter* QMMoneyTransactionCommand::Emitter() const {
+  GameWindow* window = frame_.GetWindow();
+  return window ? &window->GetMoneyEmitter() : nullptr;
+}
+
+void QMMoneyTransactionCommand::LeaveEmitter() const {
+  MoneyAnimationEmitter* emitter = Emitter();
+  if (emitter != nullptr && emitter->GetListener() == this) emitter->SetListener(nullptr);
+}
+
+bool QMMoneyTransactionCommand::BeginHuman() {
+  MoneyAnimationEmitter* emitter = Emitter();
+  if (emitter != nullptr && emitter->GetState() != MoneyAnimationEmitter::kIdle) {
+    wait_state_ = kWaitingForEmitter;
+  } else {
+    StartNotes();
+  }
+  if (GameWindow* window = frame_.GetWindow()) window->RefreshPlayerViews();
+  WriteLine();
+  return true;
+}
+
+void QMMoneyTransactionCommand::StartNotes() {
+  MoneyAnimationEmitter* emitter = Emitter();
+  if (emitter == nullptr) {
+    wait_state_ = kPaid;
+    return;
+  }
+  Player* payer = frame_.FindPlayer(GetPayer());
+  Player* payee = frame_.FindPlayer(GetPayee());
+  BoardViewInterface* board = frame_.GetBoard();
+  const TVec2 go_point = (board ? board->GetDistrictScreenPosition(0) : kScreenCentre) + kGoOffset;
+  TVec2 source = kScreenCentre;
+  TVec2 target = kScreenCentre;
+  PlayerView2Interface* source_panel = nullptr;
+  PlayerView2Interface* target_panel = nullptr;
+  int32_t speed = kSpeedToBank;
+  if (payer != nullptr) {
+    source_panel = frame_.GetPanel(payer->GetIndex());
+    if (source_panel != nullptr) source = ToVec(source_panel->GetMoneyAnchor());
+  }
+  if (payee == nullptr) {
+    if (GetKind() == kPayWage) {
+      target = go_point;
+      speed = kSpeedWageToBank;
+    } else {
+      target = source + kAboveOffset;
+    }
+  } else {
+    target_panel = frame_.GetPanel(payee->GetIndex());
+    if (target_panel != nullptr) target = ToVec(target_panel->GetMoneyAnchor());
+    if (payer != nullptr) {
+      emitter->SetArc(0, 20);
+      speed = kSpeedBetweenPlayers;
+    } else if (GetKind() == kPayWage) {
+      source = go_point;
+      emitter->SetArc(10, 40);
+      speed = kSpeedWage;
+    } else {
+      source = target + kAboveOffset;
+      speed = kSpeedFromBank;
+    }
+  }
+  emitter->Start(source_panel, target_panel, GetAmount(), kNoteIntervalMs, source, target, speed,
+                 GetKind() == kPayCreditor ? MoneyAnimationEmitter::kModeKeepSourceCash : 0);
+  emitter->SetListener(this);
+  wait_state_ = GetKind() == kPayWage ? kPaid : kNotesFlying;
+}
+
+void QMMoneyTransactionCommand::WriteLine() const {
+  Player* payer = frame_.FindPlayer(GetPayer());
+  Player* payee = frame_.FindPlayer(GetPayee());
+  switch (GetKind()) {
+    case kPayCongestionCard:
+      frame_.WriteLogLine(kLogCongestionCharge, payer, {payee, GetAmount()});
+      break;
+    case kPayEasyMoneyCard:
+      frame_.WriteLogLine(kLogEasyMoney, payee, {payer});
+      break;
+    case kPayFreeBuildCard:
+      frame_.WriteLogLine(kLogMoneyReceived, payer, {GetAmount(), payer});
+      break;
+    case kPayGraffitiCard:
+      frame_.WriteLogLine(kLogGraffiti, payer, {GetAmount()});
+      break;
+    case kPayRepossessedCard:
+      frame_.WriteLogLine(kLogRepossessedPayment, payer);
+      break;
+    case kPayToxicWasteCard:
+      frame_.WriteLogLine(kLogToxicWaste, payer, {GetAmount()});
+      break;
+    default:
+      break;
+  }
+}
+
+bool QMMoneyTransactionCommand::UpdateHuman() {
+  if (GetKind() == kPayRent || GetKind() == kPayIndustryTax) {
+    Player* current = GetCurrentPlayer();
+    BoardViewInterface* board = frame_.GetBoard();
+    if (current != nullptr && board != nullptr) {
+      board->PlayPlayerMoverAnimation(current->GetIndex(), BoardViewInterface::kMoverSad);
+    }
+  }
+  if (wait_state_ == kWaitingForEmitter) {
+    MoneyAnimationEmitter* emitter = Emitter();
+    if (emitter == nullptr || emitter->GetState() == MoneyAnimationEmitter::kIdle) StartNotes();
+  }
+  if (wait_state_ != kPaid) return false;
+  wait_state_ = kIdle;
+  return true;
+}
+
+bool QMMoneyTransactionCommand::EndHuman() {
+  LeaveEmitter();
+  return true;
+}
