@@ -1,7 +1,10 @@
 // Whole games of four computer players through the presenters and the
 // recording views, 16 ms a frame: the commands and the final game are the
 // simulator's (but for the log lines and the clocks, which only the screen
-// keeps), whatever frames the presenters take of their own.
+// keeps), whatever frames the presenters take of their own, up to the first
+// trade-unit spin whose timed odds the longer screen game reads differently.
+#include <algorithm>
+
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task_list.h"
 #include "game/ai/simulated_game.h"
@@ -48,11 +51,25 @@ TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
     }
     EXPECT_EQ(controller_->GetRunState(), kRunStopped);
     EXPECT_GT(frames, simulated.frames) << "the presenters take frames of their own";
-    EXPECT_EQ(controller_->GetHistory(), simulated.history);
+    EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
+    // The trade-unit wheel's odds depend on the game's time, and the screen's
+    // game is longer by the presenters' animations: the two games may part
+    // there, and only there.
+    const std::vector<std::string>& history = controller_->GetHistory();
+    const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
+                                      simulated.history.end());
+    if (parted.first != history.end() || parted.second != simulated.history.end()) {
+      ASSERT_TRUE(parted.first != history.end() && parted.second != simulated.history.end())
+          << "one game is a prefix of the other";
+      EXPECT_EQ(parted.first->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
+      EXPECT_EQ(parted.second->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
+      TearDown();
+      SetUp();
+      continue;
+    }
     GameModelData expected;
     ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
     EXPECT_EQ(Comparable(*model_->GetData()).ShortDebugString(), Comparable(expected).ShortDebugString());
-    EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
     TearDown();
     SetUp();
   }
