@@ -86,11 +86,12 @@ class BoardView : public BoardViewInterface {
   CityCell GetDistrictAnchorCell(int district_id) const override;
   // Space-grid cells; (-1, -1) for a position outside 0..39.
   TVec2 GetSpaceCentre(int position) const;
-  TVec2 GetMoverCell(int player, int position) const;
+  TVec2 GetMoverCell(int player, int position) const override;
   TVec2 GetSpaceScreenPosition(int position) const override;
   TVec2 GetMoverScreenPosition(int player, int position) const override;
   TVec2 GetDistrictScreenPosition(int district_id) const override;
   TVec2 GetSpaceCellOffset(const TVec2& cell, int* depth) const;
+  TVec2 GetSpaceCellOffset(const TVec2& cell) const override { return GetSpaceCellOffset(cell, nullptr); }
 
   // [Picking]
   static constexpr int kPickDistrictCells = 1;
@@ -112,7 +113,7 @@ class BoardView : public BoardViewInterface {
   // Null for a player outside 0..3.
   BoardMover* GetMover(int player);
   void PlaceMover(int player, int position) override;
-  void SetMoverCell(int player, const TVec2& cell);
+  void SetMoverCell(int player, const TVec2& cell) override;
   void PlayMoverAnimation(int player, int position, int kind) override;
   void PlayPlayerMoverAnimation(int player, int kind) override;
   void SetMoversLarge(bool large);

@@ -278,17 +278,17 @@ bool QMDistrictChoiceCommand::OnDistrictClicked(int district_id) {
                   ChoiceText("common.yes.label"), ChoiceText("common.no.label"));
     return true;
   }
-  Apply(district_id);
+  ApplyChoice(district_id);
   return true;
 }
 
 void QMDistrictChoiceCommand::OnDialogResult(int button) {
   const int kind = GetKind();
   if (button != 0 || phase_ != kChoosing || last_clicked_ < 0) return;
-  if (IsPlanningKind(kind) || kind == kChooseRemoveHazardDistrict) Apply(last_clicked_);
+  if (IsPlanningKind(kind) || kind == kChooseRemoveHazardDistrict) ApplyChoice(last_clicked_);
 }
 
-void QMDistrictChoiceCommand::Apply(int district_id) {
+void QMDistrictChoiceCommand::ApplyChoice(int district_id) {
   if (GetKind() != kChooseMortgageDistrict) {
     AddChosen(district_id);
     phase_ = kFinished;

@@ -54,7 +54,7 @@ class QMDistrictChoiceCommand : public DistrictChoiceCommand,
  private:
   District* FindDistrict(int district_id) const;
   int HazardRemovalCost(const District& district) const;
-  void Apply(int district_id);
+  void ApplyChoice(int district_id);
   void ToggleMortgage(District& district);
   void ShowMortgageValue() const;
   void RestoreBanners() const;
@@ -69,5 +69,4 @@ class QMDistrictChoiceCommand : public DistrictChoiceCommand,
   int phase_ = kChoosing;
   int last_clicked_ = -1;
   bool joined_ = false;
-  bool tidied_ = false;
 };
