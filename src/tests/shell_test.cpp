@@ -92,7 +92,7 @@ TEST_F(GameMainTest, ACloseRequestEndsTheProgramThroughTheQuitScript) {
   move.y = 20;
   native_.events.Push(move);
   EXPECT_EQ(RunUntilClose(), 0);
-  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 full screen"}) {
+  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 windowed"}) {
     EXPECT_NE(std::find(Trace().begin(), Trace().end(), line), Trace().end()) << line;
   }
   EXPECT_EQ(Trace().back(), "ReleaseJp2Format") << "the run ended by itself";
@@ -306,8 +306,8 @@ class StartUpProbe : public TTask {
       }
       case 3: {
         const int stored = app->GetPrefs()->GetInt("fullscreen", -1, -1);
-        if (stored != 0) return true;
-        seen_->effects.push_back("windowed stored");
+        if (stored != 1) return true;
+        seen_->effects.push_back("full screen stored");
         PushCloseAndAnswer(*native_);
         return false;
       }
@@ -378,10 +378,10 @@ TEST_F(GameMainTest, StartsUpHandlesItsEventsAndShutsDownInOrder) {
   SetGameMainShutdownObserver(nullptr);
 
   const std::vector<std::string> facts = {"new_subtractive=1", "root clears white", "services installed",
-                                          "full screen",      "HiscoreWindow",     "SubmitWindow",
+                                          "windowed",         "HiscoreWindow",     "SubmitWindow",
                                           "GameWindow",       "Advisor"};
   EXPECT_EQ(seen.facts, facts);
-  const std::vector<std::string> effects = {"inactive, pending yes", "active, pending yes", "windowed stored"};
+  const std::vector<std::string> effects = {"inactive, pending yes", "active, pending yes", "full screen stored"};
   EXPECT_EQ(seen.effects, effects);
   const std::vector<std::string> order = {"game",        "layer windows", "controller", "asset cache",
                                           "controller gone", "money packs", "protobuf", "sound bank"};
