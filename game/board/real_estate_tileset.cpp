@@ -6,6 +6,7 @@
 #include "game/board/iso_grid.h"
 #include "game/board/tiles/board_atlas.h"
 #include "game/board/tileset_vertices.h"
+#include "game/presentation/base/colors.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ constexpr float kCityCentreScale = 1.0f / (kCityCentreTextureSize - 1);
 constexpr uint32_t kColourLayerWhite = 0x80FFFFFFu;  // white at alpha 128
 constexpr int kMarkerVariant = 3;
 constexpr int kOverlayVariant = 3;
-
-// The colour groups' colours (brown, azure, pink, orange, red, yellow,
-// green, blue) as 0xAARRGGBB.
-constexpr uint32_t kGroupColours[kColorGroupCount] = {0xFFA65220u, 0xFFC3D5EBu, 0xFFCE1840u, 0xFFD77A04u,
-                                                      0xFFAC0507u, 0xFFDAB901u, 0xFF316D2Fu, 0xFF005CB0u};
 
 bool IsCityCell(const CityCell& cell) {
   return cell.x >= 0 && cell.x < kCityGridSize && cell.y >= 0 && cell.y < kCityGridSize;
@@ -89,7 +85,7 @@ void RealEstateTileset::BuildMarkers() {
     const MarkerCell& marker = DistrictMarkers()[d];
     const TilePair pair = MarkerTilePair(marker.pair_number);
     const int group = kDistrictTable[d].group;
-    const uint32_t colour = group >= 0 && group < kColorGroupCount ? kGroupColours[group] : kOpaqueWhite;
+    const uint32_t colour = ColorGroupColor(group).Get();
     WriteCell(&markers_[static_cast<size_t>(d) * 6], marker.cell.x, marker.cell.y, pair.first, pair.second,
               kMarkerVariant, colour);
   }
