@@ -6,10 +6,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,11 @@ struct Session {
   std::deque<std::function<void()>> queue;
   int workers = 0;  // threads alive
   int idle = 0;     // threads waiting for work
+  // Worker threads are joined, not detached: a thread that has left its loop
+  // still runs its thread-local clean-up (the TLS library's among it), and
+  // only a join says that has ended.
+  std::list<std::thread> threads;
+  std::vector<std::thread::id> finished;  // left their loop, not yet joined
   bool library_open = false;
   bool exit_handler_set = false;
   std::atomic<bool> stopping{false};
@@ -68,7 +75,22 @@ void WorkerLoop(Session& session) {
     hold.lock();
   }
   --session.workers;
+  session.finished.push_back(std::this_thread::get_id());
   session.workers_done.notify_all();
+}
+
+// Called with the lock held. A finished worker no longer takes the lock, so
+// joining it here cannot wait on this thread.
+void JoinFinishedWorkers(Session& session) {
+  for (const std::thread::id id : session.finished) {
+    for (auto it = session.threads.begin(); it != session.threads.end(); ++it) {
+      if (it->get_id() != id) continue;
+      it->join();
+      session.threads.erase(it);
+      break;
+    }
+  }
+  session.finished.clear();
 }
 
 }  // namespace
@@ -94,8 +116,9 @@ bool RunOnHttpWorker(std::function<void()> work) {
     session.work_ready.notify_one();
     return true;
   }
+  JoinFinishedWorkers(session);
   try {
-    std::thread(WorkerLoop, std::ref(session)).detach();
+    session.threads.emplace_back(WorkerLoop, std::ref(session));
   } catch (const std::system_error&) {
     session.queue.pop_back();
     return false;
@@ -112,6 +135,7 @@ bool ShutdownHttpSession(std::chrono::milliseconds wait) {
   session.stopping.store(true, std::memory_order_release);
   session.work_ready.notify_all();
   if (!session.workers_done.wait_for(hold, wait, [&session] { return session.workers == 0; })) return false;
+  JoinFinishedWorkers(session);
   if (session.library_open) {
     curl_global_cleanup();
     session.library_open = false;
