@@ -20,6 +20,7 @@
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
 #include "game/ai/ai.h"
+#include "game/board/board_view.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/sound_bank.h"
@@ -111,6 +112,8 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   TWindowManager* manager = platform->GetWindowManager();
   if (manager) ClearRootScreenInWhite(manager);
   InstallComputerPlayers();
+  // The game screen builds its board through the views' factory.
+  BoardView::InstallFactory();
   if (manager) RegisterWindowTypes(manager);
   ComputerGameSetup setup;
   if (manager) RunScript(manager, kMainLoopScript);
