@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/foundation/prefs.h"
 #include "engine/script/lua/lua.h"
 #include "engine/script/lua_string_conversion.h"
 #include "engine/windows/button.h"

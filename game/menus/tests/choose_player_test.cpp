@@ -78,15 +78,16 @@ TEST_F(ChoosePlayerTest, TheChosenUserIsTheFirstButtonSwitchedOn) {
   EXPECT_EQ(Eval("GetCurrentSelectedUser()"), "3");
   EXPECT_EQ(Eval("GetSelectedPlayerName()"), "Dee");
   Run("SetPlayerChoices()");
-  EXPECT_EQ(Global("gCalls"), "1") << "reset by the table above; the call counts from there";
+  EXPECT_EQ(Global("gCalls"), "2") << "once when complete, once when asked";
 }
 
 TEST_F(ChoosePlayerTest, ItsFunctionsGoWithTheWindow) {
   TChoosePlayer* chooser = MakeChooser();
   root_->RemoveChild(chooser);
   delete chooser;
-  EXPECT_EQ(Eval("GetCurrentSelectedUser"), "nil");
-  Run("SetPlayerChoices = nil");
+  for (const char* function : {"SetPlayerChoices", "GetCurrentSelectedUser", "GetSelectedPlayerName"}) {
+    EXPECT_EQ(Eval(function), "nil") << function;
+  }
 }
 
 TEST_F(ChoosePlayerTest, TheOptionsWindowShowsAndStoresTheCurrentUsersVolumes) {
