@@ -82,3 +82,11 @@ bool PushSyntheticKey(bool down, TSyntheticKey key) {
   event.key.keysym.mod = KMOD_NONE;
   return PushEvent(event);
 }
+
+bool PushSyntheticClose() {
+  SDL_Event event{};
+  event.window.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  event.window.windowID = FocusWindowId();
+  return PushEvent(event);
+}

@@ -16,3 +16,5 @@ bool PushSyntheticMouseButton(bool down, int x, int y);
 // A UTF-8 text of at most 31 bytes, as one text-input event.
 bool PushSyntheticText(const std::string& text);
 bool PushSyntheticKey(bool down, TSyntheticKey key);
+// The window's close button.
+bool PushSyntheticClose();
