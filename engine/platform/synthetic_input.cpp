@@ -90,3 +90,9 @@ bool PushSyntheticClose() {
   event.window.windowID = FocusWindowId();
   return PushEvent(event);
 }
+
+void TakeSyntheticFocus() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) window = TargetWindow();
+  if (window) SDL_SetWindowInputFocus(window);
+}

@@ -102,7 +102,7 @@ TEST_F(GameMainTest, ACloseRequestEndsTheProgramThroughTheQuitScript) {
   move.y = 20;
   native_.events.Push(move);
   EXPECT_EQ(RunUntilClose(), 0);
-  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 windowed"}) {
+  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 full screen"}) {
     EXPECT_NE(std::find(Trace().begin(), Trace().end(), line), Trace().end()) << line;
   }
   EXPECT_EQ(Trace().back(), "ReleaseJp2Format") << "the run ended by itself";
@@ -316,8 +316,8 @@ class StartUpProbe : public TTask {
       }
       case 3: {
         const int stored = app->GetPrefs()->GetInt("fullscreen", -1, -1);
-        if (stored != 1) return true;
-        seen_->effects.push_back("full screen stored");
+        if (stored != 0) return true;
+        seen_->effects.push_back("windowed stored");
         PushCloseAndAnswer(*native_);
         return false;
       }
@@ -399,10 +399,10 @@ TEST_F(GameMainTest, StartsUpHandlesItsEventsAndShutsDownInOrder) {
   });
   SetGameMainShutdownObserver(nullptr);
 
-  const std::vector<std::string> facts = {"new_subtractive=1", "root clears white", "services installed", "windowed",
-                                          "15 of 15 types"};
+  const std::vector<std::string> facts = {"new_subtractive=1", "root clears white", "services installed",
+                                          "full screen", "15 of 15 types"};
   EXPECT_EQ(seen.facts, facts);
-  const std::vector<std::string> effects = {"inactive, pending yes", "active, pending yes", "full screen stored"};
+  const std::vector<std::string> effects = {"inactive, pending yes", "active, pending yes", "windowed stored"};
   EXPECT_EQ(seen.effects, effects);
   const std::vector<std::string> order = {"game",        "layer windows", "controller", "asset cache",
                                           "controller gone", "money packs", "protobuf", "sound bank"};

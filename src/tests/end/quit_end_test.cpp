@@ -1,6 +1,6 @@
 // The quit question end to end: the program's own start-up (SDL window,
 // OpenGL, sound on SDL's dummy driver) runs the game's main routine over the
-// project's assets; the player's close and clicks arrive through SDL's event
+// project's assets, full screen as at a first start; the player's close and clicks arrive through SDL's event
 // queue as the window system would deliver them. "No" keeps the program
 // running; "yes" ends the main routine, with status 0, within 5 s.
 #include <stdlib.h>
@@ -15,7 +15,9 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task.h"
 #include "engine/foundation/tests/temp_folder.h"
+#include "engine/platform/dx_interfaces.h"
 #include "engine/platform/synthetic_input.h"
+#include "engine/render/dx_display_handler.h"
 #include "engine/startup/tests/support/reference_frame.h"
 #include "engine/windows/modal_window.h"
 #include "engine/windows/window_manager.h"
@@ -41,6 +43,14 @@ TWindow* AnswerButton(TWindowManager* manager, const char* name) {
   return top ? top->FindChild(name, -1) : nullptr;
 }
 
+// Where the window shows the game's picture (full screen scales it).
+DxRect PresentRect() {
+  TDxDisplayHandler* display = TDxDisplayHandler::Instance();
+  IDxWindow* window = display && display->System() ? display->System()->GetWindow() : nullptr;
+  const DxRect shown = window ? window->GetPresentRect() : DxRect{};
+  return shown.Width() > 0 ? shown : DxRect{0, 0, reference_frame::kFrameWidth, reference_frame::kFrameHeight};
+}
+
 // Plays the player from inside the main routine's event pump: each step
 // waits for the effect of the one before.
 class QuitPlayer : public TTask {
@@ -57,6 +67,11 @@ class QuitPlayer : public TTask {
       g_run->gave_up = true;
       platform_->PostQuitMessage(1);
       return false;
+    }
+    // Clicks reach an inactive window's buttons not at all.
+    if (manager->IsInactive()) {
+      if (passes_++ % 50 == 0) TakeSyntheticFocus();
+      return true;
     }
     switch (stage_) {
       case kStarting:
@@ -91,13 +106,15 @@ class QuitPlayer : public TTask {
  private:
   enum Stage { kStarting, kFirstQuestion, kAnsweredNo, kSecondQuestion, kEnding };
 
-  // Clicks the middle of the answer button, once the question shows it.
+  // Clicks the middle of the answer button, once the question shows it:
+  // the point in the game's pixels is put where the window shows it.
   static bool Answer(TWindowManager* manager, const char* name) {
     TWindow* button = AnswerButton(manager, name);
     if (!button) return false;
     const TRect rect = button->GetScreenRect();
-    const int x = (rect.left + rect.right) / 2;
-    const int y = (rect.top + rect.bottom) / 2;
+    const DxRect shown = PresentRect();
+    const int x = shown.left + (rect.left + rect.right) * shown.Width() / (2 * reference_frame::kFrameWidth);
+    const int y = shown.top + (rect.top + rect.bottom) * shown.Height() / (2 * reference_frame::kFrameHeight);
     PushSyntheticMouseMove(x, y);
     PushSyntheticMouseButton(true, x, y);
     PushSyntheticMouseButton(false, x, y);
@@ -133,7 +150,9 @@ TEST(QuitEndToEnd, NoKeepsTheProgramRunningAndYesEndsIt) {
   EXPECT_EQ(run.steps, steps);
   EXPECT_FALSE(run.gave_up) << "the answer yes did not end the program within 5 s";
   EXPECT_EQ(run.status, 0);
-  EXPECT_LT(run.ended - run.yes_clicked, std::chrono::seconds(5));
+  if (run.steps.size() == steps.size()) {
+    EXPECT_LT(run.ended - run.yes_clicked, std::chrono::seconds(5));
+  }
 }
 
 }  // namespace
