@@ -32,32 +32,11 @@
 #include "engine/windows/window_style.h"
 #include "game/menus/choose_player.h"
 #include "game/menus/options_window.h"
-#include "game/presentation/base/app_services.h"
+#include "game/menus/tests/support/store_app_services.h"
 
 namespace {
 
 constexpr size_t kMaxNames = 12;
-
-class FuzzServices : public AppServices {
- public:
-  bool IsInactive() const override { return false; }
-  bool IsPausePending() const override { return false; }
-  void SetPausePending(bool) override {}
-  int GetCurrentSaveSlot() const override { return 0; }
-  void SetCurrentSaveSlot(int) override {}
-  bool IsGameSaved() const override { return false; }
-  void SetGameSaved(bool) override {}
-  int GetGameMode() const override { return 0; }
-  bool IsFullScreen() const override { return false; }
-  void ApplyUserVolumes() override {}
-  int GetCurrentUser() override { return prefs->GetInt("curuser", -1, -1); }
-  TString GetCurrentUserName() override { return GetUserName(GetCurrentUser()); }
-  TString GetUserName(int index) override { return prefs->GetString("name", TString(), index); }
-  TPrefs* GetPrefs() override { return prefs.get(); }
-  TQmHiscores* GetHiscores() override { return nullptr; }
-
-  std::unique_ptr<TPrefs> prefs;
-};
 
 const std::string& UserFolder() {
   static const std::string folder = [] {
@@ -83,8 +62,7 @@ struct World {
     sounds = std::make_unique<TSoundManager>(
         [](std::string*) -> std::unique_ptr<TAudioDevice> { return std::make_unique<TFakeAudioDevice>(); });
     sounds->Start();
-    services.prefs = std::make_unique<TPrefs>(false);
-    AppServices::Install(&services);
+    services.store = std::make_unique<TPrefs>(false);
     script->DoLuaString(
         "gNames = {} "
         "function UpdatePlayerChoices(current, count, names) "
@@ -100,7 +78,7 @@ struct World {
   TWindowScript* script;
   TModalWindow* root;
   std::unique_ptr<TSoundManager> sounds;
-  FuzzServices services;
+  StoreAppServices services;
   std::unique_ptr<TLuaTable> empty_table;
 };
 
@@ -145,7 +123,7 @@ double GlobalNumber(lua_State* L, const char* name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (UserFolder().empty()) __builtin_trap();
   static World* world = new World();
-  TPrefs& prefs = *world->services.prefs;
+  TPrefs& prefs = *world->services.store;
   std::vector<std::string> lines = Lines(data, size);
   while (lines.size() < 2) lines.emplace_back();
   if (lines.size() > kMaxNames + 2) lines.resize(kMaxNames + 2);

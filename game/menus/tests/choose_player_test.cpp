@@ -58,8 +58,8 @@ TEST_F(ChoosePlayerTest, TheLayoutReceivesTheUsersWhenTheWindowIsComplete) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.names);
-    services_.prefs = std::make_unique<TPrefs>(true);
-    for (int user = services_.prefs->GetUserCount(); user-- > 0;) services_.prefs->RemoveUser(user);
+    services_.store = std::make_unique<TPrefs>(true);
+    for (int user = services_.store->GetUserCount(); user-- > 0;) services_.store->RemoveUser(user);
     SetUsers(c.users, c.current);
     Run("gCalls = 0");
     MakeChooser();
@@ -92,10 +92,10 @@ TEST_F(ChoosePlayerTest, ItsFunctionsGoWithTheWindow) {
 
 TEST_F(ChoosePlayerTest, TheOptionsWindowShowsAndStoresTheCurrentUsersVolumes) {
   SetUsers({"Ann", "Bob"}, 1);
-  services_.prefs->SetInt("soundlevel", 250, 1, false);
-  services_.prefs->SetInt("musiclevel", 5000, 1, false);  // out of range: the slider holds it to 1
-  services_.prefs->SetInt("soundoff", 1, 1, true);
-  services_.full_screen = true;
+  services_.store->SetInt("soundlevel", 250, 1, false);
+  services_.store->SetInt("musiclevel", 5000, 1, false);  // out of range: the slider holds it to 1
+  services_.store->SetInt("soundoff", 1, 1, true);
+  services_.full_screen_ = true;
   auto* options = new TOptions();
   root_->AddChild(options, false);
   const char* kSlider = "{ w = 200, h = 20 }";
@@ -120,11 +120,11 @@ TEST_F(ChoosePlayerTest, TheOptionsWindowShowsAndStoresTheCurrentUsersVolumes) {
   manager_->ProcessMessages();
   EXPECT_FLOAT_EQ(sounds_->GetGroupVolume(1000), 0.5f);
   EXPECT_FLOAT_EQ(sounds_->GetGroupVolume(0), 0.5f);
-  EXPECT_EQ(services_.prefs->GetInt("soundlevel", 750, 1), 250) << "stored only when asked";
+  EXPECT_EQ(services_.store->GetInt("soundlevel", 750, 1), 250) << "stored only when asked";
   Run("SaveVolumes()");
-  EXPECT_EQ(services_.prefs->GetInt("soundlevel", 750, 1), 500);
-  EXPECT_EQ(services_.prefs->GetInt("musiclevel", 750, 1), 1000);
-  EXPECT_EQ(services_.prefs->GetInt("soundlevel", 750, 0), 750) << "the other user's stays";
+  EXPECT_EQ(services_.store->GetInt("soundlevel", 750, 1), 500);
+  EXPECT_EQ(services_.store->GetInt("musiclevel", 750, 1), 1000);
+  EXPECT_EQ(services_.store->GetInt("soundlevel", 750, 0), 750) << "the other user's stays";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The template windows' fixture: the widget tests' window system with its
 // script, a preference store in a fresh user folder behind the
-// application's services, and the sound manager on a fake device.
+// application's test services, and the sound manager on a fake device.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,30 +15,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/windows/tests/support/widget_test_support.h"
 #include "engine/windows/tests/support/window_script_test_support.h"
-#include "game/presentation/base/app_services.h"
-
-// The services over a real store; the flags are plain fields.
-class MenuServices : public AppServices {
- public:
-  bool IsInactive() const override { return false; }
-  bool IsPausePending() const override { return false; }
-  void SetPausePending(bool) override {}
-  int GetCurrentSaveSlot() const override { return 0; }
-  void SetCurrentSaveSlot(int) override {}
-  bool IsGameSaved() const override { return false; }
-  void SetGameSaved(bool) override {}
-  int GetGameMode() const override { return 0; }
-  bool IsFullScreen() const override { return full_screen; }
-  void ApplyUserVolumes() override {}
-  int GetCurrentUser() override { return prefs->GetInt("curuser", -1, -1); }
-  TString GetCurrentUserName() override { return GetUserName(GetCurrentUser()); }
-  TString GetUserName(int index) override { return prefs->GetString("name", TString(), index); }
-  TPrefs* GetPrefs() override { return prefs.get(); }
-  TQmHiscores* GetHiscores() override { return nullptr; }
-
-  std::unique_ptr<TPrefs> prefs;
-  bool full_screen = false;
-};
+#include "game/menus/tests/support/store_app_services.h"
 
 class MenuTest : public WithWindowScript<WidgetTest> {
  protected:
@@ -48,16 +25,14 @@ class MenuTest : public WithWindowScript<WidgetTest> {
     SetConfig(kCipherKeyConstantSetting, "Qk9");
     SetConfig("encryptionkey", "MenuTestKey12");
     SetDataFolders(folder_.Path().c_str(), folder_.Path().c_str(), folder_.Path().c_str());
-    services_.prefs = std::make_unique<TPrefs>(true);
-    AppServices::Install(&services_);
+    services_.store = std::make_unique<TPrefs>(true);
     sounds_ = std::make_unique<TSoundManager>(
         [](std::string*) -> std::unique_ptr<TAudioDevice> { return std::make_unique<TFakeAudioDevice>(); });
     ASSERT_TRUE(sounds_->Start());
   }
   void TearDown() override {
     DeleteManager();
-    AppServices::Install(nullptr);
-    services_.prefs.reset();
+    services_.store.reset();
     sounds_.reset();
     SetDataFolders("", "", "");
     WidgetTest::TearDown();
@@ -66,10 +41,10 @@ class MenuTest : public WithWindowScript<WidgetTest> {
   // Users by name; the current one by index (-1: none).
   void SetUsers(const std::vector<std::string>& names, int current) {
     for (size_t i = 0; i < names.size(); ++i)
-      services_.prefs->SetString("name", names[i].c_str(), static_cast<int>(i), false);
-    services_.prefs->SetInt("curuser", current, -1, true);
+      services_.store->SetString("name", names[i].c_str(), static_cast<int>(i), false);
+    services_.store->SetInt("curuser", current, -1, true);
   }
 
-  MenuServices services_;
+  StoreAppServices services_;
   std::unique_ptr<TSoundManager> sounds_;
 };
