@@ -21,9 +21,18 @@
 #include "entity/layer_window_manager.h"
 #include "game/ai/ai.h"
 #include "game/board/board_view.h"
+#include "game/menus/choose_player.h"
+#include "game/menus/custom_text_edit.h"
+#include "game/menus/options_window.h"
+#include "game/menus/rollover_window.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/asset_cache.h"
+#include "game/presentation/base/auto_repeat_button.h"
+#include "game/presentation/base/k_text_edit.h"
+#include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/small_widgets.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
@@ -62,10 +71,21 @@ void ClearRootScreenInWhite(TWindowManager* manager) {
 // The game's window types, in their fixed order (a later registration of a
 // name replaces an earlier one). The others join as their classes land.
 void RegisterWindowTypes(TWindowManager* manager) {
+  manager->RegisterWindowType("OptionsWindow", TOptions::GetFactory());
   manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
   TServerSubmit::Register(manager);
+  manager->RegisterWindowType("ChoosePlayerWindow", TChoosePlayer::GetFactory());
+  manager->RegisterWindowType("RolloverWindow", TRolloverWindow::GetFactory());
+  manager->RegisterWindowType("TextEdit", TCustomTextEdit::GetFactory());
   manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
   manager->RegisterWindowType("Advisor", Advisor::GetFactory());
+  manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
+  manager->RegisterWindowType("KTextEdit", KTextEdit::GetFactory());
+  manager->RegisterWindowType("AutoRepeatButton", AutoRepeatButton::GetFactory());
+  manager->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
+  manager->RegisterWindowType("SliderEx", SliderEx::GetFactory());
+  manager->RegisterWindowType("PlayStartMenuSound", PlayStartMenuSound::GetFactory());
+  manager->RegisterWindowType("ModalBG", ModalBG::GetFactory());
 }
 
 void RunScript(TWindowManager* manager, const char* path) {
