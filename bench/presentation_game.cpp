@@ -1,7 +1,6 @@
 // A whole game of four computer players, 16 ms a frame, on the screen's
 // controller (the game screen of the shipped layout, recording views, every
-// presenter) and on the headless controller, each frame's
-// KestraneController::Update timed alike.
+// presenter) and on the headless controller, every frame timed.
 //
 // BM_HeadlessGame: the simulator's controller. Counters: the mean and the
 // 99th-percentile frame.

@@ -3,6 +3,7 @@
 // recording views and panels (random seats stand for humans).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,6 +375,45 @@ TEST_F(TurnPresenterTest, EndGameAchievementsForAHumanWinnerOnly) {
   QMEndGameCommand computer(controller_);
   RunToDone(&computer, 5);
   EXPECT_EQ(Achievements(0), 0u);
+}
+
+// A presenter dropped mid-phase (quit, restart, time up) takes down what it
+// showed.
+TEST_F(TurnPresenterTest, DisposedMidPhaseTakesItsViewsDown) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<Command>()> make;
+    const char* taken_down;
+  };
+  const Case cases[] = {
+      {"chance", [this] { return std::make_unique<QMDrawChanceCommand>(controller_); }, "chance hide"},
+      {"jail choice", [this] { return std::make_unique<QMJailChoiceCommand>(controller_, kJailPayBail); }, "jail end"},
+      {"industry tax", [this] { return std::make_unique<QMIndustryTaxCommand>(controller_, kTaxPay); }, "tax hide"},
+      {"taxi",
+       [this] {
+         auto taxi = std::make_unique<QMTaxiCommand>(controller_);
+         taxi->SetKind(kTaxiOnFreeParking);
+         return taxi;
+       },
+       "parking hide"},
+      {"trade unit",
+       [this] {
+         auto trade = std::make_unique<QMTradeUnitCommand>(controller_);
+         trade->Init(false, 2);
+         return trade;
+       },
+       "tradeunit stop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Command> command = c.make();
+    StepFrame(command.get());
+    ASSERT_FALSE(command->IsDone());
+    log_.clear();
+    command.reset();
+    EXPECT_TRUE(Called(c.taken_down));
+  }
 }
 
 }  // namespace
