@@ -1,12 +1,12 @@
 #pragma once
 // QMGameController: the controller of the game on screen. The rules ask it
 // for every step through the 38 factories; it plays the step's sound and
-// queues the command that presents the step on the game window. A command
-// that no presenter shows yet is posted as the headless controller posts
-// it (both derive from PolicyDrivenController, a KestraneController),
-// answered by this controller's one ComputerChoicePolicy: a computer
-// player plays through the screen exactly as in the simulator, and a
-// human's question waits (as the screen waits for a click).
+// queues the command that presents the step on the game window; three
+// steps that show nothing (the plain dice roll and the two selections) are
+// posted as the headless controller posts them (both derive from
+// PolicyDrivenController, a KestraneController). The computer players'
+// phases are answered by this controller's one ComputerChoicePolicy: a
+// computer player plays through the screen exactly as in the simulator.
 //
 // Checkpoints save the running game to the quick-save file "~SAVE" in the
 // user's data folder.
