@@ -9,6 +9,7 @@
 #include "engine/foundation/task_list.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
+#include "game/presentation/views/tests/support/recording_turn_views.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ GameModelData Comparable(const GameModelData& data) {
   return copy;
 }
 
-class WholeGameTest : public PresenterTest {};
+class WholeGameTest : public PresenterTest {
+ protected:
+  RecordingTurnViews turn_views_{&log_};
+};
 
 TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
   for (uint32_t seed : {5u, 11u, 23u}) {
@@ -37,6 +41,7 @@ TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
     ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
 
     OpenGame(MakeSimulatedGame(setup), 4);
+    turn_views_.FillIn(screen_->GetViews());
     // The game's own advisor setting: hints shown would mark the record.
     screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
     ASSERT_TRUE(EnterPlay(screen_));
