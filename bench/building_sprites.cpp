@@ -20,6 +20,7 @@
 #include "game/board/building_instance.h"
 #include "game/board/building_view.h"
 #include "game/board/iso_grid.h"
+#include "game/board/tests/support/storey_animations.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/tick_controller.h"
 #include "game/rules/board_tables.h"
@@ -39,10 +40,7 @@ void BM_DemolitionsTick(benchmark::State& state) {
   TAssetManager assets;
   ClearVirtualFiles();
   ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/board", "board/");
-  for (const char* name : {"board/anims/floor01f", "board/anims/floor02f", "board/anims/topf", "board/anims/floor01b",
-                           "board/anims/floor02b"}) {
-    AssetCache::Instance().AddAnimation(name, TAnimatedTexture::Get(name));
-  }
+  CacheConstructionStoreys();
   std::shared_ptr<TickController> ticks = TickController::Create();
   {
     IsoGrid grid(TVec2(1843, 1676), TVec2(2700, 1350), 25, 25, IsoGrid::kAnchorBottom);

@@ -26,6 +26,7 @@
 #include "game/board/building_instance.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
+#include "game/board/tests/support/storey_animations.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/tick_controller.h"
 #include "game/rules/building.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr const char* kStoreys[] = {"board/anims/floor01f", "board/anims/floor02f", "board/anims/topf",
-                                    "board/anims/floor01b", "board/anims/floor02b"};
 constexpr int kStandInFrames = 12;
 
 // Frame k (from 0): 8 by 8 pixels, its registration point 4 + 4 k above
@@ -64,7 +63,7 @@ class BuildingViewTest : public ::testing::Test {
     ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/board", "board/");
     parts_xml_ = StandInPartsXml();
     RegisterMemoryFile("board/buildings.xml", parts_xml_.data(), parts_xml_.size());
-    for (const char* name : kStoreys) AssetCache::Instance().AddAnimation(name, TAnimatedTexture::Get(name));
+    ASSERT_TRUE(CacheConstructionStoreys());
     ticks_ = TickController::Create();
     ASSERT_TRUE(ticks_);
   }
