@@ -1,7 +1,6 @@
 #include "game/board/building_instance.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/foundation/rect.h"
@@ -21,14 +20,6 @@ constexpr float kDemolitionShrink = 0.8f;
 constexpr float kFadedAlpha = 0.2f;
 constexpr float kDimmedGrey = 0.9f;
 
-// The footprint of a rotation, or the first one offered when the piece
-// does not offer that rotation; null for a piece with no footprint.
-const Building::Shape* FootprintOrFirst(const Building& building, int rotation) {
-  if (const Building::Shape* shape = building.GetShape(rotation)) return shape;
-  const auto& shapes = building.GetShapes();
-  return shapes.empty() ? nullptr : &shapes.begin()->second;
-}
-
 void SetAnimatedTexture(IsoSprite& sprite, const char* name) {
   if (std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get(name)) sprite.SetTexture(animation);
 }
@@ -47,7 +38,7 @@ BuildingInstance::BuildingInstance(Building* building, IsoGrid* grid, TickContro
     part->SetVisible(false);
     parts_.push_back(std::move(part));
   }
-  const Building::Shape* footprint = FootprintOrFirst(*building_, building_->GetRotation());
+  const Building::Shape* footprint = building_->GetShape(LayoutRotation());
   const size_t cells = footprint ? footprint->size() : 0;
   for (size_t j = 0; j < cells; ++j) {
     auto stack = std::make_unique<BuildAnimation>(id, static_cast<int>(j));
@@ -98,7 +89,7 @@ void BuildingInstance::Layout(bool skip_placement) {
     }
     part.Play(TString::Format("Anim%d_%d_part%d", type, rotation, index + 1));
   }
-  const Building::Shape* footprint = FootprintOrFirst(*building_, rotation);
+  const Building::Shape* footprint = building_->GetShape(rotation);
   const size_t paired = footprint ? std::min(stacks_.size(), footprint->size()) : 0;
   for (size_t j = 0; j < paired; ++j) {
     const CityCell& offset = (*footprint)[j];
