@@ -68,7 +68,8 @@ void BuildStack(IsoGrid* grid, const TString& first_name, int middle_floors, con
 BuildAnimation::BuildAnimation(int building_number, int part_number)
     : building_number_(building_number), part_number_(part_number) {}
 
-BuildAnimation::~BuildAnimation() = default;
+// The grid holds the first pieces too: they leave it with the stack.
+BuildAnimation::~BuildAnimation() { LeaveGrid(); }
 
 void BuildAnimation::LeaveGrid() {
   for (const std::shared_ptr<IsoSprite>& first : {front_first_, back_first_}) {

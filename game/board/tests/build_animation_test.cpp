@@ -19,12 +19,10 @@
 #include "engine/windows/tests/support/recording_display.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
+#include "game/board/tests/support/storey_animations.h"
 #include "game/presentation/base/asset_cache.h"
 
 namespace {
-
-constexpr const char* kStoreys[] = {"board/anims/floor01f", "board/anims/floor02f", "board/anims/topf",
-                                    "board/anims/floor01b", "board/anims/floor02b"};
 
 class BuildAnimationTest : public ::testing::Test {
  protected:
@@ -38,13 +36,7 @@ class BuildAnimationTest : public ::testing::Test {
     AssetCache::Instance().Clear();
     ClearVirtualFiles();
   }
-  static void CacheStoreys() {
-    for (const char* name : kStoreys) {
-      std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get(name);
-      ASSERT_TRUE(animation) << name;
-      AssetCache::Instance().AddAnimation(name, animation);
-    }
-  }
+  static void CacheStoreys() { ASSERT_TRUE(CacheConstructionStoreys()); }
   void Frame() {
     time_.Advance(16);
     platform_.tasks.Run(0);

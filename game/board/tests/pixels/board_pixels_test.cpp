@@ -3,7 +3,8 @@
 // 0 leaves a space as it was, a sprite drawn after the tilesets is not
 // brightened by the glow's additive blending, of two grid sprites the
 // nearer covers the farther, and an owner tag drawn from the generated
-// tag picture shows its player's colour.
+// tag picture shows its player's colour, and a building piece shows its
+// tints.
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +19,16 @@
 #include "engine/render/sprite.h"
 #include "engine/render/tests/gl/gl_test_support.h"
 #include "game/board/board_view.h"
+#include "game/board/building_instance.h"
+#include "game/board/building_view.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/spaces_tileset.h"
 #include "game/board/tiles/board_atlas.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/colors.h"
+#include "game/rules/building.h"
 #include "game/rules/game_model.h"
+#include "gen_src/BuildingData.pb.h"
 
 namespace {
 
@@ -148,6 +153,40 @@ TEST_F(BoardPixels, NearerGridSpritesCoverFartherOnes) {
   LookAt(board_->GetDistrictGrid().CellToWorld(TVec2(12, 12)));
   DrawFrame();
   EXPECT_TRUE(Near(Pixel(400, 300), 0xFFFF0000u)) << std::hex << Pixel(400, 300);
+}
+
+// A piece's tints colour its picture: white stays white in the normal
+// tint, turns red when blocked, green when free, 0.9 grey unhighlighted;
+// the tints' alpha of 2/3 is carried but does not fade the piece.
+TEST_F(BoardPixels, BuildingTintsColourThePiecesPicture) {
+  BuildingData data;
+  data.set_x(12);
+  data.set_y(12);
+  Building piece(0, kResidential, &data);
+  BuildingView view;
+  ASSERT_TRUE(view.Bind(&piece, &board_->GetDistrictGrid(), nullptr));
+  view.GetSprites()[0]->SetTexture(Plain(32, kOpaqueWhitePixel));
+  LookAt(board_->GetDistrictGrid().CellToWorld(TVec2(12, 12)));
+  DrawFrame();
+  const uint32_t ground = Pixel(400, 300);
+  view.Show();
+  struct Case {
+    int state;
+    uint32_t pixel;
+  };
+  for (const Case& c : {Case{0, kOpaqueWhitePixel}, Case{1, 0xFFFF0000u}, Case{2, 0xFF00FF00u}}) {
+    view.SetState(c.state);
+    DrawFrame();
+    EXPECT_TRUE(Near(Pixel(400, 300), c.pixel)) << c.state << ": " << std::hex << Pixel(400, 300);
+  }
+  view.SetHighlighted(false);
+  DrawFrame();
+  EXPECT_TRUE(Near(Pixel(400, 300), 0xFFE5E5E5u, 2)) << std::hex << Pixel(400, 300);
+  // Hidden while blocked, it leaves the ground showing.
+  view.SetState(1);
+  view.Hide();
+  DrawFrame();
+  EXPECT_TRUE(Near(Pixel(400, 300), ground)) << std::hex << Pixel(400, 300);
 }
 
 // The tag place's middle shows the player's plate in the player's colour;
