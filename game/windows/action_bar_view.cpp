@@ -3,16 +3,12 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/window_script.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/windows/window_parts.h"
 
 namespace {
 
 // A child the layout lacks is traced; the bar then leaves it alone.
-TWindow* FindBarChild(TWindow* bar, const char* name) {
-  if (!name) return nullptr;
-  TWindow* child = bar->FindChild(name, -1);
-  if (!child) TraceLog("ActionBarView: no child \"%s\"\n", name);
-  return child;
-}
+TWindow* FindBarChild(TWindow* bar, const char* name) { return name ? BindChild(bar, "ActionBarView", name) : nullptr; }
 
 }  // namespace
 
@@ -44,22 +40,13 @@ void ActionBarView::PostInit(TWindowStyle* style) {
   }
   top_bar_ = FindBarChild(this, kTopBarName);
   railroad_disabled_ = FindBarChild(this, kRailroadDisabledName);
-  for (int i = 1; i < kLevelCount; ++i) SetShown(build_buttons_[i], false);
-  for (int i = 2; i < kLevelCount; ++i) SetShown(disabled_images_[i], false);
-  SetShown(railroad_disabled_, false);
+  for (int i = 1; i < kLevelCount; ++i) SetWindowShown(build_buttons_[i], false);
+  for (int i = 2; i < kLevelCount; ++i) SetWindowShown(disabled_images_[i], false);
+  SetWindowShown(railroad_disabled_, false);
   SetBuildLevel(0);
   HideAllButtons();
   Hide();
   GameChildWindow::PostInit(style);
-}
-
-void ActionBarView::SetShown(TWindow* window, bool shown) {
-  if (!window) return;
-  if (shown) {
-    window->Show();
-  } else {
-    window->Hide();
-  }
 }
 
 TWindow* ActionBarView::ButtonWindow(int button, const char* operation) const {
@@ -71,12 +58,12 @@ TWindow* ActionBarView::ButtonWindow(int button, const char* operation) const {
 
 void ActionBarView::ShowButton(int button) {
   pressed_ = 0;
-  SetShown(ButtonWindow(button, "ShowButton"), true);
+  SetWindowShown(ButtonWindow(button, "ShowButton"), true);
 }
 
 void ActionBarView::HideBuildButton() {
-  SetShown(build_buttons_[static_cast<size_t>(level_)], false);
-  if (level_ == 0) SetShown(build_buttons_[1], false);
+  SetWindowShown(build_buttons_[static_cast<size_t>(level_)], false);
+  if (level_ == 0) SetWindowShown(build_buttons_[1], false);
 }
 
 void ActionBarView::HideButton(int button) {
@@ -85,7 +72,7 @@ void ActionBarView::HideButton(int button) {
     HideBuildButton();
     return;
   }
-  SetShown(ButtonWindow(button, "HideButton"), false);
+  SetWindowShown(ButtonWindow(button, "HideButton"), false);
 }
 
 void ActionBarView::HideAllButtons() {
@@ -107,13 +94,13 @@ void ActionBarView::SetBuildLevel(int level) {
   const bool was_shown = old_button && old_button->IsShown();
   HideBuildButton();
   pressed_ = 0;
-  SetShown(disabled_images_[static_cast<size_t>(level_)], false);
+  SetWindowShown(disabled_images_[static_cast<size_t>(level_)], false);
   level_ = level;
-  if (was_shown) SetShown(build_buttons_[static_cast<size_t>(level_)], true);
-  SetShown(disabled_images_[static_cast<size_t>(level_)], true);
+  if (was_shown) SetWindowShown(build_buttons_[static_cast<size_t>(level_)], true);
+  SetWindowShown(disabled_images_[static_cast<size_t>(level_)], true);
 }
 
-void ActionBarView::ShowRailroadDisabled(bool shown) { SetShown(railroad_disabled_, shown); }
+void ActionBarView::ShowRailroadDisabled(bool shown) { SetWindowShown(railroad_disabled_, shown); }
 
 TPoint ActionBarView::GetButtonPosition(int button) const {
   TWindow* window = ButtonWindow(button, "GetButtonPosition");
@@ -124,12 +111,12 @@ TPoint ActionBarView::GetButtonPosition(int button) const {
 
 void ActionBarView::HideTopBar() {
   pressed_ = 0;
-  SetShown(top_bar_, false);
+  SetWindowShown(top_bar_, false);
 }
 
 void ActionBarView::ShowTopBar() {
   pressed_ = 0;
-  SetShown(top_bar_, true);
+  SetWindowShown(top_bar_, true);
 }
 
 void ActionBarView::OnBankrupt() {

@@ -89,7 +89,6 @@ class ActionBarView : public GameChildWindow, public ActionBarViewInterface {
  private:
   // The window of button n, or null (traced) for a number without one.
   TWindow* ButtonWindow(int button, const char* operation) const;
-  void SetShown(TWindow* window, bool shown);
   void HideBuildButton();
   // Hides the button and records its code, replacing any untaken one.
   void Press(int button);
