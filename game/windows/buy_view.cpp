@@ -6,28 +6,16 @@
 #include "game/windows/popup_entities.h"
 #include "game/windows/window_parts.h"
 
-namespace {
-
-constexpr const char* kButtonStyle = "BuildButtonStyle";
-constexpr int32_t kTitleFlags = 5;
-constexpr int32_t kDataFlags = 1;
-
-void EnableButton(const std::shared_ptr<Button2D>& button, bool enabled) {
-  if (button) button->SetEnabled(enabled);
-}
-
-}  // namespace
-
 BuyView::BuyView() : panel_(MakePopupPanel()) {
   const LuaGrid grid = LoadPopupGrid("BuyView_GridOffset_Btn");
   const TVec2 first(static_cast<float>(grid.kXInit), static_cast<float>(grid.kYInit));
   const TVec2 second(static_cast<float>(grid.kXInit), static_cast<float>(grid.kYInit + grid.kYSpace));
-  buy_ = MakePopupButton(kButtonStyle, first, "buy.btn", kBuyCommand);
-  auction_ = MakePopupButton(kButtonStyle, second, "auction.btn", kAuctionCommand);
-  title_ = MakePopupText("PanelTitle", "BuyView_Text_Tittle", kTitleFlags, 800, 600);
-  advice_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kDataFlags, 100, 600);
-  cost_title_ = MakePopupText("PanelTitleData", "BuyView_Text_Cost", kDataFlags, 100, 600);
-  cost_value_ = MakePopupText("PanelTitleData", "BuyView_Text_CostValue", kDataFlags, 100, 600);
+  buy_ = MakePopupButton(kPopupButtonStyle, first, "buy.btn", kBuyCommand);
+  auction_ = MakePopupButton(kPopupButtonStyle, second, "auction.btn", kAuctionCommand);
+  title_ = MakePopupText("PanelTitle", "BuyView_Text_Tittle", kPopupTitleFlags, 800, 600);
+  advice_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kPopupDataFlags, 100, 600);
+  cost_title_ = MakePopupText("PanelTitleData", "BuyView_Text_Cost", kPopupDataFlags, 100, 600);
+  cost_value_ = MakePopupText("PanelTitleData", "BuyView_Text_CostValue", kPopupDataFlags, 100, 600);
   if (title_) title_->SetTextKey("ui.buy.buydistrict");
   if (advice_) advice_->SetTextKey("ui.buy.advice");
   if (cost_title_) cost_title_->SetTextKey("ui.buy.cost");
@@ -43,14 +31,14 @@ BuyView::~BuyView() { Hide(); }
 void BuyView::Show(int district_id, bool buy_enabled, bool auction_enabled) {
   (void)district_id;
   ShowPopupPanel(panel_, true);
-  EnableButton(buy_, buy_enabled);
-  EnableButton(auction_, auction_enabled);
+  EnablePopupButton(buy_, buy_enabled);
+  EnablePopupButton(auction_, auction_enabled);
 }
 
 void BuyView::Hide() {
   ShowPopupPanel(panel_, false);
-  EnableButton(buy_, false);
-  EnableButton(auction_, false);
+  EnablePopupButton(buy_, false);
+  EnablePopupButton(auction_, false);
 }
 
 void BuyView::SetPriceText(int price) {

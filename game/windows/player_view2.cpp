@@ -28,11 +28,6 @@ namespace {
 
 constexpr const char* kOwner = "PlayerView2";
 constexpr const char* kDiceSpriteAnimation = "game_animated/characters/dice/dice_fixed";
-// Card kinds as the panel shows them.
-constexpr int kRentDodgeKind = 0;
-constexpr int kTaxiKind = 1;
-constexpr int kTaxDodgeKind = 2;
-constexpr int kJailKind = 3;
 
 float g_glow_step = -PlayerView2::kGlowStep;
 
@@ -239,16 +234,16 @@ void PlayerView2::HideOneOf(int first, int second) {
 
 void PlayerView2::ShowPart(int card_type) {
   switch (card_type) {
-    case kRentDodgeKind:
+    case kCardRentDodge:
       SetWindowShown(Icon(kRentDodge), true);
       break;
-    case kTaxDodgeKind:
+    case kCardTaxDodge:
       SetWindowShown(Icon(kTaxDodge), true);
       break;
-    case kTaxiKind:
+    case kCardTaxi:
       ShowOneOf(kTaxi1, kTaxi2);
       break;
-    case kJailKind:
+    case kCardGetOutOfJail:
       ShowOneOf(kJail1, kJail2);
       break;
     default:
@@ -258,15 +253,15 @@ void PlayerView2::ShowPart(int card_type) {
 
 void PlayerView2::HidePart(int card_type) {
   switch (card_type) {
-    case kRentDodgeKind:
-    case kTaxDodgeKind:
+    case kCardRentDodge:
+    case kCardTaxDodge:
       SetWindowShown(Icon(kRentDodge), false);
       SetWindowShown(Icon(kTaxDodge), false);
       break;
-    case kTaxiKind:
+    case kCardTaxi:
       HideOneOf(kTaxi1, kTaxi2);
       break;
-    case kJailKind:
+    case kCardGetOutOfJail:
       HideOneOf(kJail1, kJail2);
       break;
     default:
@@ -275,7 +270,7 @@ void PlayerView2::HidePart(int card_type) {
 }
 
 bool PlayerView2::ShowTaxiButton() {
-  const bool has_taxi = player_ && player_->FindCard(kTaxiKind) != nullptr;
+  const bool has_taxi = player_ && player_->FindCard(kCardTaxi) != nullptr;
   SetWindowShown(taxi_button_, has_taxi);
   return has_taxi;
 }

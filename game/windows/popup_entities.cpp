@@ -42,6 +42,10 @@ std::shared_ptr<Button2D> MakePopupButton(const char* style, const TVec2& point,
   return button;
 }
 
+void EnablePopupButton(const std::shared_ptr<Button2D>& button, bool enabled) {
+  if (button) button->SetEnabled(enabled);
+}
+
 void AttachToPanel(const std::shared_ptr<StaticEntity2D>& panel, const std::shared_ptr<KVEntity>& child) {
   if (panel && child) panel->AddChild(child, true);
 }

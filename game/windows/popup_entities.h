@@ -14,6 +14,12 @@ class KVEntity;
 class StaticEntity2D;
 class TextEntity2D;
 
+// The pop-ups' button style and the alignments of their title and their
+// data texts.
+inline constexpr const char* kPopupButtonStyle = "BuildButtonStyle";
+inline constexpr int32_t kPopupTitleFlags = 5;
+inline constexpr int32_t kPopupDataFlags = 1;
+
 // The grid table, all 0 when the layout lacks it.
 LuaGrid LoadPopupGrid(const char* table_name);
 // The pop-up frame ("ui/medium_frame") at the point of "BuyView_Static_Panel".
@@ -27,6 +33,7 @@ std::shared_ptr<TextEntity2D> MakePopupTextAt(const char* style, const TVec2& po
 // null) and the command it sends to the game screen.
 std::shared_ptr<Button2D> MakePopupButton(const char* style, const TVec2& point, const char* label_key,
                                           const char* command);
+void EnablePopupButton(const std::shared_ptr<Button2D>& button, bool enabled);
 // Makes the child drawn on top of the panel.
 void AttachToPanel(const std::shared_ptr<StaticEntity2D>& panel, const std::shared_ptr<KVEntity>& child);
 void ShowPopupPanel(const std::shared_ptr<StaticEntity2D>& panel, bool shown);

@@ -13,33 +13,26 @@
 
 namespace {
 
-constexpr const char* kButtonStyle = "BuildButtonStyle";
 constexpr const char* kNameGrid = "RentView_GridOffset_name";
-constexpr int32_t kTitleFlags = 5;
-constexpr int32_t kDataFlags = 1;
 const TVec2 kDodgeButtonPoint{70, 325};
-
-void EnableRentButton(const std::shared_ptr<Button2D>& button, bool enabled) {
-  if (button) button->SetEnabled(enabled);
-}
 
 }  // namespace
 
 RentView::RentView(GameModel* model) : model_(model), panel_(MakePopupPanel()) {
   const LuaGrid buttons = LoadPopupGrid("BuyView_GridOffset_Btn");
   const LuaGrid names = LoadPopupGrid(kNameGrid);
-  pay_ = MakePopupButton(kButtonStyle, TVec2(static_cast<float>(buttons.kXInit), static_cast<float>(buttons.kYInit)),
+  pay_ = MakePopupButton(kPopupButtonStyle, TVec2(static_cast<float>(buttons.kXInit), static_cast<float>(buttons.kYInit)),
                          "pay.btn", kPayCommand);
-  deal_ = MakePopupButton(kButtonStyle,
+  deal_ = MakePopupButton(kPopupButtonStyle,
                           TVec2(static_cast<float>(buttons.kXInit), static_cast<float>(buttons.kYInit + buttons.kYSpace)),
                           "deal.btn", kDealCommand);
-  title_ = MakePopupText("PanelTitle", "BuyView_Text_Tittle", kTitleFlags, 800, 600);
-  owner_caption_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kDataFlags, 100, 600);
+  title_ = MakePopupText("PanelTitle", "BuyView_Text_Tittle", kPopupTitleFlags, 800, 600);
+  owner_caption_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kPopupDataFlags, 100, 600);
   owner_name_ = MakePopupTextAt("PanelTitleData", TVec2(static_cast<float>(names.kXInit), static_cast<float>(names.kYInit)),
-                                kDataFlags, 100, 600);
+                                kPopupDataFlags, 100, 600);
   rent_ = MakePopupTextAt("PanelTitleData",
                           TVec2(static_cast<float>(names.kXInit), static_cast<float>(names.kYInit + names.kYSpace)),
-                          kDataFlags, 100, 600);
+                          kPopupDataFlags, 100, 600);
   dodge_ = MakePopupButton("RentDodgeButtonStyle", kDodgeButtonPoint, nullptr, kDodgeCommand);
   dodge_card_ = StaticEntity2D::CreateAt("ui/rentdodgecard-popup", "BuyView_RentDodgeCard");
   if (dodge_card_) dodge_card_->SetVisible(false);
@@ -62,9 +55,9 @@ void RentView::Show(int district_id, bool pay_enabled, bool deal_enabled, bool d
   if (owner_name_) owner_name_->SetText(owner ? EscapeMarkup(TString(owner->GetName().c_str())) : TString());
   SetPriceText(district ? district->GetRent(true, true) : 0);
   vignettes_.ShowOnly(owner);
-  EnableRentButton(pay_, pay_enabled);
-  EnableRentButton(deal_, deal_enabled);
-  EnableRentButton(dodge_, dodge_enabled);
+  EnablePopupButton(pay_, pay_enabled);
+  EnablePopupButton(deal_, deal_enabled);
+  EnablePopupButton(dodge_, dodge_enabled);
   if (dodge_) dodge_->SetVisible(dodge_enabled);
 }
 
