@@ -26,6 +26,9 @@
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
+#include "game/windows/action_bar_view.h"
+#include "game/windows/player_panel.h"
+#include "game/windows/player_view2.h"
 #include "src/app_controller.h"
 #include "src/computer_game_setup.h"
 
@@ -64,7 +67,10 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
   TServerSubmit::Register(manager);
   manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
+  manager->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   manager->RegisterWindowType("Advisor", Advisor::GetFactory());
+  manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
+  manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
 }
 
 void RunScript(TWindowManager* manager, const char* path) {

@@ -19,8 +19,8 @@ BuyView::BuyView() : panel_(MakePopupPanel()) {
   if (title_) title_->SetTextKey("ui.buy.buydistrict");
   if (advice_) advice_->SetTextKey("ui.buy.advice");
   if (cost_title_) cost_title_->SetTextKey("ui.buy.cost");
-  for (const std::shared_ptr<KVEntity>& child : std::initializer_list<std::shared_ptr<KVEntity>>{
-           buy_, auction_, title_, advice_, cost_title_, cost_value_}) {
+  for (const std::shared_ptr<KVEntity>& child :
+       std::initializer_list<std::shared_ptr<KVEntity>>{buy_, auction_, title_, advice_, cost_title_, cost_value_}) {
     AttachToPanel(panel_, child);
   }
   Hide();

@@ -29,7 +29,9 @@ std::shared_ptr<TTexture> GetPlayerNameTexture(int player_index) {
   return TTexture::Get(TString::Format("hud/ico_lplayername_0%d", player_index + 1), 0);
 }
 
-std::shared_ptr<TTexture> GetDiceTexture(int value) { return TTexture::Get(TString::Format("hud/ico_dice_0%d", value), 0); }
+std::shared_ptr<TTexture> GetDiceTexture(int value) {
+  return TTexture::Get(TString::Format("hud/ico_dice_0%d", value), 0);
+}
 
 TString GetMoverIconName(int mover_type) {
   return TString::Format("interface/menu/ico_mplayericon_%c", MoverLetter(mover_type, 'k'));

@@ -69,8 +69,8 @@ PlayerView::PlayerView(Player* player, RentView* rent) : player_(player) {
   if (player && rent) rent->AddPlayer(player);
   if (player) {
     for (const Card* card : player->GetCards()) ShowCard(card->GetType());
-    player_icon_ = StaticEntity2D::CreateAt(TString::Format("ui/player/playericon_0%d", seat + 1),
-                                            "PlayerView_Static_Mover");
+    player_icon_ =
+        StaticEntity2D::CreateAt(TString::Format("ui/player/playericon_0%d", seat + 1), "PlayerView_Static_Mover");
     token_icon_ = StaticEntity2D::CreateAt(GetMoverIconName(static_cast<int>(player->GetData()->mover_type())),
                                            "PlayerView_Static_Mover");
     for (const auto& icon : {player_icon_, token_icon_}) {
@@ -105,13 +105,13 @@ void PlayerView::SetNetWorth(int32_t amount) {
 
 void PlayerView::ShowFirstFree(int first, int second) {
   SetEntityVisible(IsEntityVisible(cards_[static_cast<size_t>(first)]) ? cards_[static_cast<size_t>(second)]
-                                                                         : cards_[static_cast<size_t>(first)],
+                                                                       : cards_[static_cast<size_t>(first)],
                    true);
 }
 
 void PlayerView::HideLastShown(int first, int second) {
   SetEntityVisible(IsEntityVisible(cards_[static_cast<size_t>(second)]) ? cards_[static_cast<size_t>(second)]
-                                                                          : cards_[static_cast<size_t>(first)],
+                                                                        : cards_[static_cast<size_t>(first)],
                    false);
 }
 

@@ -24,8 +24,8 @@ class PlayerView : public PlayerViewInterface {
  public:
   static constexpr int kDebtSound = 43;
   static constexpr std::array<const char*, 4> kSeatTables = {"PlayerView_Panel_Up_Left", "PlayerView_Panel_Up_Right",
-                                                              "PlayerView_Panel_Down_Left",
-                                                              "PlayerView_Panel_Down_Right"};
+                                                             "PlayerView_Panel_Down_Left",
+                                                             "PlayerView_Panel_Down_Right"};
 
   // rent: the game screen's rent pop-up, which gets the player's token
   // (may be null).

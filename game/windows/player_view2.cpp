@@ -122,9 +122,8 @@ void PlayerView2::PostInit(TWindowStyle* style) {
   intervention_icon_ = BindChild(this, kOwner, "intervention_icon");
   inactive_marker_ = BindChild(this, kOwner, "inactive_marker");
 
-  for (TWindow* window : {static_cast<TWindow*>(prison_icon_), taxi_button_, dice_panel_,
-                          static_cast<TWindow*>(die1_), static_cast<TWindow*>(die2_), intervention_icon_,
-                          inactive_marker_}) {
+  for (TWindow* window : {static_cast<TWindow*>(prison_icon_), taxi_button_, dice_panel_, static_cast<TWindow*>(die1_),
+                          static_cast<TWindow*>(die2_), intervention_icon_, inactive_marker_}) {
     SetWindowShown(window, false);
   }
   for (TImage* icon : card_icons_) SetWindowShown(icon, false);

@@ -29,14 +29,14 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
  public:
   static constexpr int kCardIconCount = 6;
   static constexpr int kDistrictIconCount = 22;
-  static constexpr std::array<const char*, kCardIconCount> kCardIconNames = {
-      "ico_jail1", "ico_jail2", "ico_rentdodge", "ico_taxi1", "ico_taxi2", "ico_taxdodge"};
+  static constexpr std::array<const char*, kCardIconCount> kCardIconNames = {"ico_jail1", "ico_jail2", "ico_rentdodge",
+                                                                             "ico_taxi1", "ico_taxi2", "ico_taxdodge"};
   // By district id.
   static constexpr std::array<const char*, kDistrictIconCount> kDistrictIconNames = {
-      "ico_brown1",  "ico_brown2",  "ico_azure1", "ico_azure2", "ico_azure3", "ico_pink1",
-      "ico_pink2",   "ico_pink3",   "ico_orange1", "ico_orange2", "ico_orange3", "ico_red1",
-      "ico_red2",    "ico_red3",    "ico_yellow1", "ico_yellow2", "ico_yellow3", "ico_green1",
-      "ico_green2",  "ico_green3",  "ico_blue1",  "ico_blue2"};
+      "ico_brown1", "ico_brown2", "ico_azure1",  "ico_azure2",  "ico_azure3",  "ico_pink1",
+      "ico_pink2",  "ico_pink3",  "ico_orange1", "ico_orange2", "ico_orange3", "ico_red1",
+      "ico_red2",   "ico_red3",   "ico_yellow1", "ico_yellow2", "ico_yellow3", "ico_green1",
+      "ico_green2", "ico_green3", "ico_blue1",   "ico_blue2"};
   // The intervention keys' captions by seat.
   static constexpr std::array<const char*, 4> kInterventionLabels = {"Q", "V", "P", "|"};
   static constexpr float kGlowMinimumAlpha = 0.5f;

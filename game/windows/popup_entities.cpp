@@ -22,8 +22,8 @@ LuaGrid LoadPopupGrid(const char* table_name) {
 
 std::shared_ptr<StaticEntity2D> MakePopupPanel() { return StaticEntity2D::CreateAt(kPanelImage, kPanelTable); }
 
-std::shared_ptr<TextEntity2D> MakePopupText(const char* style, const char* position_table, int32_t flags,
-                                            int32_t width, int32_t height) {
+std::shared_ptr<TextEntity2D> MakePopupText(const char* style, const char* position_table, int32_t flags, int32_t width,
+                                            int32_t height) {
   return TextEntity2D::Create(style, position_table, flags, width, height);
 }
 

@@ -25,8 +25,8 @@ LuaGrid LoadPopupGrid(const char* table_name);
 // The pop-up frame ("ui/medium_frame") at the point of "BuyView_Static_Panel".
 std::shared_ptr<StaticEntity2D> MakePopupPanel();
 // A text of the style at the point of the position table, in a box.
-std::shared_ptr<TextEntity2D> MakePopupText(const char* style, const char* position_table, int32_t flags,
-                                            int32_t width, int32_t height);
+std::shared_ptr<TextEntity2D> MakePopupText(const char* style, const char* position_table, int32_t flags, int32_t width,
+                                            int32_t height);
 std::shared_ptr<TextEntity2D> MakePopupTextAt(const char* style, const TVec2& point, int32_t flags, int32_t width,
                                               int32_t height);
 // A button of the style at the point, with the label's text (none for

@@ -21,15 +21,18 @@ const TVec2 kDodgeButtonPoint{70, 325};
 RentView::RentView(GameModel* model) : model_(model), panel_(MakePopupPanel()) {
   const LuaGrid buttons = LoadPopupGrid("BuyView_GridOffset_Btn");
   const LuaGrid names = LoadPopupGrid(kNameGrid);
-  pay_ = MakePopupButton(kPopupButtonStyle, TVec2(static_cast<float>(buttons.kXInit), static_cast<float>(buttons.kYInit)),
-                         "pay.btn", kPayCommand);
-  deal_ = MakePopupButton(kPopupButtonStyle,
-                          TVec2(static_cast<float>(buttons.kXInit), static_cast<float>(buttons.kYInit + buttons.kYSpace)),
-                          "deal.btn", kDealCommand);
+  pay_ =
+      MakePopupButton(kPopupButtonStyle, TVec2(static_cast<float>(buttons.kXInit), static_cast<float>(buttons.kYInit)),
+                      "pay.btn", kPayCommand);
+  deal_ =
+      MakePopupButton(kPopupButtonStyle,
+                      TVec2(static_cast<float>(buttons.kXInit), static_cast<float>(buttons.kYInit + buttons.kYSpace)),
+                      "deal.btn", kDealCommand);
   title_ = MakePopupText("PanelTitle", "BuyView_Text_Tittle", kPopupTitleFlags, 800, 600);
   owner_caption_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kPopupDataFlags, 100, 600);
-  owner_name_ = MakePopupTextAt("PanelTitleData", TVec2(static_cast<float>(names.kXInit), static_cast<float>(names.kYInit)),
-                                kPopupDataFlags, 100, 600);
+  owner_name_ =
+      MakePopupTextAt("PanelTitleData", TVec2(static_cast<float>(names.kXInit), static_cast<float>(names.kYInit)),
+                      kPopupDataFlags, 100, 600);
   rent_ = MakePopupTextAt("PanelTitleData",
                           TVec2(static_cast<float>(names.kXInit), static_cast<float>(names.kYInit + names.kYSpace)),
                           kPopupDataFlags, 100, 600);
@@ -70,7 +73,8 @@ void RentView::SetPriceText(int rent) {
 void RentView::AddPlayer(Player* player) {
   if (!player) return;
   const LuaGrid grid = LoadPopupGrid(kNameGrid);
-  vignettes_.Add(*player, TVec2(static_cast<float>(grid.kXInit - 28), static_cast<float>(grid.kYInit - 2 * grid.kYSpace - 20)));
+  vignettes_.Add(*player,
+                 TVec2(static_cast<float>(grid.kXInit - 28), static_cast<float>(grid.kYInit - 2 * grid.kYSpace - 20)));
   if (model_ && vignettes_.Count() == model_->GetPlayerCount()) vignettes_.AttachTo(panel_);
 }
 

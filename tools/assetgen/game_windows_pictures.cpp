@@ -80,9 +80,13 @@ void DrawDieFace(cairo_t* cr, int value, double side) {
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 1.5);
   // Pip places on a 3 by 3 grid, by value.
-  static constexpr int kPips[7][9] = {{}, {0, 0, 0, 0, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0, 1},
-                                      {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 1, 0, 0, 0, 1, 0, 1},
-                                      {1, 0, 1, 0, 1, 0, 1, 0, 1}, {1, 0, 1, 1, 0, 1, 1, 0, 1}};
+  static constexpr int kPips[7][9] = {{},
+                                      {0, 0, 0, 0, 1, 0, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0, 0, 1},
+                                      {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                                      {1, 0, 1, 0, 0, 0, 1, 0, 1},
+                                      {1, 0, 1, 0, 1, 0, 1, 0, 1},
+                                      {1, 0, 1, 1, 0, 1, 1, 0, 1}};
   SetColor(cr, palette::kInk);
   for (int i = 0; i < 9; ++i) {
     if (!kPips[value][i]) continue;
@@ -100,17 +104,17 @@ bool WriteDieFace(const std::string& path) {
 // crossed.
 template <int Group, bool Mortgaged>
 bool WriteDistrictIcon(const std::string& path) {
-  return DrawPng(path, 14, 18, [](cairo_t* cr) {
-    RoundedRectPath(cr, 1, 1, 12, 16, 2);
+  return DrawPng(path, 8, 12, [](cairo_t* cr) {
+    cairo_rectangle(cr, 0.5, 0.5, 7, 11);
     SetColor(cr, palette::kColorGroup[Group], Mortgaged ? 0.35 : 1.0);
     cairo_fill_preserve(cr);
     StrokeInInk(cr, 1.0);
     if (Mortgaged) {
-      cairo_move_to(cr, 3, 3);
-      cairo_line_to(cr, 11, 15);
-      cairo_move_to(cr, 11, 3);
-      cairo_line_to(cr, 3, 15);
-      StrokeInInk(cr, 1.5);
+      cairo_move_to(cr, 1, 1);
+      cairo_line_to(cr, 7, 11);
+      cairo_move_to(cr, 7, 1);
+      cairo_line_to(cr, 1, 11);
+      StrokeInInk(cr, 1.0);
     }
   });
 }
@@ -363,10 +367,10 @@ KESTRANE_GENERATED_ASSET("hud/ico_card_rentdodge.png", (WriteCardIcon<kMarkRentD
 KESTRANE_GENERATED_ASSET("hud/ico_card_taxi.png", (WriteCardIcon<kMarkTaxi, 14, 18>));
 KESTRANE_GENERATED_ASSET("hud/ico_card_taxdodge.png", (WriteCardIcon<kMarkTaxDodge, 14, 18>));
 // Token icons: small, medium, large.
-#define KESTRANE_TOKEN_ICONS(letter, token)                                                           \
-  KESTRANE_GENERATED_ASSET("menu/ico_splayericon_" letter ".png", (WriteTokenIcon<token, 24>));       \
-  KESTRANE_GENERATED_ASSET("menu/ico_mplayericon_" letter ".png", (WriteTokenIcon<token, 40>));       \
-  KESTRANE_GENERATED_ASSET("menu/ico_lplayericon_" letter ".png", (WriteTokenIcon<token, 64>));       \
+#define KESTRANE_TOKEN_ICONS(letter, token)                                                     \
+  KESTRANE_GENERATED_ASSET("menu/ico_splayericon_" letter ".png", (WriteTokenIcon<token, 24>)); \
+  KESTRANE_GENERATED_ASSET("menu/ico_mplayericon_" letter ".png", (WriteTokenIcon<token, 40>)); \
+  KESTRANE_GENERATED_ASSET("menu/ico_lplayericon_" letter ".png", (WriteTokenIcon<token, 64>)); \
   KESTRANE_GENERATED_ASSET("game_static/interface/menu/ico_mplayericon_" letter ".png", (WriteTokenIcon<token, 40>))
 KESTRANE_TOKEN_ICONS("d", 0);
 KESTRANE_TOKEN_ICONS("v", 1);
@@ -378,10 +382,10 @@ KESTRANE_TOKEN_ICONS("h", 5);
 
 // Action bar.
 KESTRANE_GENERATED_ASSET("hud/actionbar.png", WriteActionBar);
-KESTRANE_GENERATED_ASSET("hud/btn_action_01.png", (WriteButtonFace<84, 40, 1>));
-KESTRANE_GENERATED_ASSET("hud/btn_action_02.png", (WriteButtonFace<84, 40, 2>));
-KESTRANE_GENERATED_ASSET("hud/btn_action_03.png", (WriteButtonFace<84, 40, 3>));
-KESTRANE_GENERATED_ASSET("hud/btn_action_04.png", (WriteButtonFace<84, 40, 4>));
+KESTRANE_GENERATED_ASSET("hud/btn_action_01.png", (WriteButtonFace<74, 40, 1>));
+KESTRANE_GENERATED_ASSET("hud/btn_action_02.png", (WriteButtonFace<74, 40, 2>));
+KESTRANE_GENERATED_ASSET("hud/btn_action_03.png", (WriteButtonFace<74, 40, 3>));
+KESTRANE_GENERATED_ASSET("hud/btn_action_04.png", (WriteButtonFace<74, 40, 4>));
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_0.png", (WriteTradeUnitBadge<0, false>));
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_1.png", (WriteTradeUnitBadge<1, false>));
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_2.png", (WriteTradeUnitBadge<2, false>));

@@ -1,5 +1,7 @@
 // The action bar: which children a level, a show and a press leave visible,
 // and which code a press records.
+#include "game/windows/action_bar_view.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +10,6 @@
 
 #include "game/presentation/base/tests/support/game_widget_fixture.h"
 #include "game/rules/choice_commands.h"
-#include "game/windows/action_bar_view.h"
 
 namespace {
 
@@ -70,16 +71,11 @@ TEST_F(ActionBarTest, EachPressHidesItsButtonAndRecordsItsCode) {
     uint32_t code;
   };
   const std::vector<Case> cases = {
-      {1, &ActionBarView::OnBankrupt, kActionBankrupt},
-      {2, &ActionBarView::OnClearHazard, kActionClearHazard},
-      {3, &ActionBarView::OnMortgage, kActionMortgage},
-      {4, &ActionBarView::OnRailroad, kActionRailroad},
-      {5, &ActionBarView::OnDeal, kActionDeal},
-      {6, &ActionBarView::OnDiceRoll, kActionDiceRoll},
-      {7, &ActionBarView::OnBuild, kActionBuild},
-      {8, &ActionBarView::OnBuildSpecial, kActionBuildSpecial},
-      {10, &ActionBarView::OnDone, kActionDone},
-      {12, &ActionBarView::OnEndIntervention, kActionEndIntervention},
+      {1, &ActionBarView::OnBankrupt, kActionBankrupt}, {2, &ActionBarView::OnClearHazard, kActionClearHazard},
+      {3, &ActionBarView::OnMortgage, kActionMortgage}, {4, &ActionBarView::OnRailroad, kActionRailroad},
+      {5, &ActionBarView::OnDeal, kActionDeal},         {6, &ActionBarView::OnDiceRoll, kActionDiceRoll},
+      {7, &ActionBarView::OnBuild, kActionBuild},       {8, &ActionBarView::OnBuildSpecial, kActionBuildSpecial},
+      {10, &ActionBarView::OnDone, kActionDone},        {12, &ActionBarView::OnEndIntervention, kActionEndIntervention},
   };
   for (const Case& c : cases) {
     bar_->ShowButton(c.button);
@@ -96,7 +92,7 @@ TEST_F(ActionBarTest, EachPressHidesItsButtonAndRecordsItsCode) {
 
 TEST_F(ActionBarTest, AnUntakenPressIsLostToTheNextOperationAndTheLaterPressWins) {
   const std::vector<void (*)(ActionBarView*)> clearing = {
-      [](ActionBarView* bar) { bar->ShowButton(10); },  [](ActionBarView* bar) { bar->HideButton(10); },
+      [](ActionBarView* bar) { bar->ShowButton(10); },   [](ActionBarView* bar) { bar->HideButton(10); },
       [](ActionBarView* bar) { bar->HideAllButtons(); }, [](ActionBarView* bar) { bar->SetBuildLevel(2); },
       [](ActionBarView* bar) { bar->ShowTopBar(); },     [](ActionBarView* bar) { bar->HideTopBar(); },
   };
@@ -123,7 +119,7 @@ TEST_F(ActionBarTest, BuildLevelsKeepTheButtonsShownStateAndSwapDisabledLooks) {
     const char* looks;
   };
   const std::vector<Case> cases = {
-      {0, true, 3, "b3d3"}, {0, false, 3, "d3"}, {0, false, 1, "b1"},  // level 1's disabled look is TU0
+      {0, true, 3, "b3d3"}, {0, false, 3, "d3"},  {0, false, 1, "b1"},  // level 1's disabled look is TU0
       {2, true, 0, "b0d0"}, {3, true, 4, "b4d4"}, {4, false, 0, "d0"}, {1, true, 2, "b2d2"},
   };
   for (const Case& c : cases) {

@@ -1,12 +1,13 @@
 // The dice: where die 2 starts, which sounds a roll plays and when, the
 // click flag and the roll's end.
+#include "game/windows/dice_view.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "entity/animated_entity.h"
 #include "game/presentation/base/tests/support/game_widget_fixture.h"
-#include "game/windows/dice_view.h"
 
 namespace {
 

@@ -18,7 +18,6 @@ namespace {
 
 using PlayerView2Test = PanelTest;
 
-
 TEST_F(PlayerView2Test, PostInitHidesThePanelAndItsTransientChildren) {
   PlayerView2* panel = BuildPanel();
   EXPECT_FALSE(panel->IsShown());

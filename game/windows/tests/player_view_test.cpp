@@ -1,5 +1,7 @@
 // The sprite panel: undrawn, but it registers its player's token with the
 // rent pop-up, shows the held cards and plays the debt sound.
+#include "game/windows/player_view.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "entity/text_entity_2d.h"
 #include "game/rules/card.h"
 #include "game/rules/money_text.h"
-#include "game/windows/player_view.h"
 #include "game/windows/rent_view.h"
 #include "game/windows/tests/support_panel.h"
 

@@ -163,7 +163,8 @@ TEST_F(PopupTest, VignettesJoinThePanelOnceEveryPlayerHasOneAndOnlyTheOwnersShow
     district->SetOwner(nullptr);
     rent.Show(8, true, true, false);
     EXPECT_EQ(rent.GetOwnerText()->GetText(), TString());
-    for (const PlayerVignette::Record& record : rent.GetVignettes().GetRecords()) EXPECT_FALSE(record.image->IsVisible());
+    for (const PlayerVignette::Record& record : rent.GetVignettes().GetRecords())
+      EXPECT_FALSE(record.image->IsVisible());
     rent.Show(-1, true, true, false);
     rent.Show(1000, true, true, false);
   }

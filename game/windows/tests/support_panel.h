@@ -15,9 +15,9 @@
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/tests/fake_computer_player.h"
-#include "gen_src/PlayerData.pb.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
+#include "gen_src/PlayerData.pb.h"
 
 class PanelTest : public GameWidgetTest {
  protected:
@@ -41,9 +41,8 @@ class PanelTest : public GameWidgetTest {
   template <class W>
   W* Child(TWindow* parent, W* child, const char* name, TRect rect) {
     Build(child,
-          "{ x = " + std::to_string(rect.left) + ", y = " + std::to_string(rect.top) +
-              ", w = " + std::to_string(rect.right - rect.left) + ", h = " + std::to_string(rect.bottom - rect.top) +
-              " }",
+          "{ x = " + std::to_string(rect.left) + ", y = " + std::to_string(rect.top) + ", w = " +
+              std::to_string(rect.right - rect.left) + ", h = " + std::to_string(rect.bottom - rect.top) + " }",
           parent);
     child->SetName(name);
     return child;

@@ -1,5 +1,7 @@
 // The trade-unit wheel: where it stops, how fast it turns, its sounds, the
 // panel image in mode 1 and an early stop.
+#include "game/windows/trade_unit_view.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +11,6 @@
 #include "engine/windows/image.h"
 #include "game/presentation/base/game_screen.h"
 #include "game/windows/tests/support_panel.h"
-#include "game/windows/trade_unit_view.h"
 
 namespace {
 
