@@ -278,6 +278,14 @@ void GameWindow::AttachController() {
     advisor_->SetPlayerCount(model ? model->GetPlayerCount() : 0);
     advisor_->PlaceForPlayerCount();
   }
+  // Another game under a screen already in play: the views that hold its
+  // players are made and bound afresh.
+  if (!player_views_.empty()) {
+    ReleaseInGameViews();
+    MakeInGameViews();
+    BindPlayerPanels();
+    MakePlayerViews();
+  }
 }
 
 void GameWindow::StartGame() {
