@@ -143,10 +143,13 @@ void PlayerView2::SetPlayer(int index, Player* player) {
   if (name_text_) name_text_->SetLabel(EscapeMarkup(TString(player->GetName().c_str())));
   SetImageTexture(name_panel_, TTexture::Get(TString::Format("hud/ico_playername_0%d", index + 1), 0));
 
+  // The sprites are drawn in the panel's own viewport (PostDraw): their
+  // places are the screen places made relative to the panel.
+  const TRect own = GetScreenRect();
   if (TWindow* panel = BindChild(this, kOwner, "player_panel")) {
     const TRect rect = panel->GetScreenRect();
-    const float centre_x = static_cast<float>(rect.left) + static_cast<float>(RectWidth(rect)) * 0.5f;
-    const float centre_y = static_cast<float>(rect.top) + static_cast<float>(RectHeight(rect)) * 0.5f;
+    const float centre_x = static_cast<float>(rect.left - own.left) + static_cast<float>(RectWidth(rect)) * 0.5f;
+    const float centre_y = static_cast<float>(rect.top - own.top) + static_cast<float>(RectHeight(rect)) * 0.5f;
     glow_ = TSprite::Create(0, TTexture::Get(TString::Format("hud/ico_panelselected_0%d", index + 1), 0));
     hover_ = TSprite::Create(0, TTexture::Get("hud/ico_panelselected", 0));
     for (const TSpritePtr& sprite : {glow_, hover_}) {
@@ -157,7 +160,7 @@ void PlayerView2::SetPlayer(int index, Player* player) {
   if (background_button_) background_button_->SetPanel(this);
   for (size_t i = 0; i < die_sprites_.size(); ++i) {
     const TPoint corner = TopLeftOnScreen(i == 0 ? die1_ : die2_);
-    PlaceSprite(die_sprites_[i], static_cast<float>(corner.x), static_cast<float>(corner.y));
+    PlaceSprite(die_sprites_[i], static_cast<float>(corner.x - own.left), static_cast<float>(corner.y - own.top));
   }
   for (const Card* card : player->GetCards()) ShowPart(card->GetType());
   SetImageTexture(mover_, GetPlayerIconTexture(static_cast<int>(player->GetData()->mover_type()), 1));

@@ -59,9 +59,9 @@ bool WriteIconFrame(const std::string& path) {
 // Seat -1): a thick rounded outline the size of the panel.
 template <int Seat>
 bool WritePanelGlow(const std::string& path) {
-  return DrawPng(path, 208, 112, [](cairo_t* cr) {
+  return DrawPng(path, 200, 104, [](cairo_t* cr) {
     for (int ring = 0; ring < 3; ++ring) {
-      RoundedRectPath(cr, 2 + ring * 2, 2 + ring * 2, 204 - ring * 4, 108 - ring * 4, 10);
+      RoundedRectPath(cr, 1 + ring * 2, 1 + ring * 2, 198 - ring * 4, 102 - ring * 4, 8);
       cairo_set_line_width(cr, 2);
       if (Seat < 0) {
         SetColor(cr, palette::kButtonUpTop, 0.8 - ring * 0.25);
