@@ -44,15 +44,6 @@ void PlaceSprite(const TSpritePtr& sprite, float x, float y) {
   if (sprite) sprite->GetDrawParams().matrix.row[2] = TVec3(TVec2(x, y), 1.0f);
 }
 
-// The sprite's texture centred on the point.
-void CentreSprite(const TSpritePtr& sprite, float x, float y) {
-  if (!sprite) return;
-  const std::shared_ptr<TTexture> texture = sprite->GetTexture();
-  const float half_width = texture ? static_cast<float>(texture->GetWidth()) * 0.5f : 0.0f;
-  const float half_height = texture ? static_cast<float>(texture->GetHeight()) * 0.5f : 0.0f;
-  PlaceSprite(sprite, x - half_width, y - half_height);
-}
-
 void DrawSprite(const TSpritePtr& sprite) {
   if (sprite) sprite->Draw(TDrawParams(TVec2(), 1.0f, 1.0f, 0), -1);
 }
@@ -144,7 +135,8 @@ void PlayerView2::SetPlayer(int index, Player* player) {
   SetImageTexture(name_panel_, TTexture::Get(TString::Format("hud/ico_playername_0%d", index + 1), 0));
 
   // The sprites are drawn in the panel's own viewport (PostDraw): their
-  // places are the screen places made relative to the panel.
+  // places are the screen places made relative to the panel. A picture is
+  // drawn centred on its sprite's place.
   const TRect own = GetScreenRect();
   if (TWindow* panel = BindChild(this, kOwner, "player_panel")) {
     const TRect rect = panel->GetScreenRect();
@@ -154,7 +146,7 @@ void PlayerView2::SetPlayer(int index, Player* player) {
     hover_ = TSprite::Create(0, TTexture::Get("hud/ico_panelselected", 0));
     for (const TSpritePtr& sprite : {glow_, hover_}) {
       sprite->SetVisible(false);
-      CentreSprite(sprite, centre_x, centre_y);
+      PlaceSprite(sprite, centre_x, centre_y);
     }
   }
   if (background_button_) background_button_->SetPanel(this);

@@ -260,11 +260,11 @@ TEST_F(PlayerView2Test, DiceValuesInactiveMarkerAndMoneyAnchor) {
   EXPECT_FALSE(Shown(panel, "inactive_marker"));
   // The panel picture: 200 x 104 at (300, 100).
   EXPECT_EQ(panel->GetMoneyAnchor(), (TPoint{400, 204 - 52 - 30}));
-  // The glow covers the panel picture in the panel's own viewport, where
-  // PostDraw draws it.
+  // The glow is centred on the panel picture in the panel's own viewport,
+  // where PostDraw draws it.
   const TVec3& glow_place = panel->GetGlowSprite()->GetDrawParams().matrix.row[2];
-  EXPECT_FLOAT_EQ(glow_place.x, 0.0f);
-  EXPECT_FLOAT_EQ(glow_place.y, 0.0f);
+  EXPECT_FLOAT_EQ(glow_place.x, 100.0f);
+  EXPECT_FLOAT_EQ(glow_place.y, 52.0f);
 }
 
 }  // namespace
