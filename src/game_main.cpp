@@ -36,6 +36,9 @@
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
+#include "game/windows/action_bar_view.h"
+#include "game/windows/player_panel.h"
+#include "game/windows/player_view2.h"
 #include "src/app_controller.h"
 #include "src/computer_game_setup.h"
 
@@ -78,6 +81,7 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("RolloverWindow", TRolloverWindow::GetFactory());
   manager->RegisterWindowType("TextEdit", TCustomTextEdit::GetFactory());
   manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
+  manager->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   manager->RegisterWindowType("Advisor", Advisor::GetFactory());
   manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
   manager->RegisterWindowType("KTextEdit", KTextEdit::GetFactory());
@@ -86,6 +90,8 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("SliderEx", SliderEx::GetFactory());
   manager->RegisterWindowType("PlayStartMenuSound", PlayStartMenuSound::GetFactory());
   manager->RegisterWindowType("ModalBG", ModalBG::GetFactory());
+  manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
+  manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
 }
 
 void RunScript(TWindowManager* manager, const char* path) {

@@ -48,11 +48,17 @@
 #include "game/presentation/views/game_views.h"
 #include "game/presentation/views/player_view2_interface.h"
 
+class ActionBarView;
 class Advisor;
+class BuyView;
+class DiceView;
 class GameModel;
+class PlayerView;
 class Player;
 class PlayerViewListener;
 class QMGameController;
+class RentView;
+class TradeUnitView;
 class TImage;
 class TLuaTable;
 class TText;
@@ -195,7 +201,7 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   BoardViewInterface* GetBoard() const { return board_.get(); }
   const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const override { return buttons_; }
   // None until the rent pop-up's class exists.
-  RentView* GetRentView() const override { return nullptr; }
+  RentView* GetRentView() const override { return rent_.get(); }
   const std::shared_ptr<InterventionRequestManager>& GetInterventionRequestManager() const {
     return intervention_keys_;
   }
@@ -252,6 +258,11 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   // The views of the bound windows that implement their interfaces.
   void BindViews();
   void RegisterPreloadedImages();
+  // The code-built views of the in-game windows: the dice, the buy and rent
+  // pop-ups and the trade-unit wheel, then one sprite panel per player.
+  void MakeInGameViews();
+  void MakePlayerViews();
+  void ReleaseInGameViews();
   // One fade image by one step of its state.
   static void StepFade(TImage* image, int32_t& state);
   static void ShowText(TText* text, const TString& label, const TVec4& color);
@@ -287,5 +298,10 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   SpinnerAnimation spinner_;
   MoneyAnimationEmitter money_;
   std::array<BoardAnimation, 4> board_animations_;
+  std::unique_ptr<DiceView> dice_;
+  std::unique_ptr<BuyView> buy_;
+  std::unique_ptr<RentView> rent_;
+  std::unique_ptr<TradeUnitView> trade_unit_;
+  std::vector<std::unique_ptr<PlayerView>> player_views_;
   TScriptBindings bindings_;
 };

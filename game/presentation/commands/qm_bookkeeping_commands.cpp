@@ -173,9 +173,11 @@ bool QMTradeUnitCommand::BeginHuman() {
   Player* player = GetCurrentPlayer();
   const bool computer = player != nullptr && player->IsComputer();
   if (TradeUnitViewInterface* view = frame_.Views().trade_unit) {
-    if (computer) view->SetPanelImage(player->GetIndex());
-    view->Start(computer ? TradeUnitViewInterface::kModeComputer : TradeUnitViewInterface::kModeHuman,
-                GetTradeUnits());
+    if (computer) {
+      PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex());
+      view->SetPanelImage(panel ? panel->GetMoverImage() : nullptr);
+    }
+    view->Start(computer ? TradeUnitViewInterface::kOnPanel : TradeUnitViewInterface::kOnScreen, GetTradeUnits());
     running_ = true;
   }
   if (!computer) {
@@ -190,7 +192,7 @@ bool QMTradeUnitCommand::UpdateHuman() {
   if (view == nullptr || !running_) return true;
   const std::shared_ptr<KVTimeContext> time = KVTimeContext::Instance();
   view->Update(time ? time->GetLastElapsed() : 0);
-  if (view->GetPhase() < TradeUnitViewInterface::kFinished) return false;
+  if (view->GetPhase() < TradeUnitViewInterface::kDone) return false;
   Stop();
   return true;
 }

@@ -15,6 +15,7 @@
 #include "game/presentation/commands/qm_space_choice_command.h"
 #include "game/presentation/commands/qm_tax_and_taxi_commands.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
+#include "engine/windows/image.h"
 #include "game/presentation/views/tests/support/recording_turn_views.h"
 #include "entity/time_context.h"
 #include "game/rules/board_tables.h"
@@ -35,6 +36,8 @@ class TurnPanel : public PlayerView2Interface {
     return pressed;
   }
   void ShowPrisonIcon(bool shown) override { prison = shown; }
+  TImage* GetMoverImage() const override { return mover; }
+  TImage* mover = nullptr;
   bool taxi = false;
   bool prison = false;
 };
@@ -330,11 +333,13 @@ TEST_F(TurnPresenterTest, TradeUnitRunsUntilItsSequenceEnds) {
   human.Init(false, 3);
   const int human_frames = RunOnTheEntityClock(&human);
   model_->SetCurrentPlayerId(1);
+  TImage mover(false);
+  panels_[1].mover = &mover;
   QMTradeUnitCommand computer(controller_);
   computer.Init(false, 3);
   const int computer_frames = RunOnTheEntityClock(&computer);
   EXPECT_TRUE(Called("tradeunit start 0 3"));
-  EXPECT_TRUE(Called("tradeunit panel 1"));
+  EXPECT_EQ(turn_views_.trade_unit.panel_image, &mover);
   EXPECT_TRUE(Called("tradeunit start 1 3"));
   EXPECT_LT(computer_frames, human_frames);
   EXPECT_EQ(Calls("tradeunit stop").size(), 2u);

@@ -38,15 +38,21 @@ class RecordingIndustryTaxView : public IndustryTaxViewInterface, public Recordi
 class RecordingTradeUnitView : public TradeUnitViewInterface, public RecordingView {
  public:
   explicit RecordingTradeUnitView(ViewLog* log) : RecordingView(log, "tradeunit") {}
-  void SetPanelImage(int seat) override { Note("panel " + N(seat)); }
-  void Start(int new_mode, int value) override {
+  void SetPanelImage(TImage* image) override {
+    Note(image ? "panel image" : "panel none");
+    panel_image = image;
+  }
+  void Start(int32_t new_mode, int32_t value) override {
     Note("start " + N(new_mode) + " " + N(value));
     mode = new_mode;
     elapsed = 0;
   }
-  void Update(int elapsed_ms) override { elapsed += mode == kModeComputer ? 2 * elapsed_ms : elapsed_ms; }
-  int GetPhase() const override { return elapsed >= duration_ms ? kFinished : 2; }
+  void Update(uint32_t elapsed_ms) override {
+    elapsed += static_cast<int>(mode == kOnPanel ? 2 * elapsed_ms : elapsed_ms);
+  }
+  int32_t GetPhase() const override { return elapsed >= duration_ms ? kDone : kSpinning; }
   void Stop() override { Note("stop"); }
+  TImage* panel_image = nullptr;
   int mode = 0;
   int elapsed = 0;
   int duration_ms = 1000;
