@@ -25,7 +25,7 @@ DxResult FakeDxScript::Peek(const std::string& call) {
 }
 
 DxResult FakeDxScript::Answer(const std::string& call, const std::string& entry) {
-  log.push_back(entry);
+  Log(entry);
   return Peek(call);
 }
 
@@ -116,7 +116,8 @@ DxResult FakeDxSurface::Blt(const DxRect* dest, IDxSurface* source, const DxRect
   if (auto* s = dynamic_cast<FakeDxSurface*>(source)) detail = " from " + s->kind_;
   if (flags & DDBLT_COLORFILL) detail = " fill";
   DxResult r = Ask("Blt", detail);
-  return r != DD_OK ? r : DxMemorySurface::Blt(dest, source, source_rect, flags, fx);
+  if (r != DD_OK || (kind_ == "primary" && !system_->config.keep_presented_pixels)) return r;
+  return DxMemorySurface::Blt(dest, source, source_rect, flags, fx);
 }
 
 DxResult FakeDxSurface::BltFast(uint32_t x, uint32_t y, IDxSurface* source, const DxRect* source_rect,
