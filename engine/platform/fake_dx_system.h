@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/dx_interfaces.h"
@@ -25,9 +26,9 @@ class FakeDxScript {
   void Clear(const std::string& call);
   void ClearAll();
   // The scripted answer, DD_OK when none; logs the entry.
-  DxResult Answer(const std::string& call, const std::string& entry);
+  DxResult Answer(std::string_view call, const std::string& entry);
   // The scripted answer without logging (for a surface's second key).
-  DxResult Peek(const std::string& call);
+  DxResult Peek(std::string_view call);
   void Log(const std::string& entry) {
     if (keep_log) log.push_back(entry);
   }
@@ -46,7 +47,7 @@ class FakeDxScript {
     DxResult result;
     int times;
   };
-  std::map<std::string, std::deque<Entry>> answers_;
+  std::map<std::string, std::deque<Entry>, std::less<>> answers_;
 };
 
 struct FakeDxConfig {
