@@ -214,7 +214,11 @@ void Advisor::SetPortrait(int32_t kind) {
     // countdown always.
     if (first || kind != kPortraitAuctionDone) closable_ = false;
   }
-  if (portrait_) portrait_->SetImage(TTexture::Get(kPortraitPictures[kind], 0), 1.0f);
+  if (portrait_ == nullptr) return;
+  portrait_pictures_.resize(kPortraitKinds);
+  TTexturePtr& picture = portrait_pictures_[static_cast<size_t>(kind)];
+  if (!picture) picture = TTexture::Get(kPortraitPictures[kind], 0);
+  portrait_->SetImage(picture, 1.0f);
 }
 
 void Advisor::PlaceForPlayerCount() {

@@ -20,6 +20,7 @@
 // Main thread only.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/rect.h"
@@ -29,6 +30,7 @@
 #include "game/presentation/hint_manager.h"
 
 class TImage;
+class TTexture;
 class TText;
 
 class Advisor : public TWindow {
@@ -131,6 +133,9 @@ class Advisor : public TWindow {
   bool HasMoreAfterCurrent() const;
 
   TImage* portrait_ = nullptr;
+  // The portraits shown so far, kept loaded: the auction's countdown
+  // changes them every second.
+  std::vector<std::shared_ptr<TTexture>> portrait_pictures_;
   TText* text_ = nullptr;
   TText* counter_ = nullptr;
   TWindow* left_arrow_ = nullptr;
