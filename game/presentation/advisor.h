@@ -20,10 +20,12 @@
 // Main thread only.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/rect.h"
 #include "engine/foundation/tstring.h"
+#include "engine/render/texture.h"
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
 #include "game/presentation/hint_manager.h"
@@ -146,6 +148,9 @@ class Advisor : public TWindow {
   bool enabled_ = false;
   std::array<bool, 4> played_{};
   int32_t portrait_kind_ = kPortraitAdvisor;
+  // Each portrait is decoded once and kept: the auction's countdown moves
+  // from one to the next every second.
+  std::array<TTexturePtr, kPortraitCount1 + 1> portraits_;
   bool closable_ = true;
   int32_t last_jump_ = 0;
   bool mirrored_ = false;
