@@ -1,7 +1,8 @@
 #pragma once
-// The benchmarks' game screen: the window system on the recording display
-// with the shipped layouts, the game's window types and the engine time in
-// hand. One per benchmark iteration.
+// The benchmarks' (and the resumed-game fuzz target's) game screen: the
+// window system on the recording display with the shipped layouts, the
+// game's window types and the engine time in hand. One per benchmark
+// iteration or fuzz input.
 #include <memory>
 #include <string>
 
@@ -58,10 +59,10 @@ class ScreenSystem {
     ClearVirtualFiles();
   }
 
-  // A game screen over the game, built and not yet entered (the game does
-  // not run).
-  GameWindow* Build(std::unique_ptr<GameModel> game) {
-    KestraneGame::Instance()->GetController()->SetModel(std::move(game), false);
+  // A game screen over the game (a new one, or resumed from a save), built
+  // and not yet entered (the game does not run).
+  GameWindow* Build(std::unique_ptr<GameModel> game, bool resumed = false) {
+    KestraneGame::Instance()->GetController()->SetModel(std::move(game), resumed);
     auto* modal = new TModalWindow();
     manager_->PushModal(modal);
     manager_->RunScriptFile(modal, GameWindow::kLayoutScript);

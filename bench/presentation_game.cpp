@@ -1,14 +1,14 @@
 // A whole game of four computer players, 16 ms a frame, on the screen's
 // controller (the game screen of the shipped layout, recording views, every
-// presenter) and on the headless controller, every frame timed.
+// presenter) and on the headless controller, every Update timed.
 //
 // BM_HeadlessGame: the simulator's controller. Counters: the mean and the
-// 99th-percentile frame.
+// 99th-percentile Update.
 // BM_PresentationGame: the screen's controller, driven by the screen's own
-// frames, each timed whole (Update with the screen's animations and
-// drawing: an upper bound of Update's share). Counters: the same, and
-// "mean_ratio", its mean frame over the headless one's (aim at most 2);
-// aim the 99th percentile under 0.2 ms ("p99_budget_used" below 1).
+// frames (animations, clock and drawing run as in play); only its Update
+// calls are timed, through the screen's update timer. Counters: the same,
+// and "mean_ratio", its mean Update over the headless one's (aim at most
+// 2); aim the 99th percentile under 0.2 ms ("p99_budget_used" below 1).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -108,15 +108,16 @@ void BM_PresentationGame(benchmark::State& state) {
     turn_views.FillIn(screen->GetViews());
     QMGameController* controller = KestraneGame::Instance()->GetController();
     frames.clear();
+    screen->SetUpdateTimer([&frames](std::chrono::steady_clock::duration took) {
+      frames.push_back(std::chrono::duration<double>(took).count());
+    });
     state.ResumeTiming();
     // The screen's frames run the controller's Update with the animations
-    // it waits for, the clock and the animations' scripts, as in play; the
-    // whole frame is timed (the controller cannot be run apart from it).
-    while (controller->GetRunState() == kRunRunning && static_cast<int>(frames.size()) < kMaxFrames) {
-      const auto start = Clock::now();
+    // it waits for, the clock and the animations' scripts, as in play.
+    int frame = 0;
+    while (controller->GetRunState() == kRunRunning && frame++ < kMaxFrames) {
       system.Frame();
       TPlatform::Instance()->GetTaskList()->Run(0);
-      frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.PauseTiming();
     controller->Quit();

@@ -24,6 +24,7 @@ constexpr const char* kPortraitPictures[] = {
     "hud/ico_tzoauction1", "hud/ico_tzoauction2", "hud/ico_tzoauction3",
 };
 constexpr int32_t kPortraitKinds = static_cast<int32_t>(std::size(kPortraitPictures));
+static_assert(kPortraitKinds == Advisor::kPortraitCount1 + 1);
 
 TString LookUp(const TString& key) {
   TPlatform* platform = TPlatform::Instance();

@@ -25,6 +25,7 @@
 
 #include "engine/foundation/rect.h"
 #include "engine/foundation/tstring.h"
+#include "engine/render/texture.h"
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
 #include "game/presentation/hint_manager.h"

@@ -1,6 +1,7 @@
 #include "game/presentation/game_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
@@ -423,7 +424,9 @@ void GameWindow::RunController() {
   if (!controller_) return;
   if (controller_->GetRunState() == kRunRunning) {
     const int32_t elapsed = KVTimeContext::Instance()->GetLastElapsed();
+    const auto start = update_timer_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     controller_->Update(static_cast<uint32_t>(std::max(elapsed, 0)));
+    if (update_timer_) update_timer_(std::chrono::steady_clock::now() - start);
     GameModel* model = controller_->GetModel();
     if (model && model->GetGameMode() == GameModelData::GAMEMODE_TIMED) {
       const uint32_t left = model->GetTimedModeTimer();

@@ -21,9 +21,12 @@
 //
 // Main thread only.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/vector.h"
@@ -197,6 +200,10 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
 
   // Accessors.
   QMGameController* GetController() const { return controller_; }
+  // Told how long each of the controller's steps took, apart from the rest
+  // of the frame (benchmarks); none by default.
+  using UpdateTimer = std::function<void(std::chrono::steady_clock::duration)>;
+  void SetUpdateTimer(UpdateTimer timer) { update_timer_ = std::move(timer); }
   Advisor* GetAdvisor() const { return advisor_; }
   BoardViewInterface* GetBoard() const { return board_.get(); }
   const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const override { return buttons_; }
@@ -270,6 +277,7 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   bool IsLogShown() const;
 
   QMGameController* controller_ = nullptr;
+  UpdateTimer update_timer_;
   std::vector<BoundWindow> bound_;
   GameViews views_;
   Advisor* advisor_ = nullptr;

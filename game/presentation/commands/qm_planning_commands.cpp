@@ -43,13 +43,24 @@ bool QMPlanningPermissionCommand::BeginHuman() {
   return true;
 }
 
+bool QMPlanningPermissionCommand::UpdateHuman() {
+  const bool closing = GetWaitState() == kClosing;
+  const bool done = QMBuildPanelCommand::UpdateHuman();
+  if (closing) ResetChoices();
+  return done;
+}
+
 bool QMPlanningPermissionCommand::UpdateAI() {
   const bool done = QMBuildPanelCommand::UpdateAI();
+  ResetChoices();
+  return done;
+}
+
+void QMPlanningPermissionCommand::ResetChoices() const {
   if (PlanningPermissionViewInterface* panel = PermissionPanel()) {
     panel->SetBonusChoice(kNoChoice, true);
     panel->SetHazardChoice(kNoChoice, true);
   }
-  return done;
 }
 
 void QMPlanningPermissionCommand::RefreshView() {

@@ -22,6 +22,9 @@ class QMPlanningPermissionCommand : public QMBuildPanelCommand {
   QMPlanningPermissionCommand(QMGameController* controller, uint32_t offered_types);
 
   bool BeginHuman() override;
+  // Closing the panel resets its recorded choices, so the next turn's
+  // offer records its own pair.
+  bool UpdateHuman() override;
   // The policy answers; the panel's recorded choices are then reset.
   bool UpdateAI() override;
   void RefreshView() override;
@@ -38,6 +41,7 @@ class QMPlanningPermissionCommand : public QMBuildPanelCommand {
 
  private:
   PlanningPermissionViewInterface* PermissionPanel() const;
+  void ResetChoices() const;
 };
 
 class QMEarthquakeCommand : public QMBuildPanelCommand {

@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the saved-game loader and resumes what it
-// accepts on the screen's controller, every seat a computer player: a few
-// thousand 16 ms frames run every presenter's computer phases (and the
-// human phases of the commands that have no others) with no game screen.
-// A run is cut off after a fixed number of frames and of wall-clock time,
-// so that a game that never ends is no hang.
+// accepts on the screen's controller, every seat a computer player, over
+// the shipped game screen (built, not entered) whose views are recording
+// fakes: a few thousand 16 ms frames run every presenter's computer phases
+// (and the human phases of the commands that have no others) through their
+// view calls. A run is cut off after a fixed number of frames and of
+// wall-clock time, so that a game that never ends is no hang.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "bench/game_screen_system.h"
 #include "game/ai/ai.h"
-#include "game/ai/ai_parameters.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/qm_game_controller.h"
+#include "game/presentation/views/tests/support/recording_turn_views.h"
+#include "game/presentation/views/tests/support/recording_views.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 
@@ -40,16 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Player* player = model->GetPlayer(seat);
     if (player->GetAI() == nullptr) player->CreateAI();
   }
-  model->SetAIParameters(&ShippedAIParameters());
 
-  QMGameController controller;
-  controller.SetModel(std::move(model), true);
-  controller.Start();
+  ScreenSystem system;
+  GameWindow* screen = system.Build(std::move(model), true);
+  if (screen == nullptr) return 0;
+  screen->AttachController();
+  RecordingViews views(nullptr);
+  RecordingTurnViews turn_views(nullptr);
+  views.FillIn(screen->GetViews());
+  turn_views.FillIn(screen->GetViews());
+  QMGameController* controller = screen->GetController();
+  controller->Start();
   const auto deadline = std::chrono::steady_clock::now() + kTimeCap;
-  for (int frame = 0; frame < kFrames && controller.GetRunState() == kRunRunning; ++frame) {
-    controller.Update(kFrameMs);
+  for (int frame = 0; frame < kFrames && controller->GetRunState() == kRunRunning; ++frame) {
+    controller->Update(kFrameMs);
     if (std::chrono::steady_clock::now() > deadline) break;
   }
-  controller.Quit();
+  controller->Quit();
   return 0;
 }

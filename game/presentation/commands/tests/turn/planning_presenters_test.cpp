@@ -168,4 +168,24 @@ TEST_F(PlanningPresenterTest, AComputersPlanningPermissionResetsThePanelsChoices
   EXPECT_EQ(planning_.hazard, -1);
 }
 
+TEST_F(PlanningPresenterTest, AHumansNextPlanningPermissionOffersItsOwnPairNotTheLastTurns) {
+  OpenPlanningGame();
+  auto* first = Make<QMPlanningPermissionCommand>(TypeBit(kSchool));
+  Frames(first, 10);
+  ASSERT_TRUE(planning_.open);
+  EXPECT_EQ(planning_.bonus, kSchool);
+  first->OnCancel();
+  Frames(first, 20);
+  ASSERT_TRUE(first->IsDone());
+  EXPECT_FALSE(planning_.open);
+  EXPECT_EQ(planning_.bonus, -1);
+  EXPECT_EQ(planning_.hazard, -1);
+
+  auto* next = Make<QMPlanningPermissionCommand>(TypeBit(kPark));
+  Frames(next, 10);
+  ASSERT_TRUE(planning_.open);
+  EXPECT_EQ(planning_.bonus, kPark);
+  EXPECT_EQ(planning_.hazard, kRubbishDump);
+}
+
 }  // namespace
