@@ -28,6 +28,7 @@
 #include "game/presentation/loading_animation.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
+#include "game/windows/in_game_window_types.h"
 
 class ScreenSystem {
  public:
@@ -43,8 +44,15 @@ class ScreenSystem {
     manager_->SetScript(new TWindowScript());
     manager_->GetScript()->RegisterWindowType("GameWindow", GameWindow::GetFactory());
     manager_->GetScript()->RegisterWindowType("Advisor", Advisor::GetFactory());
+    RegisterInGameWindowTypes(manager_->GetScript());
     manager_->SetRootWindow(new TModalWindow());
     core::WindowManager::Instance();
+    // Nothing here reads what was drawn: the fake display keeps no record,
+    // so that its bookkeeping is not timed as the game's.
+    FakeDxSystem& dx = display_.platform.dx;
+    dx.script.keep_log = false;
+    dx.config.keep_draw_vertices = false;
+    dx.config.keep_presented_pixels = false;
   }
   ~ScreenSystem() {
     delete manager_;
