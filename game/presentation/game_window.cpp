@@ -398,6 +398,12 @@ bool GameWindow::UpdateMode9() {
   return true;
 }
 
+void GameWindow::KeepLoaded(const std::shared_ptr<TAnimatedTexture>& animation) {
+  if (!animation) return;
+  if (std::find(kept_animations_.begin(), kept_animations_.end(), animation) != kept_animations_.end()) return;
+  kept_animations_.push_back(animation);
+}
+
 void GameWindow::StepGame() {
   AppServices* app = AppServices::Instance();
   if (app && app->IsInactive()) {

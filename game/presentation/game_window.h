@@ -51,6 +51,8 @@
 #include "game/presentation/views/game_views.h"
 #include "game/presentation/views/player_view2_interface.h"
 
+class TAnimatedTexture;
+
 class ActionBarView;
 class Advisor;
 class BuyView;
@@ -204,6 +206,10 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   // of the frame (benchmarks); none by default.
   using UpdateTimer = std::function<void(std::chrono::steady_clock::duration)>;
   void SetUpdateTimer(UpdateTimer timer) { update_timer_ = std::move(timer); }
+  // Keeps an animation the screen has played loaded while the screen lives:
+  // some play again and again (an auction's effect, each auction) and were
+  // read from disk each time.
+  void KeepLoaded(const std::shared_ptr<TAnimatedTexture>& animation);
   Advisor* GetAdvisor() const { return advisor_; }
   BoardViewInterface* GetBoard() const { return board_.get(); }
   const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const override { return buttons_; }
@@ -278,6 +284,7 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
 
   QMGameController* controller_ = nullptr;
   UpdateTimer update_timer_;
+  std::vector<std::shared_ptr<TAnimatedTexture>> kept_animations_;
   std::vector<BoundWindow> bound_;
   GameViews views_;
   Advisor* advisor_ = nullptr;
