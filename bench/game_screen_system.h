@@ -49,10 +49,7 @@ class ScreenSystem {
     core::WindowManager::Instance();
     // Nothing here reads what was drawn: the fake display keeps no record,
     // so that its bookkeeping is not timed as the game's.
-    FakeDxSystem& dx = display_.platform.dx;
-    dx.script.keep_log = false;
-    dx.config.keep_draw_vertices = false;
-    dx.config.keep_presented_pixels = false;
+    display_.platform.dx.KeepNoRecord();
   }
   ~ScreenSystem() {
     delete manager_;

@@ -284,6 +284,7 @@ DxResult FakeDxDevice::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const v
 
 void FakeDxDevice::Record(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count,
                           const uint16_t* indices, uint32_t index_count) {
+  if (!system_->config.keep_draws) return;
   FakeDraw d;
   d.type = type;
   d.fvf = fvf;
@@ -296,6 +297,13 @@ void FakeDxDevice::Record(uint32_t type, uint32_t fvf, const void* vertices, uin
     if (indices) d.indices.assign(indices, indices + index_count);
   }
   draws.push_back(std::move(d));
+}
+
+void FakeDxSystem::KeepNoRecord() {
+  script.keep_log = false;
+  config.keep_draws = false;
+  config.keep_draw_vertices = false;
+  config.keep_presented_pixels = false;
 }
 
 uint32_t FakeDxDevice::RenderState(DxRenderState state) const {

@@ -67,7 +67,10 @@ struct FakeDxConfig {
   DxTextureFormat d3dx_substitute = DxTextureFormat::kUnknown;
   // Surfaces asked for with the antialiasing hint are refused.
   bool refuse_hint_antialias = false;
-  // Devices keep a copy of every draw's vertices (off saves time).
+  // Devices list every draw (off where nothing reads them: a whole game's
+  // draws grew the list without end) and keep a copy of its vertices (off
+  // saves time).
+  bool keep_draws = true;
   bool keep_draw_vertices = true;
   // Blts onto the primary surface copy their pixels (off saves time where
   // nothing reads the screen).
@@ -282,6 +285,9 @@ class FakeDxSystem : public IDxSystem {
   void LoseAllSurfaces();
   void RestoreAllSurfaces();
   int LiveSurfaceCount();
+  // Keeps no record of calls, draws or presented pictures, for runs where
+  // nothing reads what was drawn.
+  void KeepNoRecord();
 
   // The newest objects made (empty once released by their users).
   std::shared_ptr<FakeDirectDraw> direct_draw() const { return direct_draw_.lock(); }

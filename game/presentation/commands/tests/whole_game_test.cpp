@@ -32,14 +32,6 @@ GameModelData Comparable(const GameModelData& data) {
 class WholeGameTest : public PresenterTest {
  protected:
   RecordingTurnViews turn_views_{&log_};
-  // Nothing here reads what the screen drew: the fake display keeps no
-  // record of its calls, vertices or presented pictures.
-  void DrawUnrecorded() {
-    FakeDxSystem& dx = display_->platform.dx;
-    dx.script.keep_log = false;
-    dx.config.keep_draw_vertices = false;
-    dx.config.keep_presented_pixels = false;
-  }
   // The checkpoints the game saves every turn go to memory where the
   // system has it: syncing them to a busy disk took most of the time.
   static std::filesystem::path SaveFolderBase() {
@@ -62,7 +54,8 @@ TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
 
     OpenGame(MakeSimulatedGame(setup), 4);
     turn_views_.FillIn(screen_->GetViews());
-    DrawUnrecorded();
+    // Nothing here reads what the screen drew.
+    display_->platform.dx.KeepNoRecord();
     const TempFolder saves(SaveFolderBase());
     SetDataFolders(saves.Path().c_str(), "", "");
     // The game's own advisor setting: hints shown would mark the record.
