@@ -86,14 +86,8 @@ void Fountain(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
-void Pond(cairo_t* cr) {
-  const Point c = At(0.5, 0.5);
-  EllipsePath(cr, c.x, c.y, 30, 15);
-  SetColor(cr, palette::kDeepWater);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 3);
-  SetColor(cr, palette::kSand);
-  cairo_stroke(cr);
+void PondPiece(cairo_t* cr) {
+  Pond(cr, At(0.5, 0.5), 30, 15, palette::kDeepWater);
   Bush(cr, At(0.85, 0.2), 0.8);
 }
 
@@ -154,7 +148,7 @@ void DrawEnvironmentPiece(cairo_t* cr, int piece) {
       Tree(cr, At(0.6, 0.4), 0.8);
       break;
     case 6: FlowerBed(cr, 0.2, palette::kColorGroup[5]); break;
-    case 7: Pond(cr); break;
+    case 7: PondPiece(cr); break;
     case 8: Tree(cr, At(0.45, 0.55), 1.1); break;
     case 9:
       Bush(cr, At(0.7, 0.5), 0.9);

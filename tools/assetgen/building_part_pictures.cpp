@@ -161,18 +161,21 @@ void KestraneTower(cairo_t* cr, Plan cells) {
   Post(cr, {c.x, c.y, 206}, 16, palette::kInk, 2);
 }
 
+void Floodlight(cairo_t* cr, P3 foot) {
+  constexpr double kMast = 56;
+  Post(cr, foot, kMast, palette::kIndustrialRoof, 2);
+  const board_iso::Point lamp = iso_solid::Screen({foot.x, foot.y, kMast});
+  cairo_rectangle(cr, lamp.x - 5, lamp.y - 3, 10, 5);
+  SetColor(cr, kWhite);
+  cairo_fill_preserve(cr);
+  StrokeInInk(cr, 1);
+}
+
 void Stadium(cairo_t* cr, Plan cells) {
   const Plan b = Inset(cells, 0.1);
   const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2, r = (b.x1 - b.x0) / 2;
-  // Floodlights at the far corners, behind the stands.
-  for (const P3& m : {P3{b.x1, b.y1, 0}, P3{b.x1, b.y0 + 0.1, 0}, P3{b.x0 + 0.1, b.y1, 0}}) {
-    Post(cr, m, 56, palette::kIndustrialRoof, 2);
-    const board_iso::Point lamp = iso_solid::Screen({m.x, m.y, 56});
-    cairo_rectangle(cr, lamp.x - 5, lamp.y - 3, 10, 5);
-    SetColor(cr, kWhite);
-    cairo_fill_preserve(cr);
-    StrokeInInk(cr, 1);
-  }
+  // Floodlights at the far corners behind the stands, the near one in front.
+  for (const P3& m : {P3{b.x1, b.y1, 0}, P3{b.x1, b.y0 + 0.1, 0}, P3{b.x0 + 0.1, b.y1, 0}}) Floodlight(cr, m);
   // The bowl: outer wall, the stands' slope inside, the pitch.
   Cylinder(cr, cx, cy, r, r, 0, 26, kWhite, kWhite);
   const double kAcross = 54 * std::sqrt(2.0), kDeep = 27 * std::sqrt(2.0);
@@ -192,12 +195,7 @@ void Stadium(cairo_t* cr, Plan cells) {
   cairo_set_line_width(cr, 2.5);
   SetColor(cr, palette::kGold);
   cairo_stroke(cr);
-  Post(cr, {b.x0 + 0.1, b.y0 + 0.1, 0}, 56, palette::kIndustrialRoof, 2);
-  const board_iso::Point lamp = iso_solid::Screen({b.x0 + 0.1, b.y0 + 0.1, 56});
-  cairo_rectangle(cr, lamp.x - 5, lamp.y - 3, 10, 5);
-  SetColor(cr, kWhite);
-  cairo_fill_preserve(cr);
-  StrokeInInk(cr, 1);
+  Floodlight(cr, {b.x0 + 0.1, b.y0 + 0.1, 0});
 }
 
 // --- bonuses ------------------------------------------------------------
@@ -268,12 +266,7 @@ void ParkCell(cairo_t* cr, const std::vector<CityCell>& cells) {
     Bush(cr, at(0.3, 0.6), 0.9);
     Bush(cr, at(0.6, 0.3), 0.8);
   } else if (IsCell(cells, -1, -1)) {
-    EllipsePath(cr, at(0.5, 0.5).x, at(0.5, 0.5).y, 34, 15);
-    SetColor(cr, palette::kWater);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 3);
-    SetColor(cr, palette::kSand);
-    cairo_stroke(cr);
+    Pond(cr, at(0.5, 0.5), 34, 15, palette::kWater);
     Bush(cr, at(0.85, 0.85), 0.8);
   } else {
     Tree(cr, at(0.75, 0.6), 0.9);
