@@ -1,7 +1,6 @@
 #include "tools/assetgen/building_part_pictures.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "tools/assetgen/cairo_output.h"
