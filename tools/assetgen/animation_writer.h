@@ -6,9 +6,12 @@
 // the strip, as many to a row as fit in 1024 pixels, and the drawing
 // function draws each frame inside its own box. Boxes are kept apart by a
 // transparent gutter, so that a frame drawn between whole pixels does not
-// filter in the edge of its neighbour.
+// filter in the edge of its neighbour. Frames of different sizes (a strip
+// shared by pictures of many shapes) are packed in rows, tallest first.
+// The same description also writes the chunked ".anm" form.
 #include <cairo.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +23,23 @@ struct AnimationAnchor {
   std::string name;
   int x = 0;
   int y = 0;
+};
+
+// A drawn frame of its own size and registration point (frame pixels).
+struct FrameShape {
+  int width = 0;
+  int height = 0;
+  int regx = 0;
+  int regy = 0;
+};
+
+// A listed frame that shows drawn frame `drawn` under an affine transform
+// about its registration point (the engine's "xform": a b c d tx ty, a
+// point (x, y) going to (a x + c y + tx, b x + d y + ty)): a path carried by
+// the frames themselves.
+struct TransformedFrame {
+  int drawn = 0;
+  std::array<float, 6> xform{1, 0, 0, 1, 0, 0};
 };
 
 struct AnimationAsset {
@@ -45,15 +65,28 @@ struct AnimationAsset {
   // costs no strip space. They follow every drawn frame, because a frame
   // without "xform" takes the one before it.
   std::vector<int> mirrored;
+  // Frames listed after the mirrored ones.
+  std::vector<TransformedFrame> transformed;
+  // When not empty, drawn frame i has shape i and frame_count,
+  // frame_width, frame_height, regx and regy are not used.
+  std::vector<FrameShape> shapes;
   // Anchors of the first frame (the engine looks them up by frame and name).
   std::vector<AnimationAnchor> first_frame_anchors;
 };
 
-// Where the frames lie in the strip: frame i's box has its top-left corner
-// at (i % columns, i / columns) times the frame size plus the gutter.
+// Where the drawn frames lie in the strip: boxes of the frame's size (or
+// its shape) packed left to right in rows no wider than 1024 pixels, the
+// tallest frames first; an empty strip when a frame is wider than that.
+struct StripBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int regx = 0;
+  int regy = 0;
+};
 struct StripLayout {
-  int columns = 0;
-  int rows = 0;
+  std::vector<StripBox> boxes;  // by drawn frame
   int width = 0;
   int height = 0;
 };
@@ -63,12 +96,16 @@ StripLayout LayOutStrip(const AnimationAsset& animation);
 
 // The XML form; the strip is named by its file name alone.
 std::string AnimationXml(const AnimationAsset& animation);
+// The chunked ".anm" form (version 2) of the same frame table and script.
+std::string AnimationAnm(const AnimationAsset& animation);
 // False (with a message) when the strip would exceed 1024 pixels a side or
 // cannot be written.
 bool WriteAnimationStrip(const AnimationAsset& animation, const std::string& png_path);
 
 // Registers "<path>.xml" and "<path>.png" as generated assets.
 void RegisterAnimation(AnimationAsset animation);
+// Registers "<path>.anm" and "<path>.png".
+void RegisterAnmAnimation(AnimationAsset animation);
 
 // Script helpers: "{1,2,3}" counting from first to last (1-based, either
 // direction), and a function that plays those frames once with a delay.
@@ -82,3 +119,9 @@ struct AnimationRegistration {
 };
 #define KESTRANE_GENERATED_ANIMATION(animation) \
   static const AnimationRegistration KESTRANE_GENERATED_ASSET_CONCAT(animation_registration_, __COUNTER__){animation}
+// The same for the chunked form: KESTRANE_GENERATED_ANM_ANIMATION(DiceAnimation());
+struct AnmAnimationRegistration {
+  explicit AnmAnimationRegistration(AnimationAsset animation) { RegisterAnmAnimation(std::move(animation)); }
+};
+#define KESTRANE_GENERATED_ANM_ANIMATION(animation) \
+  static const AnmAnimationRegistration KESTRANE_GENERATED_ASSET_CONCAT(animation_registration_, __COUNTER__){animation}

@@ -1,4 +1,4 @@
-// "board/buildings": the city's fixed decorations, functions "Env00" to
+// The city's fixed decorations in "board/buildings", functions "Env00" to
 // "Env21", one frame each, registered at the bottom vertex of the city cell
 // they stand on (a 108 by 54 pixel diamond above that point). Pieces 0 to
 // 9 are park pieces on street cells (piece 6 stands inside a district and
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/assetgen/animation_writer.h"
+#include "tools/assetgen/board_environment.h"
 #include "tools/assetgen/board_iso.h"
 #include "tools/assetgen/greenery.h"
 #include "tools/assetgen/cairo_output.h"
@@ -20,10 +20,6 @@
 namespace {
 
 using board_iso::Point;
-
-constexpr int kPieces = 22;
-constexpr int kFrameWidth = 112, kFrameHeight = 124;
-constexpr double kRegX = 56, kRegY = 118;
 
 // A cell point (fractions of the cell along x and y) relative to the
 // registration point.
@@ -90,14 +86,8 @@ void Fountain(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
-void Pond(cairo_t* cr) {
-  const Point c = At(0.5, 0.5);
-  EllipsePath(cr, c.x, c.y, 30, 15);
-  SetColor(cr, palette::kDeepWater);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 3);
-  SetColor(cr, palette::kSand);
-  cairo_stroke(cr);
+void PondPiece(cairo_t* cr) {
+  Pond(cr, At(0.5, 0.5), 30, 15, palette::kDeepWater);
   Bush(cr, At(0.85, 0.2), 0.8);
 }
 
@@ -141,8 +131,9 @@ void Hedge(cairo_t* cr, bool left_end, bool right_end) {
   quad(a + up, b + up, c + up, d + up, palette::kRoof);
 }
 
-void DrawPiece(cairo_t* cr, int piece) {
-  cairo_translate(cr, kRegX, kRegY);
+}  // namespace
+
+void DrawEnvironmentPiece(cairo_t* cr, int piece) {
   switch (piece) {
     case 0: Tree(cr, At(0.5, 0.5), 1.0); break;
     case 1: Bench(cr); break;
@@ -157,7 +148,7 @@ void DrawPiece(cairo_t* cr, int piece) {
       Tree(cr, At(0.6, 0.4), 0.8);
       break;
     case 6: FlowerBed(cr, 0.2, palette::kColorGroup[5]); break;
-    case 7: Pond(cr); break;
+    case 7: PondPiece(cr); break;
     case 8: Tree(cr, At(0.45, 0.55), 1.1); break;
     case 9:
       Bush(cr, At(0.7, 0.5), 0.9);
@@ -180,29 +171,12 @@ void DrawPiece(cairo_t* cr, int piece) {
   }
 }
 
-std::string EnvironmentScript() {
+std::string EnvironmentScript(int first_frame) {
   std::string script;
-  for (int i = 0; i < kPieces; ++i) {
+  for (int i = 0; i < kEnvironmentPieces; ++i) {
     char line[96];
-    std::snprintf(line, sizeof line, "function Env%02d()\n  frames{%d};\nend\n", i, i + 1);
+    std::snprintf(line, sizeof line, "function Env%02d()\n  frames{%d};\nend\n", i, first_frame + i);
     script += line;
   }
   return script;
 }
-
-AnimationAsset EnvironmentAnimation() {
-  AnimationAsset animation;
-  animation.path = "board/buildings";
-  animation.frame_width = kFrameWidth;
-  animation.frame_height = kFrameHeight;
-  animation.frame_count = kPieces;
-  animation.regx = static_cast<int>(kRegX);
-  animation.regy = static_cast<int>(kRegY);
-  animation.script = EnvironmentScript();
-  animation.draw = DrawPiece;
-  return animation;
-}
-
-KESTRANE_GENERATED_ANIMATION(EnvironmentAnimation());
-
-}  // namespace

@@ -43,3 +43,12 @@ void Bush(cairo_t* cr, Point foot, double size) {
   Ball(cr, {foot.x, foot.y - 6 * size}, 8 * size, palette::kPark);
 }
 
+
+void Pond(cairo_t* cr, Point centre, double rx, double ry, const palette::Rgb& water) {
+  EllipsePath(cr, centre.x, centre.y, rx, ry);
+  SetColor(cr, water);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 3);
+  SetColor(cr, palette::kSand);
+  cairo_stroke(cr);
+}

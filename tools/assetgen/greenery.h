@@ -13,3 +13,5 @@ void Ball(cairo_t* cr, board_iso::Point centre, double r, const palette::Rgb& co
 // A tree whose trunk stands on foot; size 1 is about 46 pixels tall.
 void Tree(cairo_t* cr, board_iso::Point foot, double size);
 void Bush(cairo_t* cr, board_iso::Point foot, double size);
+// A flat pond of radii rx, ry about centre with a sand rim.
+void Pond(cairo_t* cr, board_iso::Point centre, double rx, double ry, const palette::Rgb& water);

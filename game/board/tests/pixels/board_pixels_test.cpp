@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/foundation/asset_scan.h"
+#include "engine/foundation/tests/fake_platform.h"
 #include "engine/foundation/virtual_paths.h"
 #include "engine/render/decoded_image.h"
 #include "engine/render/png_decoder.h"
@@ -187,6 +188,48 @@ TEST_F(BoardPixels, BuildingTintsColourThePiecesPicture) {
   view.Hide();
   DrawFrame();
   EXPECT_TRUE(Near(Pixel(400, 300), ground)) << std::hex << Pixel(400, 300);
+}
+
+// The generated part pictures on the board: a piece's part covers its own
+// cells above the piece cell's bottom vertex, the tower rises far above a
+// house, and a double residence turned a quarter (its footprint mirrored)
+// stands on the other side of its cell.
+TEST_F(BoardPixels, GeneratedBuildingPartsStandOnTheirCells) {
+  FakePlatform platform;  // runs the parts' scripts
+  ClearVirtualFiles();
+  ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/board", "board/");
+  struct Case {
+    int type, rotation;
+    int left, right, height;  // covered at 54 pixels left and right of the vertex, rows covered above it
+  };
+  const Case cases[] = {{kResidential, 0, 0, 0, 75}, {kKestraneTower, 0, 0, 0, 240},
+                        {kResidentialDouble, 0, 1, 0, 75}, {kResidentialDouble, 1, 0, 1, 75}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", rotation " << c.rotation);
+    BuildingData data;
+    data.set_x(12);
+    data.set_y(12);
+    data.set_rotation(static_cast<BuildingData_RotationType>(c.rotation));
+    Building piece(0, c.type, &data);
+    BuildingView view;
+    ASSERT_TRUE(view.Bind(&piece, &board_->GetDistrictGrid(), nullptr));
+    view.SetHighlighted(true);
+    LookAt(board_->GetDistrictGrid().CellToWorld(TVec2(12, 12)));
+    DrawFrame();
+    std::vector<uint32_t> ground(600);
+    for (int y = 0; y < 600; ++y) ground[static_cast<size_t>(y)] = Pixel(400, y);
+    const uint32_t left = Pixel(346, 290), right = Pixel(454, 290);
+    view.Show();
+    platform.tasks.Run(0);
+    DrawFrame();
+    int rows = 0;
+    for (int y = 0; y < 600; ++y) rows += !Near(Pixel(400, y), ground[static_cast<size_t>(y)], 6);
+    EXPECT_NEAR(rows, c.height, c.height / 4);
+    for (int y = 301; y < 600; ++y) EXPECT_TRUE(Near(Pixel(400, y), ground[static_cast<size_t>(y)], 6)) << y;
+    EXPECT_EQ(!Near(Pixel(346, 290), left, 6), c.left == 1);
+    EXPECT_EQ(!Near(Pixel(454, 290), right, 6), c.right == 1);
+  }
+  ClearVirtualFiles();
 }
 
 // The tag place's middle shows the player's plate in the player's colour;
