@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/asset_scan.h"
+#include "engine/foundation/virtual_paths.h"
+#include "engine/render/animated_texture.h"
+#include "engine/render/texture.h"
 #include "game/board/building_view.h"
 #include "game/board/district_view.h"
 #include "game/board/iso_sprite.h"
@@ -18,8 +22,16 @@ namespace {
 
 int Byte(double alpha) { return static_cast<int>(alpha * 255 + 0.5); }
 
+// The banner and arrow as the build made them.
+void ScanBannerAndArrow() {
+  ClearVirtualFiles();
+  ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/characters/mortgage", "characters/mortgage/");
+  ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/game_static/ui/deal", "game_static/ui/deal/");
+}
+
 class DistrictSpaceViews : public ::testing::Test {
  protected:
+  void SetUp() override { ScanBannerAndArrow(); }
   void Init() { fixture_.Board().Init(nullptr); }
   BoardView& Board() { return fixture_.Board(); }
   // The alpha byte of the district's tint on its first cell.
@@ -104,6 +116,26 @@ TEST(SpaceViewBanner, FunctionBySideStateAndAnimation) {
   for (const auto& [position, side] : sides) EXPECT_EQ(SpaceView::SideOf(position), side) << position;
 }
 
+TEST(SpaceViewAssets, TheBannerHasEveryFunctionPlayedAndTheArrowItsSize) {
+  RecordingDisplay display;
+  ScanBannerAndArrow();
+  auto banner = TAnimatedTexture::Get(SpaceView::kBannerAnimation);
+  ASSERT_TRUE(banner);
+  const std::string script = banner->GetScript().CStr();
+  for (int side : {1, 2}) {
+    for (bool mortgaged : {false, true}) {
+      for (bool animate : {false, true}) {
+        const std::string name = SpaceView::BannerFunction(side, mortgaged, animate).CStr();
+        EXPECT_NE(script.find("function " + name + "()"), std::string::npos) << name;
+      }
+    }
+  }
+  auto arrow = TTexture::Get(SpaceView::kArrowPicture);
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(arrow->GetWidth(), 12);
+  EXPECT_EQ(arrow->GetHeight(), 16);
+}
+
 TEST_F(DistrictSpaceViews, BannersStartRolledUpMortgagedOnesDownAndOnlyAChangePlays) {
   District* mortgaged = fixture_.Model().GetDistrictAtPosition(39);
   ASSERT_TRUE(mortgaged);
@@ -133,6 +165,7 @@ TEST_F(DistrictSpaceViews, ArrowsTakeTheirKindsColourAndAnOtherKindKeepsIt) {
   ASSERT_TRUE(arrow);
   EXPECT_FALSE(arrow->IsVisible());
   EXPECT_STREQ(arrow->GetName().CStr(), "Arrow");
+  EXPECT_FLOAT_EQ(arrow->GetScreenOffset().y, -32);  // twice the picture's height
   view.ShowArrow(3);
   EXPECT_TRUE(arrow->IsVisible());
   const auto blue = [&arrow] {
