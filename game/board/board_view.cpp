@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/render/animated_texture.h"
 #include "engine/render/renderer.h"
@@ -35,8 +36,9 @@ TDrawParams NeutralParent() { return TDrawParams(TVec2(0, 0), 1.0f, 1.0f, 0); }
 
 }  // namespace
 
-BoardView::BoardView(GameModel* model)
-    : model_(model),
+BoardView::BoardView(GameModel* model, std::shared_ptr<TickController> ticks)
+    : ticks_(std::move(ticks)),
+      model_(model),
       district_grid_(kDistrictGridOrigin, kDistrictGridSize, kDistrictGridCells, kDistrictGridCells,
                      IsoGrid::kAnchorBottom),
       space_grid_(kSpaceGridOrigin, kSpaceGridSize, kSpaceGridCells, kSpaceGridCells, IsoGrid::kAnchorBottom) {}
@@ -47,7 +49,9 @@ BoardView::~BoardView() {
   space_grid_.SetTileset(nullptr);
 }
 
-std::unique_ptr<BoardViewInterface> BoardView::Make(GameModel* model) { return std::make_unique<BoardView>(model); }
+std::unique_ptr<BoardViewInterface> BoardView::Make(GameModel* model, std::shared_ptr<TickController> ticks) {
+  return std::make_unique<BoardView>(model, std::move(ticks));
+}
 
 void BoardView::InstallFactory() { BoardViewInterface::SetFactory(&BoardView::Make); }
 
@@ -56,8 +60,11 @@ void BoardView::Init(TLuaTable* layout) {
   spaces_tileset_ = std::make_unique<SpacesTileset>(&space_grid_);
   district_grid_.SetTileset(real_estate_tileset_.get());
   space_grid_.SetTileset(spaces_tileset_.get());
+  CreateSpaceAndDistrictViews();
   LoadLayout(layout);
   PlaceEnvironment();
+  SetBannersFromModel();
+  input_manager_ = std::make_unique<BoardInputManager>(this);
 }
 
 void BoardView::LoadLayout(TLuaTable* layout) {

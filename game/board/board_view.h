@@ -11,13 +11,18 @@
 // -1 (or an off-board point) from a query.
 #include <array>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/foundation/vector.h"
 #include "engine/render/asset_map.h"
+#include "game/board/board_input_manager.h"
 #include "game/board/board_mover.h"
+#include "game/board/building_view.h"
+#include "game/board/district_view.h"
 #include "game/board/iso_grid.h"
+#include "game/board/space_view.h"
 #include "game/presentation/views/board_view_interface.h"
 
 class Building;
@@ -28,6 +33,7 @@ class SpacesTileset;
 class TLuaTable;
 class TSprite;
 class TTexture;
+class TickController;
 
 class BoardView : public BoardViewInterface {
  public:
@@ -42,17 +48,20 @@ class BoardView : public BoardViewInterface {
   // ring's sprites above it stand behind the city, the others in front.
   static constexpr float kRingSplitKey = 59;
 
-  explicit BoardView(GameModel* model);
+  // The district, space and building views tick on the controller, which
+  // the board keeps alive while it lives; it may be empty (nothing ticks).
+  explicit BoardView(GameModel* model, std::shared_ptr<TickController> ticks = nullptr);
   ~BoardView() override;
   BoardView(const BoardView&) = delete;
   BoardView& operator=(const BoardView&) = delete;
 
   // The game screen's board (installed as the views' board factory).
-  static std::unique_ptr<BoardViewInterface> Make(GameModel* model);
+  static std::unique_ptr<BoardViewInterface> Make(GameModel* model, std::shared_ptr<TickController> ticks);
   static void InstallFactory();
   // How the board plays its sounds (the sound bank's PlaySound by default).
   using SoundPlayer = void (*)(int index);
   static void SetSoundPlayer(SoundPlayer player);
+  static void PlayBoardSound(int index);
 
   // [Life]
   // Builds what the board draws; the layout is the screen's "sprites"
@@ -102,6 +111,24 @@ class BoardView : public BoardViewInterface {
   // the point in one of its rotations; cells built on are not considered.
   bool CanPlaceBuilding(const TVec2& screen, const Building* piece, int district_id) const;
 
+  // [Districts and spaces] ids outside 0..21 and positions outside 0..39,
+  // or a board not yet built, do nothing (null views).
+  DistrictView* GetDistrictView(int district_id) const;
+  SpaceView* GetSpaceView(int position) const;
+  void SetDistrictHighlight(int district_id, int level) override;
+  void SetSpaceHighlight(int position, int level) override;
+  void ResetDistrictHighlights() override;
+  // -1 clears every district's fade; another id fades every other district
+  // and leaves its own as it was.
+  void FadeOtherDistricts(int district_id) override;
+  void ShowDistrictOverlay(int district_id) override;
+  void HideDistrictOverlay(int district_id) override;
+  // Rolls the banner of the district's space, animated.
+  void SetDistrictMortgaged(int district_id, bool mortgaged) override;
+  // -1 clears the marking and the owner tag.
+  void SetDistrictOwner(int district_id, int player) override;
+  BoardInputManager* GetInputManager() override { return input_manager_.get(); }
+
   // [Floating sprites] drawn after both grids, in world points.
   void AddFloatingSprite(const std::shared_ptr<TSprite>& sprite);
   void RemoveFloatingSprite(const std::shared_ptr<TSprite>& sprite);
@@ -137,7 +164,11 @@ class BoardView : public BoardViewInterface {
 
  private:
   void ApplyZoomScale(float factor);
+  void CreateSpaceAndDistrictViews();
+  void SetBannersFromModel();
 
+  // Outlives every view that ticks on it.
+  std::shared_ptr<TickController> ticks_;
   GameModel* model_;
   TAssetMap asset_map_;
   IsoGrid district_grid_;
@@ -162,4 +193,11 @@ class BoardView : public BoardViewInterface {
   bool zoom_in_sound_played_ = false;
   bool zoom_out_sound_played_ = false;
   bool zoom_out_sound_suppressed_ = true;
+
+  // Views go before the grids and tilesets they draw on; node-based, so a
+  // building view never moves.
+  std::map<int, BuildingView> building_views_;
+  std::vector<std::unique_ptr<SpaceView>> space_views_;
+  std::vector<std::unique_ptr<DistrictView>> district_views_;
+  std::unique_ptr<BoardInputManager> input_manager_;
 };

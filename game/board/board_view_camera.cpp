@@ -14,6 +14,8 @@ bool IsFinite(const TVec2& v) { return std::isfinite(v.x) && std::isfinite(v.y);
 
 void BoardView::SetSoundPlayer(SoundPlayer player) { g_sound_player = player ? player : &PlaySound; }
 
+void BoardView::PlayBoardSound(int index) { g_sound_player(index); }
+
 void BoardView::SetWorldRect(float left, float top, float right, float bottom) {
   if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) return;
   world_left_ = left;

@@ -351,7 +351,7 @@ void GameWindow::CreateBoardView() {
   std::unique_ptr<TLuaTable> layout = std::move(board_layout_);
   GameModel* model = Model();
   if (!model) return;
-  board_ = BoardViewInterface::Create(model);
+  board_ = BoardViewInterface::Create(model, KestraneGame::Instance()->GetTickController());
   if (!board_) return;
   board_->Init(layout.get());
   layout.reset();

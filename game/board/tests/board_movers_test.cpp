@@ -49,7 +49,8 @@ TEST_F(BoardMovers, TokensPlacedOnEverySideStandOnTheirCells) {
     }
   }
   // A mover made again leaves no sprite of the old one behind.
-  EXPECT_EQ(Board().GetSpaceGrid().GetDepthMap().size(), 2u * 4 + BoardView::kRailroadIconCount);
+  // Each space also holds its banner and arrow.
+  EXPECT_EQ(Board().GetSpaceGrid().GetDepthMap().size(), 2u * 4 + BoardView::kRailroadIconCount + 2u * kBoardSpaceCount);
   Board().AddMover(9, 0);
   Board().PlaceMover(0, 40);
   EXPECT_EQ(Board().GetMover(4), nullptr);

@@ -40,7 +40,13 @@ TEST_F(Tilesets, GroundVerticesSitOnTheirCellsWithTheirTilesTexturePoints) {
       const AtlasPixel p = TileAtlasPixel(TileShapes()[pair.second].corners[1], 0);
       ExpectUv(cell[4], p.x, p.y, 512);
       EXPECT_EQ(cell[0].diffuse, 0xFFFFFFFFu);
-      EXPECT_EQ(City().GetGroundB()[RealEstateTileset::CellIndex(x, y)].diffuse, 0x80FFFFFFu);
+      // The district views tint their cells at rest (alpha 153).
+      const uint32_t colour = City().GetGroundB()[RealEstateTileset::CellIndex(x, y)].diffuse;
+      if (RealEstateMap::GetDistrictAt(x, y) < 0) {
+        EXPECT_EQ(colour, 0x80FFFFFFu);
+      } else {
+        EXPECT_EQ(colour >> 24, 153u);
+      }
     }
   }
 }

@@ -8,8 +8,9 @@
 #include "game/presentation/views/selector_listeners.h"
 
 // Which districts (bits 0..21) or spaces (bits 0..39 in two words) may be
-// picked, and how they are lit: mode 0 explore, 1 off (mask 0 resets every
-// level), 2 choose among the mask.
+// picked, and how they are lit. Write the mask, then set the mode: 1 lights
+// the selectable ones (mask 0 with mode 1 resets every level), 0 leaves
+// them unlit; the one under the mouse is lit higher either way.
 class DistrictSelectorInterface {
  public:
   virtual ~DistrictSelectorInterface() = default;
@@ -26,7 +27,7 @@ class SpaceSelectorInterface {
 
 class BoardInputManagerInterface : public InputListener {
  public:
-  // Pick modes: 0 districts, 1 spaces, 2 both.
+  // Pick modes: 0 districts, 1 spaces, any other both.
   static constexpr int kPickDistricts = 0;
   static constexpr int kPickSpaces = 1;
   static constexpr int kPickBoth = 2;

@@ -18,6 +18,7 @@
 class BoardInputManagerInterface;
 class BuildingViewInterface;
 class GameModel;
+class TickController;
 class TLuaTable;
 
 class BoardViewInterface {
@@ -146,9 +147,11 @@ class BoardViewInterface {
   // The board's picking of districts and spaces; null without one.
   virtual BoardInputManagerInterface* GetInputManager() { return nullptr; }
 
-  using Factory = std::unique_ptr<BoardViewInterface> (*)(GameModel* model);
+  // The board's views tick on the controller the board is given (it keeps
+  // it alive while it lives).
+  using Factory = std::unique_ptr<BoardViewInterface> (*)(GameModel* model, std::shared_ptr<TickController> ticks);
   // Null removes the factory.
   static void SetFactory(Factory factory);
   // The board over the model; empty without a factory.
-  static std::unique_ptr<BoardViewInterface> Create(GameModel* model);
+  static std::unique_ptr<BoardViewInterface> Create(GameModel* model, std::shared_ptr<TickController> ticks);
 };

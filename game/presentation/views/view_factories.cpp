@@ -1,5 +1,7 @@
 // The factories through which the board's library provides the game
 // screen's board and HUD.
+#include <utility>
+
 #include "game/presentation/views/board_hud_controller_interface.h"
 #include "game/presentation/views/board_view_interface.h"
 
@@ -10,8 +12,9 @@ BoardHUDControllerInterface::Factory g_hud_factory = nullptr;
 
 void BoardViewInterface::SetFactory(Factory factory) { g_board_factory = factory; }
 
-std::unique_ptr<BoardViewInterface> BoardViewInterface::Create(GameModel* model) {
-  return g_board_factory ? g_board_factory(model) : nullptr;
+std::unique_ptr<BoardViewInterface> BoardViewInterface::Create(GameModel* model,
+                                                              std::shared_ptr<TickController> ticks) {
+  return g_board_factory ? g_board_factory(model, std::move(ticks)) : nullptr;
 }
 
 void BoardHUDControllerInterface::SetFactory(Factory factory) { g_hud_factory = factory; }

@@ -9,6 +9,7 @@
 #include "engine/windows/tests/support/recording_display.h"
 #include "game/board/board_view.h"
 #include "game/presentation/base/asset_cache.h"
+#include "game/presentation/base/tick_controller.h"
 #include "game/rules/game_model.h"
 
 // Sounds the board played, in order.
@@ -47,7 +48,8 @@ class BoardFixture {
     CacheBlankTilesetPictures();
     model_ = std::make_unique<GameModel>(7u);
     for (int i = 0; i < players; ++i) model_->AddPlayer();
-    board_ = std::make_unique<BoardView>(model_.get());
+    ticks_ = TickController::Create();
+    board_ = std::make_unique<BoardView>(model_.get(), ticks_);
   }
   ~BoardFixture() {
     board_.reset();
@@ -60,9 +62,12 @@ class BoardFixture {
   BoardView& Board() { return *board_; }
   GameModel& Model() { return *model_; }
   RecordingDisplay& Display() { return display_; }
+  // The controller the board's views tick on.
+  TickController& Ticks() { return *ticks_; }
 
  private:
   RecordingDisplay display_;
   std::unique_ptr<GameModel> model_;
+  std::shared_ptr<TickController> ticks_;
   std::unique_ptr<BoardView> board_;
 };

@@ -45,7 +45,9 @@ class FakeBuildBoard : public BoardViewInterface, public RecordingView {
  public:
   static inline ViewLog* log = nullptr;
   static inline FakeBuildBoard* last = nullptr;
-  static std::unique_ptr<BoardViewInterface> Make(GameModel*) { return std::make_unique<FakeBuildBoard>(); }
+  static std::unique_ptr<BoardViewInterface> Make(GameModel*, std::shared_ptr<TickController>) {
+    return std::make_unique<FakeBuildBoard>();
+  }
 
   FakeBuildBoard() : RecordingView(log, "board") { last = this; }
   ~FakeBuildBoard() override {

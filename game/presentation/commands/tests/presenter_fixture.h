@@ -63,7 +63,9 @@ class RecordingPanel : public TWindow, public PlayerView2Interface {
 class RecordingMoverBoard : public BoardViewInterface {
  public:
   static inline ViewLog* log = nullptr;
-  static std::unique_ptr<BoardViewInterface> Make(GameModel*) { return std::make_unique<RecordingMoverBoard>(); }
+  static std::unique_ptr<BoardViewInterface> Make(GameModel*, std::shared_ptr<TickController>) {
+    return std::make_unique<RecordingMoverBoard>();
+  }
 
   bool ZoomIn(const TVec2&, float) override { return false; }
   bool ZoomOut(const TVec2&, float) override { return false; }

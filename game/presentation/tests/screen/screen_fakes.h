@@ -102,7 +102,9 @@ class RecordingBoard : public BoardViewInterface {
     Note("deleted");
     if (last == this) last = nullptr;
   }
-  static std::unique_ptr<BoardViewInterface> Make(GameModel*) { return std::make_unique<RecordingBoard>(); }
+  static std::unique_ptr<BoardViewInterface> Make(GameModel*, std::shared_ptr<TickController>) {
+    return std::make_unique<RecordingBoard>();
+  }
 
   bool ZoomIn(const TVec2&, float) override { return false; }
   bool ZoomOut(const TVec2& point, float factor) override {

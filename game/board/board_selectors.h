@@ -1,0 +1,150 @@
+#pragma once
+// The board's selectors: which districts (ids 0..21) or spaces (positions
+// 0..39) may be picked with the mouse, how they are lit, and the listeners
+// told when the mouse enters, leaves or clicks a selectable one.
+//
+// Levels by mode: 1 lights the selectable items at level 1, 0 leaves them
+// at 0; the hovered one is lit higher (2 for a district, 1 for a space) and
+// a clicked one drops to 0. Other modes keep the levels and only re-apply
+// them. A move is never consumed; a press answers whether a listener used it.
+//
+// Listeners are called in the order they were added (duplicates allowed);
+// one removed, or destroyed, inside a callback is not called again.
+#include <cstdint>
+
+#include "engine/foundation/vector.h"
+#include "game/presentation/base/live_list.h"
+#include "game/presentation/views/board_input_manager_interface.h"
+
+class BoardView;
+
+// What both selectors share: the mask, the levels and the hovered item.
+class BoardSelector : public InputListener, public SelectorMembership {
+ public:
+  static constexpr int kNone = -1;
+
+  bool OnMouseMove(TPoint point) override;
+  bool OnMouseDown(TPoint point) override;
+
+  int GetHovered() const { return hovered_; }
+  int GetBaseLevel() const { return base_level_; }
+  int GetHoverLevel() const { return hover_level_; }
+  int GetPressedLevel() const { return pressed_level_; }
+  bool IsSelectable(int item) const;
+
+ protected:
+  BoardSelector(BoardView *board, int item_count, int hover_level);
+  ~BoardSelector() = default;
+  void ApplyMode(int mode);
+
+  // The selectable mask, bit i for item i (only items below the count count).
+  uint64_t mask_ = 0;
+  BoardView *board_;
+
+ private:
+  // The item under the screen point, -1 for none.
+  virtual int Pick(const TVec2 &point) const = 0;
+  virtual void Light(int item, int level) = 0;
+  virtual void TellLeft(int item) = 0;
+  virtual void TellEntered(int item) = 0;
+  virtual bool TellClicked(int item) = 0;
+  virtual void PlayEnterSound() {}
+  void Leave();
+
+  int item_count_;
+  int mode_hover_level_;
+  int hovered_ = kNone;
+  int base_level_ = 0;
+  int hover_level_ = 1;
+  int pressed_level_ = 0;
+};
+
+// The listeners of one selector, each noting the selector it joined.
+template <class Listener>
+class SelectorListenerList {
+ public:
+  void Add(Listener *listener, SelectorMembership *owner) {
+    if (!listener) return;
+    entries_.Append(listener);
+    listener->NoteJoined(owner);
+  }
+  void Remove(Listener *listener, SelectorMembership *owner) {
+    if (!listener) return;
+    entries_.RemoveEvery(listener);
+    listener->NoteLeft(owner);
+  }
+  // The listener is being destroyed: it is only dropped.
+  void Forget(SelectorListenerBase *listener) {
+    for (Listener *entry : entries_.Entries()) {
+      if (static_cast<SelectorListenerBase *>(entry) == listener) entries_.RemoveEvery(entry);
+    }
+  }
+  // Every listener leaves the selector that is going.
+  void LeaveAll(SelectorMembership *owner) {
+    for (Listener *entry : entries_.Entries()) entry->NoteLeft(owner);
+    entries_.Clear();
+  }
+  template <class Visit>
+  void Walk(Visit visit) {
+    entries_.Walk(visit);
+  }
+  std::vector<Listener *> Entries() const { return entries_.Entries(); }
+
+ private:
+  LiveList<Listener> entries_;
+};
+
+class DistrictSelector : public BoardSelector, public DistrictSelectorInterface {
+ public:
+  static constexpr int kHoverSound = 81;
+
+  explicit DistrictSelector(BoardView *board);
+  ~DistrictSelector() override;
+  DistrictSelector(const DistrictSelector &) = delete;
+  DistrictSelector &operator=(const DistrictSelector &) = delete;
+
+  const char *GetClassName() const { return "DistrictSelector"; }
+  void SetMask(uint32_t mask) override { mask_ = mask; }
+  uint32_t GetMask() const { return static_cast<uint32_t>(mask_); }
+  void SetMode(int mode) override { ApplyMode(mode); }
+  void AddListener(DistrictSelectorListener *listener) { listeners_.Add(listener, this); }
+  void RemoveListener(DistrictSelectorListener *listener) { listeners_.Remove(listener, this); }
+  void ForgetListener(SelectorListenerBase *listener) override { listeners_.Forget(listener); }
+  std::vector<DistrictSelectorListener *> GetListeners() const { return listeners_.Entries(); }
+
+ private:
+  int Pick(const TVec2 &point) const override;
+  void Light(int item, int level) override;
+  void TellLeft(int item) override;
+  void TellEntered(int item) override;
+  bool TellClicked(int item) override;
+  void PlayEnterSound() override;
+
+  SelectorListenerList<DistrictSelectorListener> listeners_;
+};
+
+class SpaceSelector : public BoardSelector, public SpaceSelectorInterface {
+ public:
+  explicit SpaceSelector(BoardView *board);
+  ~SpaceSelector() override;
+  SpaceSelector(const SpaceSelector &) = delete;
+  SpaceSelector &operator=(const SpaceSelector &) = delete;
+
+  const char *GetClassName() const { return "SpaceSelector"; }
+  void SetMask(uint32_t low, uint32_t high) override { mask_ = (uint64_t{high} << 32) | low; }
+  uint64_t GetMask() const { return mask_; }
+  void SetMode(int mode) override { ApplyMode(mode); }
+  void AddListener(SpaceSelectorListener *listener) { listeners_.Add(listener, this); }
+  void RemoveListener(SpaceSelectorListener *listener) { listeners_.Remove(listener, this); }
+  void ForgetListener(SelectorListenerBase *listener) override { listeners_.Forget(listener); }
+  std::vector<SpaceSelectorListener *> GetListeners() const { return listeners_.Entries(); }
+
+ private:
+  int Pick(const TVec2 &point) const override;
+  void Light(int item, int level) override;
+  void TellLeft(int item) override;
+  void TellEntered(int item) override;
+  bool TellClicked(int item) override;
+
+  SelectorListenerList<SpaceSelectorListener> listeners_;
+};
