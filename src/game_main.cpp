@@ -20,6 +20,7 @@
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
 #include "game/ai/ai.h"
+#include "game/menus/menu_root.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/sound_bank.h"
@@ -61,6 +62,7 @@ void ClearRootScreenInWhite(TWindowManager* manager) {
 // The game's window types, in their fixed order (a later registration of a
 // name replaces an earlier one). The others join as their classes land.
 void RegisterWindowTypes(TWindowManager* manager) {
+  MenuRoot::RegisterMenuTypes();
   manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
   TServerSubmit::Register(manager);
   manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
