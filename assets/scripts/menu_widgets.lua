@@ -91,24 +91,24 @@ function SlotRows(y, onSlot, onDelete)
   for n = 1, 5 do
     local top = y + (n - 1) * 82
     local index = n - 1
-    table.insert(rows, Bitmap { name = string.format("img.saveslot.0%d", n), x = 140, y = top, image = "ui/menu/slot_empty" })
+    table.insert(rows, Bitmap { name = string.format("img.saveslot.0%d", n), x = 100, y = top, image = "ui/menu/slot_empty" })
     table.insert(rows, Button {
       name = string.format("btn.saveslot.0%d", n),
-      x = 140, y = top, w = 520, h = 76,
+      x = 100, y = top, w = 520, h = 76,
       graphics = { "ui/menu/slot_card", "ui/menu/slot_card", "ui/menu/slot_card" },
       command = function() onSlot(index) end,
     })
-    table.insert(rows, MenuText(string.format("saveslot.0%d.id", n), "", 150, top + 18, 40, 40, 28))
+    table.insert(rows, MenuText(string.format("saveslot.0%d.id", n), "", 110, top + 18, 40, 40, 28))
     table.insert(rows, Text {
       name = string.format("saveslot.0%d.names", n), label = "",
-      x = 200, y = top + 4, w = 200, h = 68,
+      x = 160, y = top + 4, w = 200, h = 68,
       flags = kVAlignCenter, padding = -3,
       font = { MenuBold, 14, MenuInk },
     })
-    table.insert(rows, MenuText(string.format("saveslot.0%d.time", n), "", 410, top + 12, 150, 24, 13, kVAlignCenter, MenuPlain))
-    table.insert(rows, MenuText(string.format("saveslot.0%d.saved", n), "", 410, top + 40, 150, 24, 13, kVAlignCenter, MenuPlain))
-    table.insert(rows, MenuButton(string.format("btn.delete.0%d", n), "menu.slot.delete", 570, top + 20,
-                                  function() onDelete(index) end, "tip.slot.delete", 80, 36))
+    table.insert(rows, MenuText(string.format("saveslot.0%d.time", n), "", 380, top + 12, 220, 24, 13, kVAlignCenter, MenuPlain))
+    table.insert(rows, MenuText(string.format("saveslot.0%d.saved", n), "", 380, top + 40, 220, 24, 13, kVAlignCenter, MenuPlain))
+    table.insert(rows, MenuButton(string.format("btn.delete.0%d", n), "menu.slot.delete", 630, top + 18,
+                                  function() onDelete(index) end, "tip.slot.delete"))
   end
   return rows
 end

@@ -105,23 +105,19 @@ bool WritePanel(const std::string& path) {
   return DrawPng(path, kWidth, kHeight, [](cairo_t* cr) { DrawPanel(cr, kWidth, kHeight, 10); });
 }
 
-// The harbour town seen as a board: water below, a band of grass, the
-// table's white above.
+// The table's white with a quay along the bottom: water below a strip of
+// the colour groups' tiles, clear of every screen's contents.
 bool WriteBackground(const std::string& path) {
   return DrawPng(path, 800, 600, [](cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_rectangle(cr, 0, 470, 800, 130);
+    cairo_rectangle(cr, 0, 584, 800, 16);
     SetColor(cr, palette::kWater);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, 440, 800, 30);
-    SetColor(cr, palette::kGrass);
-    cairo_fill(cr);
     for (int i = 0; i < 8; ++i) {
-      cairo_rectangle(cr, 20 + i * 98, 410, 70, 30);
+      cairo_rectangle(cr, i * 100, 576, 100, 8);
       SetColor(cr, palette::kColorGroup[i]);
-      cairo_fill_preserve(cr);
-      StrokeInInk(cr, 1.5);
+      cairo_fill(cr);
     }
   });
 }
