@@ -1,10 +1,10 @@
 #pragma once
-// The menu screens' fixture: the game screen tests' window system (window
-// script, 16 ms frames, DoModal recorded) with the shipped layouts,
-// pictures, fonts and strings; the menu window types and the game's button,
-// tooltip and text-edit types registered; the sound bank on a fake audio
-// device; a fresh user folder; the application's services as plain values;
-// the game object released after every test.
+// The menu screens' fixture: the game screen tests' (window script, 16 ms
+// frames, DoModal recorded, shipped layouts and strings, sound bank, fresh
+// user folder, the application's services as plain values, the game object
+// released after every test) with the menu pictures, the menu window types
+// and the game's button, tooltip and text-edit types, and translated
+// layout labels as in the program.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,70 +14,41 @@
 #include <vector>
 
 #include "engine/foundation/asset_scan.h"
-#include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/virtual_paths.h"
-#include "engine/platform/fake_audio_device.h"
-#include "engine/sound/sound.h"
-#include "engine/sound/sound_manager.h"
-#include "engine/sound/sound_stream.h"
-#include "engine/sound/tests/sound_test_support.h"
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
 #include "engine/windows/modal_window.h"
 #include "engine/windows/text.h"
-#include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
 #include "game/menus/custom_text_edit.h"
 #include "game/menus/menu_root.h"
 #include "game/menus/menu_window.h"
 #include "game/presentation/base/kestrane_button.h"
-#include "game/presentation/base/sound_bank.h"
-#include "game/presentation/base/tests/support/fake_app_services.h"
 #include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/kestrane_game.h"
-#include "game/presentation/tests/support/screen_test_support.h"
-#include "game/presentation/tests/support/shipped_assets.h"
+#include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
-class MenuScreensTest : public ScreenTest {
+class MenuScreensTest : public GameScreenTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    UseShippedGameAssets(platform_.strings);
+    GameScreenTest::SetUp();
     if (HasFatalFailure()) return;
     ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/menu", "menu/");
     RegisterVirtualFile("assets/scripts/menu_widgets.lua", KESTRANE_BUILD_ASSETS_DIR "/scripts/menu_widgets.lua");
-    RegisterOggBuilder();
-    RegisterFolder(KESTRANE_BUILD_ASSETS_DIR "/audio", "audio/");
-    sounds_ = std::make_unique<TSoundManager>(
-        [](std::string*) -> std::unique_ptr<TAudioDevice> { return std::make_unique<TFakeAudioDevice>(); });
-    ASSERT_TRUE(sounds_->Start());
-    bank_ = std::make_unique<SoundBank>();
     MenuRoot::RegisterMenuTypes();
     script_->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
     script_->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
     script_->RegisterWindowType("TextEdit", TCustomTextEdit::GetFactory());
-    SetDataFolders(user_.Path().c_str(), "", "");
-    InstallComputerPlayers();
-    app_ = std::make_unique<FakeAppServices>();
     // As in the program: layout labels are string-table labels.
     manager_->SetTranslateLabels(true);
-    Run("DoModal = gLibraryDoModal ReadFile = function(file) dofile('assets/' .. file) end");
-    // The game screen is not built here: opening it is recorded.
-    Run("function DoModal(name) gOpened = gOpened .. '[' .. tostring(name) .. ']' end");
   }
   void TearDown() override {
-    DeleteManager();
-    KestraneGame::Release();
+    GameScreenTest::TearDown();
     KestraneButton::SetTooltipWindow(nullptr);
-    app_.reset();
-    SetDataFolders("", "", "");
-    bank_.reset();
-    sounds_.reset();
-    ScreenTest::TearDown();
   }
 
   // A layout in a modal window of that name, as DoModal builds it.
@@ -156,20 +127,4 @@ class MenuScreensTest : public ScreenTest {
     return bytes.str();
   }
   bool FileExists(const std::string& name) { return std::ifstream(UserFile(name)).good(); }
-
-  int Played(int index) {
-    const std::shared_ptr<TSound> sound = bank_->Get(index);
-    int count = 0;
-    for (const auto& stream : sounds_->GetLiveStreams()) {
-      if (sound && stream->GetCurrentNotify() == sound->GetData()) ++count;
-    }
-    return count;
-  }
-
-  std::string UserFile(const std::string& name) const { return user_.Path() + "/" + name; }
-
-  TempFolder user_;
-  std::unique_ptr<TSoundManager> sounds_;
-  std::unique_ptr<SoundBank> bank_;
-  std::unique_ptr<FakeAppServices> app_;
 };
