@@ -194,8 +194,10 @@ void PlayerProfileMenu::RefreshStats() {
 
 bool PlayerProfileMenu::Update() {
   if (!IsShown()) return true;
-  const bool named = !TypedName().empty();
-  menus::SetShown(menus::AnyMenuChild(this, TString::Format("%d_accept_btn", mode_)), named);
+  // Every tick: looked up without a trace, the handlers report a missing one.
+  auto* field = menus::OptionalChild<TCustomTextEdit>(this, TString::Format("%d_profile_name", mode_));
+  const bool named = field && !field->GetLabel().IsEmpty() && field->GetLabel() != Prompt();
+  menus::SetShown(FindChild(TString::Format("%d_accept_btn", mode_), -1), named);
   return true;
 }
 

@@ -214,7 +214,6 @@ TEST_F(ConfirmTest, TheLoadConfirmationSummarisesTheSlotItLoads) {
   EXPECT_TRUE(root->GetLoadMenu()->IsShown());
 
   Run("OnLoadMenuBtnSaveSlot(1)");
-  Run("gOpened = '' OnLoadConfirmAccept()");
   EXPECT_EQ(Eval("OnLoadConfirmAccept()"), "true");
   EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr) << "the game to play";
 }
