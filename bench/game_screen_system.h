@@ -1,7 +1,8 @@
 #pragma once
-// The benchmarks' game screen: the window system on the recording display
-// with the shipped layouts, the game's window types and the engine time in
-// hand. One per benchmark iteration.
+// The benchmarks' (and the resumed-game fuzz target's) game screen: the
+// window system on the recording display with the shipped layouts, the
+// game's window types and the engine time in hand. One per benchmark
+// iteration or fuzz input.
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "game/presentation/loading_animation.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
+#include "game/windows/in_game_window_types.h"
 
 class ScreenSystem {
  public:
@@ -42,8 +44,12 @@ class ScreenSystem {
     manager_->SetScript(new TWindowScript());
     manager_->GetScript()->RegisterWindowType("GameWindow", GameWindow::GetFactory());
     manager_->GetScript()->RegisterWindowType("Advisor", Advisor::GetFactory());
+    RegisterInGameWindowTypes(manager_->GetScript());
     manager_->SetRootWindow(new TModalWindow());
     core::WindowManager::Instance();
+    // Nothing here reads what was drawn: the fake display keeps no record,
+    // so that its bookkeeping is not timed as the game's.
+    display_.platform.dx.KeepNoRecord();
   }
   ~ScreenSystem() {
     delete manager_;
@@ -58,10 +64,10 @@ class ScreenSystem {
     ClearVirtualFiles();
   }
 
-  // A game screen over the game, built and not yet entered (the game does
-  // not run).
-  GameWindow* Build(std::unique_ptr<GameModel> game) {
-    KestraneGame::Instance()->GetController()->SetModel(std::move(game), false);
+  // A game screen over the game (a new one, or resumed from a save), built
+  // and not yet entered (the game does not run).
+  GameWindow* Build(std::unique_ptr<GameModel> game, bool resumed = false) {
+    KestraneGame::Instance()->GetController()->SetModel(std::move(game), resumed);
     auto* modal = new TModalWindow();
     manager_->PushModal(modal);
     manager_->RunScriptFile(modal, GameWindow::kLayoutScript);

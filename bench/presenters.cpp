@@ -1,14 +1,16 @@
 // The auction and deal presenters on the game screen (the shipped layout,
 // recording views), over a game of the simulator's.
 //
-// BM_AuctionRunnerFrame / BM_AuctionPresenterFrame: a four-computer
-// auction, one 16 ms frame at a time, as the simulator runs it
-// (AuctionRunner::Step) and as the screen does (the presenter's frame,
-// which steps the same runner and shows it), every frame timed alike.
-// Counters: the median frame; for the presenter "ratio", its median frame
-// over the runner's (aim at most 1.5), and "mean_ratio", its mean frame,
-// with the few frames that lay the advisor's countdown texts out and end
-// the bidding, over the runner's median.
+// BM_AuctionFrame: a four-computer auction, one 16 ms frame at a time, as
+// the simulator runs it (AuctionRunner::Step) and as the screen does (the
+// presenter's frame, which steps the same runner and shows it), every frame
+// timed alike. Each repetition runs one auction of each, one after the
+// other, so a load on the machine falls on both alike. Counters: the
+// typical frame of each (the mean of the middle half of the frames);
+// "ratio", the presenter's typical frame over the runner's (aim at most
+// 1.5); "mean_ratio", the presenter's mean frame, with the few frames that
+// lay the advisor's countdown texts out and end the bidding, over the
+// runner's typical frame.
 //
 // BM_DealOfferRating: OnOfferChanged with the advisor's rating of an offer
 // of 10 districts a side (aim under 2 ms; "budget_used" below 1 is within).
@@ -78,87 +80,80 @@ double Median(std::vector<double> seconds) {
   return seconds[seconds.size() / 2];
 }
 
-// The frames' times of the auction without a screen, each timed as the
+// The mean of the middle half of the frames' times: as steady as the
+// median against the odd slow frame, and finer than the clock's tick,
+// which a frame of some tens of nanoseconds is near.
+double MiddleMean(std::vector<double> seconds) {
+  if (seconds.size() < 4) return Median(std::move(seconds));
+  std::sort(seconds.begin(), seconds.end());
+  const size_t quarter = seconds.size() / 4;
+  double total = 0;
+  for (size_t i = quarter; i < seconds.size() - quarter; ++i) total += seconds[i];
+  return total / static_cast<double>(seconds.size() - 2 * quarter);
+}
+
+// The frames' times of an auction without a screen, each timed as the
 // presenter's are.
-std::vector<double> RunnerFrameSeconds() {
+void RunnerFrames(std::vector<double>* frames) {
   HeadlessController controller;
   controller.SetModel(FourComputers(), false);
   AuctionCommand auction(&controller);
   auction.Init(kAuctionDeclinedOrChosen, true, controller.GetModel()->GetDistrictById(kAuctionedDistrict), 0);
   AuctionRunner runner(auction, nullptr);
-  std::vector<double> frames;
   for (bool done = false; !done;) {
     const auto start = Clock::now();
     done = runner.Step(kFrameMs);
-    frames.push_back(Seconds(Clock::now() - start));
+    frames->push_back(Seconds(Clock::now() - start));
   }
-  return frames;
 }
 
-double RunnerBaseline() {
-  static const double seconds = [] {
-    std::vector<double> frames;
-    for (int run = 0; run < 20; ++run) {
-      const std::vector<double> more = RunnerFrameSeconds();
-      frames.insert(frames.end(), more.begin(), more.end());
-    }
-    return Median(frames);
-  }();
-  return seconds;
+// The frames' times of an auction's bidding on the screen, up to the end
+// phase (which waits for the purchase effect on the engine's clock).
+void PresenterFrames(QMGameController* controller, std::vector<double>* frames) {
+  auto auction = std::make_unique<QMAuctionCommand>(controller);
+  auction->Init(kAuctionDeclinedOrChosen, true, controller->GetModel()->GetDistrictById(kAuctionedDistrict), 0);
+  while (auction->GetPhase() < kPhaseEnd) {
+    controller->Update(kFrameMs);
+    const auto start = Clock::now();
+    Command::Step(auction.get());
+    frames->push_back(Seconds(Clock::now() - start));
+  }
 }
 
-void BM_AuctionRunnerFrame(benchmark::State& state) {
+void BM_AuctionFrame(benchmark::State& state) {
   InstallComputerPlayers();
-  std::vector<double> frames;
-  for (auto _ : state) {
-    const std::vector<double> more = RunnerFrameSeconds();
-    frames.insert(frames.end(), more.begin(), more.end());
+  PresenterScreen on_screen(FourComputers());
+  if (on_screen.screen == nullptr) {
+    state.SkipWithError("the game screen was not built");
+    return;
   }
-  state.counters["median_us_per_frame"] = Median(frames) * 1e6;
-}
-BENCHMARK(BM_AuctionRunnerFrame)->Unit(benchmark::kMillisecond);
-
-void BM_AuctionPresenterFrame(benchmark::State& state) {
-  InstallComputerPlayers();
-  std::vector<double> frame_seconds;
+  // The screen keeps its animations loaded from its entering on.
+  const TAnimatedTexturePtr effect = TAnimatedTexture::Get(QMAuctionCommand::kEffectAnimation, TString(), TString());
+  QMGameController* controller = on_screen.Controller();
+  std::vector<double> runner_frames;
+  std::vector<double> presenter_frames;
+  // A first auction of each loads and lays out what later ones reuse.
+  RunnerFrames(&runner_frames);
+  PresenterFrames(controller, &presenter_frames);
+  runner_frames.clear();
+  presenter_frames.clear();
   for (auto _ : state) {
-    state.PauseTiming();
-    PresenterScreen on_screen(FourComputers());
-    if (on_screen.screen == nullptr) {
-      state.SkipWithError("the game screen was not built");
-      return;
-    }
-    // The screen keeps its animations loaded from its entering on.
-    const TAnimatedTexturePtr effect = TAnimatedTexture::Get(QMAuctionCommand::kEffectAnimation, TString(), TString());
-    QMGameController* controller = on_screen.Controller();
-    auto auction = std::make_unique<QMAuctionCommand>(controller);
-    auction->Init(kAuctionDeclinedOrChosen, true, controller->GetModel()->GetDistrictById(kAuctionedDistrict), 0);
-    state.ResumeTiming();
-    // The bidding's frames, up to the end phase (which waits for the
-    // purchase effect on the engine's clock).
-    while (auction->GetPhase() < kPhaseEnd) {
-      controller->Update(kFrameMs);
-      const auto start = Clock::now();
-      Command::Step(auction.get());
-      frame_seconds.push_back(Seconds(Clock::now() - start));
-    }
-    state.PauseTiming();
-    auction.reset();
-    state.ResumeTiming();
+    RunnerFrames(&runner_frames);
+    PresenterFrames(controller, &presenter_frames);
   }
-  if (frame_seconds.empty()) return;
+  if (runner_frames.empty() || presenter_frames.empty()) return;
   double total = 0;
-  for (double seconds : frame_seconds) total += seconds;
-  const double mean = total / static_cast<double>(frame_seconds.size());
-  const double median = Median(frame_seconds);
-  state.counters["us_per_frame"] = mean * 1e6;
-  state.counters["median_us_per_frame"] = median * 1e6;
-  // A frame of bidding against a frame of the runner; the mean also carries
-  // the advisor's countdown texts laid out once a second and the end.
-  state.counters["ratio"] = median / RunnerBaseline();
-  state.counters["mean_ratio"] = mean / RunnerBaseline();
+  for (double seconds : presenter_frames) total += seconds;
+  const double mean = total / static_cast<double>(presenter_frames.size());
+  const double runner = MiddleMean(runner_frames);
+  const double presenter = MiddleMean(presenter_frames);
+  state.counters["runner_us"] = runner * 1e6;
+  state.counters["presenter_us"] = presenter * 1e6;
+  state.counters["ratio"] = presenter / runner;
+  state.counters["mean_ratio"] = mean / runner;
 }
-BENCHMARK(BM_AuctionPresenterFrame)->Unit(benchmark::kMillisecond);
+// Enough auctions (some hundred frames each) for a steady typical frame.
+BENCHMARK(BM_AuctionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DealOfferRating(benchmark::State& state) {
   InstallComputerPlayers();

@@ -118,11 +118,9 @@ bool AppController::IsFullScreen() const {
 
 void AppController::SaveFullScreen() { prefs_->SetInt(kFullScreenKey, IsFullScreen() ? 1 : 0, kInstallWide, true); }
 
-// A first start opens a window: in full screen the picture is stretched to
-// the desktop while the platform layer reports mouse positions unscaled, so
-// clicks would miss until that is mended.
+// A first start is full screen.
 void AppController::ApplyDisplayMode() {
-  const bool full_screen = prefs_->GetInt(kFullScreenKey, 0, kInstallWide) == 1;
+  const bool full_screen = prefs_->GetInt(kFullScreenKey, 1, kInstallWide) == 1;
   if (TPlatform* platform = TPlatform::Instance()) platform->SetDisplay(kDisplayWidth, kDisplayHeight, full_screen);
   ApplyUserVolumes();
 }

@@ -20,13 +20,26 @@
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
 #include "game/ai/ai.h"
+#include "game/board/board_view.h"
+#include "game/menus/choose_player.h"
+#include "game/menus/custom_text_edit.h"
 #include "game/menus/menu_root.h"
+#include "game/menus/options_window.h"
+#include "game/menus/rollover_window.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/asset_cache.h"
+#include "game/presentation/base/auto_repeat_button.h"
+#include "game/presentation/base/k_text_edit.h"
+#include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/small_widgets.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
+#include "game/windows/action_bar_view.h"
+#include "game/windows/player_panel.h"
+#include "game/windows/player_view2.h"
 #include "src/app_controller.h"
 #include "src/computer_game_setup.h"
 
@@ -63,10 +76,24 @@ void ClearRootScreenInWhite(TWindowManager* manager) {
 // name replaces an earlier one). The others join as their classes land.
 void RegisterWindowTypes(TWindowManager* manager) {
   MenuRoot::RegisterMenuTypes();
+  manager->RegisterWindowType("OptionsWindow", TOptions::GetFactory());
   manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
   TServerSubmit::Register(manager);
+  manager->RegisterWindowType("ChoosePlayerWindow", TChoosePlayer::GetFactory());
+  manager->RegisterWindowType("RolloverWindow", TRolloverWindow::GetFactory());
+  manager->RegisterWindowType("TextEdit", TCustomTextEdit::GetFactory());
   manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
+  manager->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   manager->RegisterWindowType("Advisor", Advisor::GetFactory());
+  manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
+  manager->RegisterWindowType("KTextEdit", KTextEdit::GetFactory());
+  manager->RegisterWindowType("AutoRepeatButton", AutoRepeatButton::GetFactory());
+  manager->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
+  manager->RegisterWindowType("SliderEx", SliderEx::GetFactory());
+  manager->RegisterWindowType("PlayStartMenuSound", PlayStartMenuSound::GetFactory());
+  manager->RegisterWindowType("ModalBG", ModalBG::GetFactory());
+  manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
+  manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
 }
 
 void RunScript(TWindowManager* manager, const char* path) {
@@ -113,6 +140,8 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   TWindowManager* manager = platform->GetWindowManager();
   if (manager) ClearRootScreenInWhite(manager);
   InstallComputerPlayers();
+  // The game screen builds its board through the views' factory.
+  BoardView::InstallFactory();
   if (manager) RegisterWindowTypes(manager);
   ComputerGameSetup setup;
   if (manager) RunScript(manager, kMainLoopScript);

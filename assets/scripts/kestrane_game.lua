@@ -102,14 +102,208 @@ local function BoardBackground()
   }
 end
 
+-- The action bar along the bottom: the strip "topbar" and one button per
+-- action, each calling its script function. The build button has five
+-- looks (plain, and with 0 to 3 trade units) in one slot; under them lie
+-- the disabled looks, which the bar shows for the current level whatever
+-- the button's state. The railroad's disabled look lies under its button.
+local kActionSlot = 78
+
+local function ActionLabel(label, color)
+  return Text {
+    name = "label",
+    label = label,
+    x = 0, y = 0, w = 74, h = 38,
+    flags = kHAlignCenter + kVAlignCenter,
+    font = { "fonts/bold.mvec", 13, color or ink },
+  }
+end
+
+local function ActionButton(name, slot, label, command, badge)
+  return Button {
+    name = name,
+    x = 6 + slot * kActionSlot, y = 10, w = 74, h = 40,
+    graphics = { "hud/btn_action_01", "hud/btn_action_02", "hud/btn_action_03" },
+    command = command,
+    ActionLabel(label),
+    badge and Bitmap { name = name .. "_units", x = 23, y = 29, image = badge } or nil,
+  }
+end
+
+local function DisabledLook(name, slot, label, badge)
+  return Bitmap {
+    name = name,
+    x = 6 + slot * kActionSlot, y = 10,
+    image = "hud/btn_action_04",
+    ActionLabel(label, Color(154, 160, 157)),
+    badge and Bitmap { name = name .. "_units", x = 23, y = 29, image = badge } or nil,
+  }
+end
+
+local function ActionBar()
+  local build = function() OnActionBarButtonBuild() end
+  return ActionBarView {
+    name = "actionbarview",
+    x = 0, y = 544, w = 800, h = 56,
+    Bitmap { name = "topbar", x = 0, y = 0, image = "hud/actionbar" },
+    DisabledLook("actionbar_build_disabled", 6, "ui.action.build"),
+    DisabledLook("Btn_ActionBar_Build_TU1_disabled", 6, "ui.action.build", "hud/ico_tradeunit_1_disabled"),
+    DisabledLook("Btn_ActionBar_Build_TU2_disabled", 6, "ui.action.build", "hud/ico_tradeunit_2_disabled"),
+    DisabledLook("Btn_ActionBar_Build_TU3_disabled", 6, "ui.action.build", "hud/ico_tradeunit_3_disabled"),
+    DisabledLook("Btn_ActionBar_RailRoad_disabled", 3, "ui.action.railroad"),
+    ActionButton("Btn_ActionBar_Bankrupt", 0, "ui.action.bankrupt", function() OnActionBarButtonBankrupt() end),
+    ActionButton("Btn_ActionBar_Hazard", 1, "ui.action.hazard", function() OnActionBarButtonClearHazard() end),
+    ActionButton("Btn_ActionBar_Mortgage", 2, "ui.action.mortgage", function() OnActionBarButtonMortgage() end),
+    ActionButton("Btn_ActionBar_Railroad", 3, "ui.action.railroad", function() OnActionBarButtonRailroad() end),
+    ActionButton("Btn_ActionBar_Deal", 4, "ui.action.deal", function() OnActionBarButtonDeal() end),
+    ActionButton("Btn_ActionBar_DiceRoll", 5, "ui.action.dice", function() OnActionBarButtonDiceRoll() end),
+    ActionButton("Btn_ActionBar_Build", 6, "ui.action.build", build),
+    ActionButton("Btn_ActionBar_Build_TU0", 6, "ui.action.build", build, "hud/ico_tradeunit_0"),
+    ActionButton("Btn_ActionBar_Build_TU1", 6, "ui.action.build", build, "hud/ico_tradeunit_1"),
+    ActionButton("Btn_ActionBar_Build_TU2", 6, "ui.action.build", build, "hud/ico_tradeunit_2"),
+    ActionButton("Btn_ActionBar_Build_TU3", 6, "ui.action.build", build, "hud/ico_tradeunit_3"),
+    ActionButton("Btn_ActionBar_BuildSpecial", 7, "ui.action.special", function() OnActionBarButtonBuildSpecial() end),
+    ActionButton("Btn_ActionBar_Done", 8, "ui.action.done", function() OnActionBarButtonDone() end),
+    ActionButton("Btn_ActionBar_EndIntervention", 9, "ui.action.endintervention",
+                 function() OnActionBarButtonEndIntervention() end),
+  }
+end
+
+-- A player's panel (seat 0 to 3) at a corner: name plate, token in its
+-- frame, cash and net worth, the card icons, the district icons by
+-- district id, the last throw under the panel, the taxi and intervention
+-- buttons and the background button under them.
+local kDistrictIcons = {
+  "ico_brown1", "ico_brown2", "ico_azure1", "ico_azure2", "ico_azure3", "ico_pink1", "ico_pink2", "ico_pink3",
+  "ico_orange1", "ico_orange2", "ico_orange3", "ico_red1", "ico_red2", "ico_red3", "ico_yellow1", "ico_yellow2",
+  "ico_yellow3", "ico_green1", "ico_green2", "ico_green3", "ico_blue1", "ico_blue2",
+}
+local kDistrictPictures = { "brown", "brown", "azure", "azure", "azure", "pink", "pink", "pink", "orange",
+  "orange", "orange", "red", "red", "red", "yellow", "yellow", "yellow", "green", "green", "green", "blue", "blue" }
+local kCardIcons = {
+  { "ico_jail1", "hud/ico_card_jail" }, { "ico_jail2", "hud/ico_card_jail" },
+  { "ico_rentdodge", "hud/ico_card_rentdodge" }, { "ico_taxi1", "hud/ico_card_taxi" },
+  { "ico_taxi2", "hud/ico_card_taxi" }, { "ico_taxdodge", "hud/ico_card_taxdodge" },
+}
+
+local function PanelText(name, x, y, w, label)
+  return Text {
+    name = name,
+    label = label or "",
+    x = x, y = y, w = w, h = 18,
+    flags = kVAlignCenter,
+    font = { "fonts/bold.mvec", 13, ink },
+  }
+end
+
+local function SmallButton(name, x, y, label, command)
+  return Button {
+    name = name,
+    x = x, y = y, w = 44, h = 24,
+    graphics = { "hud/btn_small_01", "hud/btn_small_02", "hud/btn_small_03" },
+    command = command,
+    Text {
+      name = "label",
+      label = label,
+      x = 0, y = 0, w = 42, h = 22,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 12, ink },
+    },
+  }
+end
+
+local function PlayerPanelWindow(seat, x, y)
+  local children = {
+    name = "playerview" .. seat,
+    x = x, y = y, w = 200, h = 140,
+    Bitmap { name = "player_panel", x = 0, y = 0, image = "hud/player_panel" },
+    Bitmap { name = "player_frame", x = 4, y = 4, image = "hud/ico_iconframe_0" .. (seat + 1) },
+    Bitmap { name = "player_mover", x = 8, y = 8, image = "menu/ico_mplayericon_d" },
+    Bitmap { name = "mover_prison_icon", x = 8, y = 8, image = "hud/ico_prison" },
+    Bitmap { name = "player_name_panel", x = 56, y = 5, image = "hud/ico_playername_0" .. (seat + 1) },
+    PanelText("player_name_text", 62, 7, 84),
+    PanelText("player_cash_caption", 56, 30, 60, "ui.player.cash"),
+    PanelText("player_cashvalue_text", 116, 30, 80),
+    PanelText("player_networth_caption", 56, 48, 60, "ui.player.networth.title"),
+    PanelText("player_networthvalue_text", 116, 48, 80),
+    Bitmap { name = "player_dice_panel", x = 136, y = 104, image = "hud/dice_panel" },
+    Bitmap { name = "player_die1", x = 141, y = 106, image = "hud/ico_dice_01" },
+    Bitmap { name = "player_die2", x = 167, y = 106, image = "hud/ico_dice_01" },
+    Bitmap { name = "intervention_icon", x = 176, y = 30, image = "hud/ico_intervention" },
+  }
+  for i, icon in ipairs(kCardIcons) do
+    table.insert(children, Bitmap { name = icon[1], x = 42 + i * 15, y = 68, image = icon[2] })
+  end
+  for i, name in ipairs(kDistrictIcons) do
+    table.insert(children, Bitmap { name = name, x = 2 + i * 8, y = 88, image = "hud/ico_" .. kDistrictPictures[i] })
+  end
+  table.insert(children, Bitmap { name = "inactive_marker", x = 0, y = 0, image = "hud/player_inactive" })
+  table.insert(children, PlayerPanel { name = "player_panel_bg_btn", x = 0, y = 0, w = 200, h = 104 })
+  table.insert(children, SmallButton("btn_taxi", 152, 64, "ui.player.taxi", function() OnButtonTaxi(seat) end))
+  table.insert(children, SmallButton("btn_intervention", 152, 4, ""))
+  return PlayerView(children)
+end
+
+local function PlayerPanels()
+  return Window {
+    name = "playerpanels",
+    x = 0, y = 0, w = 800, h = 600,
+    PlayerPanelWindow(0, 4, 4),
+    PlayerPanelWindow(1, 596, 4),
+    PlayerPanelWindow(2, 4, 144),
+    PlayerPanelWindow(3, 596, 144),
+  }
+end
+
+-- The places and styles of the code-built pop-ups and sprite panels: the
+-- 400 by 380 frame of the buy and rent pop-ups in the middle of the
+-- screen, its texts and buttons relative to it; the sprite panels (never
+-- drawn) at the corners.
+BuyView_Static_Panel = { x = 200, y = 110 }
+BuyView_Text_Tittle = { x = -200, y = -270 }
+BuyView_Text_Advice = { x = 200, y = 60 }
+BuyView_Text_Cost = { x = 200, y = 200 }
+BuyView_Text_CostValue = { x = 300, y = 200 }
+BuyView_RentDodgeCard = { x = 140, y = 48 }
+BuyView_GridOffset_Btn = { kXInit = 220, kYInit = 250, kXSpace = 0, kYSpace = 52 }
+RentView_GridOffset_name = { kXInit = 290, kYInit = 150, kXSpace = 0, kYSpace = 24 }
+PlayerView_Text_Cash_Title = { x = 60, y = 30 }
+PlayerView_Text_Cash_Value = { x = 120, y = 30 }
+PlayerView_Text_NetWorth_Title = { x = 60, y = 48 }
+PlayerView_Text_NetWorth_Value = { x = 120, y = 48 }
+PlayerView_Text_Card = { x = 60, y = 66 }
+PlayerView_Text_Name = { x = 60, y = 6 }
+PlayerView_Static_Mover = { x = 8, y = 8 }
+PlayerView_Static_Card_Jail = { x = 60, y = 80 }
+PlayerView_Static_Card_Rent = { x = 92, y = 80 }
+PlayerView_Static_Card_Taxi = { x = 124, y = 80 }
+PlayerView_Static_Card_Tax = { x = 156, y = 80 }
+PlayerView_Panel_Up_Left = { x = 4, y = 4 }
+PlayerView_Panel_Up_Right = { x = 596, y = 4 }
+PlayerView_Panel_Down_Left = { x = 4, y = 144 }
+PlayerView_Panel_Down_Right = { x = 596, y = 144 }
+BuildButtonStyle = {
+  font = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } },
+  graphics = { "ui/buttons/popup_01", "ui/buttons/popup_02", "ui/buttons/popup_03", "ui/buttons/popup_04" },
+}
+RentDodgeButtonStyle = {
+  font = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } },
+  graphics = { "ui/buttons/rentdodge_01", "ui/buttons/rentdodge_02", "ui/buttons/rentdodge_03",
+               "ui/buttons/rentdodge_04" },
+}
+PanelTitle = { "fonts/bold.mvec", 22, { 51, 63, 59, 255 } }
+PanelTitleData = { "fonts/default.mvec", 15, { 51, 63, 59, 255 } }
+PanelValueData = { "fonts/bold.mvec", 15, { 51, 63, 59, 255 } }
+PlayerPanelName = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } }
+
 MakeDialog {
   name = "KestraneGameDlg",
   GameWindow {
     name = "KestraneGameWindow",
     x = 0, y = 0, w = 800, h = 600,
     sprites = BoardBackground(),
-    -- The player panels, one per seat, once they exist.
-    Window { name = "playerpanels", x = 0, y = 0, w = 800, h = 600 },
+    PlayerPanels(),
+    ActionBar(),
     AdvisorPanel(),
     Banner("upper_text", 90),
     Banner("lower_text", 470),

@@ -15,7 +15,8 @@ void FakeDxScript::Clear(const std::string& call) { answers_.erase(call); }
 
 void FakeDxScript::ClearAll() { answers_.clear(); }
 
-DxResult FakeDxScript::Peek(const std::string& call) {
+DxResult FakeDxScript::Peek(std::string_view call) {
+  if (answers_.empty()) return DD_OK;
   auto it = answers_.find(call);
   if (it == answers_.end() || it->second.empty()) return DD_OK;
   Entry& e = it->second.front();
@@ -24,8 +25,8 @@ DxResult FakeDxScript::Peek(const std::string& call) {
   return r;
 }
 
-DxResult FakeDxScript::Answer(const std::string& call, const std::string& entry) {
-  log.push_back(entry);
+DxResult FakeDxScript::Answer(std::string_view call, const std::string& entry) {
+  Log(entry);
   return Peek(call);
 }
 
@@ -116,7 +117,8 @@ DxResult FakeDxSurface::Blt(const DxRect* dest, IDxSurface* source, const DxRect
   if (auto* s = dynamic_cast<FakeDxSurface*>(source)) detail = " from " + s->kind_;
   if (flags & DDBLT_COLORFILL) detail = " fill";
   DxResult r = Ask("Blt", detail);
-  return r != DD_OK ? r : DxMemorySurface::Blt(dest, source, source_rect, flags, fx);
+  if (r != DD_OK || (kind_ == "primary" && !system_->config.keep_presented_pixels)) return r;
+  return DxMemorySurface::Blt(dest, source, source_rect, flags, fx);
 }
 
 DxResult FakeDxSurface::BltFast(uint32_t x, uint32_t y, IDxSurface* source, const DxRect* source_rect,
@@ -189,10 +191,13 @@ DxResult FakeDxDevice::Clear(uint32_t, const DxRect*, uint32_t flags, uint32_t, 
 }
 
 DxResult FakeDxDevice::SetViewport(const DxViewport& viewport) {
-  DxResult r = system_->script.Answer("SetViewport", "SetViewport " + std::to_string(viewport.x) + "," +
-                                                         std::to_string(viewport.y) + "," +
-                                                         std::to_string(viewport.width) + "," +
-                                                         std::to_string(viewport.height));
+  // Set for every window drawn: the entry is written only when kept.
+  FakeDxScript& script = system_->script;
+  DxResult r = !script.keep_log ? script.Peek("SetViewport")
+                                : script.Answer("SetViewport", "SetViewport " + std::to_string(viewport.x) + "," +
+                                                                   std::to_string(viewport.y) + "," +
+                                                                   std::to_string(viewport.width) + "," +
+                                                                   std::to_string(viewport.height));
   if (r == DD_OK) viewport_ = viewport;
   return r;
 }
@@ -279,6 +284,7 @@ DxResult FakeDxDevice::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const v
 
 void FakeDxDevice::Record(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count,
                           const uint16_t* indices, uint32_t index_count) {
+  if (!system_->config.keep_draws) return;
   FakeDraw d;
   d.type = type;
   d.fvf = fvf;
@@ -291,6 +297,13 @@ void FakeDxDevice::Record(uint32_t type, uint32_t fvf, const void* vertices, uin
     if (indices) d.indices.assign(indices, indices + index_count);
   }
   draws.push_back(std::move(d));
+}
+
+void FakeDxSystem::KeepNoRecord() {
+  script.keep_log = false;
+  config.keep_draws = false;
+  config.keep_draw_vertices = false;
+  config.keep_presented_pixels = false;
 }
 
 uint32_t FakeDxDevice::RenderState(DxRenderState state) const {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/dx_interfaces.h"
@@ -25,10 +26,12 @@ class FakeDxScript {
   void Clear(const std::string& call);
   void ClearAll();
   // The scripted answer, DD_OK when none; logs the entry.
-  DxResult Answer(const std::string& call, const std::string& entry);
+  DxResult Answer(std::string_view call, const std::string& entry);
   // The scripted answer without logging (for a surface's second key).
-  DxResult Peek(const std::string& call);
-  void Log(const std::string& entry) { log.push_back(entry); }
+  DxResult Peek(std::string_view call);
+  void Log(const std::string& entry) {
+    if (keep_log) log.push_back(entry);
+  }
 
   int Count(const std::string& prefix) const;       // entries starting with prefix
   bool Logged(const std::string& prefix) const { return Count(prefix) > 0; }
@@ -36,13 +39,15 @@ class FakeDxScript {
   int Find(const std::string& prefix, int from = 0) const;
 
   std::vector<std::string> log;
+  // Calls are written to the log (off saves time where nothing reads it).
+  bool keep_log = true;
 
  private:
   struct Entry {
     DxResult result;
     int times;
   };
-  std::map<std::string, std::deque<Entry>> answers_;
+  std::map<std::string, std::deque<Entry>, std::less<>> answers_;
 };
 
 struct FakeDxConfig {
@@ -62,8 +67,14 @@ struct FakeDxConfig {
   DxTextureFormat d3dx_substitute = DxTextureFormat::kUnknown;
   // Surfaces asked for with the antialiasing hint are refused.
   bool refuse_hint_antialias = false;
-  // Devices keep a copy of every draw's vertices (off saves time).
+  // Devices list every draw (off where nothing reads them: a whole game's
+  // draws grew the list without end) and keep a copy of its vertices (off
+  // saves time).
+  bool keep_draws = true;
   bool keep_draw_vertices = true;
+  // Blts onto the primary surface copy their pixels (off saves time where
+  // nothing reads the screen).
+  bool keep_presented_pixels = true;
 };
 
 class FakeDxSystem;
@@ -274,6 +285,9 @@ class FakeDxSystem : public IDxSystem {
   void LoseAllSurfaces();
   void RestoreAllSurfaces();
   int LiveSurfaceCount();
+  // Keeps no record of calls, draws or presented pictures, for runs where
+  // nothing reads what was drawn.
+  void KeepNoRecord();
 
   // The newest objects made (empty once released by their users).
   std::shared_ptr<FakeDirectDraw> direct_draw() const { return direct_draw_.lock(); }

@@ -8,6 +8,7 @@
 
 #include "engine/platform/dx_pixel_format.h"
 #include "engine/platform/gl_dx_objects.h"
+#include "engine/platform/present_geometry.h"
 #include "engine/platform/sdl_dx_window.h"
 
 std::unique_ptr<GlDxSystem> GlDxSystem::Create(SDL_Window* window) {
@@ -162,11 +163,11 @@ void GlDxSystem::Present(GlFramebufferSurface* front, bool sync) {
   DrawableSize(window, &dw, &dh);
   if (dw <= 0 || dh <= 0) return;
   // The back buffer scaled into the window, its aspect kept, black bars.
-  const double scale = std::min(static_cast<double>(dw) / front->Width(), static_cast<double>(dh) / front->Height());
-  const int pw = std::max(1, static_cast<int>(std::lround(front->Width() * scale)));
-  const int ph = std::max(1, static_cast<int>(std::lround(front->Height() * scale)));
-  const int px = (dw - pw) / 2;
-  const int py = (dh - ph) / 2;
+  const DxRect shown = LetterboxRect(dw, dh, static_cast<int32_t>(front->Width()), static_cast<int32_t>(front->Height()));
+  const int pw = shown.Width();
+  const int ph = shown.Height();
+  const int px = shown.left;
+  const int py = shown.top;
   // The rectangle in window points, which is what mouse positions are in.
   SDL_GL_GetDrawableSize(window, &sdl_dw, &sdl_dh);
   SDL_GetWindowSize(window, &ww, &wh);

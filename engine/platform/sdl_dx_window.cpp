@@ -1,6 +1,8 @@
 #include "engine/platform/sdl_dx_window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 
@@ -28,12 +30,34 @@ void SdlDxWindow::GetFrameSize(int32_t* extra_width, int32_t* extra_height) {
   *extra_height = top + bottom;
 }
 
+namespace {
+
+// Where the X server has the window: SDL reports the place and size it
+// asked for, which a full-screen request never gets without a window
+// manager (the window stays where it was), and the pointer has to be
+// measured from where the window really is.
+bool XClientRect(SDL_Window* window, DxRect* rect) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  ::Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return false;
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(display, info.info.x11.window, attributes.root, 0, 0, &x, &y, &child)) return false;
+  *rect = DxRect{x, y, x + attributes.width, y + attributes.height};
+  return true;
+}
+
+}  // namespace
+
 DxRect SdlDxWindow::GetClientRectOnDesktop() {
+  DxRect rect;
+  if (!window_ || XClientRect(window_, &rect)) return rect;
   int x = 0, y = 0, w = 0, h = 0;
-  if (window_) {
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &w, &h);
-  }
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
   return DxRect{x, y, x + w, y + h};
 }
 

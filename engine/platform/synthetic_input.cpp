@@ -82,3 +82,17 @@ bool PushSyntheticKey(bool down, TSyntheticKey key) {
   event.key.keysym.mod = KMOD_NONE;
   return PushEvent(event);
 }
+
+bool PushSyntheticClose() {
+  SDL_Event event{};
+  event.window.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  event.window.windowID = FocusWindowId();
+  return PushEvent(event);
+}
+
+void TakeSyntheticFocus() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) window = TargetWindow();
+  if (window) SDL_SetWindowInputFocus(window);
+}

@@ -16,3 +16,9 @@ bool PushSyntheticMouseButton(bool down, int x, int y);
 // A UTF-8 text of at most 31 bytes, as one text-input event.
 bool PushSyntheticText(const std::string& text);
 bool PushSyntheticKey(bool down, TSyntheticKey key);
+// The window's close button.
+bool PushSyntheticClose();
+// Gives the window the input focus, as a click on it would with a window
+// manager (without one, the window is active only while the X server
+// happens to give it the focus).
+void TakeSyntheticFocus();

@@ -11,6 +11,7 @@
 #include "engine/foundation/config.h"
 #include "engine/foundation/engine_timer.h"
 #include "engine/foundation/trace_log.h"
+#include "engine/platform/present_geometry.h"
 #include "engine/render/display_host.h"
 #include "engine/render/dx_context.h"
 #include "engine/render/dx_display_handler.h"
@@ -72,14 +73,14 @@ void TDXContext::RefreshMousePosition() {
   int32_t x = 0;
   int32_t y = 0;
   if (!window || !window->GetCursorPos(&x, &y)) return;
-  double px = x - display_rect_.left;
-  double py = y - display_rect_.top;
-  // The back buffer may be shown scaled inside the window.
-  const DxRect shown = window->GetPresentRect();
-  if (shown.Width() > 0 && shown.Height() > 0 && width_ > 0 && height_ > 0) {
-    px = (px - shown.left) * width_ / shown.Width();
-    py = (py - shown.top) * height_ / shown.Height();
-  }
+  // The back buffer may be shown scaled inside the window. A full-screen
+  // window is where the window system put it, which is the desktop only
+  // once a window manager has granted it.
+  const DxRect client = display.windowed ? DxRect{display_rect_.left, display_rect_.top, 0, 0}
+                                         : window->GetClientRectOnDesktop();
+  const DxPointF at = DesktopPointToBackBuffer(x, y, client.left, client.top, window->GetPresentRect(), width_, height_);
+  double px = at.x;
+  double py = at.y;
   const float s = host_.GetViewportScale();
   if (s > 0.0f) {
     px /= s;

@@ -24,6 +24,7 @@ constexpr const char* kPortraitPictures[] = {
     "hud/ico_tzoauction1", "hud/ico_tzoauction2", "hud/ico_tzoauction3",
 };
 constexpr int32_t kPortraitKinds = static_cast<int32_t>(std::size(kPortraitPictures));
+static_assert(kPortraitKinds == Advisor::kPortraitCount1 + 1);
 
 TString LookUp(const TString& key) {
   TPlatform* platform = TPlatform::Instance();
@@ -214,7 +215,11 @@ void Advisor::SetPortrait(int32_t kind) {
     // countdown always.
     if (first || kind != kPortraitAuctionDone) closable_ = false;
   }
-  if (portrait_) portrait_->SetImage(TTexture::Get(kPortraitPictures[kind], 0), 1.0f);
+  if (portrait_ == nullptr) return;
+  portrait_pictures_.resize(kPortraitKinds);
+  TTexturePtr& picture = portrait_pictures_[static_cast<size_t>(kind)];
+  if (!picture) picture = TTexture::Get(kPortraitPictures[kind], 0);
+  portrait_->SetImage(picture, 1.0f);
 }
 
 void Advisor::PlaceForPlayerCount() {

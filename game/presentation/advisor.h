@@ -20,15 +20,18 @@
 // Main thread only.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/rect.h"
 #include "engine/foundation/tstring.h"
+#include "engine/render/texture.h"
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
 #include "game/presentation/hint_manager.h"
 
 class TImage;
+class TTexture;
 class TText;
 
 class Advisor : public TWindow {
@@ -131,6 +134,9 @@ class Advisor : public TWindow {
   bool HasMoreAfterCurrent() const;
 
   TImage* portrait_ = nullptr;
+  // The portraits shown so far, kept loaded: the auction's countdown
+  // changes them every second.
+  std::vector<std::shared_ptr<TTexture>> portrait_pictures_;
   TText* text_ = nullptr;
   TText* counter_ = nullptr;
   TWindow* left_arrow_ = nullptr;

@@ -3,10 +3,12 @@
 #include "engine/render/animated_sprite.h"
 #include "engine/render/animated_texture.h"
 #include "engine/render/draw_params.h"
+#include "game/presentation/game_window.h"
 
 std::shared_ptr<TAnimatedSprite> MakeAnimationSprite(const TString& animation, const TVec2& point) {
   TAnimatedTexturePtr texture = TAnimatedTexture::Get(animation, TString(), TString());
   if (!texture) return nullptr;
+  if (GameWindow* screen = GameWindow::GetCurrent()) screen->KeepLoaded(texture);
   std::shared_ptr<TAnimatedSprite> sprite = TAnimatedSprite::Create(0);
   sprite->SetTexture(texture);
   sprite->SetVisible(false);

@@ -11,7 +11,8 @@ class TAnimatedSprite;
 class TSprite;
 
 // A new hidden sprite of the animation (no image or mask override) at the
-// point; empty when the animation cannot be loaded.
+// point; empty when the animation cannot be loaded. The current game screen
+// keeps the animation loaded while it lives.
 std::shared_ptr<TAnimatedSprite> MakeAnimationSprite(const TString& animation, const TVec2& point);
 
 // The sprite's animation no longer waits between frames (or never started).

@@ -1,6 +1,7 @@
 #include "game/presentation/game_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
@@ -37,6 +38,12 @@
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/windows/action_bar_view.h"
+#include "game/windows/buy_view.h"
+#include "game/windows/dice_view.h"
+#include "game/windows/player_view.h"
+#include "game/windows/rent_view.h"
+#include "game/windows/trade_unit_view.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -51,7 +58,7 @@ struct Binding {
   TWindowFactory class_id;
 };
 constexpr Binding kBindings[] = {
-    {"actionbarview", nullptr},
+    {"actionbarview", &ActionBarView::Create},
     {"auctiondialog", nullptr},
     {"bidpopupdialog", &TWindow::Create},  // any window, for the auction window
     {"auctionwindialog", &TWindow::Create},
@@ -205,20 +212,58 @@ GameModel* GameWindow::Model() const { return controller_ ? controller_->GetMode
 // ---------------------------------------------------------------------------
 
 // The loading step, one per entering frame, numbered from 0. The pop-up
-// views and the dice of the in-game windows are made in steps 1 to 4 once
-// their classes exist.
+// views and the dice are made in step 1, once the controller has its model.
 bool GameWindow::EnteringStep() {
   const int32_t step = CountFrame();
   if (step == 0) {
     AssetCache::Instance().AddPreloadLists();
     AttachController();
   }
+  if (step == 1) MakeInGameViews();
   Ticks()->Tick();
   if (step + 1 < kTransitionFrames) return false;
   if (AssetCache::Instance().LoadStep(kLoadBudgetMs)) return false;
   StartGame();
   OnEntered();
   return true;
+}
+
+void GameWindow::MakeInGameViews() {
+  if (dice_) return;
+  dice_ = std::make_unique<DiceView>();
+  AddInputListener(dice_.get());
+  buy_ = std::make_unique<BuyView>();
+  rent_ = std::make_unique<RentView>(Model());
+  trade_unit_ = std::make_unique<TradeUnitView>(this);
+  views_.dice = dice_.get();
+  views_.buy = buy_.get();
+  views_.rent = rent_.get();
+  views_.trade_unit = trade_unit_.get();
+}
+
+void GameWindow::MakePlayerViews() {
+  player_views_.clear();
+  GameModel* model = Model();
+  for (int i = 0; model && i < model->GetPlayerCount() && i < GameViews::kMaxPlayerViews; ++i) {
+    player_views_.push_back(std::make_unique<PlayerView>(model->GetPlayer(i), rent_.get()));
+    views_.player_views[i] = player_views_.back().get();
+  }
+}
+
+// The views leave the presenters' reach before they go.
+void GameWindow::ReleaseInGameViews() {
+  if (dice_) RemoveInputListener(dice_.get());
+  if (trade_unit_) trade_unit_->Stop();
+  views_.dice = nullptr;
+  views_.buy = nullptr;
+  views_.rent = nullptr;
+  views_.trade_unit = nullptr;
+  for (PlayerViewInterface*& view : views_.player_views) view = nullptr;
+  player_views_.clear();
+  trade_unit_.reset();
+  rent_.reset();
+  buy_.reset();
+  dice_.reset();
 }
 
 void GameWindow::AttachController() {
@@ -234,12 +279,22 @@ void GameWindow::AttachController() {
     advisor_->SetPlayerCount(model ? model->GetPlayerCount() : 0);
     advisor_->PlaceForPlayerCount();
   }
+  // Another game under a screen already in play: the views that hold its
+  // players are made and bound afresh.
+  if (!player_views_.empty()) {
+    ReleaseInGameViews();
+    MakeInGameViews();
+    BindPlayerPanels();
+    MakePlayerViews();
+  }
 }
 
 void GameWindow::StartGame() {
   PlayMusic(kInGameMusic);
   KVCollisionContext::Instance()->ClearLayeredEntities();
+  MakeInGameViews();
   BindPlayerPanels();
+  MakePlayerViews();
   CreateBoardView();
   RegisterPreloadedImages();
   zoom_.SetBoardView(board_.get());
@@ -343,6 +398,12 @@ bool GameWindow::UpdateMode9() {
   return true;
 }
 
+void GameWindow::KeepLoaded(const std::shared_ptr<TAnimatedTexture>& animation) {
+  if (!animation) return;
+  if (std::find(kept_animations_.begin(), kept_animations_.end(), animation) != kept_animations_.end()) return;
+  kept_animations_.push_back(animation);
+}
+
 void GameWindow::StepGame() {
   AppServices* app = AppServices::Instance();
   if (app && app->IsInactive()) {
@@ -369,7 +430,9 @@ void GameWindow::RunController() {
   if (!controller_) return;
   if (controller_->GetRunState() == kRunRunning) {
     const int32_t elapsed = KVTimeContext::Instance()->GetLastElapsed();
+    const auto start = update_timer_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     controller_->Update(static_cast<uint32_t>(std::max(elapsed, 0)));
+    if (update_timer_) update_timer_(std::chrono::steady_clock::now() - start);
     GameModel* model = controller_->GetModel();
     if (model && model->GetGameMode() == GameModelData::GAMEMODE_TIMED) {
       const uint32_t left = model->GetTimedModeTimer();
@@ -455,19 +518,19 @@ void GameWindow::SendCustomGameMessage(const TString& message) {
 // [SECTION] Drawing
 // ---------------------------------------------------------------------------
 
-// The board, under the entity layer. The in-game windows' trade-unit
-// picture joins them once it exists.
+// The board, under the entity layer, then the trade-unit wheel.
 void GameWindow::Draw() {
   TRenderer* renderer = TRenderer::Existing();
   const bool bracket = renderer && renderer->Begin2d();
   if (board_) board_->Draw();
   CustomGame::Draw();
+  if (trade_unit_) trade_unit_->Draw();
   if (bracket) renderer->End2d();
 }
 
-// Over the windows: the overlay sprites, the animations and, while the
-// screen loads, the piles of money; then the entity layer's captured
-// entity over the timed actions. The dice join them once they exist.
+// Over the windows: the overlay sprites, the animations, the dice and,
+// while the screen loads, the piles of money; then the entity layer's
+// captured entity over the timed actions.
 void GameWindow::PostDraw() {
   TRenderer* renderer = TRenderer::Existing();
   const bool bracket = renderer && renderer->Begin2d();
@@ -478,6 +541,7 @@ void GameWindow::PostDraw() {
   money_.Draw();
   board_animations_[2].Draw();
   board_animations_[3].Draw();
+  if (dice_) dice_->Draw();
   DrawAtIdentity(loading_.GetRoot());
   if (bracket) renderer->End2d();
   CustomGame::PostDraw();
@@ -507,6 +571,7 @@ void GameWindow::CloseGame() {
   overlay_sprites_.clear();
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
+  ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);
   board_.reset();
@@ -551,8 +616,9 @@ void GameWindow::ShowPlayerPanels(bool show) {
   }
 }
 
-// The in-game windows' player views are refreshed first once they exist.
+// The sprite panels first, then the panel windows.
 void GameWindow::RefreshPlayerViews() {
+  for (const std::unique_ptr<PlayerView>& view : player_views_) view->Refresh();
   for (PlayerView2Interface* panel : panels_) panel->Refresh();
 }
 
@@ -661,9 +727,13 @@ void GameWindow::ShowSelectCancel(bool show, int kind) {
     button->Hide();
     return;
   }
-  // At the control that started the selection: the action bar's button
-  // once the action bar exists; the current player's taxi button.
-  if (kind == kSelectCancelTaxi) {
+  // At the control that started the selection: the action bar's button of
+  // the choice, or the current player's taxi button.
+  static constexpr int kBarButtonOfKind[kSelectCancelTaxi] = {7, 8, 4, 2, 5};
+  if (kind < kSelectCancelTaxi && views_.action_bar) {
+    const TPoint point = views_.action_bar->GetButtonPosition(kBarButtonOfKind[kind - 1]);
+    button->SetPosition(point.x, point.y);
+  } else if (kind == kSelectCancelTaxi) {
     GameModel* model = Model();
     if (PlayerView2Interface* panel = model ? GetPlayerPanel(model->GetCurrentPlayerId()) : nullptr) {
       const TPoint point = panel->GetTaxiButtonPosition();

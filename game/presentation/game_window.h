@@ -21,9 +21,12 @@
 //
 // Main thread only.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/vector.h"
@@ -48,11 +51,19 @@
 #include "game/presentation/views/game_views.h"
 #include "game/presentation/views/player_view2_interface.h"
 
+class TAnimatedTexture;
+
+class ActionBarView;
 class Advisor;
+class BuyView;
+class DiceView;
 class GameModel;
+class PlayerView;
 class Player;
 class PlayerViewListener;
 class QMGameController;
+class RentView;
+class TradeUnitView;
 class TImage;
 class TLuaTable;
 class TText;
@@ -191,11 +202,19 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
 
   // Accessors.
   QMGameController* GetController() const { return controller_; }
+  // Told how long each of the controller's steps took, apart from the rest
+  // of the frame (benchmarks); none by default.
+  using UpdateTimer = std::function<void(std::chrono::steady_clock::duration)>;
+  void SetUpdateTimer(UpdateTimer timer) { update_timer_ = std::move(timer); }
+  // Keeps an animation the screen has played loaded while the screen lives:
+  // some play again and again (an auction's effect, each auction) and were
+  // read from disk each time.
+  void KeepLoaded(const std::shared_ptr<TAnimatedTexture>& animation);
   Advisor* GetAdvisor() const { return advisor_; }
   BoardViewInterface* GetBoard() const { return board_.get(); }
   const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const override { return buttons_; }
   // None until the rent pop-up's class exists.
-  RentView* GetRentView() const override { return nullptr; }
+  RentView* GetRentView() const override { return rent_.get(); }
   const std::shared_ptr<InterventionRequestManager>& GetInterventionRequestManager() const {
     return intervention_keys_;
   }
@@ -252,6 +271,11 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   // The views of the bound windows that implement their interfaces.
   void BindViews();
   void RegisterPreloadedImages();
+  // The code-built views of the in-game windows: the dice, the buy and rent
+  // pop-ups and the trade-unit wheel, then one sprite panel per player.
+  void MakeInGameViews();
+  void MakePlayerViews();
+  void ReleaseInGameViews();
   // One fade image by one step of its state.
   static void StepFade(TImage* image, int32_t& state);
   static void ShowText(TText* text, const TString& label, const TVec4& color);
@@ -259,6 +283,8 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   bool IsLogShown() const;
 
   QMGameController* controller_ = nullptr;
+  UpdateTimer update_timer_;
+  std::vector<std::shared_ptr<TAnimatedTexture>> kept_animations_;
   std::vector<BoundWindow> bound_;
   GameViews views_;
   Advisor* advisor_ = nullptr;
@@ -287,5 +313,10 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   SpinnerAnimation spinner_;
   MoneyAnimationEmitter money_;
   std::array<BoardAnimation, 4> board_animations_;
+  std::unique_ptr<DiceView> dice_;
+  std::unique_ptr<BuyView> buy_;
+  std::unique_ptr<RentView> rent_;
+  std::unique_ptr<TradeUnitView> trade_unit_;
+  std::vector<std::unique_ptr<PlayerView>> player_views_;
   TScriptBindings bindings_;
 };

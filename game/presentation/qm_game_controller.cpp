@@ -6,6 +6,7 @@
 #include "game/presentation/commands/qm_auction_command.h"
 #include "game/presentation/commands/qm_build_hazard_command.h"
 #include "game/presentation/commands/qm_build_normal_command.h"
+#include "game/presentation/commands/qm_bookkeeping_commands.h"
 #include "game/presentation/commands/qm_build_special_command.h"
 #include "game/presentation/commands/qm_buy_choice_command.h"
 #include "game/presentation/commands/qm_card_transaction_command.h"
@@ -15,11 +16,16 @@
 #include "game/presentation/commands/qm_dice_roll_command.h"
 #include "game/presentation/commands/qm_district_choice_command.h"
 #include "game/presentation/commands/qm_district_transaction_command.h"
+#include "game/presentation/commands/qm_draw_chance_command.h"
+#include "game/presentation/commands/qm_jail_commands.h"
 #include "game/presentation/commands/qm_landing_command.h"
 #include "game/presentation/commands/qm_money_transaction_command.h"
+#include "game/presentation/commands/qm_planning_commands.h"
 #include "game/presentation/commands/qm_move_command.h"
 #include "game/presentation/commands/qm_record_commands.h"
 #include "game/presentation/commands/qm_rent_choice_command.h"
+#include "game/presentation/commands/qm_space_choice_command.h"
+#include "game/presentation/commands/qm_tax_and_taxi_commands.h"
 #include "game/presentation/commands/qm_turn_commands.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/money_transaction_command.h"
@@ -68,7 +74,7 @@ DesactivatePlayersCommand* QMGameController::PostDesactivatePlayersCommand(uint3
 
 DrawChanceCommand* QMGameController::PostDrawChanceCommand() {
   PlaySound(kDrawChanceSound);
-  return PolicyDrivenController::PostDrawChanceCommand();
+  return Post(new QMDrawChanceCommand(this));
 }
 
 AuctionCommand* QMGameController::PostAuctionCommand(int mode, bool open, District* district,
@@ -139,6 +145,10 @@ BuildingChoiceCommand* QMGameController::PostBuildingChoiceCommand(uint32_t offe
       return Post(new QMBuildSpecialCommand(this, offered_types));
     case kBuildHazardCard:
       return Post(new QMBuildHazardCommand(this, offered_types));
+    case kBuildPlanningPermission:
+      return Post(new QMPlanningPermissionCommand(this, offered_types));
+    case kBuildEarthquake:
+      return Post(new QMEarthquakeCommand(this, offered_types));
     default:
       return PolicyDrivenController::PostBuildingChoiceCommand(offered_types, kind);
   }
@@ -151,3 +161,60 @@ AddBuildingCommand* QMGameController::PostAddBuildingCommand(int piece, District
 AddRailroadCommand* QMGameController::PostAddRailroadCommand(int district_id, bool free) {
   return Post(new QMAddRailroadCommand(this, district_id, free));
 }
+
+SpaceChoiceCommand* QMGameController::PostSpaceChoiceCommand(uint32_t candidates_low, uint32_t candidates_high,
+                                                             int kind) {
+  return Post(new QMSpaceChoiceCommand(this, candidates_low, candidates_high, kind));
+}
+
+JailChoiceCommand* QMGameController::PostJailChoiceCommand(int offered) {
+  return Post(new QMJailChoiceCommand(this, offered));
+}
+
+JailCommand* QMGameController::PostJailCommand(int kind) {
+  auto* command = new QMJailCommand(this);
+  command->SetKind(kind);
+  return Post(command);
+}
+
+IndustryTaxCommand* QMGameController::PostIndustryTaxCommand(int offered) {
+  return Post(new QMIndustryTaxCommand(this, offered));
+}
+
+TaxiCommand* QMGameController::PostTaxiCommand(int kind) {
+  auto* command = new QMTaxiCommand(this);
+  command->SetKind(kind);
+  return Post(command);
+}
+
+MortgageCommand* QMGameController::PostMortgageCommand(int district_id, int value) {
+  auto* command = new QMMortgageCommand(this);
+  command->Init(district_id, value);
+  return Post(command);
+}
+
+RemoveBuildingCommand* QMGameController::PostRemoveBuildingCommand(int piece) {
+  auto* command = new QMRemoveBuildingCommand(this);
+  command->SetPiece(piece);
+  return Post(command);
+}
+
+SwapBuildingCommand* QMGameController::PostSwapBuildingCommand(int replaced_piece, int new_piece, District* district) {
+  auto* command = new QMSwapBuildingCommand(this);
+  command->Init(replaced_piece, new_piece, district);
+  return Post(command);
+}
+
+TradeUnitCommand* QMGameController::PostTradeUnitCommand(bool record_only, int trade_units) {
+  auto* command = new QMTradeUnitCommand(this);
+  command->Init(record_only, trade_units);
+  return Post(command);
+}
+
+FeedbackCommand* QMGameController::PostFeedbackCommand(int feedback_id) {
+  auto* command = new QMFeedbackCommand(this);
+  command->SetFeedbackId(feedback_id);
+  return Post(command);
+}
+
+EndGameCommand* QMGameController::PostEndGameCommand() { return Post(new QMEndGameCommand(this)); }

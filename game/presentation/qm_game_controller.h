@@ -1,12 +1,12 @@
 #pragma once
 // QMGameController: the controller of the game on screen. The rules ask it
 // for every step through the 38 factories; it plays the step's sound and
-// queues the command that presents the step on the game window. A command
-// that no presenter shows yet is posted as the headless controller posts
-// it (both derive from PolicyDrivenController, a KestraneController),
-// answered by this controller's one ComputerChoicePolicy: a computer
-// player plays through the screen exactly as in the simulator, and a
-// human's question waits (as the screen waits for a click).
+// queues the command that presents the step on the game window; three
+// steps that show nothing (the plain dice roll and the two selections) are
+// posted as the headless controller posts them (both derive from
+// PolicyDrivenController, a KestraneController). The computer players'
+// phases are answered by this controller's one ComputerChoicePolicy: a
+// computer player plays through the screen exactly as in the simulator.
 //
 // Checkpoints save the running game to the quick-save file "~SAVE" in the
 // user's data folder.
@@ -52,7 +52,7 @@ class QMGameController : public PolicyDrivenController {
                                      int starting_value) override;
   MoneyTransactionCommand* PostMoneyTransactionCommand(int kind, int payer, int payee,
                                                        int amount) override;
-  // The building choices of kinds 0, 1, 3 and 4 on their build panels.
+  // The building choices on their build panels.
   BuildingChoiceCommand* PostBuildingChoiceCommand(uint32_t offered_types, int kind) override;
   AddBuildingCommand* PostAddBuildingCommand(int piece, District* district) override;
   AddRailroadCommand* PostAddRailroadCommand(int district_id, bool free) override;
@@ -66,6 +66,20 @@ class QMGameController : public PolicyDrivenController {
                                                              int district_id) override;
   RentChoiceCommand* PostRentChoiceCommand(int offered) override;
   DistrictChoiceCommand* PostDistrictChoiceCommand(uint32_t candidate_mask, int kind) override;
+
+  // The presenters of space choices, chance, jail, tax, taxi and the
+  // bookkeeping steps.
+  SpaceChoiceCommand* PostSpaceChoiceCommand(uint32_t candidates_low, uint32_t candidates_high, int kind) override;
+  JailChoiceCommand* PostJailChoiceCommand(int offered) override;
+  JailCommand* PostJailCommand(int kind) override;
+  IndustryTaxCommand* PostIndustryTaxCommand(int offered) override;
+  TaxiCommand* PostTaxiCommand(int kind) override;
+  MortgageCommand* PostMortgageCommand(int district_id, int value) override;
+  RemoveBuildingCommand* PostRemoveBuildingCommand(int piece) override;
+  SwapBuildingCommand* PostSwapBuildingCommand(int replaced_piece, int new_piece, District* district) override;
+  TradeUnitCommand* PostTradeUnitCommand(bool record_only, int trade_units) override;
+  FeedbackCommand* PostFeedbackCommand(int feedback_id) override;
+  EndGameCommand* PostEndGameCommand() override;
 
   // The sounds the factories play before they create their command.
   static constexpr int kAuctionSound = 3;

@@ -68,15 +68,15 @@ class AppControllerTest : public WithWindowScript<WindowSystemTest> {
   TModalWindow* root_ = nullptr;
 };
 
-// A first start: no user, a window of 800 x 600, volumes 750 and sound on;
+// A first start: no user, full screen 800 x 600, volumes 750 and sound on;
 // the controller is the application's services until it goes.
-TEST_F(AppControllerTest, AFirstStartIsWindowedWithDefaultVolumesAndNoUser) {
+TEST_F(AppControllerTest, AFirstStartIsFullScreenWithDefaultVolumesAndNoUser) {
   AppController* app = Start();
   EXPECT_EQ(AppServices::Instance(), app);
   EXPECT_EQ(app->GetCurrentUser(), -1);
   EXPECT_EQ(platform_.mode.width, 800);
   EXPECT_EQ(platform_.mode.height, 600);
-  EXPECT_FALSE(platform_.mode.full_screen);
+  EXPECT_TRUE(platform_.mode.full_screen);
   EXPECT_EQ(Volumes(), "750 750 750");
   EXPECT_EQ(Eval("GetNumUsers()"), "0");
   EXPECT_EQ(Eval("CanShowSplash()"), "true");
@@ -90,15 +90,15 @@ TEST_F(AppControllerTest, AFirstStartIsWindowedWithDefaultVolumesAndNoUser) {
 TEST_F(AppControllerTest, TheFullScreenPreferenceFollowsTheSwitches) {
   AppController* app = Start();
   EXPECT_EQ(Eval("ToggleFullScreen()"), "true");
-  EXPECT_TRUE(platform_.mode.full_screen);
-  EXPECT_EQ(Prefs().GetInt("fullscreen", 7, -1), 1);
-  platform_.SetFullScreen(false);
-  app->SaveFullScreen();
+  EXPECT_FALSE(platform_.mode.full_screen);
   EXPECT_EQ(Prefs().GetInt("fullscreen", 7, -1), 0);
   platform_.SetFullScreen(true);
   app->SaveFullScreen();
+  EXPECT_EQ(Prefs().GetInt("fullscreen", 7, -1), 1);
+  platform_.SetFullScreen(false);
+  app->SaveFullScreen();
   Start();
-  EXPECT_TRUE(platform_.mode.full_screen) << "the stored state";
+  EXPECT_FALSE(platform_.mode.full_screen) << "the stored state";
 }
 
 // Activation changes raise the pending pause only when the state changes.

@@ -1,7 +1,7 @@
 // The main routine with the project's assets, driven by input: the main
 // script opens the menus, a click on their button sets up a game of
-// computer players and opens the game screen, which plays it; at the end
-// the game object is gone.
+// computer players and opens the game screen, which plays it on its board;
+// at the end the game object is gone.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/windows/modal_window.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
+#include "game/board/board_view.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
@@ -32,6 +33,8 @@ class MenuToGameProbe : public TTask {
     bool screen = false;
     int players = 0;
     size_t commands = 0;
+    bool board = false;
+    size_t background_pictures = 0;
   };
   MenuToGameProbe(TFakeNativeLayer* native, Seen* seen) : native_(native), seen_(seen) {}
 
@@ -52,6 +55,10 @@ class MenuToGameProbe : public TTask {
     GameWindow* screen = GameWindow::GetCurrent();
     if (!screen || screen->GetMode() != CustomGame::kModePlay) return true;
     seen_->screen = true;
+    if (auto* board = dynamic_cast<BoardView*>(screen->GetBoard())) {
+      seen_->board = board->GetRealEstateTileset() && board->GetSpacesTileset();
+      seen_->background_pictures = board->GetBackground() ? board->GetBackground()->GetChildren().size() : 0;
+    }
     QMGameController* controller = KestraneGame::Instance()->GetController();
     seen_->players = controller->GetModel() ? controller->GetModel()->GetPlayerCount() : 0;
     seen_->commands = controller->GetHistory().size();
@@ -98,6 +105,8 @@ TEST_F(EngineTest, TheMenusOpenTheGameScreenAndComputerPlayersPlayThrough) {
   EXPECT_TRUE(seen.menus) << "the main script opened the menus";
   EXPECT_TRUE(seen.game_type) << "\"GameWindow\" is a window type";
   EXPECT_TRUE(seen.screen) << "the game screen plays";
+  EXPECT_TRUE(seen.board) << "on a board with its tilesets";
+  EXPECT_EQ(seen.background_pictures, 19u) << "every picture of the layout's table";
   EXPECT_EQ(seen.players, 4);
   EXPECT_GE(seen.commands, 20u);
   EXPECT_EQ(KestraneGame::Existing(), nullptr) << "released at the end";

@@ -2,6 +2,7 @@
 // the engine starts, and its main routine, which a close request ends through
 // the quit script.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,9 +26,18 @@
 #include "entity/button_sound.h"
 #include "entity/class_definition.h"
 #include "entity/music_manager.h"
+#include "game/menus/choose_player.h"
+#include "game/menus/custom_text_edit.h"
+#include "game/menus/options_window.h"
+#include "game/menus/rollover_window.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/app_services.h"
+#include "game/presentation/base/auto_repeat_button.h"
+#include "game/presentation/base/k_text_edit.h"
+#include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/small_widgets.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/game_window.h"
 #include "src/app_controller.h"
 #include "src/configure_engine_settings.h"
@@ -92,7 +102,7 @@ TEST_F(GameMainTest, ACloseRequestEndsTheProgramThroughTheQuitScript) {
   move.y = 20;
   native_.events.Push(move);
   EXPECT_EQ(RunUntilClose(), 0);
-  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 windowed"}) {
+  for (const char* line : {"window SetTitle Kestrane", "display SetDisplay 800x600 full screen"}) {
     EXPECT_NE(std::find(Trace().begin(), Trace().end(), line), Trace().end()) << line;
   }
   EXPECT_EQ(Trace().back(), "ReleaseJp2Format") << "the run ended by itself";
@@ -306,8 +316,8 @@ class StartUpProbe : public TTask {
       }
       case 3: {
         const int stored = app->GetPrefs()->GetInt("fullscreen", -1, -1);
-        if (stored != 1) return true;
-        seen_->effects.push_back("full screen stored");
+        if (stored != 0) return true;
+        seen_->effects.push_back("windowed stored");
         PushCloseAndAnswer(*native_);
         return false;
       }
@@ -335,13 +345,25 @@ class StartUpProbe : public TTask {
                                                                                 : "no services");
     seen_->facts.push_back(platform_->IsFullScreen() ? "full screen" : "windowed");
     TWindowScript* script = manager->GetScript();
-    const std::pair<const char*, TWindowFactory> types[] = {{"HiscoreWindow", THiscore::GetFactory()},
-                                                            {"SubmitWindow", TServerSubmit::GetFactory()},
-                                                            {"GameWindow", GameWindow::GetFactory()},
-                                                            {"Advisor", Advisor::GetFactory()}};
-    for (const auto& [name, factory] : types) {
-      if (script->FindWindowType(name) == factory) seen_->facts.push_back(name);
-    }
+    const std::pair<const char*, TWindowFactory> types[] = {
+        {"OptionsWindow", TOptions::GetFactory()},
+        {"HiscoreWindow", THiscore::GetFactory()},
+        {"SubmitWindow", TServerSubmit::GetFactory()},
+        {"ChoosePlayerWindow", TChoosePlayer::GetFactory()},
+        {"RolloverWindow", TRolloverWindow::GetFactory()},
+        {"TextEdit", TCustomTextEdit::GetFactory()},
+        {"GameWindow", GameWindow::GetFactory()},
+        {"Advisor", Advisor::GetFactory()},
+        {"Tooltip", TooltipWindow::GetFactory()},
+        {"KTextEdit", KTextEdit::GetFactory()},
+        {"AutoRepeatButton", AutoRepeatButton::GetFactory()},
+        {"KestraneButton", KestraneButton::GetFactory()},
+        {"SliderEx", SliderEx::GetFactory()},
+        {"PlayStartMenuSound", PlayStartMenuSound::GetFactory()},
+        {"ModalBG", ModalBG::GetFactory()}};
+    int registered = 0;
+    for (const auto& [name, factory] : types) registered += script->FindWindowType(name) == factory ? 1 : 0;
+    seen_->facts.push_back(std::to_string(registered) + " of " + std::to_string(std::size(types)) + " types");
   }
   void Activate(bool active) {
     TNativeEvent event;
@@ -378,10 +400,9 @@ TEST_F(GameMainTest, StartsUpHandlesItsEventsAndShutsDownInOrder) {
   SetGameMainShutdownObserver(nullptr);
 
   const std::vector<std::string> facts = {"new_subtractive=1", "root clears white", "services installed",
-                                          "windowed",         "HiscoreWindow",     "SubmitWindow",
-                                          "GameWindow",       "Advisor"};
+                                          "full screen", "15 of 15 types"};
   EXPECT_EQ(seen.facts, facts);
-  const std::vector<std::string> effects = {"inactive, pending yes", "active, pending yes", "full screen stored"};
+  const std::vector<std::string> effects = {"inactive, pending yes", "active, pending yes", "windowed stored"};
   EXPECT_EQ(seen.effects, effects);
   const std::vector<std::string> order = {"game",        "layer windows", "controller", "asset cache",
                                           "controller gone", "money packs", "protobuf", "sound bank"};

@@ -64,11 +64,21 @@ std::string AnimationXml(const AnimationAsset& animation) {
     const int box = mirror ? animation.mirrored[i - animation.frame_count] : i;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "    <frame name=\"%s_%02d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\" regx=\"%d\" regy=\"%d\"%s/>\n",
+                  "    <frame name=\"%s_%02d\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\" regx=\"%d\" regy=\"%d\"%s",
                   XmlEscaped(name).c_str(), i + 1, BoxX(animation, layout, box), BoxY(animation, layout, box),
                   animation.frame_width, animation.frame_height, animation.regx, animation.regy,
                   mirror ? " xform=\"-1 0 0 1 0 0\"" : "");
     xml += line;
+    if (i != 0 || animation.first_frame_anchors.empty()) {
+      xml += "/>\n";
+      continue;
+    }
+    xml += ">\n";
+    for (const AnimationAnchor& anchor : animation.first_frame_anchors) {
+      xml += "      <anchor name=\"" + XmlEscaped(anchor.name) + "\" x=\"" + std::to_string(anchor.x) + "\" y=\"" +
+             std::to_string(anchor.y) + "\"/>\n";
+    }
+    xml += "    </frame>\n";
   }
   xml += "  </framelist>\n";
   if (!animation.script.empty()) xml += "  <script>\n" + XmlEscaped(animation.script) + "  </script>\n";

@@ -15,6 +15,13 @@
 
 #include "tools/assetgen/asset_registry.h"
 
+// A named point of a frame, relative to its registration point.
+struct AnimationAnchor {
+  std::string name;
+  int x = 0;
+  int y = 0;
+};
+
 struct AnimationAsset {
   // The animation's name without extension ("characters/bills/bill"): the
   // files are "<path>.xml" and "<path>.png".
@@ -38,6 +45,8 @@ struct AnimationAsset {
   // costs no strip space. They follow every drawn frame, because a frame
   // without "xform" takes the one before it.
   std::vector<int> mirrored;
+  // Anchors of the first frame (the engine looks them up by frame and name).
+  std::vector<AnimationAnchor> first_frame_anchors;
 };
 
 // Where the frames lie in the strip: frame i's box has its top-left corner

@@ -9,8 +9,10 @@
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-test-XXXXXX").string();
+  TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+  // Under another folder (one in memory, for files written often).
+  explicit TempFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "kestrane-test-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     path_ = made ? made : "";
   }

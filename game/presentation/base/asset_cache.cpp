@@ -99,6 +99,10 @@ std::shared_ptr<TTexture> AssetCache::GetImage(const TString& name) const { retu
 
 void AssetCache::AddImage(const TString& name, std::shared_ptr<TTexture> image) { images_[name] = std::move(image); }
 
+void AssetCache::AddAnimation(const TString& name, std::shared_ptr<TAnimatedTexture> animation) {
+  animations_[name] = std::move(animation);
+}
+
 void AssetCache::Clear() {
   animation_names_.clear();
   image_names_.clear();

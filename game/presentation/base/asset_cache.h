@@ -57,9 +57,10 @@ class AssetCache {
   // The loaded object, or empty when that name was not loaded.
   std::shared_ptr<TAnimatedTexture> GetAnimation(const TString& name) const;
   std::shared_ptr<TTexture> GetImage(const TString& name) const;
-  // Keeps an image loaded elsewhere under the name (tests of the board's
-  // drawing give it plain pictures).
+  // Keep an image or animation loaded elsewhere under the name (tests of
+  // the board give it plain pictures or chosen animations).
   void AddImage(const TString& name, std::shared_ptr<TTexture> image);
+  void AddAnimation(const TString& name, std::shared_ptr<TAnimatedTexture> animation);
   // Empties the lists and the loaded maps; back to phase 0.
   void Clear();
 

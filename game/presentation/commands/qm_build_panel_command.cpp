@@ -215,7 +215,14 @@ void QMBuildPanelCommand::ChoosePiece(int building_type) {
     return;
   }
   panel->SetBuilding(view);
-  AddToCart(piece->GetId(), kCartBuild, true);
+  if (GetKind() == kBuildFree) {
+    // The chance card pays for it: the panel's total, the cart and the
+    // piece's log line say 0, as for a computer player's free build.
+    model->GetTransactionCart().AddItem(piece->GetId(), 0, kCartBuild);
+    Refresh();
+  } else {
+    AddToCart(piece->GetId(), kCartBuild, true);
+  }
   EnableTypeButtons(false);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/foundation/tstring.h"
+
 class BoardViewInterface;
 class BoardZoom;
 class BuildingViewInterface;
@@ -126,6 +128,28 @@ class BuildHazardViewInterface : public BuildViewInterface {
   // The button of a piece type (10..17) shown or hidden.
   virtual void ShowTypeButton(int building_type, bool shown) = 0;
   virtual void SetAmount(int amount) { (void)amount; }
+};
+
+// The earthquake's panel: one button per hazard type (14..17), each with
+// the count of its pieces left.
+class EarthquakeViewInterface : public BuildHazardViewInterface {
+ public:
+  virtual void SetParams(int building_type, int count) = 0;
+};
+
+// The planning-permission panel: a bonus type (10..13) and a hazard type
+// (14..17) on offer, each recorded once per turn (an earlier choice stays
+// unless forced; -1 records none), with its name and count.
+class PlanningPermissionViewInterface : public BuildHazardViewInterface {
+ public:
+  virtual void SetBonusChoice(int building_type, bool force) = 0;
+  virtual void SetHazardChoice(int building_type, bool force) = 0;
+  virtual int GetBonusChoice() const = 0;
+  virtual int GetHazardChoice() const = 0;
+  virtual void SetBonusAmount(int count) = 0;
+  virtual void SetHazardAmount(int count) = 0;
+  virtual void SetBonusDescription(const TString& text) = 0;
+  virtual void SetHazardDescription(const TString& text) = 0;
 };
 
 // The building view of one piece on the board.

@@ -18,6 +18,9 @@ class DistrictCardInterface {
   virtual bool IsShown() const = 0;
   // Shows the card filled with the district.
   virtual void SetDistrict(const District* district) = 0;
+  // Refills the card in place, shown or not (the board's hover, the
+  // panels' thumbnails).
+  virtual void UpdateDistrict(const District* district) { (void)district; }
   virtual void ShowTabs(int group_mask, bool shown) = 0;
   virtual void ShowOwner(bool shown) { (void)shown; }
 };

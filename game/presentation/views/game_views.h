@@ -15,6 +15,7 @@ class ConfirmDialogInterface;
 class DealInterface;
 class DiceViewInterface;
 class DistrictCardInterface;
+class EarthquakeViewInterface;
 class GenericDialogInterface;
 class HistoryDialogInterface;
 class IndustryTaxViewInterface;
@@ -23,6 +24,7 @@ class JailViewInterface;
 class MortgageViewInterface;
 class NegativeBalanceDialogInterface;
 class NoticeDialogInterface;
+class PlanningPermissionViewInterface;
 class PlayerViewInterface;
 class RailroadPanelInterface;
 class RentViewInterface;
@@ -60,8 +62,8 @@ struct GameViews {
   RailroadPanelInterface* railroad_panel = nullptr;
   // "buildsewagedialog", "earthquakeview", "planningpermissionview".
   BuildHazardViewInterface* build_hazard = nullptr;
-  BuildHazardViewInterface* earthquake = nullptr;
-  BuildHazardViewInterface* planning_permission = nullptr;
+  EarthquakeViewInterface* earthquake = nullptr;
+  PlanningPermissionViewInterface* planning_permission = nullptr;
   DealInterface* deal = nullptr;
   TradeUnitViewInterface* trade_unit = nullptr;
   // The sprite panels beside the board, by seat.

@@ -11,6 +11,7 @@
 
 class Player;
 class PlayerViewListener;
+class TImage;
 class TWindow;
 
 class PlayerView2Interface {
@@ -67,6 +68,8 @@ class PlayerView2Interface {
   virtual void ShowPart(int card_type) { (void)card_type; }
   virtual void HidePart(int card_type) { (void)card_type; }
   virtual TPoint GetMoneyAnchor() const { return TPoint(); }
+  // The token picture ("player_mover") a computer's trade-unit wheel turns on.
+  virtual TImage* GetMoverImage() const { return nullptr; }
   // The panel's point on the screen (where flying things start or land).
   virtual TPoint GetPanelScreenPoint() const { return TPoint(); }
   virtual void ShowPrisonIcon(bool shown) { (void)shown; }

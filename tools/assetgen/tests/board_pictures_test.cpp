@@ -88,7 +88,7 @@ TEST_F(BoardPictures, TexturesHaveTheSizesTheirTexturePointsAssume) {
 
 TEST_F(BoardPictures, EveryBoardAndMoverPictureFitsATexture) {
   int pictures = 0;
-  for (const std::string folder : {"board/", "characters/movers/"}) {
+  for (const std::string folder : {"board/", "board/anims/", "characters/movers/"}) {
     for (const auto& entry : std::filesystem::directory_iterator(KESTRANE_BUILD_ASSETS_DIR "/" + folder)) {
       if (entry.path().extension() != ".png") continue;
       const std::string name = folder + entry.path().filename().string();
@@ -99,7 +99,7 @@ TEST_F(BoardPictures, EveryBoardAndMoverPictureFitsATexture) {
       ++pictures;
     }
   }
-  EXPECT_GE(pictures, 18 + 1 + 12);
+  EXPECT_GE(pictures, 18 + 1 + 5 + 12);
 }
 
 // Each tile's triangle and the 4 pixels round it hold the variant's ground,
@@ -291,6 +291,40 @@ TEST_F(BoardPictures, MoversHaveEveryFunctionTheBoardPlays) {
       EXPECT_NEAR(data.frames[0].w, size[0] ? 64 : 28, 4);
       EXPECT_NEAR(data.frames[0].h, size[0] ? 72 : 32, 4);
     }
+  }
+}
+
+// The construction storeys: "DoAnim" and "DoAnimReverse" over six frames,
+// the first clear (shown until the storey's turn), the last standing;
+// "TopReference" on the first frame one storey up from the registration
+// point, which lies inside the frame.
+TEST_F(BoardPictures, ConstructionStoreysRiseOneStoreyHigh) {
+  for (const char* name : {"floor01f", "floor02f", "topf", "floor01b", "floor02b"}) {
+    const std::string path = std::string("board/anims/") + name;
+    SCOPED_TRACE(path);
+    TAnimData data;
+    const std::set<std::string> functions = Functions(path + ".xml", &data);
+    EXPECT_TRUE(functions.count("DoAnim"));
+    EXPECT_TRUE(functions.count("DoAnimReverse"));
+    ASSERT_EQ(data.GetFrameCount(), 6);
+    int32_t x = 0, y = 0;
+    EXPECT_TRUE(data.GetFrameAnchor(0, "TopReference", &x, &y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, -18);
+    const TAnimFrame& first = data.frames[0];
+    EXPECT_EQ(first.regx * 2, first.w);
+    EXPECT_GT(first.regy, 45);
+    EXPECT_LT(first.regy, first.h);
+    const TDecodedImage strip = Load(path + ".png");
+    auto opaque_texels = [&strip](const TAnimFrame& frame) {
+      int count = 0;
+      for (int row = frame.y; row < frame.y + frame.h; ++row) {
+        for (int column = frame.x; column < frame.x + frame.w; ++column) count += strip.Row(row)[4 * column + 3] > 128;
+      }
+      return count;
+    };
+    EXPECT_EQ(opaque_texels(data.frames[0]), 0);
+    EXPECT_GT(opaque_texels(data.frames[5]), 100);
   }
 }
 

@@ -247,6 +247,14 @@ TEST_F(CursorTest, MousePositionMapsThroughTheShownPicture) {
   EXPECT_EQ((TPoint{400, 300}), Handler()->GetMousePosition());
   MoveTo(0, 1023);
   EXPECT_EQ((TPoint{0, 599}), Handler()->GetMousePosition());
+  // A window system without a window manager leaves the full-screen window
+  // where and as large as it was: positions follow the window, not the
+  // desktop.
+  host.dx.window.client = DxRect{400, 332, 880, 692};
+  MoveTo(640, 512);
+  EXPECT_EQ((TPoint{400, 300}), Handler()->GetMousePosition());
+  MoveTo(400, 332);
+  EXPECT_EQ((TPoint{0, 0}), Handler()->GetMousePosition());
 }
 
 }  // namespace

@@ -1,20 +1,34 @@
 // The board's ground and sprites as drawn on OpenGL (xvfb-run with Mesa):
 // a district's marker cell shows its colour group's colour, a glow at alpha
 // 0 leaves a space as it was, a sprite drawn after the tilesets is not
-// brightened by the glow's additive blending, and of two grid sprites the
-// nearer covers the farther.
+// brightened by the glow's additive blending, of two grid sprites the
+// nearer covers the farther, and an owner tag drawn from the generated
+// tag picture shows its player's colour, and a building piece shows its
+// tints.
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include "engine/foundation/asset_scan.h"
+#include "engine/foundation/virtual_paths.h"
+#include "engine/render/decoded_image.h"
+#include "engine/render/png_decoder.h"
 
 #include "engine/render/sprite.h"
 #include "engine/render/tests/gl/gl_test_support.h"
 #include "game/board/board_view.h"
+#include "game/board/building_instance.h"
+#include "game/board/building_view.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/spaces_tileset.h"
 #include "game/board/tiles/board_atlas.h"
 #include "game/presentation/base/asset_cache.h"
+#include "game/presentation/base/colors.h"
+#include "game/rules/building.h"
 #include "game/rules/game_model.h"
+#include "gen_src/BuildingData.pb.h"
 
 namespace {
 
@@ -40,6 +54,25 @@ class BoardPixels : public GlTest {
     board_.reset();
     AssetCache::Instance().Clear();
     GlTest::TearDown();
+  }
+  // A picture of the build's generated assets.
+  std::shared_ptr<TTexture> Generated(const char* name) {
+    ClearVirtualFiles();
+    ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/board", "board/");
+    TDecodedImage image;
+    const bool decoded = DecodePngFile(TString(name), 1024, &image);
+    ClearVirtualFiles();
+    EXPECT_TRUE(decoded) << name;
+    if (!decoded) return nullptr;
+    // Decoded rows are B, G, R, A bytes: 0xAARRGGBB words on this machine.
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    for (uint32_t y = 0; y < image.height; ++y) std::memcpy(&pixels[y * image.width], image.Row(y), 4 * image.width);
+    return Texture(image.width, image.height, pixels);
+  }
+  void NewBoard() {
+    board_ = std::make_unique<BoardView>(model_.get());
+    board_->Init(nullptr);
+    board_->SetWorldRect(-1e6f, -1e6f, 1e6f, 1e6f);
   }
   std::shared_ptr<TTexture> Plain(uint32_t side, uint32_t pixel) {
     return Texture(side, side, std::vector<uint32_t>(static_cast<size_t>(side) * side, pixel));
@@ -120,6 +153,71 @@ TEST_F(BoardPixels, NearerGridSpritesCoverFartherOnes) {
   LookAt(board_->GetDistrictGrid().CellToWorld(TVec2(12, 12)));
   DrawFrame();
   EXPECT_TRUE(Near(Pixel(400, 300), 0xFFFF0000u)) << std::hex << Pixel(400, 300);
+}
+
+// A piece's tints colour its picture: white stays white in the normal
+// tint, turns red when blocked, green when free, 0.9 grey unhighlighted;
+// the tints' alpha of 2/3 is carried but does not fade the piece.
+TEST_F(BoardPixels, BuildingTintsColourThePiecesPicture) {
+  BuildingData data;
+  data.set_x(12);
+  data.set_y(12);
+  Building piece(0, kResidential, &data);
+  BuildingView view;
+  ASSERT_TRUE(view.Bind(&piece, &board_->GetDistrictGrid(), nullptr));
+  view.GetSprites()[0]->SetTexture(Plain(32, kOpaqueWhitePixel));
+  LookAt(board_->GetDistrictGrid().CellToWorld(TVec2(12, 12)));
+  DrawFrame();
+  const uint32_t ground = Pixel(400, 300);
+  view.Show();
+  struct Case {
+    int state;
+    uint32_t pixel;
+  };
+  for (const Case& c : {Case{0, kOpaqueWhitePixel}, Case{1, 0xFFFF0000u}, Case{2, 0xFF00FF00u}}) {
+    view.SetState(c.state);
+    DrawFrame();
+    EXPECT_TRUE(Near(Pixel(400, 300), c.pixel)) << c.state << ": " << std::hex << Pixel(400, 300);
+  }
+  view.SetHighlighted(false);
+  DrawFrame();
+  EXPECT_TRUE(Near(Pixel(400, 300), 0xFFE5E5E5u, 2)) << std::hex << Pixel(400, 300);
+  // Hidden while blocked, it leaves the ground showing.
+  view.SetState(1);
+  view.Hide();
+  DrawFrame();
+  EXPECT_TRUE(Near(Pixel(400, 300), ground)) << std::hex << Pixel(400, 300);
+}
+
+// The tag place's middle shows the player's plate in the player's colour;
+// the token's white silhouette lies within it; a hidden tag leaves the
+// table showing. One district on each side of the ring.
+TEST_F(BoardPixels, OwnerTagsShowTheirPlayersColourFromTheGeneratedPicture) {
+  AssetCache::Instance().AddImage("board/ico_ownertags", Generated("board/ico_ownertags.png"));
+  NewBoard();
+  for (int district_index : {0, 5, 13, 19}) {
+    const int position = OwnerTagPosition(district_index);
+    const std::array<CellPoint, 4> corners = OwnerTagCorners(district_index);
+    const TVec2 middle((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    LookAt(board_->GetSpaceGrid().CellToWorld(middle));
+    for (int player = 0; player < 4; ++player) {
+      SCOPED_TRACE(testing::Message() << "position " << position << ", player " << player);
+      board_->GetSpacesTileset()->SetOwnerTag(position, player, -1);
+      DrawFrame();
+      const uint32_t colour = PlayerColorOfIndex(player).Get();
+      EXPECT_TRUE(Near(Pixel(400, 300), colour, 6)) << std::hex << Pixel(400, 300) << " for " << colour;
+      board_->GetSpacesTileset()->SetOwnerTag(position, player, player);
+      DrawFrame();
+      bool white = false;
+      for (int y = 285; y <= 315 && !white; y += 2) {
+        for (int x = 370; x <= 430 && !white; x += 2) white = Near(Pixel(x, y), kOpaqueWhitePixel, 8);
+      }
+      EXPECT_TRUE(white) << "the token's silhouette";
+    }
+    board_->GetSpacesTileset()->SetOwnerTag(position, -1, -1);
+    DrawFrame();
+    EXPECT_TRUE(Near(Pixel(400, 300), 0xFF000000u)) << std::hex << Pixel(400, 300);
+  }
 }
 
 }  // namespace

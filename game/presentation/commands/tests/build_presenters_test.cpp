@@ -260,6 +260,10 @@ TEST_F(BuildPresenterTest, TheSpendingConfirmationAndTheFreeBuild) {
   OpenPanel(free_build);
   normal_->PressType(kResidential);
   DropOnFreePlace(*normal_);
+  // Free: nothing to pay shown, nothing in the cart for the piece's log line.
+  EXPECT_EQ(normal_->total, 0);
+  ASSERT_EQ(Cart().Size(), 1);
+  EXPECT_EQ(Cart()[0].amount, 0);
   normal_->Buy();
   EXPECT_FALSE(free_build->IsOpen());
   EXPECT_EQ(History(), std::vector<std::string>{"36 p0 d1"});

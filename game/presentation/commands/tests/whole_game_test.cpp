@@ -4,11 +4,17 @@
 // keeps), whatever frames the presenters take of their own, up to the first
 // trade-unit spin whose timed odds the longer screen game reads differently.
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task_list.h"
+#include "engine/foundation/tests/temp_folder.h"
+#include "engine/foundation/virtual_paths.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
+#include "game/presentation/views/tests/support/recording_turn_views.h"
+#include "game/presentation/save_files.h"
 
 namespace {
 
@@ -23,7 +29,17 @@ GameModelData Comparable(const GameModelData& data) {
   return copy;
 }
 
-class WholeGameTest : public PresenterTest {};
+class WholeGameTest : public PresenterTest {
+ protected:
+  RecordingTurnViews turn_views_{&log_};
+  // The checkpoints the game saves every turn go to memory where the
+  // system has it: syncing them to a busy disk took most of the time.
+  static std::filesystem::path SaveFolderBase() {
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+  }
+};
 
 TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
   for (uint32_t seed : {5u, 11u, 23u}) {
@@ -37,6 +53,11 @@ TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
     ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
 
     OpenGame(MakeSimulatedGame(setup), 4);
+    turn_views_.FillIn(screen_->GetViews());
+    // Nothing here reads what the screen drew.
+    display_->platform.dx.KeepNoRecord();
+    const TempFolder saves(SaveFolderBase());
+    SetDataFolders(saves.Path().c_str(), "", "");
     // The game's own advisor setting: hints shown would mark the record.
     screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
     ASSERT_TRUE(EnterPlay(screen_));
@@ -52,6 +73,7 @@ TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
     EXPECT_EQ(controller_->GetRunState(), kRunStopped);
     EXPECT_GT(frames, simulated.frames) << "the presenters take frames of their own";
     EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
+    EXPECT_TRUE(std::filesystem::exists(saves.Path() + "/" + kQuickSaveFile)) << "the checkpoints saved the game";
     // The trade-unit wheel's odds depend on the game's time, and the screen's
     // game is longer by the presenters' animations: the two games may part
     // there, and only there.

@@ -23,6 +23,7 @@
 #include "game/presentation/commands/qm_build_hazard_command.h"
 #include "game/presentation/commands/qm_build_normal_command.h"
 #include "game/presentation/commands/qm_build_special_command.h"
+#include "game/presentation/commands/qm_planning_commands.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
@@ -184,13 +185,13 @@ TEST(QMGameControllerTest, BuildingChoicesOfKindsOutsideTheSixPostNothing) {
 }
 
 // The building choices of kinds 0 and 3 are the normal build, 1 the special
-// build and 4 the hazard; the others stay the headless controller's.
+// build, 2 the planning permission, 4 the hazard and 5 the earthquake.
 TEST(QMGameControllerTest, BuildingChoicesPostTheirBuildPresenters) {
   QMGameController controller;
   controller.SetModel(TwoComputerGame(), false);
   const std::type_index kinds[] = {typeid(QMBuildNormalCommand),         typeid(QMBuildSpecialCommand),
-                                   typeid(PolicyBuildingChoiceCommand),  typeid(QMBuildNormalCommand),
-                                   typeid(QMBuildHazardCommand),         typeid(PolicyBuildingChoiceCommand)};
+                                   typeid(QMPlanningPermissionCommand),  typeid(QMBuildNormalCommand),
+                                   typeid(QMBuildHazardCommand),         typeid(QMEarthquakeCommand)};
   for (int kind = 0; kind < kBuildingChoiceKindCount; ++kind) {
     BuildingChoiceCommand* command = controller.PostBuildingChoiceCommand(0x3f, kind);
     EXPECT_EQ(std::type_index(typeid(*command)), kinds[kind]) << kind;

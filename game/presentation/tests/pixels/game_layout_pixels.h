@@ -21,6 +21,7 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
 #include "game/presentation/tests/support/shipped_assets.h"
+#include "game/windows/in_game_window_types.h"
 
 class GameLayoutPixels : public GlTest {
  protected:
@@ -39,6 +40,7 @@ class GameLayoutPixels : public GlTest {
     manager_->SetScript(new TWindowScript());
     manager_->GetScript()->RegisterWindowType("Advisor", Advisor::GetFactory());
     manager_->GetScript()->RegisterWindowType("GameWindow", GameWindow::GetFactory());
+    RegisterInGameWindowTypes(manager_->GetScript());
     manager_->SetRootWindow(new TModalWindow());
   }
   void TearDown() override {

@@ -32,6 +32,7 @@
 #include "game/presentation/views/board_view_interface.h"
 #include "game/rules/game_model.h"
 #include "game/presentation/tests/support/shipped_assets.h"
+#include "game/windows/in_game_window_types.h"
 
 class GameScreenTest : public ScreenTest {
  protected:
@@ -47,6 +48,7 @@ class GameScreenTest : public ScreenTest {
     bank_ = std::make_unique<SoundBank>();
     script_->RegisterWindowType("GameWindow", GameWindow::GetFactory());
     script_->RegisterWindowType("Advisor", Advisor::GetFactory());
+    RegisterInGameWindowTypes(script_);
     SetDataFolders(user_.Path().c_str(), "", "");
     InstallComputerPlayers();
     app_ = std::make_unique<FakeAppServices>();

@@ -14,6 +14,7 @@
 #include "game/presentation/tests/screen/screen_fakes.h"
 #include "game/rules/player.h"
 #include "game/rules/request_manager.h"
+#include "game/windows/rent_view.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {
@@ -37,7 +38,9 @@ class GameScreenInput : public GameScreenTest {
     GameWindow* screen = OpenScreen();
     if (!screen) return nullptr;
     if (with_panels) {
-      // Front to back: the panel made last is visited first.
+      // In place of the layout's panels; front to back: the panel made
+      // last is visited first.
+      screen->FindChild("playerpanels", -1)->DeleteChildren();
       std::string panels = "MakeDialog {";
       for (int i = players - 1; i >= 0; --i) panels += " TestPanel { name = 'p" + std::to_string(i) + "' },";
       EXPECT_TRUE(manager_->RunScriptString(screen->FindChild("playerpanels", -1), (panels + " }").c_str()));
@@ -54,6 +57,9 @@ class GameScreenInput : public GameScreenTest {
 // order; a press goes down the list only until one takes it.
 TEST_F(GameScreenInput, ListenersHearTheInputInOrderAndAPressStopsWhereItIsTaken) {
   GameWindow* screen = PlayingScreen({SeatKind::kRandom, SeatKind::kRandom});
+  // The dice take the first press after they are made, as a throw.
+  EXPECT_TRUE(screen->OnMouseDown(TPoint{5, 6}));
+  calls_.clear();
   NotingListener a(&calls_, "A"), b(&calls_, "B", true), c(&calls_, "C");
   for (InputListener* listener : std::vector<InputListener*>{&a, &b, &c}) screen->AddInputListener(listener);
 
@@ -159,6 +165,7 @@ TEST_F(GameScreenInput, PanelsAreBoundToThePlayers) {
   model->SetCurrentPlayerId(2);
   SetGame(std::move(model), true);
   GameWindow* screen = OpenScreen();
+  screen->FindChild("playerpanels", -1)->DeleteChildren();
   ASSERT_TRUE(manager_->RunScriptString(screen->FindChild("playerpanels", -1),
                                         "MakeDialog { TestPanel { name = 'p2' }, TestPanel { name = 'p1' },"
                                         " TestPanel { name = 'p0' } }"));
@@ -198,7 +205,7 @@ TEST_F(GameScreenInput, TheTaxiButtonOfASeat) {
 
 // A window of the layout finds the screen among its parents as a
 // GameScreen, and what it reaches through it is the screen's own: the
-// listeners and the button buffer. No rent pop-up yet.
+// listeners, the button buffer and the rent pop-up.
 TEST_F(GameScreenInput, WindowsReachTheScreenAsAGameScreen) {
   GameWindow* screen = PlayingScreen({SeatKind::kRandom, SeatKind::kRandom}, true);
   GameScreen* found = nullptr;
@@ -220,7 +227,8 @@ TEST_F(GameScreenInput, WindowsReachTheScreenAsAGameScreen) {
   Run("SendCustomGameMessage('OnRentPopupButtonPay')");
   EXPECT_EQ(found->GetButtonBuffer(), screen->GetButtonBuffer());
   EXPECT_TRUE(found->GetButtonBuffer()->HasButton(7));
-  EXPECT_EQ(found->GetRentView(), nullptr);
+  EXPECT_NE(found->GetRentView(), nullptr);
+  EXPECT_EQ(static_cast<RentViewInterface*>(found->GetRentView()), screen->GetViews().rent);
 }
 
 }  // namespace

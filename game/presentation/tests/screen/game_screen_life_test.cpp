@@ -14,6 +14,7 @@
 #include "game/presentation/save_files.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/rules/player.h"
+#include "game/windows/dice_view.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {
@@ -53,7 +54,8 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
   ASSERT_NE(screen->GetInterventionRequestManager(), nullptr);
   EXPECT_TRUE(screen->GetInterventionRequestManager()->IsEnabled());
   EXPECT_EQ(screen->GetInputListeners(),
-            std::vector<InputListener*>{screen->GetInterventionRequestManager().get()});
+            (std::vector<InputListener*>{static_cast<DiceView*>(screen->GetViews().dice),
+                                         screen->GetInterventionRequestManager().get()}));
   ticking = KestraneGame::Instance()->GetTickController()->GetListeners();
   const std::vector<TickListener*> animations = {&screen->GetSpinnerAnimation(), &screen->GetMoneyEmitter(),
                                                  &screen->GetBoardAnimation(0), &screen->GetBoardAnimation(1),
@@ -169,7 +171,9 @@ TEST_F(GameScreenLife, ASecondScreenBesideTheFirstPlaysWithoutKeys) {
   EXPECT_EQ(GameWindow::GetCurrent(), first);
   EXPECT_NE(first->GetInterventionRequestManager(), nullptr);
   EXPECT_EQ(second->GetInterventionRequestManager(), nullptr);
-  EXPECT_TRUE(second->GetInputListeners().empty());
+  // Only its dice listen: no keys.
+  EXPECT_EQ(second->GetInputListeners(),
+            (std::vector<InputListener*>{static_cast<DiceView*>(second->GetViews().dice)}));
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
       "board mortgaged 4 yes",
   };
   EXPECT_EQ(set_up, expected);
-  EXPECT_EQ(screen->GetInputListeners().front(), &RecordingBoard::last->input) << "the picking hears the input";
+  ASSERT_GE(screen->GetInputListeners().size(), 2u);
+  EXPECT_EQ(screen->GetInputListeners()[1], &RecordingBoard::last->input) << "the picking hears the input after the dice";
 
   calls_.clear();
   screen->AttachBoardHUD();

@@ -31,6 +31,7 @@
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/presentation/tests/support/shipped_assets.h"
+#include "game/windows/in_game_window_types.h"
 
 class AdvisorTest : public WithWindowScript<WindowSystemTest> {
  protected:
@@ -51,6 +52,7 @@ class AdvisorTest : public WithWindowScript<WindowSystemTest> {
     script_->RegisterWindowType("Advisor", Advisor::GetFactory());
     // The advisor stands in the game screen, which the layout builds too.
     script_->RegisterWindowType("GameWindow", GameWindow::GetFactory());
+    RegisterInGameWindowTypes(script_);
     model_ = std::make_unique<GameModel>(5u);
     model_->AddPlayer();
     model_->AddPlayer();

@@ -1,0 +1,189 @@
+#include "game/presentation/commands/qm_draw_chance_command.h"
+
+#include <string>
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/string_table.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/commands/computer_poll.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/rules/board_tables.h"
+#include "game/rules/building.h"
+#include "game/rules/card.h"
+#include "game/rules/district.h"
+#include "game/rules/district_queries.h"
+#include "game/rules/game_model.h"
+#include "game/rules/money_text.h"
+#include "game/rules/player.h"
+
+namespace {
+
+constexpr int kLogGoToJail = 34;
+// What graffiti costs per district and a toxic dump per piece (thousands).
+constexpr int kGraffitiPerDistrict = 50;
+constexpr int kToxicPerPiece = 1000;
+// The model's district-mask flags: owned by another player, with a bonus.
+constexpr int kOwnedByOther = 0x02;
+constexpr int kWithBonus = 0x20;
+
+TString Decimal(int value) { return TString(std::to_string(value).c_str()); }
+TString Money(int thousands) { return TString(FormatMoney(thousands).c_str()); }
+
+// The type-0 piece the free-build card offers fits one of the player's
+// unmortgaged districts.
+bool CanBuildFree(GameModel& model, Player& player) {
+  if (player.GetDistricts().empty() || !model.HasAvailableBuilding(TypeBit(kResidential))) return false;
+  return BuildableDistrictMask(&model, kResidential, GetUnmortgagedDistricts(&player)) != 0;
+}
+
+int CountPiecesOfType(const Player& player, int type) {
+  int count = 0;
+  for (const District* district : player.GetDistricts()) {
+    for (const Building* piece : district->GetBuildings()) count += piece && piece->GetType() == type ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
+QMDrawChanceCommand::QMDrawChanceCommand(QMGameController* controller)
+    : DrawChanceCommand(controller), frame_(controller) {}
+
+QMDrawChanceCommand::~QMDrawChanceCommand() { Hide(); }
+
+bool QMDrawChanceCommand::BeginHuman() {
+  Player* player = GetCurrentPlayer();
+  ChanceCard* card = GetCard();
+  if (ChanceViewInterface* view = frame_.Views().chance) {
+    view->SetCard(card);
+    view->ShowCard();
+    shown_ = true;
+  }
+  if (player != nullptr && !player->IsComputer()) frame_.OfferHint(HintSlot::kChance);
+  if (card == nullptr) return true;
+  ReactWithToken(card->GetType());
+  const Feedback feedback = FeedbackFor(card->GetType());
+  if (feedback.key != nullptr) {
+    TPlatform* platform = TPlatform::Instance();
+    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+    frame_.ShowLowerNotice(strings ? strings->GetString(feedback.key, feedback.first, feedback.second)
+                                   : TString(feedback.key));
+  }
+  return true;
+}
+
+void QMDrawChanceCommand::ReactWithToken(int card_type) const {
+  Player* player = GetCurrentPlayer();
+  BoardViewInterface* board = frame_.GetBoard();
+  const int seat = player ? player->GetIndex() : -1;
+  switch (card_type) {
+    case kCardRentDodge:
+    case kCardTaxi:
+    case kCardTaxDodge:
+    case kCardGetOutOfJail:
+    case kCardGo:
+    case kCardEasyMoney:
+      if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kHappyMover);
+      break;
+    case kCardGoToJail:
+      frame_.WriteLogLine(kLogGoToJail, player);
+      if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kSadMover);
+      break;
+    case kCardMiddleton:
+    case kCardDiamondHills:
+    case kCardToxicWaste:
+      if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kSadMover);
+      break;
+    default:
+      break;
+  }
+}
+
+QMDrawChanceCommand::Feedback QMDrawChanceCommand::FeedbackFor(int card_type) const {
+  GameModel* model = frame_.GetModel();
+  Player* player = GetCurrentPlayer();
+  Feedback feedback;
+  if (model == nullptr || player == nullptr) return feedback;
+  const int districts = static_cast<int>(player->GetDistricts().size());
+  switch (card_type) {
+    case kCardAuction:
+      feedback.key = "feedback.chanceauction";
+      break;
+    case kCardOvercrowding:
+      feedback.key = "feedback.chanceprison";
+      break;
+    case kCardRailroad:
+      feedback.key = "feedback.chancerailroad";
+      break;
+    case kCardFreeBuild:
+      feedback.key = CanBuildFree(*model, *player) ? "feedback.chancefreebuild1" : "feedback.chancefreebuild2";
+      break;
+    case kCardSewage:
+      feedback.key = "feedback.chancesewage";
+      break;
+    case kCardEarthquake:
+      if ((model->GetDistrictMask(kOwnedByOther) & model->GetDistrictMask(kWithBonus)) != 0) {
+        feedback.key = "feedback.chanceearthquake1";
+      } else if (model->CountAvailableBuildings(kPowerStation) + model->CountAvailableBuildings(kSewagePlant) +
+                     model->CountAvailableBuildings(kPrison) + model->CountAvailableBuildings(kRubbishDump) >
+                 0) {
+        feedback.key = "feedback.chanceearthquake2";
+      }
+      break;
+    case kCardGraffiti:
+      if (districts > 0) {
+        feedback = {"feedback.chancegraffiti", Decimal(districts), Money(districts * kGraffitiPerDistrict)};
+      }
+      break;
+    case kCardToxicWaste: {
+      const int pieces = CountPiecesOfType(*player, kSewagePlant);
+      feedback = pieces > 0 ? Feedback{"feedback.chancetoxic1", Decimal(pieces), Money(pieces * kToxicPerPiece)}
+                            : Feedback{"feedback.chancetoxic2", {}, {}};
+      break;
+    }
+    case kCardInheritance:
+      feedback.key = "feedback.chanceinheritance";
+      break;
+    case kCardRepossessed:
+      feedback.key = districts == 0 ? "feedback.chancerepossessed2" : "feedback.chancerepossessed1";
+      break;
+    case kCardSteal:
+      feedback.key = "feedback.chancesteal";
+      break;
+    default:
+      break;
+  }
+  return feedback;
+}
+
+bool QMDrawChanceCommand::UpdateHuman() {
+  const int type = GetCard() ? GetCard()->GetType() : -1;
+  if (type == kCardRentDodge || type == kCardTaxDodge || type == kCardEarthquake) {
+    if (!sound_played_) PlaySound(type == kCardEarthquake ? kEarthquakeSound : kDodgeJingle);
+    sound_played_ = true;
+  } else {
+    sound_played_ = false;
+  }
+  ChanceViewInterface* view = frame_.Views().chance;
+  // Without a card to click the command does not wait.
+  return view == nullptr || view->IsClicked();
+}
+
+bool QMDrawChanceCommand::UpdateAI() {
+  if (AskComputerPolicy(frame_.GetController(), *this, poll_)) return true;
+  return UpdateHuman();
+}
+
+bool QMDrawChanceCommand::EndHuman() {
+  Hide();
+  sound_played_ = false;
+  return true;
+}
+
+void QMDrawChanceCommand::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  if (ChanceViewInterface* view = frame_.Views().chance) view->Hide();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The jail presenters. QMJailChoiceCommand: a jailed player pays the bail,
+// tries for doubles or uses a get-out-of-jail card, in the jail view or by
+// the computer player's jail decision. QMJailCommand: the visit and the
+// going in with their pop-ups and sounds, the prison icon of the player
+// panel, the taxi button while visiting and the line of a third failed
+// attempt. A computer player's answers come from the controller's policy,
+// exactly as in the simulator; its jail command ends in its first update.
+#include "game/presentation/commands/presenter_frame.h"
+#include "game/rules/choice_commands.h"
+#include "game/rules/choice_policy.h"
+#include "game/rules/jail_command.h"
+
+class NoticeDialogInterface;
+
+class QMJailChoiceCommand : public JailChoiceCommand {
+ public:
+  // Turns a player may spend in jail.
+  static constexpr int kJailTurns = 3;
+
+  QMJailChoiceCommand(QMGameController* controller, int offered);
+  // Closes the jail view when the game is left mid-choice.
+  ~QMJailChoiceCommand() override;
+
+  bool HasAIPhases() const override { return true; }
+  bool BeginHuman() override;
+  bool UpdateHuman() override;
+  bool UpdateAI() override;
+
+ private:
+  // The line of the answer (bail or card; doubles write none).
+  void WriteAnswerLine(int answer) const;
+
+  PresenterFrame frame_;
+  ChoicePoll poll_;
+  bool open_ = false;
+};
+
+class QMJailCommand : public JailCommand {
+ public:
+  static constexpr int kGoToJailSound = 35;
+  static constexpr int kReleasedSound = 57;
+  // The attempt from which a failed roll is logged.
+  static constexpr int kLastAttempt = 3;
+
+  explicit QMJailCommand(QMGameController* controller);
+  // Takes the pop-up down when the game is left with it open.
+  ~QMJailCommand() override;
+
+  bool HasAIPhases() const override { return true; }
+  bool BeginHuman() override;
+  bool UpdateHuman() override;
+  bool EndHuman() override;
+  bool UpdateAI() override;
+  bool EndAI() override { return EndHuman(); }
+
+ private:
+  void HidePopup();
+
+  PresenterFrame frame_;
+  ChoicePoll poll_;
+  NoticeDialogInterface* popup_ = nullptr;
+};

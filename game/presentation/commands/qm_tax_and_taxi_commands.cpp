@@ -1,0 +1,167 @@
+#include "game/presentation/commands/qm_tax_and_taxi_commands.h"
+
+#include "game/presentation/commands/computer_poll.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/presentation/views/dialog_interfaces.h"
+#include "game/presentation/views/player_view2_interface.h"
+#include "game/rules/debug_log.h"
+#include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+constexpr int kLogTaxPaid = 25;
+constexpr int kLogTaxDodged = 27;
+
+PlayerView2Interface* CurrentPanel(const PresenterFrame& frame, const Player* player) {
+  return player ? frame.GetPanel(player->GetIndex()) : nullptr;
+}
+
+}  // namespace
+
+// [Industry tax]
+
+QMIndustryTaxCommand::QMIndustryTaxCommand(QMGameController* controller, int offered)
+    : IndustryTaxCommand(controller, offered), frame_(controller) {}
+
+QMIndustryTaxCommand::~QMIndustryTaxCommand() { Hide(); }
+
+bool QMIndustryTaxCommand::BeginHuman() {
+  Player* player = GetCurrentPlayer();
+  const bool dodge_allowed = IsOffered(kTaxDodgeCard);
+  if (IndustryTaxViewInterface* view = frame_.Views().industry_tax) {
+    view->Show(player != nullptr && player->CountIndustrialBuildings() > 0, dodge_allowed);
+    shown_ = true;
+  }
+  if (dodge_allowed) {
+    frame_.OfferHint(HintSlot::kReserveCard);
+    frame_.OfferHint(HintSlot::kTaxDodgeCard);
+  }
+  PlayerView2Interface* panel = CurrentPanel(frame_, player);
+  if (panel != nullptr && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
+  return true;
+}
+
+bool QMIndustryTaxCommand::UpdateHuman() {
+  bool answered = false;
+  PlayerView2Interface* panel = CurrentPanel(frame_, GetCurrentPlayer());
+  if (panel != nullptr && panel->TakeTaxiPressed()) {
+    SetResult(kTaxTaxi);
+    answered = true;
+  }
+  IndustryTaxViewInterface* view = frame_.Views().industry_tax;
+  const int chosen = view ? view->GetResult() : 0;
+  // A pay or dodge answer of the same frame replaces the taxi.
+  if (chosen == kTaxPay || chosen == kTaxDodgeCard) {
+    SetResult(chosen);
+    ShowAnswer(chosen);
+    answered = true;
+  }
+  return answered;
+}
+
+bool QMIndustryTaxCommand::EndHuman() {
+  Hide();
+  return true;
+}
+
+bool QMIndustryTaxCommand::UpdateAI() {
+  if (!AskComputerPolicy(frame_.GetController(), *this, poll_)) return false;
+  ShowAnswer(GetResult());
+  return true;
+}
+
+void QMIndustryTaxCommand::ShowAnswer(int answer) const {
+  Player* player = GetCurrentPlayer();
+  if (answer == kTaxPay) frame_.WriteLogLine(kLogTaxPaid, player);
+  if (answer != kTaxDodgeCard) return;
+  GameWindow* window = frame_.GetWindow();
+  BoardViewInterface* board = frame_.GetBoard();
+  if (window != nullptr && board != nullptr && player != nullptr) {
+    const int position = static_cast<int>(player->GetData()->board_position());
+    window->GetBoardAnimation(kTaxDodgeAnimationSlot).Start(kTaxDodgeAnimation, board->GetSpaceScreenPosition(position));
+  }
+  frame_.WriteLogLine(kLogTaxDodged, player);
+}
+
+void QMIndustryTaxCommand::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  if (IndustryTaxViewInterface* view = frame_.Views().industry_tax) view->Hide();
+  Player* player = GetCurrentPlayer();
+  if (PlayerView2Interface* panel = CurrentPanel(frame_, player)) panel->HideTaxiButton();
+}
+
+// [Taxi]
+
+QMTaxiCommand::QMTaxiCommand(QMGameController* controller) : TaxiCommand(controller), frame_(controller) {}
+
+QMTaxiCommand::~QMTaxiCommand() { HidePopup(); }
+
+bool QMTaxiCommand::BeginHuman() {
+  const GameViews& views = frame_.Views();
+  switch (GetKind()) {
+    case kTaxiOnGo:
+      notice_ = views.go_notice;
+      break;
+    case kTaxiOnFreeParking:
+      notice_ = views.free_parking_notice;
+      break;
+    case kTaxiOnGoToJail:
+      notice_ = views.go_to_jail_notice;
+      break;
+    case kTaxiOnChance:
+      chance_ = views.chance;
+      break;
+    default:
+      // No space of this kind has a notice: the taxi is offered until the
+      // next frame only.
+      Log(kLogTrace, "Taxi offer of kind %d has no notice", GetKind());
+      break;
+  }
+  if (notice_ != nullptr) notice_->Show();
+  if (chance_ != nullptr) {
+    // The chance view opens without a card: none is drawn yet.
+    chance_->SetCard(nullptr);
+    chance_->ShowCard();
+  }
+  return true;
+}
+
+bool QMTaxiCommand::UpdateHuman() {
+  PlayerView2Interface* panel = CurrentPanel(frame_, GetCurrentPlayer());
+  if (panel != nullptr && panel->TakeTaxiPressed()) {
+    SetTaken(true);
+    return true;
+  }
+  return PopupClicked();
+}
+
+bool QMTaxiCommand::PopupClicked() const {
+  if (frame_.GetWindow() == nullptr) return true;
+  if (notice_ != nullptr) return notice_->IsClicked();
+  if (chance_ != nullptr) return chance_->IsClicked();
+  // A missing notice counts as clicked.
+  return true;
+}
+
+bool QMTaxiCommand::EndHuman() {
+  HidePopup();
+  if (PlayerView2Interface* panel = CurrentPanel(frame_, GetCurrentPlayer())) panel->HideTaxiButton();
+  return true;
+}
+
+bool QMTaxiCommand::BeginAI() {
+  AskComputerPolicy(frame_.GetController(), *this, poll_);
+  return true;
+}
+
+void QMTaxiCommand::HidePopup() {
+  const bool live = frame_.GetWindow() != nullptr;
+  if (live && notice_ != nullptr) notice_->Hide();
+  if (live && chance_ != nullptr) chance_->Hide();
+  notice_ = nullptr;
+  chance_ = nullptr;
+}

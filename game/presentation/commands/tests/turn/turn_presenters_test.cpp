@@ -1,0 +1,424 @@
+// The presenters of space choices, chance cards, jail, tax, taxi and the
+// bookkeeping steps, stepped frame by frame on the shipped game screen with
+// recording views and panels (random seats stand for humans).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/presentation/base/popup_buttons.h"
+#include "game/presentation/commands/qm_bookkeeping_commands.h"
+#include "game/presentation/commands/qm_draw_chance_command.h"
+#include "game/presentation/commands/qm_jail_commands.h"
+#include "game/presentation/commands/qm_space_choice_command.h"
+#include "game/presentation/commands/qm_tax_and_taxi_commands.h"
+#include "game/presentation/commands/tests/presenter_fixture.h"
+#include "engine/windows/image.h"
+#include "game/presentation/views/tests/support/recording_turn_views.h"
+#include "entity/time_context.h"
+#include "game/rules/board_tables.h"
+#include "game/rules/building.h"
+#include "game/rules/card_registry.h"
+#include "game/rules/district.h"
+#include "game/rules/money_text.h"
+
+namespace {
+
+class TurnPanel : public PlayerView2Interface {
+ public:
+  int32_t GetCash() const override { return 0; }
+  void SetCash(int32_t) override {}
+  bool TakeTaxiPressed() override {
+    const bool pressed = taxi;
+    taxi = false;
+    return pressed;
+  }
+  void ShowPrisonIcon(bool shown) override { prison = shown; }
+  TImage* GetMoverImage() const override { return mover; }
+  TImage* mover = nullptr;
+  bool taxi = false;
+  bool prison = false;
+};
+
+class TurnPresenterTest : public PresenterTest {
+ protected:
+  void Open(std::vector<SeatKind> seats) {
+    OpenGame(std::move(seats));
+    turn_views_.FillIn(screen_->GetViews());
+    std::vector<PlayerView2Interface*> panels;
+    for (TurnPanel& panel : panels_) panels.push_back(&panel);
+    screen_->SetPlayerPanels(panels);
+  }
+  std::vector<int> LineIds() const {
+    std::vector<int> ids;
+    for (const std::string& line : views_.history.lines) ids.push_back(std::stoi(line));
+    return ids;
+  }
+  void Own(int district_id, int seat) {
+    District* district = model_->GetDistrictById(district_id);
+    district->SetOwner(P(seat));
+    P(seat)->AddDistrict(district);
+  }
+  unsigned Achievements(int seat) const { return P(seat)->GetData()->achievements(); }
+  // Frames of the entity layer's clock (which the trade-unit sequence
+  // follows) and of the command, until it is done.
+  int RunOnTheEntityClock(Command* command) {
+    int frames = 0;
+    for (; !command->IsDone() && frames < 1000; ++frames) {
+      time_.Advance(16);
+      KVTimeContext::Instance()->Tick();
+      StepFrame(command);
+    }
+    return frames;
+  }
+
+  RecordingTurnViews turn_views_{&log_};
+  TurnPanel panels_[4];
+};
+
+// [Space choice]
+
+TEST_F(TurnPresenterTest, SpaceChoiceTakesOnlyACandidateAndKeepsALaterCancel) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  QMSpaceChoiceCommand command(controller_, 1u << 5, 1u << (38 - 32), 0);
+  StepFrame(&command);
+  EXPECT_FALSE(command.OnSpaceClicked(6));
+  EXPECT_FALSE(command.OnSpaceClicked(40));
+  EXPECT_TRUE(command.OnSpaceClicked(38));
+  screen_->GetButtonBuffer()->Push(kPopupSelectDistrictCancel, 0);
+  RunToDone(&command);
+  EXPECT_EQ(command.GetChosen(), std::vector<int>({38}));
+  EXPECT_FALSE(command.GetCancelled());
+  EXPECT_TRUE(screen_->HasButton(kPopupSelectDistrictCancel)) << "the cancel stays for whoever reads it";
+}
+
+TEST_F(TurnPresenterTest, SpaceChoiceCancelledLeavesNoChoice) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  QMSpaceChoiceCommand command(controller_, 1u << 5, 0, 0);
+  StepFrame(&command);
+  screen_->GetButtonBuffer()->Push(kPopupSelectDistrictCancel, 0);
+  RunToDone(&command, 5);
+  EXPECT_TRUE(command.IsDone());
+  EXPECT_TRUE(command.GetCancelled());
+  EXPECT_TRUE(command.GetChosen().empty());
+  EXPECT_FALSE(command.OnSpaceClicked(5)) << "the choice is over";
+}
+
+// [Chance]
+
+TEST_F(TurnPresenterTest, ChanceFeedbackByCardAndSituation) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  QMDrawChanceCommand command(controller_);
+  struct Case {
+    int type;
+    const char* key;
+  };
+  // Without districts or sewage plants.
+  const Case bare[] = {{4, "feedback.chanceauction"},       {5, "feedback.chanceprison"},
+                       {7, "feedback.chancefreebuild2"},    {15, nullptr},
+                       {16, "feedback.chancetoxic2"},       {19, "feedback.chancerepossessed2"},
+                       {14, "feedback.chanceearthquake2"},  {22, "feedback.chancesteal"},
+                       {1, nullptr},                        {11, nullptr}};
+  for (const Case& c : bare) {
+    const char* key = command.FeedbackFor(c.type).key;
+    EXPECT_STREQ(key ? key : "", c.key ? c.key : "") << c.type;
+  }
+  for (int id : {0, 1, 2}) Own(id, 0);
+  const QMDrawChanceCommand::Feedback graffiti = command.FeedbackFor(15);
+  EXPECT_STREQ(graffiti.key, "feedback.chancegraffiti");
+  EXPECT_EQ(std::string(graffiti.first.CStr()), "3");
+  EXPECT_EQ(std::string(graffiti.second.CStr()), FormatMoney(150));
+  EXPECT_STREQ(command.FeedbackFor(19).key, "feedback.chancerepossessed1");
+  EXPECT_STREQ(command.FeedbackFor(7).key, "feedback.chancefreebuild1");
+}
+
+TEST_F(TurnPresenterTest, ChanceCardWaitsForTheClickOrAComputersThinkTime) {
+  for (SeatKind seat : {SeatKind::kRandom, SeatKind::kComputer}) {
+    SCOPED_TRACE(seat == SeatKind::kComputer ? "computer" : "human");
+    Open({seat, SeatKind::kComputer});
+    QMDrawChanceCommand command(controller_);
+    StepFrame(&command);
+    EXPECT_TRUE(views_.chance.shown);
+    for (int i = 0; i < 100; ++i) StepFrame(&command);
+    EXPECT_EQ(command.IsDone(), seat == SeatKind::kComputer) << "1000 ms of thinking are over";
+    views_.chance.clicked = true;
+    StepFrame(&command);
+    StepFrame(&command);
+    EXPECT_TRUE(command.IsDone());
+    EXPECT_FALSE(views_.chance.shown);
+    TearDown();
+    SetUp();
+  }
+}
+
+// [Jail]
+
+TEST_F(TurnPresenterTest, JailChoiceReadsTheFlagsInOrderAndShowsTheCardButtonOnlyWithACard) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  P(0)->GetData()->set_turns_in_jail(1);
+  struct Case {
+    int offered;
+    int pressed;
+    int answer;
+    std::vector<int> lines;
+  };
+  const Case cases[] = {
+      {kJailPayBail | kJailThrowDice, kJailPayBail, kJailPayBail, {8}},
+      {kJailPayBail | kJailThrowDice, kJailThrowDice, kJailThrowDice, {}},
+      {kJailPayBail | kJailThrowDice | kJailUseCard, kJailPayBail | kJailUseCard, kJailUseCard, {8, 10}},
+  };
+  for (const Case& c : cases) {
+    views_.history.lines.clear();
+    log_.clear();
+    QMJailChoiceCommand command(controller_, c.offered);
+    StepFrame(&command);
+    EXPECT_TRUE(Called("jail mode 0 card " + std::to_string((c.offered & kJailUseCard) != 0) + " turns 2"));
+    StepFrame(&command);
+    EXPECT_FALSE(command.IsDone());
+    turn_views_.jail.pressed = c.pressed;
+    RunToDone(&command, 5);
+    EXPECT_EQ(command.GetResult(), c.answer);
+    EXPECT_EQ(LineIds(), c.lines);
+  }
+}
+
+TEST_F(TurnPresenterTest, JailKindsThirdAttemptAndTaxiWhileVisiting) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  // The command counts the turn first: the third failed attempt is logged.
+  for (int turns : {1, 2}) {
+    views_.history.lines.clear();
+    P(0)->GetData()->set_turns_in_jail(static_cast<uint32_t>(turns));
+    QMJailCommand stay(controller_);
+    stay.SetKind(kJailStay);
+    RunToDone(&stay, 5);
+    EXPECT_EQ(LineIds(), turns == 2 ? std::vector<int>({9}) : std::vector<int>()) << turns;
+  }
+  QMJailCommand visit(controller_);
+  visit.SetKind(kJailVisit);
+  StepFrame(&visit);
+  EXPECT_TRUE(turn_views_.just_visiting.shown);
+  StepFrame(&visit);
+  EXPECT_FALSE(visit.IsDone());
+  panels_[0].taxi = true;
+  RunToDone(&visit, 5);
+  EXPECT_TRUE(visit.GetTaxiTaken());
+  EXPECT_FALSE(turn_views_.just_visiting.shown);
+
+  QMJailCommand enter(controller_);
+  enter.SetKind(kJailEnter);
+  StepFrame(&enter);
+  turn_views_.go_to_jail.clicked = true;
+  RunToDone(&enter, 5);
+  EXPECT_TRUE(panels_[0].prison);
+  QMJailCommand leave(controller_);
+  leave.SetKind(kJailLeave);
+  RunToDone(&leave, 5);
+  EXPECT_FALSE(panels_[0].prison);
+}
+
+TEST_F(TurnPresenterTest, AComputersJailCommandEndsInItsFirstUpdateWithoutAPopup) {
+  Open({SeatKind::kComputer, SeatKind::kComputer});
+  for (int kind : {kJailVisit, kJailEnter}) {
+    log_.clear();
+    QMJailCommand command(controller_);
+    command.SetKind(kind);
+    StepFrame(&command);
+    StepFrame(&command);
+    StepFrame(&command);
+    EXPECT_TRUE(command.IsDone()) << kind;
+    EXPECT_TRUE(Called("jail end"));
+    EXPECT_FALSE(Called("visiting show") || Called("gotojail show")) << kind;
+  }
+}
+
+// [Industry tax and taxi]
+
+TEST_F(TurnPresenterTest, IndustryTaxPayReplacesATaxiOfTheSameFrame) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  QMIndustryTaxCommand command(controller_, kTaxPay);
+  StepFrame(&command);
+  EXPECT_TRUE(Called("tax show 0 0")) << "no industry: the view is told so";
+  panels_[0].taxi = true;
+  turn_views_.industry_tax.result = kTaxPay;
+  RunToDone(&command, 5);
+  EXPECT_EQ(command.GetResult(), kTaxPay);
+  EXPECT_EQ(LineIds(), std::vector<int>({25}));
+  EXPECT_TRUE(Called("tax hide"));
+
+  views_.history.lines.clear();
+  QMIndustryTaxCommand dodged(controller_, kTaxPay | kTaxDodgeCard);
+  StepFrame(&dodged);
+  turn_views_.industry_tax.result = kTaxDodgeCard;
+  RunToDone(&dodged, 5);
+  EXPECT_EQ(dodged.GetResult(), kTaxDodgeCard);
+  EXPECT_EQ(LineIds(), std::vector<int>({27}));
+}
+
+TEST_F(TurnPresenterTest, TaxiWaitsOnTheNoticeOfItsKind) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  QMTaxiCommand go(controller_);
+  go.SetKind(kTaxiOnGo);
+  StepFrame(&go);
+  StepFrame(&go);
+  EXPECT_TRUE(turn_views_.go.shown);
+  EXPECT_FALSE(go.IsDone());
+  turn_views_.go.clicked = true;
+  RunToDone(&go, 5);
+  EXPECT_FALSE(go.GetTaken());
+  EXPECT_FALSE(turn_views_.go.shown);
+  // A kind without a notice counts as clicked.
+  QMTaxiCommand odd(controller_);
+  odd.SetKind(1);
+  RunToDone(&odd, 5);
+  EXPECT_TRUE(odd.IsDone());
+}
+
+// [Bookkeeping]
+
+TEST_F(TurnPresenterTest, FeedbackStaysTwoSecondsAndAComputerSeesNone) {
+  Open({SeatKind::kRandom, SeatKind::kComputer});
+  Own(1, 1);
+  P(0)->GetData()->set_board_position(static_cast<uint32_t>(model_->GetDistrictById(1)->GetPosition()));
+  QMFeedbackCommand command(controller_);
+  command.SetFeedbackId(kFeedbackNoRentMortgaged);
+  EXPECT_NEAR(RunToDone(&command), 2000 / 16, 3);
+  EXPECT_EQ(views_.history.lines, std::vector<std::string>({"20 p0 p1 d1"}));
+
+  model_->SetCurrentPlayerId(1);
+  QMFeedbackCommand computer(controller_);
+  computer.SetFeedbackId(kFeedbackNoRoom);
+  EXPECT_LE(RunToDone(&computer), 3);
+  QMFeedbackCommand outside(controller_);
+  outside.SetFeedbackId(kFeedbackCount);
+  model_->SetCurrentPlayerId(0);
+  EXPECT_LE(RunToDone(&outside), 3);
+}
+
+TEST_F(TurnPresenterTest, MortgageAndRemovalLines) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  Own(2, 0);
+  QMMortgageCommand mortgage(controller_);
+  mortgage.Init(2, 700);
+  RunToDone(&mortgage, 5);
+  QMMortgageCommand missing(controller_);
+  missing.Init(kDistrictCount, 700);
+  RunToDone(&missing, 5);
+  EXPECT_EQ(views_.history.lines, std::vector<std::string>({"58 p0 d2 700"}));
+
+  views_.history.lines.clear();
+  model_->SetSelectedDistricts({2});
+  Building* school = model_->GetFreeBuilding(kSchool);
+  Building* power = model_->GetFreeBuilding(kPowerStation);
+  for (Building* piece : {school, power}) {
+    QMRemoveBuildingCommand remove(controller_);
+    remove.SetPiece(piece->GetId());
+    RunToDone(&remove, 5);
+  }
+  const int cost = Building::GetHazardRemovalFactor(kPowerStation) * 500;
+  EXPECT_EQ(views_.history.lines, std::vector<std::string>({"63 p0 14 d2 " + std::to_string(cost)}))
+      << "only the own hazard writes a line";
+  views_.history.lines.clear();
+  model_->SetCurrentPlayerId(1);
+  QMRemoveBuildingCommand quake(controller_);
+  quake.SetPiece(school->GetId());
+  RunToDone(&quake, 5);
+  EXPECT_EQ(views_.history.lines, std::vector<std::string>({"45 p1 10 p0 d2"}));
+}
+
+TEST_F(TurnPresenterTest, TradeUnitRunsUntilItsSequenceEnds) {
+  Open({SeatKind::kRandom, SeatKind::kComputer});
+  QMTradeUnitCommand human(controller_);
+  human.Init(false, 3);
+  const int human_frames = RunOnTheEntityClock(&human);
+  model_->SetCurrentPlayerId(1);
+  TImage mover(false);
+  panels_[1].mover = &mover;
+  QMTradeUnitCommand computer(controller_);
+  computer.Init(false, 3);
+  const int computer_frames = RunOnTheEntityClock(&computer);
+  EXPECT_TRUE(Called("tradeunit start 0 3"));
+  EXPECT_EQ(turn_views_.trade_unit.panel_image, &mover);
+  EXPECT_TRUE(Called("tradeunit start 1 3"));
+  EXPECT_LT(computer_frames, human_frames);
+  EXPECT_EQ(Calls("tradeunit stop").size(), 2u);
+}
+
+TEST_F(TurnPresenterTest, EndGameAchievementsForAHumanWinnerOnly) {
+  struct Case {
+    const char* name;
+    uint32_t timer;
+    int32_t money;
+    bool quick;
+    bool cash;
+  };
+  const Case cases[] = {
+      {"at the limits", 1800000, 50000, true, true},
+      {"just over", 1800001, 49999, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open({SeatKind::kRandom, SeatKind::kComputer});
+    model_->GetData()->set_game_timer(c.timer);
+    P(0)->SetMoney(c.money);
+    P(1)->GetData()->set_active(false);
+    QMEndGameCommand command(controller_);
+    // Stepped without a frame of the clock, which would add to the timer.
+    Command::Step(&command);
+    ASSERT_TRUE(command.IsDone());
+    ASSERT_EQ(command.GetWinner(), P(0));
+    const unsigned bits = Achievements(0);
+    EXPECT_TRUE(bits & (1u << QMEndGameCommand::kWonElimination));
+    EXPECT_EQ((bits & (1u << QMEndGameCommand::kWonQuickly)) != 0, c.quick);
+    EXPECT_EQ((bits & (1u << QMEndGameCommand::kWonWithCash)) != 0, c.cash);
+    TearDown();
+    SetUp();
+  }
+  Open({SeatKind::kComputer, SeatKind::kRandom});
+  P(1)->GetData()->set_active(false);
+  QMEndGameCommand computer(controller_);
+  RunToDone(&computer, 5);
+  EXPECT_EQ(Achievements(0), 0u);
+}
+
+// A presenter dropped mid-phase (quit, restart, time up) takes down what it
+// showed.
+TEST_F(TurnPresenterTest, DisposedMidPhaseTakesItsViewsDown) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<Command>()> make;
+    const char* taken_down;
+  };
+  const Case cases[] = {
+      {"chance", [this] { return std::make_unique<QMDrawChanceCommand>(controller_); }, "chance hide"},
+      {"jail choice", [this] { return std::make_unique<QMJailChoiceCommand>(controller_, kJailPayBail); }, "jail end"},
+      {"industry tax", [this] { return std::make_unique<QMIndustryTaxCommand>(controller_, kTaxPay); }, "tax hide"},
+      {"taxi",
+       [this] {
+         auto taxi = std::make_unique<QMTaxiCommand>(controller_);
+         taxi->SetKind(kTaxiOnFreeParking);
+         return taxi;
+       },
+       "parking hide"},
+      {"trade unit",
+       [this] {
+         auto trade = std::make_unique<QMTradeUnitCommand>(controller_);
+         trade->Init(false, 2);
+         return trade;
+       },
+       "tradeunit stop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Command> command = c.make();
+    StepFrame(command.get());
+    ASSERT_FALSE(command->IsDone());
+    log_.clear();
+    command.reset();
+    EXPECT_TRUE(Called(c.taken_down));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "game/windows/window_parts.h"
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/string_table.h"
+#include "engine/foundation/trace_log.h"
+#include "game/rules/money_text.h"
+
+TWindow* BindChild(TWindow* root, const char* owner, const char* name) {
+  TWindow* child = root ? root->FindChild(name, -1) : nullptr;
+  if (!child) TraceLog("%s: no child \"%s\"\n", owner, name);
+  return child;
+}
+
+void TraceWrongClass(const char* owner, const char* name) {
+  TraceLog("%s: child \"%s\" is of another class\n", owner, name);
+}
+
+void SetWindowShown(TWindow* window, bool shown) {
+  if (!window) return;
+  if (shown) {
+    window->Show();
+  } else {
+    window->Hide();
+  }
+}
+
+TString LocalText(const char* label, const TString& argument) {
+  TPlatform* platform = TPlatform::Instance();
+  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings ? strings->GetString(label, argument) : TString(kMissingString);
+}
+
+TString MoneyText(int32_t thousands) { return LocalText("common.money", TString(FormatMoney(thousands).c_str())); }
