@@ -41,7 +41,6 @@
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
 #include "src/app_controller.h"
-#include "src/computer_game_setup.h"
 
 namespace {
 
@@ -143,7 +142,6 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   // The game screen builds its board through the views' factory.
   BoardView::InstallFactory();
   if (manager) RegisterWindowTypes(manager);
-  ComputerGameSetup setup;
   if (manager) RunScript(manager, kMainLoopScript);
 
   TEvent event;

@@ -25,11 +25,7 @@ local function MainMenuScreen()
       OnMainMenuButtonContinue()
       StartGame()
     end, "tip.menu.continue"),
-    -- The set-up screen is still to come: a new game is four computer
-    -- players until then.
-    MenuButton("btn.new", "menu.main.new", 320, 210, function()
-      if NewComputerGame and NewComputerGame() then StartGame() end
-    end, "tip.menu.new"),
+    MenuButton("btn.new", "menu.main.new", 320, 210, function() OnMainMenuButtonNew() end, "tip.menu.new"),
     MenuButton("btn.load", "menu.main.load", 320, 260, function() OnMainMenuButtonLoad() end, "tip.menu.load"),
     MenuButton("btn.rules", "menu.main.rules", 320, 310, function() OnMainMenuButtonRules() end, "tip.menu.rules"),
     MenuButton("btn.options", "menu.main.options", 320, 360, function() OnMainMenuButtonOptions() end,
@@ -139,6 +135,146 @@ local function PlayerProfileScreen()
     MenuButton("btn.cancel", "menu.profile.cancel", 600, 520, function() OnPlayerProfileBtnCancel() end))
 end
 
+-- The set-up screen: four player rows (each in its panel; the fourth row's
+-- panel hides when the third row is empty), the game length, the advice
+-- choice and the start button. The rows' profile lists and token choosers
+-- are built last so that they draw over the rows below them.
+local kTokenLetters = { "d", "v", "t", "p", "k", "h" }
+local kRowTop = 60
+local kRowHeight = 100
+
+local function SetupRow(row)
+  local y = kRowTop + (row - 1) * kRowHeight
+  local panel = {
+    Bitmap { name = "row_card_" .. row, x = 0, y = 0, image = "ui/menu/row" },
+    MenuText("player" .. row .. "_caption", "menu.setup.player" .. row, 10, 4, 130, 30, 17, kVAlignCenter),
+  }
+  local kinds = { "menu.setup.human", "menu.setup.computer", "menu.setup.none" }
+  for kind = 0, 2 do
+    -- A loop variable is one variable for every pass: each command keeps
+    -- its own copy.
+    local t = kind
+    for _, w in ipairs(MenuRadio(string.format("player%d_type_selector_%d", row, t), kinds[t + 1], 10 + t * 108, 38,
+                                 function() OnSetupChoosePlayerType(row, t) end, t == 0)) do
+      table.insert(panel, w)
+    end
+  end
+  -- The profile selector with its arrow, the token icon (a click opens the
+  -- token chooser) and the profile viewer.
+  local selector = {
+    MenuText("player" .. row .. "_static_profname", "menu.setup.profile", 340, 4, 220, 24, 14, kVAlignCenter),
+    Button {
+      name = "btn_profileselector_" .. row, x = 340, y = 30, w = 220, h = 30,
+      graphics = { "menu/btn_profileselector_01", "menu/btn_profileselector_01", "menu/btn_profileselector_01" },
+      command = function() OnSetupChooseProfile(row) end,
+    },
+    MenuText("player" .. row .. "_profile_name", "", 350, 30, 170, 30, 15, kVAlignCenter),
+    MenuText("player" .. row .. "_selector_arrow", "menu.setup.arrow", 530, 30, 30, 30, 15),
+    Button {
+      name = "btn_dropdown_" .. row, x = 530, y = 30, w = 30, h = 30,
+      command = function() OnSetupChooseProfile(row) end,
+    },
+    Bitmap { name = "player" .. row .. "_icon", x = 562, y = 22, image = "menu/ico_mplayericon_d" },
+    Button {
+      name = "player" .. row .. "_changeprofile", x = 562, y = 22, w = 40, h = 40,
+      tooltip = "menu.setup.token",
+      command = function() OnSetupChooseAvatar(row) end,
+    },
+    MenuButton("player" .. row .. "_viewprofile", "menu.setup.view", 606, 22, function() OnSetupViewProfile(row) end,
+               nil, 150, 40),
+  }
+  for _, w in ipairs(selector) do table.insert(panel, w) end
+  return Build(Window, { name = "gamesetup_player" .. row .. "_panel", x = 20, y = y, w = 760, h = 80 }, panel)
+end
+
+-- A row's profile list: six entries with their disabled texts, the slider
+-- and the scroll buttons; the fourth row's opens upwards.
+local function ProfileList(row)
+  local y = kRowTop + (row - 1) * kRowHeight + 70
+  if row == 4 then y = y - 250 end
+  local list = { Bitmap { name = "list_panel", x = 0, y = 0, image = "ui/menu/setup_list" } }
+  for entry = 0, 5 do
+    local e = entry
+    local name = string.format("player%d_profile%d", row, e)
+    table.insert(list, Button {
+      name = name, x = 4, y = 8 + e * 32, w = 220, h = 30,
+      graphics = { "menu/btn_profileselector_01", "menu/btn_profileselector_01", "menu/btn_profileselector_01" },
+      command = function() OnSetupSetProfile(row, e) end,
+      MenuText("label", "", 0, 0, 200, 30, 15),
+    })
+    table.insert(list, MenuText(name .. "_disabled", "", 14, 8 + e * 32, 200, 30, 15, kVAlignCenter, MenuPlain))
+  end
+  table.insert(list, MenuButton("upbutton_" .. row, "menu.setup.up", 226, 4, function() OnSetupScrollProfile(row, -1) end,
+                                nil, 20, 20))
+  table.insert(list, Slider {
+    name = "profile_slider", x = 228, y = 28, w = 16, h = 150,
+    sliderimage = "interface/slider_thumb", sliderrollimage = "interface/slider_thumb_over",
+    railtop = "interface/slider_rail_top", railmid = "interface/slider_rail_mid", railbot = "interface/slider_rail_bot",
+  })
+  table.insert(list, MenuButton("downbutton_" .. row, "menu.setup.down", 226, 184,
+                                function() OnSetupScrollProfile(row, 1) end, nil, 20, 20))
+  return Build(ProfileSelectionDropDown, { name = "profilechooser_" .. row, x = 360, y = y, w = 250, h = 210 }, list)
+end
+
+local function TokenChooser(row)
+  local y = kRowTop + (row - 1) * kRowHeight + 70
+  if row == 4 then y = y - 130 end
+  local chooser = { Bitmap { name = "dropdown", x = 0, y = 0, image = "ui/menu/dropdown" } }
+  for column = 1, 6 do
+    local c = column
+    local x = 6 + (c - 1) * 46
+    local letter = kTokenLetters[c]
+    table.insert(chooser, Bitmap { name = string.format("underbutton_%d_%d", row, c), x = x, y = 8,
+                                   image = "menu/ico_token_taken" })
+    table.insert(chooser, Button {
+      name = string.format("token_btn_%d_%d", row, c), x = x, y = 8, w = 44, h = 44,
+      graphics = { "menu/ico_avatar_" .. letter, "menu/ico_avatar_" .. letter, "menu/ico_avatar_" .. letter },
+      command = function() OnSetupSetAvatar(row, c) end,
+    })
+    table.insert(chooser, Bitmap { name = string.format("taken_%d_%d", row, c), x = x, y = 8 })
+  end
+  return Build(AvatarSelectionDropDown, { name = "avatarchooser_" .. row, x = 470, y = y, w = 290, h = 60 }, chooser)
+end
+
+local function SetupScreen()
+  local rows = {}
+  for row = 1, 4 do table.insert(rows, SetupRow(row)) end
+  local choices = { MenuText("setup.length", "menu.setup.length", 20, 470, 200, 24, 15, kVAlignCenter) }
+  for length = 0, 4 do
+    local n = length
+    for _, w in ipairs(MenuRadio("gamelength_" .. n, "menu.setup.length" .. n, 20 + n * 150, 496,
+                                 function() OnSetupSetGameLength(n) end, n == 0)) do
+      table.insert(choices, w)
+    end
+  end
+  table.insert(choices, MenuText("setup.advice", "menu.setup.advice", 20, 540, 100, 32, 15, kVAlignCenter))
+  for _, w in ipairs(MenuRadio("advice_on", "menu.setup.on", 120, 540, function() OnSetupAdvice(true) end, true)) do
+    table.insert(choices, w)
+  end
+  for _, w in ipairs(MenuRadio("advice_off", "menu.setup.off", 250, 540, function() OnSetupAdvice(false) end)) do
+    table.insert(choices, w)
+  end
+  local drops = {}
+  for row = 1, 4 do
+    table.insert(drops, ProfileList(row))
+    table.insert(drops, TokenChooser(row))
+  end
+  return Build(SetupMenu, { name = "setupmenu", x = 0, y = 0, w = 800, h = 600 },
+    MenuText("setup.title", "menu.setup.title", 200, 10, 400, 40, 26),
+    rows,
+    choices,
+    MenuButton("btn.back", "menu.setup.back", 420, 540, function() OnSetupReturnToMenu() end),
+    Button {
+      name = "start_disabled", x = 600, y = 540, w = 160, h = 40,
+      graphics = { "interface/button_up", "interface/button_up", "interface/button_up" },
+      MenuText("label", "menu.setup.start", 0, 0, 160, 40, 16, kHAlignCenter + kVAlignCenter, MenuPlain),
+    },
+    MenuButton("start", "menu.setup.start", 600, 540, function()
+      if OnSetupStartGame() then StartGame() end
+    end),
+    drops)
+end
+
 local function RulesScreen()
   return Build(RulesMenu, RulesContents({ name = "rulesmenu", x = 0, y = 0, w = 800, h = 600 }),
     MenuButton("btn.return", "menu.rules.back", 320, 540, function() Return() end))
@@ -200,6 +336,7 @@ MakeDialog {
     Backdrop(),
     MainMenuScreen(),
     LoadMenuScreen(),
+    SetupScreen(),
     PlayerProfileScreen(),
     RulesScreen(),
     OptionsScreen(),

@@ -11,6 +11,8 @@
 #include "game/menus/results_menu.h"
 #include "game/menus/rules_menu.h"
 #include "game/menus/save_menu.h"
+#include "game/menus/setup_drop_downs.h"
+#include "game/menus/setup_menu.h"
 #include "game/presentation/base/kestrane_button.h"
 #include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/kestrane_game.h"
@@ -40,10 +42,11 @@ void MenuRoot::RegisterMenuTypes() {
   manager->RegisterWindowType("MainMenu", TMainMenu::GetFactory());
   manager->RegisterWindowType("LoadMenu", LoadMenu::GetFactory());
   manager->RegisterWindowType("SaveMenu", SaveMenu::GetFactory());
-  // "SetupMenu" joins here.
+  manager->RegisterWindowType("SetupMenu", SetupMenu::GetFactory());
   manager->RegisterWindowType("PlayerProfileMenu", PlayerProfileMenu::GetFactory());
-  // "ComputerProfileMenu", "StrategyDropDown", "ProfileSelectionDropDown"
-  // and "AvatarSelectionDropDown" join here, in that order.
+  // "ComputerProfileMenu" and "StrategyDropDown" join here.
+  manager->RegisterWindowType("ProfileSelectionDropDown", ProfileSelectionDropDown::GetFactory());
+  manager->RegisterWindowType("AvatarSelectionDropDown", AvatarSelectionDropDown::GetFactory());
   manager->RegisterWindowType("RulesMenu", TRulesMenu::GetFactory());
   manager->RegisterWindowType("OptionsMenu", TOptionsMenu::GetFactory());
   manager->RegisterWindowType("ResultsMenu", TResultsMenu::GetFactory());

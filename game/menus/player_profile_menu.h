@@ -21,15 +21,14 @@
 
 #include "engine/script/script_bindings.h"
 #include "game/menus/menu_window.h"
+#include "game/menus/profile_hand_over.h"
 
 class Profile;
 class PlayerData;
 class TCustomTextEdit;
 
-class PlayerProfileMenu : public MenuWindow {
+class PlayerProfileMenu : public MenuWindow, public ProfileEditor {
  public:
-  static constexpr int kNewProfile = 0;
-  static constexpr int kExistingProfile = 1;
   static constexpr int kOkSound = 85;
   static constexpr int kCancelSound = 79;
   static constexpr int kDeletedSound = 80;
@@ -54,7 +53,7 @@ class PlayerProfileMenu : public MenuWindow {
   void Show() override;
 
   // Set by the set-up screen before it switches here; null clears.
-  void SetProfile(Profile* profile, int mode);
+  void SetProfile(Profile* profile, int mode) override;
   // The profile edited, found by its uid; null when none or gone.
   Profile* GetProfile() const;
   int GetMode() const { return mode_; }

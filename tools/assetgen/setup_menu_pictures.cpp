@@ -1,0 +1,109 @@
+// The set-up screen's pictures: the profile selector and the new-profile
+// entry of the profile lists (220 x 30; the new-profile entry in its up,
+// down and over looks, marked with a plus), the seat-coloured frames that
+// mark a token held by another row (44 x 44), the rows' middle-sized token
+// icons, a taken token's greyed plate, and the lists' panel.
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/assetgen/asset_registry.h"
+#include "tools/assetgen/cairo_output.h"
+#include "tools/assetgen/palette.h"
+#include "tools/assetgen/token_figures.h"
+
+namespace {
+
+constexpr const char* kSetupTokenLetters[kTokenKinds] = {"d", "v", "t", "p", "k", "h"};
+constexpr int kEntryWidth = 220, kEntryHeight = 30;
+
+bool WriteProfileSelector(const std::string& path) {
+  return DrawPng(path, kEntryWidth, kEntryHeight, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, kEntryWidth - 2, kEntryHeight - 2, 5);
+    SetColor(cr, palette::kButtonUpTop);
+    cairo_fill_preserve(cr);
+    StrokeInInk(cr, 1.5);
+  });
+}
+
+// Look 1 up, 2 down, 3 over.
+bool WriteNewProfileEntry(const std::string& path, int look) {
+  return DrawPng(path, kEntryWidth, kEntryHeight, [look](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, kEntryWidth - 2, kEntryHeight - 2, 5);
+    SetColor(cr, look == 2 ? palette::kButtonDown : look == 3 ? palette::kButtonOver : palette::kButtonUpBottom);
+    cairo_fill_preserve(cr);
+    StrokeInInk(cr, 1.5);
+    const double cx = kEntryWidth / 2.0, cy = kEntryHeight / 2.0;
+    cairo_move_to(cr, cx - 8, cy);
+    cairo_line_to(cr, cx + 8, cy);
+    cairo_move_to(cr, cx, cy - 8);
+    cairo_line_to(cr, cx, cy + 8);
+    StrokeInInk(cr, 3.0);
+  });
+}
+
+bool WriteTakenFrame(const std::string& path, int seat) {
+  return DrawPng(path, 44, 44, [seat](cairo_t* cr) {
+    RoundedRectPath(cr, 2, 2, 40, 40, 6);
+    SetColor(cr, palette::kPlayer[seat]);
+    cairo_set_line_width(cr, 4.0);
+    cairo_stroke(cr);
+  });
+}
+
+void DrawSetupToken(cairo_t* cr, int token, double side, double margin) {
+  const double scale = (side - 2 * margin) / 72.0;
+  cairo_save(cr);
+  cairo_translate(cr, (side - 64 * scale) / 2, margin);
+  cairo_scale(cr, scale, scale);
+  DrawTokenFoot(cr);
+  DrawTokenFigure(cr, token, true);
+  cairo_restore(cr);
+}
+
+bool WriteMiddleIcon(const std::string& path, int token) {
+  return DrawPng(path, 40, 40, [token](cairo_t* cr) { DrawSetupToken(cr, token, 40, 2); });
+}
+
+bool WriteTakenPlate(const std::string& path) {
+  return DrawPng(path, 44, 44, [](cairo_t* cr) {
+    RoundedRectPath(cr, 2, 2, 40, 40, 6);
+    SetColor(cr, palette::kButtonDisabled);
+    cairo_fill_preserve(cr);
+    SetColor(cr, palette::kButtonDisabledText);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  });
+}
+
+bool WriteListPanel(const std::string& path) {
+  return DrawPng(path, 250, 210, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 248, 208, 8);
+    SetColor(cr, palette::kPanelPaper);
+    cairo_fill_preserve(cr);
+    StrokeInInk(cr, 2.0);
+  });
+}
+
+struct SetupMenuPictures {
+  SetupMenuPictures() {
+    RegisterGeneratedAsset("menu/btn_profileselector_01.png", WriteProfileSelector);
+    for (int look = 1; look <= 3; ++look) {
+      RegisterGeneratedAsset("menu/btn_newprofile_0" + std::to_string(look) + ".png",
+                             [look](const std::string& path) { return WriteNewProfileEntry(path, look); });
+    }
+    for (int seat = 0; seat < 4; ++seat) {
+      RegisterGeneratedAsset("menu/btn_tframehighlight_0" + std::to_string(seat + 1) + ".png",
+                             [seat](const std::string& path) { return WriteTakenFrame(path, seat); });
+    }
+    for (int token = 0; token < kTokenKinds; ++token) {
+      RegisterGeneratedAsset(std::string("menu/ico_mplayericon_") + kSetupTokenLetters[token] + ".png",
+                             [token](const std::string& path) { return WriteMiddleIcon(path, token); });
+    }
+    RegisterGeneratedAsset("menu/ico_token_taken.png", WriteTakenPlate);
+    RegisterGeneratedAsset("ui/menu/setup_list.png", WriteListPanel);
+  }
+};
+const SetupMenuPictures kSetupMenuPictures;
+
+}  // namespace
