@@ -275,6 +275,95 @@ local function SetupScreen()
     drops)
 end
 
+-- The computer profile editor: name, favourite token, the seven traits, the
+-- four strategy combos (listed last to first so that an open panel draws
+-- over the combos below it) and the statistics.
+local kTraits = { { "vengeful", "Vengeful" }, { "fairplayer", "FairPlayer" }, { "stingy", "Stingy" },
+                  { "gambler", "Gambler" }, { "schemer", "Schemer" }, { "bigshot", "BigShot" },
+                  { "eager", "Eager" } }
+local kCombos = { { "wealth", "Wealth" }, { "planning", "Planning" }, { "bargainer", "Bargainer" },
+                  { "expansion", "Expansion" } }
+
+local function TraitRows()
+  local rows = { MenuText("personality_text", "menu.cpu.personality", 40, 120, 200, 26, 17, kVAlignCenter) }
+  for i, trait in ipairs(kTraits) do
+    local y = 150 + (i - 1) * 38
+    local handler = "OnComputerProfileBtn" .. trait[2]
+    table.insert(rows, Button {
+      name = trait[1] .. "_btn", x = 40, y = y, w = 32, h = 32,
+      type = kToggle,
+      graphics = { "interface/toggle_up", "interface/toggle_down", "interface/toggle_over", "interface/toggle_over_on" },
+      command = function() _G[handler]() end,
+    })
+    table.insert(rows, Bitmap { name = trait[1] .. "_static", x = 40, y = y, image = "menu/trait_mark" })
+    table.insert(rows, MenuText(trait[1] .. "_text", "menu.cpu." .. trait[1], 80, y, 180, 32, 15, kVAlignCenter))
+  end
+  return rows
+end
+
+local function StrategyCombo(index)
+  local combo = kCombos[index]
+  local y = 150 + (index - 1) * 70
+  local edit = "On" .. combo[2] .. "ComboBtnEdit"
+  local choices = { Bitmap { name = "panel_back", x = 0, y = 0, image = "menu/combo_panel" } }
+  for c = 1, 3 do
+    local choice = c - 1
+    table.insert(choices, Button {
+      name = "choice" .. c .. "_text", x = 0, y = 2 + (c - 1) * 32, w = 200, h = 32,
+      command = function() OnStrategyComboBtnChoice(choice) end,
+      MenuText("label", "", 0, 0, 180, 24, 14, kVAlignCenter, MenuPlain),
+    })
+  end
+  return {
+    MenuText(combo[1] .. "_text", "menu.cpu." .. combo[1], 300, y, 200, 24, 15, kVAlignCenter),
+    Build(Window, { name = combo[1] .. "_combo", x = 300, y = y + 24, w = 200, h = 130 },
+      Bitmap { name = "combo_box", x = 0, y = 0, image = "menu/combo_box" },
+      Bitmap { name = "combo_arrow", x = 170, y = 0, image = "menu/combo_arrow" },
+      Bitmap { name = "combo_arrow_disabled", x = 170, y = 0, image = "menu/combo_arrow_disabled" },
+      Build(StrategyDropDown, { name = "StrategyDropDown", x = 0, y = 0, w = 200, h = 130 },
+        MenuText("selected_text", "", 10, 0, 160, 30, 15, kVAlignCenter),
+        Button { name = "edit_btn", x = 0, y = 0, w = 200, h = 30, command = function() _G[edit]() end },
+        Build(Window, { name = "panel", x = 0, y = 30, w = 200, h = 100 }, choices))),
+  }
+end
+
+local function ComputerProfileScreen()
+  local combos = {}
+  for index = 4, 1, -1 do
+    for _, w in ipairs(StrategyCombo(index)) do table.insert(combos, w) end
+  end
+  return Build(ComputerProfileMenu, { name = "computerprofilemenu", x = 0, y = 0, w = 800, h = 600 },
+    MenuText("cpu.title", "menu.cpu.title", 200, 10, 400, 40, 26),
+    TextEdit {
+      name = "profile_name", label = "",
+      x = 250, y = 60, w = 300, h = 30,
+      length = 16, clearinitial = true,
+      flags = kVAlignCenter,
+      font = { MenuBold, 18, MenuInk },
+    },
+    Bitmap { name = "mover_icon", x = 640, y = 40, image = "menu/ico_lplayericon_d" },
+    MenuButton("btn.choosetoken", "menu.cpu.token", 592, 110, function() OnComputerProfileBtnChooseToken() end),
+    TraitRows(),
+    combos,
+    MenuText("profile_stats", "", 560, 200, 230, 180, 14, 0, MenuPlain),
+    MenuText("readonly_cache", "menu.cpu.readonly", 40, 430, 460, 30, 15, kVAlignCenter, MenuPlain),
+    Button {
+      name = "accept_static", x = 40, y = 540, w = 160, h = 40,
+      graphics = { "interface/button_up", "interface/button_up", "interface/button_up" },
+      MenuText("label", "menu.cpu.accept", 0, 0, 160, 40, 16, kHAlignCenter + kVAlignCenter, MenuPlain),
+    },
+    MenuButton("accept_btn", "menu.cpu.accept", 40, 540, function()
+      if not ComputerCheckNameDuplicated() then OnComputerProfileBtnAccept() end
+    end),
+    MenuButton("cancel_btn", "menu.cpu.cancel", 220, 540, function() OnComputerProfileBtnReturn(true) end),
+    MenuButton("return_btn", "menu.cpu.return", 220, 540, function() OnComputerProfileBtnReturn(false) end),
+    MenuButton("delete_btn", "menu.cpu.delete", 420, 540, function() OnComputerProfileBtnDelete() end),
+    MenuButton("reset_btn", "menu.cpu.reset", 600, 540, function() OnComputerProfileBtnReset() end),
+    Build(AvatarSelectionDropDown, { name = "favored_token_popup", x = 480, y = 150, w = 290, h = 60 },
+      Bitmap { name = "dropdown", x = 0, y = 0, image = "ui/menu/dropdown" },
+      TokenButtons("cpu_token_%d", 6, 8, function(t) OnComputerProfileBtnToken(t) end)))
+end
+
 local function RulesScreen()
   return Build(RulesMenu, RulesContents({ name = "rulesmenu", x = 0, y = 0, w = 800, h = 600 }),
     MenuButton("btn.return", "menu.rules.back", 320, 540, function() Return() end))
@@ -338,6 +427,7 @@ MakeDialog {
     LoadMenuScreen(),
     SetupScreen(),
     PlayerProfileScreen(),
+    ComputerProfileScreen(),
     RulesScreen(),
     OptionsScreen(),
     ResultsScreen(),

@@ -2,6 +2,7 @@
 
 #include "engine/windows/window_manager.h"
 #include "entity/time_context.h"
+#include "game/menus/computer_profile_menu.h"
 #include "game/menus/load_menu.h"
 #include "game/menus/load_save_confirm_menu.h"
 #include "game/menus/main_menu.h"
@@ -13,6 +14,7 @@
 #include "game/menus/save_menu.h"
 #include "game/menus/setup_drop_downs.h"
 #include "game/menus/setup_menu.h"
+#include "game/menus/strategy_drop_down.h"
 #include "game/presentation/base/kestrane_button.h"
 #include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/kestrane_game.h"
@@ -44,7 +46,8 @@ void MenuRoot::RegisterMenuTypes() {
   manager->RegisterWindowType("SaveMenu", SaveMenu::GetFactory());
   manager->RegisterWindowType("SetupMenu", SetupMenu::GetFactory());
   manager->RegisterWindowType("PlayerProfileMenu", PlayerProfileMenu::GetFactory());
-  // "ComputerProfileMenu" and "StrategyDropDown" join here.
+  manager->RegisterWindowType("ComputerProfileMenu", ComputerProfileMenu::GetFactory());
+  manager->RegisterWindowType("StrategyDropDown", StrategyDropDown::GetFactory());
   manager->RegisterWindowType("ProfileSelectionDropDown", ProfileSelectionDropDown::GetFactory());
   manager->RegisterWindowType("AvatarSelectionDropDown", AvatarSelectionDropDown::GetFactory());
   manager->RegisterWindowType("RulesMenu", TRulesMenu::GetFactory());

@@ -2,7 +2,8 @@
 // entry of the profile lists (220 x 30; the new-profile entry in its up,
 // down and over looks, marked with a plus), the seat-coloured frames that
 // mark a token held by another row (44 x 44), the rows' middle-sized token
-// icons, a taken token's greyed plate, and the lists' panel.
+// icons, a taken token's greyed plate, and the lists' panel; the computer
+// profile editor's combo and trait pictures.
 #include <cairo.h>
 
 #include <string>
@@ -85,6 +86,49 @@ bool WriteListPanel(const std::string& path) {
   });
 }
 
+// The computer profile editor's strategy combos: the box, its arrow (ink,
+// or grey when the profile cannot be changed), the choices' panel, and the
+// mark a read-only profile shows for a trait it has.
+bool WriteComboBox(const std::string& path) {
+  return DrawPng(path, 200, 30, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 198, 28, 5);
+    SetColor(cr, palette::kButtonUpTop);
+    cairo_fill_preserve(cr);
+    StrokeInInk(cr, 1.5);
+  });
+}
+
+bool WriteComboArrow(const std::string& path, bool enabled) {
+  return DrawPng(path, 30, 30, [enabled](cairo_t* cr) {
+    cairo_move_to(cr, 8, 11);
+    cairo_line_to(cr, 22, 11);
+    cairo_line_to(cr, 15, 20);
+    cairo_close_path(cr);
+    SetColor(cr, enabled ? palette::kInk : palette::kButtonDisabledText);
+    cairo_fill(cr);
+  });
+}
+
+bool WriteComboPanel(const std::string& path) {
+  return DrawPng(path, 200, 100, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 198, 98, 5);
+    SetColor(cr, palette::kPanelPaper);
+    cairo_fill_preserve(cr);
+    StrokeInInk(cr, 1.5);
+  });
+}
+
+bool WriteTraitMark(const std::string& path) {
+  return DrawPng(path, 32, 32, [](cairo_t* cr) {
+    cairo_move_to(cr, 7, 16);
+    cairo_line_to(cr, 13, 23);
+    cairo_line_to(cr, 25, 8);
+    cairo_set_line_width(cr, 3.5);
+    SetColor(cr, palette::kButtonDisabledText);
+    cairo_stroke(cr);
+  });
+}
+
 struct SetupMenuPictures {
   SetupMenuPictures() {
     RegisterGeneratedAsset("menu/btn_profileselector_01.png", WriteProfileSelector);
@@ -102,6 +146,12 @@ struct SetupMenuPictures {
     }
     RegisterGeneratedAsset("menu/ico_token_taken.png", WriteTakenPlate);
     RegisterGeneratedAsset("ui/menu/setup_list.png", WriteListPanel);
+    RegisterGeneratedAsset("menu/combo_box.png", WriteComboBox);
+    RegisterGeneratedAsset("menu/combo_arrow.png", [](const std::string& path) { return WriteComboArrow(path, true); });
+    RegisterGeneratedAsset("menu/combo_arrow_disabled.png",
+                           [](const std::string& path) { return WriteComboArrow(path, false); });
+    RegisterGeneratedAsset("menu/combo_panel.png", WriteComboPanel);
+    RegisterGeneratedAsset("menu/trait_mark.png", WriteTraitMark);
   }
 };
 const SetupMenuPictures kSetupMenuPictures;
