@@ -1,8 +1,8 @@
 // The set-up screen's pictures: the profile selector and the new-profile
 // entry of the profile lists (220 x 30; the new-profile entry in its up,
 // down and over looks, marked with a plus), the seat-coloured frames that
-// mark a token held by another row (44 x 44), the rows' middle-sized token
-// icons, a taken token's greyed plate, and the lists' panel; the computer
+// mark a token held by another row (44 x 44), a taken token's greyed plate,
+// and the lists' panel; the computer
 // profile editor's combo and trait pictures.
 #include <cairo.h>
 
@@ -11,11 +11,9 @@
 #include "tools/assetgen/asset_registry.h"
 #include "tools/assetgen/cairo_output.h"
 #include "tools/assetgen/palette.h"
-#include "tools/assetgen/token_figures.h"
 
 namespace {
 
-constexpr const char* kSetupTokenLetters[kTokenKinds] = {"d", "v", "t", "p", "k", "h"};
 constexpr int kEntryWidth = 220, kEntryHeight = 30;
 
 bool WriteProfileSelector(const std::string& path) {
@@ -50,20 +48,6 @@ bool WriteTakenFrame(const std::string& path, int seat) {
     cairo_set_line_width(cr, 4.0);
     cairo_stroke(cr);
   });
-}
-
-void DrawSetupToken(cairo_t* cr, int token, double side, double margin) {
-  const double scale = (side - 2 * margin) / 72.0;
-  cairo_save(cr);
-  cairo_translate(cr, (side - 64 * scale) / 2, margin);
-  cairo_scale(cr, scale, scale);
-  DrawTokenFoot(cr);
-  DrawTokenFigure(cr, token, true);
-  cairo_restore(cr);
-}
-
-bool WriteMiddleIcon(const std::string& path, int token) {
-  return DrawPng(path, 40, 40, [token](cairo_t* cr) { DrawSetupToken(cr, token, 40, 2); });
 }
 
 bool WriteTakenPlate(const std::string& path) {
@@ -139,10 +123,6 @@ struct SetupMenuPictures {
     for (int seat = 0; seat < 4; ++seat) {
       RegisterGeneratedAsset("menu/btn_tframehighlight_0" + std::to_string(seat + 1) + ".png",
                              [seat](const std::string& path) { return WriteTakenFrame(path, seat); });
-    }
-    for (int token = 0; token < kTokenKinds; ++token) {
-      RegisterGeneratedAsset(std::string("menu/ico_mplayericon_") + kSetupTokenLetters[token] + ".png",
-                             [token](const std::string& path) { return WriteMiddleIcon(path, token); });
     }
     RegisterGeneratedAsset("menu/ico_token_taken.png", WriteTakenPlate);
     RegisterGeneratedAsset("ui/menu/setup_list.png", WriteListPanel);
