@@ -26,6 +26,7 @@
 #include "game/menus/menu_root.h"
 #include "game/menus/options_window.h"
 #include "game/menus/rollover_window.h"
+#include "game/menus/sandbox_window.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/auto_repeat_button.h"
@@ -93,6 +94,7 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("ModalBG", ModalBG::GetFactory());
   manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
+  manager->RegisterWindowType("SandBoxWindow", TSandBox::GetFactory());
 }
 
 void RunScript(TWindowManager* manager, const char* path) {
