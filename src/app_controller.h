@@ -72,7 +72,7 @@ class AppController : public AppServices {
   TQmHiscores* GetHiscores() override { return hiscores_.get(); }
 
   // [Script functions], in the order they are bound.
-  bool ToggleFullScreen();
+  bool ToggleFullScreen() override;
   void ToggleSoundMute();
   void SetCurrentGameMode(int mode);
   int GetNumUsers();

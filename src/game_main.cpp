@@ -23,8 +23,10 @@
 #include "game/board/board_view.h"
 #include "game/menus/choose_player.h"
 #include "game/menus/custom_text_edit.h"
+#include "game/menus/menu_root.h"
 #include "game/menus/options_window.h"
 #include "game/menus/rollover_window.h"
+#include "game/menus/sandbox_window.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/auto_repeat_button.h"
@@ -40,7 +42,6 @@
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
 #include "src/app_controller.h"
-#include "src/computer_game_setup.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void ClearRootScreenInWhite(TWindowManager* manager) {
 // The game's window types, in their fixed order (a later registration of a
 // name replaces an earlier one). The others join as their classes land.
 void RegisterWindowTypes(TWindowManager* manager) {
+  MenuRoot::RegisterMenuTypes();
   manager->RegisterWindowType("OptionsWindow", TOptions::GetFactory());
   manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
   TServerSubmit::Register(manager);
@@ -92,6 +94,7 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("ModalBG", ModalBG::GetFactory());
   manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
+  manager->RegisterWindowType("SandBoxWindow", TSandBox::GetFactory());
 }
 
 void RunScript(TWindowManager* manager, const char* path) {
@@ -141,7 +144,6 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   // The game screen builds its board through the views' factory.
   BoardView::InstallFactory();
   if (manager) RegisterWindowTypes(manager);
-  ComputerGameSetup setup;
   if (manager) RunScript(manager, kMainLoopScript);
 
   TEvent event;

@@ -1,34 +1,442 @@
--- A placeholder of the menus until the menu screens exist: the game's name
--- and one button that sets up a game of four computer players and opens
--- the game screen, which comes back here when the game is over.
-local ink = Color(51, 63, 59)
+-- The menus, opened with DoModal('scripts/menus.lua') by the main loop and
+-- by a game screen that leaves: the modal "KestraneMenusDlg" holding the
+-- MenuRoot, whose direct children are the screens with their fixed names
+-- and the shared tooltip. Every screen hides itself once built; the root
+-- then shows the results (a game has just ended) or the main menu.
+--
+-- A game is played by closing the menus and opening the game screen: after
+-- "Continue", an accepted load and a rematch. The game screen returns here
+-- when it leaves, or at once when it has no game to play.
+ReadFile("scripts/menu_widgets.lua")
+
+local function StartGame()
+  DoPopModal("KestraneMenusDlg")
+  DoModal("scripts/kestrane_game.lua")
+end
+
+local function Backdrop()
+  return Bitmap { name = "background", x = 0, y = 0, image = "ui/menu/background" }
+end
+
+local function MainMenuScreen()
+  return Build(MainMenu, { name = "mainmenu", x = 0, y = 0, w = 800, h = 600 }, {
+    Bitmap { name = "logo", x = 220, y = 40, image = "ui/menu/logo" },
+    MenuButton("btn.continue", "menu.main.continue", 320, 160, function()
+      OnMainMenuButtonContinue()
+      StartGame()
+    end, "tip.menu.continue"),
+    MenuButton("btn.new", "menu.main.new", 320, 210, function() OnMainMenuButtonNew() end, "tip.menu.new"),
+    MenuButton("btn.load", "menu.main.load", 320, 260, function() OnMainMenuButtonLoad() end, "tip.menu.load"),
+    MenuButton("btn.rules", "menu.main.rules", 320, 310, function() OnMainMenuButtonRules() end, "tip.menu.rules"),
+    MenuButton("btn.options", "menu.main.options", 320, 360, function() OnMainMenuButtonOptions() end,
+               "tip.menu.options"),
+    Bitmap {
+      name = "game_saved", x = 250, y = 100, image = "ui/menu/saved_notice",
+      Text {
+        name = "game_saved_text", label = "menu.main.saved",
+        x = 0, y = 0, w = 300, h = 44,
+        flags = kHAlignCenter + kVAlignCenter,
+        font = { MenuBold, 16, Color(240, 252, 248) },
+      },
+    },
+  })
+end
+
+local function LoadMenuScreen()
+  return Build(LoadMenu, { name = "loadmenu", x = 0, y = 0, w = 800, h = 600 },
+    MenuText("load.title", "menu.load.title", 200, 20, 400, 40, 26),
+    SlotRows(80, function(i) OnLoadMenuBtnSaveSlot(i) end, function(i) OnLoadMenuButtonDelete(i) end),
+    MenuButton("btn.back", "menu.load.back", 320, 500, function() OnLoadMenuButtonCancel() end))
+end
+
+-- The token buttons of the new-profile panel and of the drop-down.
+local function TokenButtons(format, x, y, command)
+  local letters = { "d", "v", "t", "p", "k", "h" }
+  local buttons = { BeginGroup() }
+  for t = 1, 6 do
+    local token = t - 1
+    table.insert(buttons, Button {
+      name = string.format(format, t),
+      x = x + (t - 1) * 46, y = y, w = 44, h = 44,
+      type = kRadio,
+      graphics = { "menu/ico_avatar_" .. letters[t], "menu/ico_avatar_" .. letters[t], "menu/ico_avatar_" .. letters[t] },
+      command = function() command(token) end,
+    })
+  end
+  return buttons
+end
+
+local function NameField(mode, y)
+  return TextEdit {
+    name = mode .. "_profile_name", label = "",
+    x = 250, y = y, w = 300, h = 30,
+    length = 16, clearinitial = true,
+    flags = kVAlignCenter,
+    font = { MenuBold, 18, MenuInk },
+  }
+end
+
+local function ProfileStats()
+  local names = { "profile_stats_wins", "profile_stats_losses", "profile_stats_ties", "profile_stats_game_played",
+                  "profile_stats_time_played", "profile_stats_highest_cash", "profile_stats_total_salary" }
+  local texts = {}
+  for i, name in ipairs(names) do
+    table.insert(texts, MenuText(name, "", 130, 110 + i * 24, 260, 22, 14, kVAlignCenter, MenuPlain))
+  end
+  return texts
+end
+
+local function AchievementIcons()
+  local icons = { MenuText("achievements.title", "menu.profile.achievements", 430, 120, 260, 24, 15) }
+  local number = 0
+  for row = 0, 3 do
+    for column = 0, 4 do
+      number = number + 1
+      table.insert(icons, Bitmap {
+        name = "icon_ach" .. number,
+        x = 430 + column * 52, y = 150 + row * 52,
+        image = string.format("ui/menu/achievements/ach%02d", number),
+      })
+    end
+  end
+  return icons
+end
+
+local function PlayerProfileScreen()
+  local newPanel = Build(Window, { name = "Panel_0", x = 100, y = 80, w = 600, h = 400 },
+    MenuText("new.title", "menu.profile.newtitle", 100, 0, 400, 40, 26),
+    NameField(0, 60),
+    TokenButtons("0_token_btn_%d", 162, 120, function(t) OnPlayerProfileBtnToken(t, false) end),
+    Text {
+      name = "profile_tutorial", label = "",
+      x = 60, y = 190, w = 480, h = 100,
+      flags = kHAlignCenter,
+      font = { MenuPlain, 15, MenuInk },
+    },
+    MenuButton("0_accept_btn", "menu.profile.accept", 220, 330, function() OnPlayerProfileBtnAccept() end))
+  local existingPanel = Build(Window, { name = "Panel_1", x = 0, y = 0, w = 800, h = 500 },
+    MenuText("profile.title", "menu.profile.title", 200, 20, 400, 40, 26),
+    NameField(1, 70),
+    ProfileStats(),
+    AchievementIcons(),
+    MenuButton("btn.choosetoken", "menu.profile.token", 130, 310, function() OnPlayerProfileBtnChooseToken() end),
+    MenuButton("btn.reset", "menu.profile.reset", 130, 360, function() OnPlayerProfileBtnReset() end),
+    MenuButton("btn.delete", "menu.profile.delete", 130, 410, function() OnPlayerProfileBtnDelete() end),
+    MenuButton("1_accept_btn", "menu.profile.accept", 430, 410, function()
+      if not PlayerCheckNameDuplicated() then OnPlayerProfileBtnAccept() end
+    end),
+    Build(Window, { name = "favored_token_popup", x = 130, y = 250, w = 290, h = 60 },
+      Bitmap { name = "dropdown", x = 0, y = 0, image = "ui/menu/dropdown" },
+      TokenButtons("token_choice_%d", 6, 8, function(t) OnPlayerProfileBtnToken(t, true) end)))
+  return Build(PlayerProfileMenu, { name = "playerprofilemenu", x = 0, y = 0, w = 800, h = 600 },
+    existingPanel,
+    newPanel,
+    Bitmap { name = "mover_icon", x = 640, y = 16, image = "menu/ico_lplayericon_d" },
+    MenuButton("btn.cancel", "menu.profile.cancel", 600, 520, function() OnPlayerProfileBtnCancel() end))
+end
+
+-- The set-up screen: four player rows (each in its panel; the fourth row's
+-- panel hides when the third row is empty), the game length, the advice
+-- choice and the start button. The rows' profile lists and token choosers
+-- are built last so that they draw over the rows below them.
+local kTokenLetters = { "d", "v", "t", "p", "k", "h" }
+local kRowTop = 60
+local kRowHeight = 100
+
+local function SetupRow(row)
+  local y = kRowTop + (row - 1) * kRowHeight
+  local panel = {
+    Bitmap { name = "row_card_" .. row, x = 0, y = 0, image = "ui/menu/row" },
+    MenuText("player" .. row .. "_caption", "menu.setup.player" .. row, 10, 4, 130, 30, 17, kVAlignCenter),
+  }
+  local kinds = { "menu.setup.human", "menu.setup.computer", "menu.setup.none" }
+  for kind = 0, 2 do
+    -- A loop variable is one variable for every pass: each command keeps
+    -- its own copy.
+    local t = kind
+    for _, w in ipairs(MenuRadio(string.format("player%d_type_selector_%d", row, t), kinds[t + 1], 10 + t * 108, 38,
+                                 function() OnSetupChoosePlayerType(row, t) end, t == 0)) do
+      table.insert(panel, w)
+    end
+  end
+  -- The profile selector with its arrow, the token icon (a click opens the
+  -- token chooser) and the profile viewer.
+  local selector = {
+    MenuText("player" .. row .. "_static_profname", "menu.setup.profile", 340, 4, 220, 24, 14, kVAlignCenter),
+    Button {
+      name = "btn_profileselector_" .. row, x = 340, y = 30, w = 220, h = 30,
+      graphics = { "menu/btn_profileselector_01", "menu/btn_profileselector_01", "menu/btn_profileselector_01" },
+      command = function() OnSetupChooseProfile(row) end,
+    },
+    MenuText("player" .. row .. "_profile_name", "", 350, 30, 170, 30, 15, kVAlignCenter),
+    MenuText("player" .. row .. "_selector_arrow", "menu.setup.arrow", 530, 30, 30, 30, 15),
+    Button {
+      name = "btn_dropdown_" .. row, x = 530, y = 30, w = 30, h = 30,
+      command = function() OnSetupChooseProfile(row) end,
+    },
+    Bitmap { name = "player" .. row .. "_icon", x = 562, y = 22, image = "menu/ico_mplayericon_d" },
+    Button {
+      name = "player" .. row .. "_changeprofile", x = 562, y = 22, w = 40, h = 40,
+      tooltip = "menu.setup.token",
+      command = function() OnSetupChooseAvatar(row) end,
+    },
+    MenuButton("player" .. row .. "_viewprofile", "menu.setup.view", 606, 22, function() OnSetupViewProfile(row) end,
+               nil, 150, 40),
+  }
+  for _, w in ipairs(selector) do table.insert(panel, w) end
+  return Build(Window, { name = "gamesetup_player" .. row .. "_panel", x = 20, y = y, w = 760, h = 80 }, panel)
+end
+
+-- A row's profile list: six entries with their disabled texts, the slider
+-- and the scroll buttons; the fourth row's opens upwards.
+local function ProfileList(row)
+  local y = kRowTop + (row - 1) * kRowHeight + 70
+  if row == 4 then y = y - 250 end
+  local list = { Bitmap { name = "list_panel", x = 0, y = 0, image = "ui/menu/setup_list" } }
+  for entry = 0, 5 do
+    local e = entry
+    local name = string.format("player%d_profile%d", row, e)
+    table.insert(list, Button {
+      name = name, x = 4, y = 8 + e * 32, w = 220, h = 30,
+      graphics = { "menu/btn_profileselector_01", "menu/btn_profileselector_01", "menu/btn_profileselector_01" },
+      command = function() OnSetupSetProfile(row, e) end,
+      MenuText("label", "", 0, 0, 200, 30, 15),
+    })
+    table.insert(list, MenuText(name .. "_disabled", "", 14, 8 + e * 32, 200, 30, 15, kVAlignCenter, MenuPlain))
+  end
+  table.insert(list, MenuButton("upbutton_" .. row, "menu.setup.up", 226, 4, function() OnSetupScrollProfile(row, -1) end,
+                                nil, 20, 20))
+  table.insert(list, Slider {
+    name = "profile_slider", x = 228, y = 28, w = 16, h = 150,
+    sliderimage = "interface/slider_thumb", sliderrollimage = "interface/slider_thumb_over",
+    railtop = "interface/slider_rail_top", railmid = "interface/slider_rail_mid", railbot = "interface/slider_rail_bot",
+  })
+  table.insert(list, MenuButton("downbutton_" .. row, "menu.setup.down", 226, 184,
+                                function() OnSetupScrollProfile(row, 1) end, nil, 20, 20))
+  return Build(ProfileSelectionDropDown, { name = "profilechooser_" .. row, x = 360, y = y, w = 250, h = 210 }, list)
+end
+
+local function TokenChooser(row)
+  local y = kRowTop + (row - 1) * kRowHeight + 70
+  if row == 4 then y = y - 130 end
+  local chooser = { Bitmap { name = "dropdown", x = 0, y = 0, image = "ui/menu/dropdown" } }
+  for column = 1, 6 do
+    local c = column
+    local x = 6 + (c - 1) * 46
+    local letter = kTokenLetters[c]
+    table.insert(chooser, Bitmap { name = string.format("underbutton_%d_%d", row, c), x = x, y = 8,
+                                   image = "menu/ico_token_taken" })
+    table.insert(chooser, Button {
+      name = string.format("token_btn_%d_%d", row, c), x = x, y = 8, w = 44, h = 44,
+      graphics = { "menu/ico_avatar_" .. letter, "menu/ico_avatar_" .. letter, "menu/ico_avatar_" .. letter },
+      command = function() OnSetupSetAvatar(row, c) end,
+    })
+    table.insert(chooser, Bitmap { name = string.format("taken_%d_%d", row, c), x = x, y = 8 })
+  end
+  return Build(AvatarSelectionDropDown, { name = "avatarchooser_" .. row, x = 470, y = y, w = 290, h = 60 }, chooser)
+end
+
+local function SetupScreen()
+  local rows = {}
+  for row = 1, 4 do table.insert(rows, SetupRow(row)) end
+  local choices = { MenuText("setup.length", "menu.setup.length", 20, 470, 200, 24, 15, kVAlignCenter) }
+  for length = 0, 4 do
+    local n = length
+    for _, w in ipairs(MenuRadio("gamelength_" .. n, "menu.setup.length" .. n, 20 + n * 150, 496,
+                                 function() OnSetupSetGameLength(n) end, n == 0)) do
+      table.insert(choices, w)
+    end
+  end
+  table.insert(choices, MenuText("setup.advice", "menu.setup.advice", 20, 540, 100, 32, 15, kVAlignCenter))
+  for _, w in ipairs(MenuRadio("advice_on", "menu.setup.on", 120, 540, function() OnSetupAdvice(true) end, true)) do
+    table.insert(choices, w)
+  end
+  for _, w in ipairs(MenuRadio("advice_off", "menu.setup.off", 250, 540, function() OnSetupAdvice(false) end)) do
+    table.insert(choices, w)
+  end
+  local drops = {}
+  for row = 1, 4 do
+    table.insert(drops, ProfileList(row))
+    table.insert(drops, TokenChooser(row))
+  end
+  return Build(SetupMenu, { name = "setupmenu", x = 0, y = 0, w = 800, h = 600 },
+    MenuText("setup.title", "menu.setup.title", 200, 10, 400, 40, 26),
+    rows,
+    choices,
+    MenuButton("btn.back", "menu.setup.back", 420, 540, function() OnSetupReturnToMenu() end),
+    Button {
+      name = "start_disabled", x = 600, y = 540, w = 160, h = 40,
+      graphics = { "interface/button_up", "interface/button_up", "interface/button_up" },
+      MenuText("label", "menu.setup.start", 0, 0, 160, 40, 16, kHAlignCenter + kVAlignCenter, MenuPlain),
+    },
+    MenuButton("start", "menu.setup.start", 600, 540, function()
+      if OnSetupStartGame() then StartGame() end
+    end),
+    drops)
+end
+
+-- The computer profile editor: name, favourite token, the seven traits, the
+-- four strategy combos (listed last to first so that an open panel draws
+-- over the combos below it) and the statistics.
+local kTraits = { { "vengeful", "Vengeful" }, { "fairplayer", "FairPlayer" }, { "stingy", "Stingy" },
+                  { "gambler", "Gambler" }, { "schemer", "Schemer" }, { "bigshot", "BigShot" },
+                  { "eager", "Eager" } }
+local kCombos = { { "wealth", "Wealth" }, { "planning", "Planning" }, { "bargainer", "Bargainer" },
+                  { "expansion", "Expansion" } }
+
+local function TraitRows()
+  local rows = { MenuText("personality_text", "menu.cpu.personality", 40, 120, 200, 26, 17, kVAlignCenter) }
+  for i, trait in ipairs(kTraits) do
+    local y = 150 + (i - 1) * 38
+    local handler = "OnComputerProfileBtn" .. trait[2]
+    table.insert(rows, Button {
+      name = trait[1] .. "_btn", x = 40, y = y, w = 32, h = 32,
+      type = kToggle,
+      graphics = { "interface/toggle_up", "interface/toggle_down", "interface/toggle_over", "interface/toggle_over_on" },
+      command = function() _G[handler]() end,
+    })
+    table.insert(rows, Bitmap { name = trait[1] .. "_static", x = 40, y = y, image = "menu/trait_mark" })
+    table.insert(rows, MenuText(trait[1] .. "_text", "menu.cpu." .. trait[1], 80, y, 180, 32, 15, kVAlignCenter))
+  end
+  return rows
+end
+
+local function StrategyCombo(index)
+  local combo = kCombos[index]
+  local y = 150 + (index - 1) * 70
+  local edit = "On" .. combo[2] .. "ComboBtnEdit"
+  local choices = { Bitmap { name = "panel_back", x = 0, y = 0, image = "menu/combo_panel" } }
+  for c = 1, 3 do
+    local choice = c - 1
+    table.insert(choices, Button {
+      name = "choice" .. c .. "_text", x = 0, y = 2 + (c - 1) * 32, w = 200, h = 32,
+      command = function() OnStrategyComboBtnChoice(choice) end,
+      MenuText("label", "", 0, 0, 180, 24, 14, kVAlignCenter, MenuPlain),
+    })
+  end
+  return {
+    MenuText(combo[1] .. "_text", "menu.cpu." .. combo[1], 300, y, 200, 24, 15, kVAlignCenter),
+    Build(Window, { name = combo[1] .. "_combo", x = 300, y = y + 24, w = 200, h = 130 },
+      Bitmap { name = "combo_box", x = 0, y = 0, image = "menu/combo_box" },
+      Bitmap { name = "combo_arrow", x = 170, y = 0, image = "menu/combo_arrow" },
+      Bitmap { name = "combo_arrow_disabled", x = 170, y = 0, image = "menu/combo_arrow_disabled" },
+      Build(StrategyDropDown, { name = "StrategyDropDown", x = 0, y = 0, w = 200, h = 130 },
+        MenuText("selected_text", "", 10, 0, 160, 30, 15, kVAlignCenter),
+        Button { name = "edit_btn", x = 0, y = 0, w = 200, h = 30, command = function() _G[edit]() end },
+        Build(Window, { name = "panel", x = 0, y = 30, w = 200, h = 100 }, choices))),
+  }
+end
+
+local function ComputerProfileScreen()
+  local combos = {}
+  for index = 4, 1, -1 do
+    for _, w in ipairs(StrategyCombo(index)) do table.insert(combos, w) end
+  end
+  return Build(ComputerProfileMenu, { name = "computerprofilemenu", x = 0, y = 0, w = 800, h = 600 },
+    MenuText("cpu.title", "menu.cpu.title", 200, 10, 400, 40, 26),
+    TextEdit {
+      name = "profile_name", label = "",
+      x = 250, y = 60, w = 300, h = 30,
+      length = 16, clearinitial = true,
+      flags = kVAlignCenter,
+      font = { MenuBold, 18, MenuInk },
+    },
+    Bitmap { name = "mover_icon", x = 640, y = 40, image = "menu/ico_lplayericon_d" },
+    MenuButton("btn.choosetoken", "menu.cpu.token", 592, 110, function() OnComputerProfileBtnChooseToken() end),
+    TraitRows(),
+    combos,
+    MenuText("profile_stats", "", 560, 200, 230, 180, 14, 0, MenuPlain),
+    MenuText("readonly_cache", "menu.cpu.readonly", 40, 430, 460, 30, 15, kVAlignCenter, MenuPlain),
+    Button {
+      name = "accept_static", x = 40, y = 540, w = 160, h = 40,
+      graphics = { "interface/button_up", "interface/button_up", "interface/button_up" },
+      MenuText("label", "menu.cpu.accept", 0, 0, 160, 40, 16, kHAlignCenter + kVAlignCenter, MenuPlain),
+    },
+    MenuButton("accept_btn", "menu.cpu.accept", 40, 540, function()
+      if not ComputerCheckNameDuplicated() then OnComputerProfileBtnAccept() end
+    end),
+    MenuButton("cancel_btn", "menu.cpu.cancel", 220, 540, function() OnComputerProfileBtnReturn(true) end),
+    MenuButton("return_btn", "menu.cpu.return", 220, 540, function() OnComputerProfileBtnReturn(false) end),
+    MenuButton("delete_btn", "menu.cpu.delete", 420, 540, function() OnComputerProfileBtnDelete() end),
+    MenuButton("reset_btn", "menu.cpu.reset", 600, 540, function() OnComputerProfileBtnReset() end),
+    Build(AvatarSelectionDropDown, { name = "favored_token_popup", x = 480, y = 150, w = 290, h = 60 },
+      Bitmap { name = "dropdown", x = 0, y = 0, image = "ui/menu/dropdown" },
+      TokenButtons("cpu_token_%d", 6, 8, function(t) OnComputerProfileBtnToken(t) end)))
+end
+
+local function RulesScreen()
+  return Build(RulesMenu, RulesContents({ name = "rulesmenu", x = 0, y = 0, w = 800, h = 600 }),
+    MenuButton("btn.return", "menu.rules.back", 320, 540, function() Return() end))
+end
+
+local function OptionsScreen()
+  return Build(OptionsMenu, { name = "optionsmenu", x = 0, y = 0, w = 800, h = 600 },
+    OptionsContents(false),
+    MenuButton("btn.save", "menu.options.save", 230, 480, function() OnSave() end),
+    MenuButton("btn.cancel", "menu.options.cancel", 410, 480, function() OnOptionsCancel() end))
+end
+
+-- One row of the results: seat plate and name, avatar, net worth,
+-- districts and the new-achievement mark.
+local function ResultRow(k)
+  local y = 80 + (k - 1) * 82
+  local row = {
+    Bitmap { name = "card_shadow_" .. k, x = 20, y = y, image = "ui/menu/row" },
+    Bitmap { name = "avatar_" .. k, x = 30, y = y + 6, image = "menu/ico_avatar_d" },
+    Bitmap { name = "player_color_" .. k, x = 96, y = y + 10, image = "menu/ico_playername_01" },
+    MenuText("player" .. k .. "_name", "", 96, y + 10, 180, 26, 15),
+    MenuText("player" .. k .. "_networth", "", 96, y + 40, 200, 24, 14, kVAlignCenter, MenuPlain),
+    Bitmap { name = string.format("fx_new%02d", k), x = 620, y = y + 6, image = "ui/menu/fx_new" },
+    MenuText(string.format("txt_achievement%02d", k), "", 660, y + 16, 120, 40, 13, kHAlignCenter + kVAlignCenter),
+  }
+  for _, icon in ipairs(DistrictIcons(k, 330, y + 14)) do table.insert(row, icon) end
+  return row
+end
+
+local function ResultsScreen()
+  local rows = {}
+  for k = 1, 4 do
+    for _, window in ipairs(ResultRow(k)) do table.insert(rows, window) end
+  end
+  return Build(ResultsMenu, { name = "resultsmenu", x = 0, y = 0, w = 800, h = 600 },
+    MenuText("results.title", "menu.results.title", 200, 20, 400, 40, 26),
+    rows,
+    MenuText("txt.playtime", "", 40, 420, 340, 24, 15, kVAlignCenter),
+    MenuText("biggest.rent", "", 40, 448, 340, 24, 15, kVAlignCenter),
+    MenuText("biggest.investor", "", 420, 420, 340, 24, 15, kVAlignCenter),
+    MenuText("biggest.profitable", "", 420, 448, 220, 24, 15, kVAlignCenter),
+    Bitmap { name = "biggest.profitable.img", x = 650, y = 451, image = "menu/ico_brown" },
+    MenuButton("btn.done", "menu.results.done", 230, 520, function() OnDone() end),
+    MenuButton("btn.rematch", "menu.results.rematch", 410, 520, function()
+      if OnRematch() then StartGame() end
+    end, "tip.results.rematch"))
+end
+
+local function ConfirmScreen(name, mode, title, acceptCaption, onAccept, onCancel)
+  return Build(LoadSaveConfirmMenu, { name = name, mode = mode, x = 0, y = 0, w = 800, h = 600 },
+    ConfirmContents(title, acceptCaption, onAccept, onCancel))
+end
 
 MakeDialog {
   name = "KestraneMenusDlg",
-  Text {
-    name = "menu_title",
-    label = "windowtitle",
-    x = 200, y = 200, w = 400, h = 50,
-    flags = kHAlignCenter + kVAlignCenter,
-    font = { "fonts/bold.mvec", 36, ink },
-  },
-  Button {
-    name = "menu_newgame",
-    x = 320, y = 290, w = 160, h = 40,
-    graphics = { "interface/button_up", "interface/button_down", "interface/button_over" },
-    default = true,
-    command = function()
-      if NewComputerGame() then
-        DoPopModal("KestraneMenusDlg")
-        DoModal("scripts/kestrane_game.lua")
-      end
-    end,
-    Text {
-      name = "label",
-      label = "menu.main.new",
-      w = 160, h = 40,
-      flags = kHAlignCenter + kVAlignCenter,
-      font = { "fonts/bold.mvec", 16, ink },
-    },
+  MenuRoot {
+    name = "menuroot",
+    x = 0, y = 0, w = 800, h = 600,
+    Backdrop(),
+    MainMenuScreen(),
+    LoadMenuScreen(),
+    SetupScreen(),
+    PlayerProfileScreen(),
+    ComputerProfileScreen(),
+    RulesScreen(),
+    OptionsScreen(),
+    ResultsScreen(),
+    ConfirmScreen("loadconfirmmenu", 0, "menu.confirm.load.title", "menu.confirm.accept", function()
+      if OnLoadConfirmAccept() then StartGame() end
+    end, function() OnLoadConfirmCancel() end),
+    -- Built after the load confirmation: the delete handlers act on it.
+    ConfirmScreen("loaddeleteconfirmmenu", 2, "menu.confirm.delete.title", "menu.confirm.delete",
+                  function() OnLoadDeleteAccept() end, function() OnLoadDeleteConfirmCancel() end),
+    MenuTooltip(),
   },
 }

@@ -4,31 +4,43 @@
 -- on the 800 x 600 screen directly rather than relative to its modal
 -- window, which has no size yet then.
 --
--- Resume (also Enter and Escape) closes the dialog and lets the game run on.
+-- Resume (also Enter and Escape) closes the dialog and lets the game run
+-- on; save, options and rules open their dialogs over it; quitting goes
+-- back to the menus, where a game that was not saved is lost.
+local ink = Color(51, 63, 59)
+
+local function PauseButton(name, label, y, command, close)
+  return Button {
+    name = name,
+    x = 320, y = y, w = 160, h = 40,
+    graphics = { "interface/button_up", "interface/button_down", "interface/button_over" },
+    close = close,
+    default = name == "pause_resume",
+    cancel = name == "pause_resume",
+    command = command,
+    Text {
+      name = "label",
+      label = label,
+      w = 160, h = 40,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 16, ink },
+    },
+  }
+end
+
 MakeDialog {
   Text {
     name = "pause_title",
     label = "pause.title",
-    x = 250, y = 220, w = 300, h = 40,
+    x = 250, y = 150, w = 300, h = 40,
     flags = kHAlignCenter + kVAlignCenter,
-    font = { "fonts/bold.mvec", 22, Color(51, 63, 59) },
+    font = { "fonts/bold.mvec", 22, ink },
   },
-  Button {
-    name = "pause_resume",
-    x = 320, y = 280, w = 160, h = 40,
-    graphics = { "interface/button_up", "interface/button_down", "interface/button_over" },
-    close = true,
-    default = true,
-    cancel = true,
-    command = function()
-      if DoUnPause then DoUnPause() end
-    end,
-    Text {
-      name = "label",
-      label = "pause.resume",
-      w = 160, h = 40,
-      flags = kHAlignCenter + kVAlignCenter,
-      font = { "fonts/bold.mvec", 16, Color(51, 63, 59) },
-    },
-  },
+  PauseButton("pause_resume", "pause.resume", 210, function()
+    if DoUnPause then DoUnPause() end
+  end, true),
+  PauseButton("pause_save", "pause.save", 260, function() DoModal("scripts/savegame.lua") end),
+  PauseButton("pause_options", "pause.options", 310, function() DoModal("scripts/options_ingame.lua") end),
+  PauseButton("pause_rules", "pause.rules", 360, function() DoModal("scripts/rules_ingame.lua") end),
+  PauseButton("pause_quit", "pause.quit", 410, function() GoMainMenu() end, true),
 }

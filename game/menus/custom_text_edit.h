@@ -26,6 +26,7 @@ class TCustomTextEdit : public TTextEdit {
   void UpdateEnableWindow(int change);
 
   bool IsInitialCleared() const { return initial_cleared_; }
+  void SetInitialCleared(bool cleared) { initial_cleared_ = cleared; }
 
  private:
   void ClearInitial();

@@ -21,6 +21,18 @@ uint32_t GameStats::GetRentCount(int group) const {
   return stats_->districts_rentcount(group);
 }
 
+int GameStats::GetMostProfitableGroup() const {
+  int best_group = -1;
+  uint32_t best = 0;
+  for (int group = 0; group < kColorGroupCount; ++group) {
+    if (GetRentCount(group) > best) {
+      best = GetRentCount(group);
+      best_group = group;
+    }
+  }
+  return best_group;
+}
+
 void GameStats::AddRentCount(int group) {
   if (group < 0 || group >= stats_->districts_rentcount_size()) return;
   stats_->set_districts_rentcount(group, stats_->districts_rentcount(group) + 1);

@@ -21,6 +21,9 @@ class GameStats {
   // The rent tally of a colour group 0..7 (0 for another number).
   uint32_t GetRentCount(int group) const;
   void AddRentCount(int group);
+  // The colour group with the largest rent tally (the first of equal
+  // ones); -1 when every tally is 0.
+  int GetMostProfitableGroup() const;
 
  private:
   GameModel* model_;

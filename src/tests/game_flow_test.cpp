@@ -45,7 +45,7 @@ class MenuToGameProbe : public TTask {
     if (!clicked_ && top && top->GetName() == TString("KestraneMenusDlg")) {
       seen_->menus = true;
       seen_->game_type = EvaluatesToFunction(manager, "GameWindow");
-      TWindow* button = top->FindChild("menu_newgame", -1);
+      TWindow* button = top->FindChild("btn.new", -1);
       if (!button) return Close();
       const TRect rect = button->GetScreenRect();
       Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);

@@ -33,6 +33,9 @@ class AppServices {
   virtual int GetGameMode() const = 0;
 
   virtual bool IsFullScreen() const = 0;
+  // Switches between full screen and a window and stores the choice; false
+  // when the display refused.
+  virtual bool ToggleFullScreen() = 0;
   // The current user's effect and music volumes and mute switch, applied to
   // the sound manager.
   virtual void ApplyUserVolumes() = 0;

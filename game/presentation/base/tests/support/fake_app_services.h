@@ -31,6 +31,11 @@ class FakeAppServices : public AppServices {
   void SetGameSaved(bool saved) override { game_saved_ = saved; }
   int GetGameMode() const override { return game_mode_; }
   bool IsFullScreen() const override { return full_screen_; }
+  bool ToggleFullScreen() override {
+    full_screen_ = !full_screen_;
+    ++full_screen_toggles_;
+    return true;
+  }
   void ApplyUserVolumes() override { ++volume_applications_; }
   int GetCurrentUser() override { return current_user_; }
   TString GetCurrentUserName() override { return GetUserName(current_user_); }
@@ -43,6 +48,7 @@ class FakeAppServices : public AppServices {
 
   int game_mode_ = 0;
   bool full_screen_ = false;
+  int full_screen_toggles_ = 0;
   int current_user_ = -1;
   std::vector<TString> user_names_;
   int volume_applications_ = 0;

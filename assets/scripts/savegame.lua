@@ -1,0 +1,36 @@
+-- The in-game save dialog, opened from the pause menu: the SaveMenu is the
+-- modal window's direct child, so that it closes the dialog by its parent's
+-- name. A game loaded from a slot is saved back at once and the game
+-- screen returns to the menus; a new game lists the slots. A full slot is
+-- confirmed first in "scripts/overwrite.lua".
+ReadFile("scripts/menu_widgets.lua")
+
+-- Bound by the save screen once it exists; kept here because the overwrite
+-- confirmation binds names of its own over them while it lives.
+local setConfirmSlot
+local saveSlot
+
+local function OnSlot(index)
+  if CheckForSaveSlotOverWrite(index) then
+    setConfirmSlot(index)
+    gOverwriteIndex = index
+    DoModal("scripts/overwrite.lua")
+  else
+    saveSlot(index)
+  end
+end
+
+MakeDialog {
+  name = "SaveGameDlg",
+  Build(SaveMenu, { name = "savemenu", x = 0, y = 0, w = 800, h = 600 },
+    Bitmap { name = "background", x = 0, y = 0, image = "ui/menu/background" },
+    MenuText("save.title", "menu.save.title", 200, 20, 400, 40, 26),
+    SlotRows(80, OnSlot, function(i) OnSaveMenuButtonDelete(i) end),
+    MenuButton("btn.cancel", "menu.save.cancel", 320, 500, function()
+      OnSaveMenuButtonCancel()
+      DoPopModal("SaveGameDlg")
+    end)),
+}
+
+setConfirmSlot = SetConfirmSlot
+saveSlot = OnSaveMenuBtnSaveSlot

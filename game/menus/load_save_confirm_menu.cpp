@@ -1,0 +1,163 @@
+#include "game/menus/load_save_confirm_menu.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "engine/render/markup.h"
+#include "engine/windows/text.h"
+#include "engine/windows/window_script.h"
+#include "engine/windows/window_style.h"
+#include "game/menus/menu_lookup.h"
+#include "game/menus/menu_root.h"
+#include "game/menus/menu_summary.h"
+#include "game/menus/slot_rows.h"
+#include "game/presentation/base/app_services.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/save_files.h"
+#include "game/rules/game_model.h"
+#include "game/rules/money_text.h"
+#include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+constexpr const char* kConfirmPanelWindows[] = {"playername_%d", "cash_%d",   "networth_%d",
+                                                "card_shadow_%d", "avatar_%d", "player_color_%d"};
+constexpr const char* kLoadConfirmName = "loadconfirmmenu";
+constexpr const char* kDeleteConfirmName = "loaddeleteconfirmmenu";
+
+void QuitRunningGame() {
+  KestraneGame* game = KestraneGame::Instance();
+  if (game->GetController()) game->GetController()->Quit();
+}
+
+TString MoneyLine(const char* label, int32_t thousands) {
+  return TString::Format("%s: %s", menus::MenuString(label).CStr(), FormatMoney(thousands).c_str());
+}
+
+}  // namespace
+
+LoadSaveConfirmMenu::LoadSaveConfirmMenu() {
+  if (lua_State* L = GetWindowScriptState()) {
+    bindings_.Add(L, "OnLoadConfirmAccept", this, &LoadSaveConfirmMenu::OnLoadConfirmAccept);
+    bindings_.Add(L, "OnLoadConfirmCancel", this, &LoadSaveConfirmMenu::OnLoadConfirmCancel);
+    bindings_.Add(L, "OnLoadDeleteAccept", this, &LoadSaveConfirmMenu::OnLoadDeleteAccept);
+    bindings_.Add(L, "OnLoadDeleteConfirmCancel", this, &LoadSaveConfirmMenu::OnLoadDeleteConfirmCancel);
+    bindings_.Add(L, "SetConfirmSlot", this, &LoadSaveConfirmMenu::SetConfirmSlot);
+  }
+}
+
+LoadSaveConfirmMenu::~LoadSaveConfirmMenu() { bindings_.RemoveAll(); }
+
+TWindow* LoadSaveConfirmMenu::Create() { return new LoadSaveConfirmMenu(); }
+
+void LoadSaveConfirmMenu::PostInit(TWindowStyle* style) {
+  const int mode = style->GetInt("mode", kLoadMode);
+  mode_ = mode == kLoadMode || mode == kDeleteMode ? mode : kOverwriteMode;
+  if (LoadsIntoGame()) {
+    Hide();
+  } else {
+    Show();
+  }
+}
+
+void LoadSaveConfirmMenu::ClearPanels() {
+  for (int panel = 1; panel <= menus::kSummaryPanels; ++panel) {
+    menus::HidePanel(this, panel, kConfirmPanelWindows, static_cast<int>(std::size(kConfirmPanelWindows)));
+  }
+}
+
+void LoadSaveConfirmMenu::FillPanels(const GameModel& model) {
+  const int players = std::min(model.GetPlayerCount(), menus::kSummaryPanels);
+  for (int seat = 0; seat < players; ++seat) {
+    const Player* player = model.GetPlayer(seat);
+    if (!player) continue;
+    const int panel = seat + 1;
+    menus::ShowOwnedDistricts(this, panel, *player);
+    const struct {
+      const char* format;
+      TString label;
+    } lines[] = {
+        {"playername_%d", EscapeMarkup(TString(player->GetName().c_str()))},
+        {"cash_%d", MoneyLine("currentcash", player->GetMoney())},
+        {"networth_%d", MoneyLine("networth", player->GetWorth())},
+    };
+    for (const auto& line : lines) {
+      TText* text = menus::MenuChild<TText>(this, TString::Format(line.format, panel));
+      menus::SetText(text, line.label);
+      menus::SetShown(text, true);
+    }
+    menus::ShowPanelImages(this, panel, static_cast<int>(player->GetData()->mover_type()));
+  }
+}
+
+void LoadSaveConfirmMenu::Show() {
+  AppServices* app = AppServices::Instance();
+  confirm_slot_ = app ? app->GetCurrentSaveSlot() : 0;
+  ClearPanels();
+  KestraneGame* game = KestraneGame::Instance();
+  if (mode_ == kOverwriteMode) {
+    const char* label = game->GetCurrentSlot() == confirm_slot_ ? "ui.overwrite.confirmation.previous"
+                                                                : "ui.overwrite.confirmation";
+    menus::SetText(menus::MenuChild<TText>(this, "overwrite.text"), menus::MenuString(label));
+  }
+  if (LoadsIntoGame()) {
+    const bool loaded = game->LoadGame(confirm_slot_);
+    const GameModel* model = game->GetController() ? game->GetController()->GetModel() : nullptr;
+    if (loaded && model) FillPanels(*model);
+  } else {
+    const std::string path = UserFilePath(KestraneGame::GetSaveFileName(confirm_slot_));
+    const bool in_range = confirm_slot_ >= 1 && confirm_slot_ <= menus::kSaveSlots;
+    std::unique_ptr<GameModel> model = in_range && !path.empty() ? GameModel::Load(path, false) : nullptr;
+    if (model) FillPanels(*model);
+  }
+  MenuWindow::Show();
+}
+
+LoadSaveConfirmMenu* LoadSaveConfirmMenu::FrontEndScreen(const char* screen_name) {
+  MenuRoot* root = MenuRoot::Current();
+  TWindow* screen = root ? root->FindChild(screen_name, -1) : nullptr;
+  return screen && screen->IsKindOf(GetFactory()) ? static_cast<LoadSaveConfirmMenu*>(screen) : nullptr;
+}
+
+void LoadSaveConfirmMenu::ReturnToLoadMenu(const char* screen_name) {
+  LoadSaveConfirmMenu* screen = FrontEndScreen(screen_name);
+  if (!screen) return;
+  MenuRoot* root = screen->GetMenuRoot();
+  screen->SwitchTo(root ? root->GetLoadMenu() : nullptr);
+}
+
+bool LoadSaveConfirmMenu::OnLoadConfirmAccept() {
+  PlaySound(kOkSound);
+  KestraneGame* game = KestraneGame::Instance();
+  if (game->GetController() && game->GetController()->GetModel()) return true;
+  ReturnToLoadMenu(kLoadConfirmName);
+  return false;
+}
+
+void LoadSaveConfirmMenu::OnLoadConfirmCancel() {
+  PlaySound(kCancelSound);
+  QuitRunningGame();
+  ReturnToLoadMenu(kLoadConfirmName);
+}
+
+void LoadSaveConfirmMenu::OnLoadDeleteAccept() {
+  PlaySound(kDeletedSound);
+  if (LoadSaveConfirmMenu* screen = FrontEndScreen(kDeleteConfirmName)) {
+    menus::DeleteSaveSlot(screen->GetConfirmSlot());
+  }
+  ReturnToLoadMenu(kDeleteConfirmName);
+}
+
+void LoadSaveConfirmMenu::OnLoadDeleteConfirmCancel() {
+  PlaySound(kCancelSound);
+  QuitRunningGame();
+  ReturnToLoadMenu(kDeleteConfirmName);
+}
+
+void LoadSaveConfirmMenu::SetConfirmSlot(int index) {
+  if (!menus::IsSlotIndex(index)) return;
+  if (AppServices* app = AppServices::Instance()) app->SetCurrentSaveSlot(index + 1);
+}

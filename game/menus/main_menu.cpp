@@ -1,0 +1,80 @@
+#include "game/menus/main_menu.h"
+
+#include "engine/windows/window_script.h"
+#include "game/menus/menu_lookup.h"
+#include "game/menus/menu_root.h"
+#include "game/presentation/base/app_services.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/kestrane_game.h"
+
+namespace {
+
+constexpr int32_t kMainMenuTickMs = 16;
+
+}  // namespace
+
+TMainMenu::TMainMenu() {
+  if (lua_State* L = GetWindowScriptState()) {
+    bindings_.Add(L, "OnMainMenuButtonLoad", this, &TMainMenu::OnButtonLoad);
+    bindings_.Add(L, "OnMainMenuButtonContinue", this, &TMainMenu::OnButtonContinue);
+    bindings_.Add(L, "OnMainMenuButtonNew", this, &TMainMenu::OnButtonNew);
+    bindings_.Add(L, "OnMainMenuButtonRules", this, &TMainMenu::OnButtonRules);
+    bindings_.Add(L, "OnMainMenuButtonOptions", this, &TMainMenu::OnButtonOptions);
+  }
+  KestraneGame::Instance();
+}
+
+TMainMenu::~TMainMenu() { bindings_.RemoveAll(); }
+
+TWindow* TMainMenu::Create() { return new TMainMenu(); }
+
+void TMainMenu::PostInit(TWindowStyle* style) {
+  Hide();
+  StartAnimation(kMainMenuTickMs, true, true, false);
+  TWindow::PostInit(style);
+}
+
+void TMainMenu::Show() {
+  PlayMusic(kMenuMusic);
+  MenuWindow::Show();
+  KestraneGame* game = KestraneGame::Instance();
+  if (game->GetController()) game->GetController()->Quit();
+  bool readable = false;
+  for (int slot = 1; slot <= KestraneGame::kLastSaveSlot && !readable; ++slot) readable = game->IsSaveSlotValid(slot);
+  menus::SetShown(menus::AnyMenuChild(this, "btn.load"), readable);
+  AppServices* app = AppServices::Instance();
+  const bool saved = app && app->IsGameSaved();
+  menus::SetShown(menus::AnyMenuChild(this, "game_saved"), saved);
+  if (saved) app->SetGameSaved(false);
+}
+
+bool TMainMenu::Update() {
+  if (!IsShown()) {
+    game_saved_ticks_ = 0;
+  } else if (game_saved_ticks_ <= kNoticeTicks) {
+    ++game_saved_ticks_;
+  } else {
+    game_saved_ticks_ = 0;
+    menus::SetShown(FindChild("game_saved", -1), false);
+  }
+  return true;
+}
+
+void TMainMenu::SwitchToScreen(MenuWindow* (MenuRoot::*getter)()) {
+  PlaySound(kOkSound);
+  MenuRoot* root = GetMenuRoot();
+  SwitchTo(root ? (root->*getter)() : nullptr);
+}
+
+void TMainMenu::OnButtonLoad() { SwitchToScreen(&MenuRoot::GetLoadMenu); }
+
+void TMainMenu::OnButtonContinue() {
+  PlaySound(kOkSound);
+  // A slot that does not open leaves no game; the game screen then refuses
+  // to start and returns to the menus.
+  KestraneGame::Instance()->LoadGame(1);
+}
+
+void TMainMenu::OnButtonNew() { SwitchToScreen(&MenuRoot::GetSetupMenu); }
+void TMainMenu::OnButtonRules() { SwitchToScreen(&MenuRoot::GetRulesMenu); }
+void TMainMenu::OnButtonOptions() { SwitchToScreen(&MenuRoot::GetOptionsMenu); }

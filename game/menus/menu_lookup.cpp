@@ -1,0 +1,49 @@
+#include "game/menus/menu_lookup.h"
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/string_table.h"
+#include "engine/foundation/trace_log.h"
+#include "engine/render/texture.h"
+#include "engine/windows/image.h"
+#include "engine/windows/text.h"
+
+namespace menus {
+
+TWindow* FindCheckedChild(TWindow* root, const TString& name, TWindowFactory class_id) {
+  TWindow* window = root ? root->FindChild(name, -1) : nullptr;
+  if (window && window->IsKindOf(class_id)) return window;
+  TraceLog("ERROR: menu child \"%s\" %s\n", name.CStr(), window ? "is of another class" : "is missing");
+  return nullptr;
+}
+
+TWindow* AnyMenuChild(TWindow* root, const TString& name) {
+  TWindow* window = root ? root->FindChild(name, -1) : nullptr;
+  if (!window) TraceLog("ERROR: menu child \"%s\" is missing\n", name.CStr());
+  return window;
+}
+
+TString MenuString(const char* label, const TString& arg1, const TString& arg2) {
+  TPlatform* platform = TPlatform::Instance();
+  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings ? strings->GetString(label, arg1, arg2) : TString(label);
+}
+
+void SetShown(TWindow* window, bool shown) {
+  if (!window) return;
+  if (shown) {
+    window->Show();
+  } else {
+    window->Hide();
+  }
+}
+
+void SetText(TText* text, const TString& label) {
+  if (text) text->SetLabel(label);
+}
+
+void SetPicture(TImage* image, const TString& texture_name) {
+  if (!image) return;
+  image->SetImage(texture_name.IsEmpty() ? nullptr : TTexture::Get(texture_name, 0), 1.0f);
+}
+
+}  // namespace menus

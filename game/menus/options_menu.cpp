@@ -1,0 +1,144 @@
+#include "game/menus/options_menu.h"
+
+#include "engine/foundation/prefs.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/windows/button.h"
+#include "engine/windows/slider.h"
+#include "engine/windows/window_manager.h"
+#include "engine/windows/window_script.h"
+#include "engine/windows/window_style.h"
+#include "game/menus/menu_leave.h"
+#include "game/menus/menu_lookup.h"
+#include "game/presentation/advisor.h"
+#include "game/presentation/base/app_services.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/rules/game_model.h"
+#include "gen_src/GameModelData.pb.h"
+
+namespace {
+
+constexpr int32_t kOptionsTickMs = 16;
+constexpr const char* kMusicKey = "musiclevel";
+constexpr const char* kSoundKey = "soundlevel";
+
+GameModel* RunningModel() {
+  KestraneGame* game = KestraneGame::Existing();
+  return game && game->GetController() ? game->GetController()->GetModel() : nullptr;
+}
+
+int StoredLevel(const char* key) {
+  AppServices* app = AppServices::Instance();
+  TPrefs* prefs = app ? app->GetPrefs() : nullptr;
+  if (!prefs) return TOptionsMenu::kDefaultLevel;
+  return prefs->GetInt(key, TOptionsMenu::kDefaultLevel, app->GetCurrentUser());
+}
+
+void StoreLevel(const char* key, float value) {
+  AppServices* app = AppServices::Instance();
+  TPrefs* prefs = app ? app->GetPrefs() : nullptr;
+  if (prefs) prefs->SetInt(key, static_cast<int>(value * TOptionsMenu::kLevelScale), app->GetCurrentUser(), true);
+}
+
+void SetGroupVolume(int group, const TSlider* slider) {
+  TSoundManager* sounds = TSoundManager::Instance();
+  if (sounds && slider) sounds->SetGroupVolume(group, slider->GetValue());
+}
+
+}  // namespace
+
+TOptionsMenu::TOptionsMenu() {
+  if (lua_State* L = GetWindowScriptState()) {
+    bindings_.Add(L, "OnOptionsCancel", this, &TOptionsMenu::OnOptionsCancel);
+    bindings_.Add(L, "OnSave", this, &TOptionsMenu::OnSave);
+    bindings_.Add(L, "OnFullScreen", this, &TOptionsMenu::OnFullScreen);
+  }
+}
+
+TOptionsMenu::~TOptionsMenu() { bindings_.RemoveAll(); }
+
+TWindow* TOptionsMenu::Create() { return new TOptionsMenu(); }
+
+void TOptionsMenu::Init(TWindowStyle* style) {
+  TWindow::Init(style);
+  StartAnimation(kOptionsTickMs, true, true, false);
+}
+
+void TOptionsMenu::PostInit(TWindowStyle* style) {
+  in_game_ = style->GetBool("ingame", false);
+  if (!in_game_) Hide();
+  MenuWindow::PostInit(style);
+  RefreshOptions();
+}
+
+void TOptionsMenu::SetSlidersFromStore() {
+  if (TSlider* music = menus::OptionalChild<TSlider>(this, "mus.slider")) {
+    music->SetValue(static_cast<float>(StoredLevel(kMusicKey)) / kLevelScale, false);
+  }
+  if (TSlider* effects = menus::OptionalChild<TSlider>(this, "sfx.slider")) {
+    effects->SetValue(static_cast<float>(StoredLevel(kSoundKey)) / kLevelScale, false);
+  }
+}
+
+void TOptionsMenu::RefreshOptions() {
+  TButton* full_yes = menus::OptionalChild<TButton>(this, "fullscreen.yes");
+  TButton* full_no = menus::OptionalChild<TButton>(this, "fullscreen.no");
+  if (full_yes && full_no) {
+    AppServices* app = AppServices::Instance();
+    (app && app->IsFullScreen() ? full_yes : full_no)->Press();
+  }
+  TButton* advice_yes = menus::OptionalChild<TButton>(this, "advice.yes");
+  TButton* advice_no = menus::OptionalChild<TButton>(this, "advice.no");
+  if (GameModel* model = RunningModel(); model && advice_yes && advice_no) {
+    TButton* pressed = model->GetData()->use_advisor() ? advice_yes : advice_no;
+    pressed->Press();
+    pressed->SetToggleState(true);
+  }
+  SetSlidersFromStore();
+}
+
+void TOptionsMenu::OnSave() {
+  PlaySound(kOkSound);
+  TButton* advice_yes = menus::OptionalChild<TButton>(this, "advice.yes");
+  TButton* advice_no = menus::OptionalChild<TButton>(this, "advice.no");
+  if (GameModel* model = RunningModel(); model && advice_yes && advice_no) {
+    const bool advice = advice_yes->IsToggledOn();
+    model->GetData()->set_use_advisor(advice);
+    GameWindow* screen = in_game_ ? GameWindow::GetCurrent() : nullptr;
+    if (screen && screen->GetAdvisor()) screen->GetAdvisor()->SetEnabled(advice);
+  }
+  if (TSlider* music = menus::OptionalChild<TSlider>(this, "mus.slider")) {
+    StoreLevel(kMusicKey, music->GetValue());
+    SetGroupVolume(kMusicGroup, music);
+  }
+  if (TSlider* effects = menus::OptionalChild<TSlider>(this, "sfx.slider")) {
+    StoreLevel(kSoundKey, effects->GetValue());
+    SetGroupVolume(kEffectsGroup, effects);
+  }
+  menus::LeaveScreen(this, in_game_);
+}
+
+void TOptionsMenu::OnOptionsCancel() {
+  PlaySound(kCancelSound);
+  RefreshOptions();
+  SetSlidersFromStore();
+  menus::LeaveScreen(this, in_game_);
+}
+
+void TOptionsMenu::OnFullScreen(bool wanted) {
+  PlaySound(kOkSound);
+  AppServices* app = AppServices::Instance();
+  if (app && wanted != app->IsFullScreen()) app->ToggleFullScreen();
+}
+
+bool TOptionsMenu::Update() {
+  if (in_game_) {
+    if (TWindowManager* manager = GetWindowManager()) manager->Invalidate();
+  }
+  if (IsShown()) {
+    SetGroupVolume(kMusicGroup, menus::OptionalChild<TSlider>(this, "mus.slider"));
+    SetGroupVolume(kEffectsGroup, menus::OptionalChild<TSlider>(this, "sfx.slider"));
+  }
+  return true;
+}

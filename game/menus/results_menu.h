@@ -1,0 +1,59 @@
+#pragma once
+// TResultsMenu ("ResultsMenu", instance "resultsmenu"): shown by the menu
+// root after a game that ended. Ranks the players (results_ranking.h) with
+// name, net worth or bankruptcy, token, seat colour, districts and a mark
+// for new achievements; shows the play time and three records (biggest
+// rent, biggest investor, most profitable colour group); and, while shown,
+// passes the achievement notifications still queued from the game to its
+// pop-up one at a time. "OnDone" goes to the main menu, "OnRematch"
+// restarts the same game.
+//
+// It is the achievement manager's listener from its Show until it is
+// destroyed.
+#include "engine/script/script_bindings.h"
+#include "game/menus/menu_window.h"
+#include "game/presentation/achievement_manager.h"
+
+class AchievementPopupView;
+class GameModel;
+class TText;
+
+class TResultsMenu : public MenuWindow, public AchievementListener {
+ public:
+  static constexpr int kResultsMusic = 102;
+  static constexpr int kUnlockedSound = 49;
+  static constexpr int kRows = 4;
+
+  TResultsMenu();
+  ~TResultsMenu() override;
+
+  static TWindow* Create();
+  static TWindowFactory GetFactory() { return &Create; }
+  const char* GetClassName() const override { return "TResultsMenu"; }
+  bool IsKindOf(TWindowFactory class_id) const override {
+    return class_id == GetFactory() || MenuWindow::IsKindOf(class_id);
+  }
+
+  // Finds the row texts and the pop-up; the base's placement pass is not
+  // run.
+  void PostInit(TWindowStyle* style) override;
+  // While shown: the next notification, then the game object's ticks.
+  // Ends for good at the first tick that finds the screen hidden.
+  bool Update() override;
+  void Show() override;
+
+  void OnAchievementUnlocked(const AchievementNotification& notification) override;
+
+  // [Script functions]
+  void OnDone();
+  bool OnRematch();
+
+ private:
+  void FillRecords(const GameModel& model);
+
+  TText* player_name_texts_[kRows] = {};
+  TText* net_worth_texts_[kRows] = {};
+  AchievementPopupView* achievement_popup_ = nullptr;
+  AchievementManager* achievement_manager_ = nullptr;
+  TScriptBindings bindings_;
+};

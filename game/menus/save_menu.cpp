@@ -1,0 +1,85 @@
+#include "game/menus/save_menu.h"
+
+#include "engine/foundation/trace_log.h"
+#include "engine/windows/window_script.h"
+#include "game/menus/menu_leave.h"
+#include "game/menus/slot_rows.h"
+#include "game/presentation/base/app_services.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/kestrane_game.h"
+
+namespace {
+
+void SetGameSaved() {
+  if (AppServices* app = AppServices::Instance()) app->SetGameSaved(true);
+}
+
+}  // namespace
+
+SaveMenu::SaveMenu() {
+  if (lua_State* L = GetWindowScriptState()) {
+    bindings_.Add(L, "OnSaveMenuBtnSaveSlot", this, &SaveMenu::OnSaveSlot);
+    bindings_.Add(L, "OnSaveMenuButtonDelete", this, &SaveMenu::OnDelete);
+    bindings_.Add(L, "OnSaveMenuButtonCancel", this, &SaveMenu::OnCancel);
+    bindings_.Add(L, "CheckForSaveSlotOverWrite", this, &SaveMenu::IsSlotTaken);
+    bindings_.Add(L, "SetConfirmSlot", this, &SaveMenu::SetConfirmSlot);
+  }
+}
+
+SaveMenu::~SaveMenu() { bindings_.RemoveAll(); }
+
+TWindow* SaveMenu::Create() { return new SaveMenu(); }
+
+void SaveMenu::RefreshSlots() { menus::RefreshSlotRows(this, menus::SlotRowsKind::kSave); }
+
+void SaveMenu::PostInit(TWindowStyle* style) {
+  TWindow::PostInit(style);
+  KestraneGame* game = KestraneGame::Instance();
+  const int slot = game->GetCurrentSlot();
+  if (slot == KestraneGame::kNewGameSlot) {
+    RefreshSlots();
+    return;
+  }
+  if (!game->SaveGame(slot)) {
+    TraceLog("ERROR: the game could not be saved into slot %d\n", slot);
+    RefreshSlots();
+    return;
+  }
+  SetGameSaved();
+  menus::PopParentModal(this);
+  if (GameWindow* screen = GameWindow::GetCurrent()) screen->GoMainMenu();
+}
+
+bool SaveMenu::OnSaveSlot(int index) {
+  if (!menus::IsSlotIndex(index)) return false;
+  PlaySound(kSavedSound);
+  const bool saved = KestraneGame::Instance()->SaveGame(index + 1);
+  RefreshSlots();
+  if (!saved) {
+    TraceLog("ERROR: the game could not be saved into slot %d\n", index + 1);
+    return false;
+  }
+  menus::PopParentModal(this);
+  SetGameSaved();
+  return true;
+}
+
+bool SaveMenu::OnDelete(int index) {
+  if (!menus::IsSlotIndex(index)) return false;
+  PlaySound(kDeletedSound);
+  menus::DeleteSaveSlot(index + 1);
+  RefreshSlots();
+  return true;
+}
+
+void SaveMenu::OnCancel() { PlaySound(kCancelSound); }
+
+bool SaveMenu::IsSlotTaken(int index) {
+  return menus::IsSlotIndex(index) && KestraneGame::Instance()->IsSaveSlotValid(index + 1);
+}
+
+void SaveMenu::SetConfirmSlot(int index) {
+  if (!menus::IsSlotIndex(index)) return;
+  if (AppServices* app = AppServices::Instance()) app->SetCurrentSaveSlot(index + 1);
+}

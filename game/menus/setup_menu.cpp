@@ -1,0 +1,370 @@
+#include "game/menus/setup_menu.h"
+
+#include "engine/render/texture.h"
+#include "engine/windows/button.h"
+#include "engine/windows/image.h"
+#include "engine/windows/text.h"
+#include "engine/windows/window_script.h"
+#include "game/menus/menu_lookup.h"
+#include "game/menus/menu_root.h"
+#include "game/menus/menu_summary.h"
+#include "game/menus/setup_drop_downs.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "game/rules/profile.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+constexpr int32_t kSetupTickMs = 16;
+constexpr int kEntryLabelShift = 10;
+constexpr int kTokenColumns = 6;
+
+// The row's windows that show only for a human or computer row.
+constexpr const char* kSelectorWindows[] = {
+    "player%d_static_profname", "btn_dropdown_%d",      "btn_profileselector_%d", "player%d_selector_arrow",
+    "player%d_profile_name",    "player%d_changeprofile", "player%d_icon",        "player%d_viewprofile",
+};
+
+bool IsEntry(int entry) { return entry >= 0 && entry < SetupMenu::kEntries; }
+
+const TString& NewProfileLabel() {
+  static const TString label = menus::MenuString("player.new");
+  return label;
+}
+
+TString EntryName(int row, int entry) { return TString::Format("player%d_profile%d", row, entry); }
+
+void SetEntryImages(TButton* button, const std::array<std::shared_ptr<TTexture>, 3>& images) {
+  for (int layer = 0; layer < 3; ++layer) {
+    if (TImage* image = menus::OptionalChild<TImage>(button, TString::Format("image%d", layer))) {
+      image->SetImage(images[layer], 1.0f);
+    }
+  }
+}
+
+}  // namespace
+
+SetupMenu* CurrentSetupMenu() {
+  MenuRoot* root = MenuRoot::Current();
+  MenuWindow* screen = root ? root->GetSetupMenu() : nullptr;
+  return screen && screen->IsKindOf(SetupMenu::GetFactory()) ? static_cast<SetupMenu*>(screen) : nullptr;
+}
+
+SetupMenu::SetupMenu() {
+  if (lua_State* L = GetWindowScriptState()) {
+    bindings_.Add(L, "OnSetupReturnToMenu", this, &SetupMenu::OnReturnToMenu);
+    bindings_.Add(L, "OnSetupChoosePlayerType", this, &SetupMenu::OnChoosePlayerType);
+    bindings_.Add(L, "OnSetupChooseProfile", this, &SetupMenu::OnChooseProfile);
+    bindings_.Add(L, "OnSetupViewProfile", this, &SetupMenu::OnViewProfile);
+    bindings_.Add(L, "OnSetupChooseAvatar", this, &SetupMenu::OnChooseAvatar);
+    bindings_.Add(L, "OnSetupSetAvatar", this, &SetupMenu::OnSetAvatar);
+    bindings_.Add(L, "OnSetupSetProfile", this, &SetupMenu::OnSetProfile);
+    bindings_.Add(L, "OnSetupSetGameLength", this, &SetupMenu::OnSetGameLength);
+    bindings_.Add(L, "OnSetupAdvice", this, &SetupMenu::OnAdvice);
+    bindings_.Add(L, "OnSetupLeave", this, &SetupMenu::OnLeave);
+    bindings_.Add(L, "OnSetupStartGame", this, &SetupMenu::OnStartGame);
+    bindings_.Add(L, "OnSetupScrollProfile", this, &SetupMenu::OnScrollProfile);
+    bindings_.Add(L, "OnSetupNewProfile", this, &SetupMenu::OnNewProfile);
+  }
+  entry_images_ = {nullptr, TTexture::Get("menu/btn_profileselector_01", 0),
+                   TTexture::Get("menu/btn_profileselector_01", 0)};
+  for (int i = 0; i < 3; ++i) new_profile_images_[i] = TTexture::Get(TString::Format("menu/btn_newprofile_0%d", i + 1), 0);
+}
+
+SetupMenu::~SetupMenu() { bindings_.RemoveAll(); }
+
+TWindow* SetupMenu::Create() { return new SetupMenu(); }
+
+void SetupMenu::Init(TWindowStyle* style) {
+  TWindow::Init(style);
+  StartAnimation(kSetupTickMs, true, true, false);
+}
+
+void SetupMenu::PostInit(TWindowStyle* style) {
+  TWindow::PostInit(style);
+  Hide();
+  for (int row = 1; row <= kRows; ++row) {
+    for (int entry = 0; entry < kEntries; ++entry) {
+      TWindow* button = FindChild(EntryName(row, entry), -1);
+      TText* label = button ? menus::OptionalChild<TText>(button, "label") : nullptr;
+      if (!label) continue;
+      label->SetPosition(label->GetRect().left + kEntryLabelShift, label->GetRect().top);
+      if (label->GetLayout()) label->GetLayout()->SetFlags(kVAlignCenter);
+    }
+  }
+}
+
+ProfileSelectionDropDown* SetupMenu::GetProfileChooser(int row) {
+  return IsRow(row) ? menus::OptionalChild<ProfileSelectionDropDown>(this, TString::Format("profilechooser_%d", row))
+                    : nullptr;
+}
+
+void SetupMenu::HideProfileChooser(int row) { menus::SetShown(GetProfileChooser(row), false); }
+
+void SetupMenu::HideAvatarChooser(int row) {
+  menus::SetShown(menus::OptionalChild<AvatarSelectionDropDown>(this, TString::Format("avatarchooser_%d", row)), false);
+}
+
+std::string SetupMenu::GetRowProfileName(int row) {
+  TText* text = IsRow(row) ? menus::MenuChild<TText>(this, TString::Format("player%d_profile_name", row)) : nullptr;
+  return text ? std::string(text->GetLabel().CStr()) : std::string();
+}
+
+void SetupMenu::CloseDropDowns(int row) {
+  for (int other = 1; other <= kRows; ++other) {
+    if (other == row) continue;
+    HideProfileChooser(other);
+    HideAvatarChooser(other);
+  }
+}
+
+void SetupMenu::SetRowType(int row, int type) {
+  if (!IsRow(row) || type < kHuman || type > kNone) return;
+  for (const char* format : kSelectorWindows) {
+    menus::SetShown(FindChild(TString::Format(format, row), -1), type != kNone);
+  }
+  if (type == row_types_[row - 1]) return;
+  row_types_[row - 1] = type;
+  SetRowProfileName(row, std::string());
+}
+
+void SetupMenu::SetRowProfileName(int row, const std::string& name) {
+  if (!IsRow(row)) return;
+  const TString text = name == NewProfileLabel().CStr() ? TString() : TString(name.c_str());
+  menus::SetText(menus::MenuChild<TText>(this, TString::Format("player%d_profile_name", row)), text);
+}
+
+bool SetupMenu::IsProfileNameInOtherRow(const std::string& name, int row) {
+  for (int other = 1; other <= kRows; ++other) {
+    if (other != row && GetRowProfileName(other) == name) return true;
+  }
+  return false;
+}
+
+void SetupMenu::AssignToken(int row, int first_token) {
+  if (!IsRow(row)) return;
+  int token = first_token >= 0 && first_token < menus::kTokens ? first_token : 0;
+  // At most three other rows hold a token: one of six is always free.
+  for (int tries = 0; tries < menus::kTokens; ++tries) {
+    bool taken = false;
+    for (int other = 1; other <= kRows; ++other) {
+      if (other != row && row_types_[other - 1] != kNone && row_tokens_[other - 1] == token) taken = true;
+    }
+    if (!taken) break;
+    token = (token + 1) % menus::kTokens;
+  }
+  row_tokens_[row - 1] = token;
+}
+
+void SetupMenu::RefreshTokens() {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kTokenColumns; ++column) {
+      menus::SetShown(FindChild(TString::Format("token_btn_%d_%d", row, column), -1), true);
+      menus::SetShown(FindChild(TString::Format("underbutton_%d_%d", row, column), -1), false);
+      menus::SetPicture(menus::OptionalChild<TImage>(this, TString::Format("taken_%d_%d", row, column)), TString());
+    }
+  }
+  for (int holder = 1; holder <= kRows; ++holder) {
+    if (row_types_[holder - 1] == kNone) continue;
+    const int token = row_tokens_[holder - 1];
+    menus::SetPicture(menus::MenuChild<TImage>(this, TString::Format("player%d_icon", holder)),
+                      TString::Format("menu/ico_mplayericon_%c", menus::TokenLetter(token)));
+    for (int row = 1; row <= kRows; ++row) {
+      if (row == holder || row_types_[row - 1] == kNone) continue;
+      const int column = token + 1;
+      menus::SetShown(FindChild(TString::Format("token_btn_%d_%d", row, column), -1), false);
+      menus::SetShown(FindChild(TString::Format("underbutton_%d_%d", row, column), -1), true);
+      menus::SetPicture(menus::OptionalChild<TImage>(this, TString::Format("taken_%d_%d", row, column)),
+                        TString::Format("menu/btn_tframehighlight_0%d", holder));
+    }
+  }
+}
+
+void SetupMenu::UpdatePlayer4Panel() {
+  TWindow* panel = menus::AnyMenuChild(this, "gamesetup_player4_panel");
+  if (row_types_[2] == kNone) {
+    if (TButton* none = menus::MenuChild<TButton>(this, "player4_type_selector_2")) none->Press();
+    menus::SetShown(panel, false);
+  } else {
+    menus::SetShown(panel, true);
+  }
+}
+
+void SetupMenu::RefreshProfileChoosers() {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int entry = 0; entry < kEntries; ++entry) {
+      TButton* button = menus::MenuChild<TButton>(this, EntryName(row, entry));
+      if (!button) continue;
+      button->Hide();
+      button->SetLabel(TString());
+      SetEntryImages(button, entry_images_);
+      if (TText* label = menus::OptionalChild<TText>(button, "label")) label->SetAlpha(1.0f);
+    }
+  }
+  const auto& profiles = KestraneGame::Instance()->GetProfiles().GetProfiles();
+  for (int row = 1; row <= kRows; ++row) {
+    ProfileSelectionDropDown* list = GetProfileChooser(row);
+    const int type = row_types_[row - 1];
+    int count = 0;
+    for (const auto& profile : profiles) {
+      if (type != kNone && profile->GetPlayer() && profile->GetPlayer()->IsComputer() == (type == kComputer)) ++count;
+    }
+    if (list) list->SetProfileCount(count);
+    const int offset = list ? list->GetScrollOffset() : 0;
+    int filled = 0;
+    int matching = 0;
+    for (const auto& profile : profiles) {
+      if (filled == kEntries) break;
+      Player* player = profile->GetPlayer();
+      if (type == kNone || !player || player->IsComputer() != (type == kComputer)) continue;
+      if (matching++ < offset) continue;
+      const std::string name = player->GetData()->setup_name();
+      TButton* button = menus::MenuChild<TButton>(this, EntryName(row, filled));
+      TText* disabled = menus::MenuChild<TText>(this, EntryName(row, filled) + "_disabled");
+      if (button) button->SetLabel(name.c_str());
+      menus::SetText(disabled, name.c_str());
+      const bool available = type != kHuman || !IsProfileNameInOtherRow(name, row);
+      menus::SetShown(button, available);
+      menus::SetShown(disabled, !available);
+      ++filled;
+    }
+    if (filled < kEntries) {
+      TButton* button = menus::MenuChild<TButton>(this, EntryName(row, filled));
+      TText* disabled = menus::MenuChild<TText>(this, EntryName(row, filled) + "_disabled");
+      menus::SetShown(button, true);
+      menus::SetShown(disabled, false);
+      menus::SetText(disabled, TString());
+      if (button) {
+        SetEntryImages(button, new_profile_images_);
+        if (TText* label = menus::OptionalChild<TText>(button, "label")) label->SetAlpha(0.0f);
+        button->SetLabel(NewProfileLabel());
+      }
+    }
+    if (list) menus::SetShown(list->FindChild("profile_slider", -1), count - 5 > 0);
+  }
+  UpdatePlayer4Panel();
+}
+
+bool SetupMenu::IsSetupValid() {
+  for (int row = 1; row <= kRows; ++row) {
+    TWindow* name = FindChild(TString::Format("player%d_profile_name", row), -1);
+    if (name && name->IsShown() && GetRowProfileName(row).empty()) return false;
+    if (row_types_[row - 1] == kNone) continue;
+    for (int later = row + 1; later <= kRows; ++later) {
+      if (row_types_[later - 1] != kNone && row_tokens_[later - 1] == row_tokens_[row - 1]) return false;
+    }
+  }
+  return true;
+}
+
+bool SetupMenu::Update() {
+  if (!IsShown()) return true;
+  for (int row = 1; row <= kRows; ++row) {
+    ProfileSelectionDropDown* list = GetProfileChooser(row);
+    if (!list) continue;
+    menus::SetShown(FindChild(TString::Format("downbutton_%d", row), -1),
+                    list->GetScrollOffset() <= list->GetProfileCount() - kEntries);
+    menus::SetShown(FindChild(TString::Format("upbutton_%d", row), -1), list->GetScrollOffset() != 0);
+  }
+  const bool valid = IsSetupValid();
+  menus::SetShown(FindChild("start", -1), valid);
+  menus::SetShown(FindChild("start_disabled", -1), !valid);
+  return true;
+}
+
+bool SetupMenu::OnMouseDown(TPoint point) {
+  (void)point;
+  CloseDropDowns(-1);
+  return false;
+}
+
+void SetupMenu::ReassignFromProfile(int row, const std::string& setup_name) {
+  Profile* profile = KestraneGame::Instance()->GetProfiles().FindBySetupName(setup_name);
+  if (!profile || !profile->GetPlayer()) return;
+  AssignToken(row, static_cast<int>(profile->GetPlayer()->GetData()->favorite_mover_type()));
+  RefreshTokens();
+}
+
+void SetupMenu::TakeFirstEntry(int row) {
+  for (int entry = 0; entry < kEntries; ++entry) {
+    TButton* button = menus::MenuChild<TButton>(this, EntryName(row, entry));
+    if (!button) continue;
+    const TString label = button->GetLabel();
+    if (label.IsEmpty() || label == NewProfileLabel() || !button->IsShown()) continue;
+    SetRowProfileName(row, label.CStr());
+    ReassignFromProfile(row, label.CStr());
+    RefreshProfileChoosers();
+    return;
+  }
+}
+
+void SetupMenu::OnChoosePlayerType(int row, int type) {
+  if (!IsRow(row) || type < kHuman || type > kNone) return;
+  if (type == row_types_[row - 1]) return;
+  CloseDropDowns(-1);
+  SetRowType(row, type);
+  RefreshProfileChoosers();
+  SetRowProfileName(row, std::string());
+  TakeFirstEntry(row);
+  RefreshTokens();
+}
+
+void SetupMenu::OnChooseProfile(int row) {
+  if (!IsRow(row)) return;
+  CloseDropDowns(row);
+  HideAvatarChooser(row);
+  if (ProfileSelectionDropDown* list = GetProfileChooser(row)) menus::SetShown(list, !list->IsShown());
+}
+
+void SetupMenu::OnChooseAvatar(int row) {
+  if (!IsRow(row)) return;
+  CloseDropDowns(row);
+  HideProfileChooser(row);
+  auto* chooser = menus::OptionalChild<AvatarSelectionDropDown>(this, TString::Format("avatarchooser_%d", row));
+  if (chooser) menus::SetShown(chooser, !chooser->IsShown());
+}
+
+void SetupMenu::OnSetProfile(int row, int entry) {
+  if (!IsRow(row) || !IsEntry(entry)) return;
+  TButton* button = menus::MenuChild<TButton>(this, EntryName(row, entry));
+  const TString label = button ? button->GetLabel() : TString();
+  if (label.IsEmpty()) return;
+  HideProfileChooser(row);
+  if (label == NewProfileLabel()) {
+    ApplyToGame();
+    OnNewProfile(row);
+  } else {
+    SetRowProfileName(row, label.CStr());
+    ReassignFromProfile(row, label.CStr());
+  }
+  RefreshProfileChoosers();
+}
+
+void SetupMenu::OnSetAvatar(int row, int column) {
+  if (!IsRow(row) || column < 1 || column > kTokenColumns) return;
+  HideAvatarChooser(row);
+  AssignToken(row, column - 1);
+  RefreshTokens();
+}
+
+void SetupMenu::OnScrollProfile(int row, int delta) {
+  ProfileSelectionDropDown* list = GetProfileChooser(row);
+  if (list && list->IsShown()) list->Scroll(delta, true);
+}
+
+void SetupMenu::OnSetGameLength(int length) {
+  if (length < 0 || length > kMaxGameLength) return;
+  CloseDropDowns(-1);
+  QMGameController* controller = KestraneGame::Instance()->GetController();
+  GameModel* model = controller ? controller->GetModel() : nullptr;
+  if (!model) return;
+  model->SetGameMode(length > 0 ? 1 : 0);
+  model->SetTimedModeTimer(static_cast<uint32_t>(length) * kLengthStepMs);
+}
+
+void SetupMenu::OnAdvice(bool on) {
+  CloseDropDowns(-1);
+  advice_on_ = on;
+}

@@ -1,0 +1,157 @@
+// The shipped menu layouts drawn through the program's own start-up (the
+// test display, Mesa's OpenGL under Xvfb): the main menu, the load menu
+// over two saved games and the results of an ended game, each compared
+// with its committed reference picture (reference_frame.h: a mismatch
+// writes <name>_actual.png and <name>_difference.png into the build
+// folder). No text shows the missing-string mark.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/tests/temp_folder.h"
+#include "engine/platform/synthetic_input.h"
+#include "engine/startup/tests/support/reference_frame.h"
+#include "engine/windows/modal_window.h"
+#include "engine/windows/text.h"
+#include "engine/windows/window_script.h"
+#include "game/ai/ai.h"
+#include "game/ai/simulated_game.h"
+#include "game/menus/custom_text_edit.h"
+#include "game/menus/menu_root.h"
+#include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/tests/support/fake_app_services.h"
+#include "game/presentation/base/tooltip_window.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/presentation/save_files.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "gen_src/GameModelData.pb.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace reference_frame;
+
+struct MenuFramesRun {
+  bool started = false;
+  std::map<std::string, std::vector<uint32_t>> frames;
+  std::vector<std::string> missing_labels;
+};
+MenuFramesRun* g_run = nullptr;
+
+std::unique_ptr<GameModel> Game(std::vector<SeatKind> seats, uint32_t seed, uint32_t time_ms) {
+  SimulationSetup setup;
+  setup.seed = seed;
+  setup.seats = std::move(seats);
+  std::unique_ptr<GameModel> model = MakeSimulatedGame(setup);
+  const char* const names[] = {"Ann", "Bob", "Cid", "Dee"};
+  for (int i = 0; i < model->GetPlayerCount(); ++i) model->GetPlayer(i)->GetData()->set_name(names[i]);
+  model->GetData()->set_game_timer(time_ms);
+  return model;
+}
+
+void NoteMissingLabels(TWindow* window) {
+  if (window->IsKindOf(TText::GetFactory()) && window->IsShown()) {
+    const std::string label = static_cast<TText*>(window)->GetLabel().CStr();
+    if (label.find("#####") != std::string::npos) g_run->missing_labels.push_back(window->GetName().CStr());
+  }
+  for (TWindow* child : window->GetChildren()) NoteMissingLabels(child);
+}
+
+TModalWindow* OpenMenus(TPlatform* platform, TWindowManager* manager) {
+  auto* modal = new TModalWindow();
+  modal->SetName("KestraneMenusDlg");
+  manager->PushModal(modal);
+  manager->RunScriptFile(modal, "scripts/menus.lua");
+  PumpEvents(platform, manager);
+  return modal;
+}
+
+void Capture(TPlatform* platform, TWindowManager* manager, const std::string& name) {
+  PushSyntheticMouseMove(kFrameWidth - 2, kFrameHeight - 2);
+  PumpEvents(platform, manager);
+  NoteMissingLabels(manager->GetTopModal());
+  g_run->frames[name] = CaptureFrame(platform, manager);
+}
+
+int MenuFramesMain(TPlatform* platform, const TString&) {
+  platform->SetDisplay(kFrameWidth, kFrameHeight, false);
+  TWindowManager* manager = platform->GetWindowManager();
+  if (!manager || !manager->GetScript()) return 0;
+  g_run->started = true;
+  manager->SetTranslateLabels(true);
+  MenuRoot::RegisterMenuTypes();
+  manager->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
+  manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
+  manager->RegisterWindowType("TextEdit", TCustomTextEdit::GetFactory());
+  auto sounds = std::make_unique<SoundBank>();
+  FakeAppServices app;
+  InstallComputerPlayers();
+  GameModel::SetTimeSource([] { return std::time_t{1767225600}; });
+  GameModel::Save(UserFilePath(KestraneGame::GetSaveFileName(1)),
+                  Game({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}, 3, 3725000)
+                      .get());
+  GameModel::Save(UserFilePath(KestraneGame::GetSaveFileName(3)),
+                  Game({SeatKind::kRandom, SeatKind::kRandom}, 4, 59999).get());
+
+  OpenMenus(platform, manager);
+  Capture(platform, manager, "menus_main");
+  manager->GetScript()->DoLuaString("OnMainMenuButtonLoad()");
+  Capture(platform, manager, "menus_load");
+  manager->DoPopModal("KestraneMenusDlg");
+  PumpEvents(platform, manager);
+
+  QMGameController* controller = KestraneGame::Instance()->GetController();
+  auto ended = Game({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kRandom}, 5, 5400000);
+  ended->GetPlayer(1)->GetData()->set_active(false);
+  controller->SetModel(std::move(ended), false);
+  controller->Start();
+  controller->Stop();
+  controller->Update(0);
+  OpenMenus(platform, manager);
+  Capture(platform, manager, "menus_results");
+  manager->DoPopModal("KestraneMenusDlg");
+  PumpEvents(platform, manager);
+
+  GameModel::SetTimeSource(nullptr);
+  KestraneGame::Release();
+  return 0;
+}
+
+TEST(MenuFrames, TheMainLoadAndResultsScreensDrawTheirReferenceFrames) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X server: DISPLAY is unset";
+  const fs::path previous_folder = fs::current_path();
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string program_folder = folder.Path() + "/program";
+  fs::create_directory(program_folder);
+  fs::create_directory_symlink(KESTRANE_BUILD_ASSETS_DIR, program_folder + "/assets");
+  MenuFramesRun run;
+  g_run = &run;
+  RunEngine(program_folder, folder.Path() + "/data", &MenuFramesMain);
+  g_run = nullptr;
+  fs::current_path(previous_folder);
+  ASSERT_TRUE(run.started) << "the program's start-up failed";
+  EXPECT_TRUE(run.missing_labels.empty()) << run.missing_labels.front();
+
+  ASSERT_EQ(run.frames.size(), 3u);
+  for (const auto& [name, frame] : run.frames) {
+    ASSERT_EQ(frame.size(), static_cast<size_t>(kFrameWidth) * kFrameHeight) << name << ": no frame read";
+    const std::string reference = std::string(KESTRANE_TEST_DATA) + "/" + name + ".png";
+    const Comparison result = CompareWithReference(frame, reference, KESTRANE_BINARY_DIR, name);
+    EXPECT_TRUE(result.has_reference) << "no reference picture at " << reference;
+    EXPECT_TRUE(result.matches) << name << ": " << result.close << " of " << frame.size()
+                                << " pixels within 8 levels, worst " << result.worst << "; see " << name
+                                << "_actual.png and " << name << "_difference.png in " << KESTRANE_BINARY_DIR;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The menu tree: switching and going back between screens, the first
+// screen by the controller's run state, the shared tooltip, the menu types
+// and their script functions after the tree is gone; then the main menu's
+// load button and game-saved notice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/windows/button.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/menu_root.h"
+#include "game/menus/menu_window.h"
+#include "entity/time_context.h"
+#include "game/menus/tests/support/menu_screens_fixture.h"
+
+namespace {
+
+// A screen that only shows and hides.
+class ProbeMenu : public MenuWindow {
+ public:
+  static TWindow* Create() { return new ProbeMenu(); }
+  void PostInit(TWindowStyle* style) override {
+    MenuWindow::PostInit(style);
+    Hide();
+  }
+};
+
+class MenuFrameworkTest : public MenuScreensTest {
+ protected:
+  // A root with the probe screens "mainmenu", "loadmenu", "rulesmenu",
+  // "resultsmenu" and, when given, a window named "tooltip" of that type.
+  MenuRoot* OpenProbeTree(const std::string& tooltip_type = "") {
+    script_->RegisterWindowType("ProbeMenu", &ProbeMenu::Create);
+    auto* modal = new TModalWindow();
+    manager_->PushModal(modal);
+    std::string layout =
+        "MakeDialog { MenuRoot { name = 'root', w = 800, h = 600,"
+        " ProbeMenu { name = 'mainmenu' }, ProbeMenu { name = 'loadmenu' },"
+        " ProbeMenu { name = 'rulesmenu' }, ProbeMenu { name = 'resultsmenu' },";
+    if (!tooltip_type.empty()) layout += tooltip_type + " { name = 'tooltip', w = 10, h = 10 },";
+    layout += " Window { name = 'plain' } } }";
+    EXPECT_TRUE(manager_->RunScriptString(modal, layout.c_str())) << LogText();
+    TWindow* root = modal->FindChild("root", -1);
+    return root && root->IsKindOf(MenuRoot::GetFactory()) ? static_cast<MenuRoot*>(root) : nullptr;
+  }
+};
+
+TEST_F(MenuFrameworkTest, ScreensSwitchHideAndRememberWhereToGoBack) {
+  MenuRoot* root = OpenProbeTree();
+  ASSERT_NE(root, nullptr);
+  MenuWindow* main = root->GetMainMenu();
+  MenuWindow* load = root->GetLoadMenu();
+  MenuWindow* rules = root->GetRulesMenu();
+  ASSERT_TRUE(main && load && rules);
+  EXPECT_EQ(root->GetSetupMenu(), nullptr) << "no such screen";
+  EXPECT_EQ(root->GetScreen("plain"), nullptr) << "not a MenuWindow";
+  EXPECT_EQ(main->GetMenuRoot(), root);
+  EXPECT_TRUE(main->IsShown());
+  EXPECT_FALSE(load->IsShown());
+
+  // Going back without a return screen hides only.
+  load->GoBack();
+  EXPECT_FALSE(load->IsShown());
+
+  main->SwitchTo(load);
+  EXPECT_FALSE(main->IsShown());
+  EXPECT_TRUE(load->IsShown());
+  EXPECT_EQ(load->GetReturnMenu(), main);
+  load->SwitchTo(main);
+  EXPECT_EQ(main->GetReturnMenu(), load) << "A -> B -> A makes B the return screen of A";
+  main->GoBack();
+  EXPECT_TRUE(load->IsShown());
+  EXPECT_FALSE(main->IsShown());
+  EXPECT_EQ(load->GetReturnMenu(), main) << "kept by GoBack";
+
+  load->SwitchTo(nullptr);
+  EXPECT_FALSE(load->IsShown());
+  EXPECT_FALSE(main->IsShown()) << "a null target only hides";
+}
+
+TEST_F(MenuFrameworkTest, TheFirstScreenFollowsTheRunStateOfTheGameObject) {
+  for (int state : {kRunIdle, kRunRunning, kRunStopped}) {
+    QMGameController* controller = KestraneGame::Instance()->GetController();
+    if (state == kRunRunning) {
+      controller->SetModel(MakeGame({SeatKind::kComputer, SeatKind::kComputer}), false);
+      controller->Start();
+    }
+    if (state == kRunStopped) EndedGame(MakeGame({SeatKind::kComputer, SeatKind::kComputer}));
+    ASSERT_EQ(controller->GetRunState(), state);
+    MenuRoot* root = OpenProbeTree();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetScreen("resultsmenu")->IsShown(), state == 2) << state;
+    EXPECT_EQ(root->GetMainMenu()->IsShown(), state != 2) << state;
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+}
+
+TEST_F(MenuFrameworkTest, OnlyATooltipWindowBecomesTheSharedTooltip) {
+  ASSERT_NE(OpenProbeTree("Tooltip"), nullptr);
+  EXPECT_NE(KestraneButton::GetTooltipWindow(), nullptr);
+  for (const char* other : {"", "Window"}) {
+    ASSERT_NE(OpenProbeTree(other), nullptr);
+    EXPECT_EQ(KestraneButton::GetTooltipWindow(), nullptr) << other;
+  }
+}
+
+TEST_F(MenuFrameworkTest, TheRootKeepsTheClockRunningAndTheMenuTypesRegisterInOrder) {
+  MenuRoot* root = OpenProbeTree();
+  ASSERT_NE(root, nullptr);
+  const int32_t before = KVTimeContext::Instance()->GetTotal();
+  Frame(5);
+  EXPECT_GT(KVTimeContext::Instance()->GetTotal(), before);
+  for (const char* type : {"MenuRoot", "MainMenu", "LoadMenu", "SaveMenu", "PlayerProfileMenu", "RulesMenu",
+                           "OptionsMenu", "ResultsMenu", "LoadSaveConfirmMenu"}) {
+    EXPECT_EQ(Eval(std::string("type(") + type + ")"), "function") << type;
+  }
+}
+
+TEST_F(MenuFrameworkTest, TheShippedMenusBuildEveryScreenAndTheirFunctionsGoWithThem) {
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  for (const char* name : {"mainmenu", "loadmenu", "playerprofilemenu", "rulesmenu", "optionsmenu",
+                           "loadconfirmmenu", "loaddeleteconfirmmenu", "resultsmenu"}) {
+    ASSERT_NE(root->GetScreen(name), nullptr) << name;
+    EXPECT_EQ(root->GetScreen(name)->GetParent(), root) << name;
+    EXPECT_EQ(root->GetScreen(name)->IsShown(), std::string(name) == "mainmenu") << name;
+  }
+  EXPECT_NE(KestraneButton::GetTooltipWindow(), nullptr);
+  EXPECT_EQ(LogText().find("ERROR"), std::string::npos) << LogText();
+  EXPECT_EQ(LogText().find("#####"), std::string::npos) << LogText();
+
+  manager_->PopModal();
+  manager_->DestroyPendingWindows();
+  for (const char* function : {"OnMainMenuButtonLoad", "OnLoadMenuBtnSaveSlot", "OnDone", "OnLoadConfirmAccept",
+                               "OnPlayerProfileBtnAccept", "OnSave", "ScrollUp"}) {
+    EXPECT_EQ(Eval(std::string("type(") + function + ")"), "nil") << function;
+  }
+  // A stale handler kept by a script reports, it does not reach freed memory.
+  Run("gStale = OnMainMenuButtonLoad");
+  EXPECT_EQ(Eval("tostring(gStale)"), "nil");
+}
+
+// [Main menu]
+
+class MainMenuTest : public MenuScreensTest {};
+
+TEST_F(MainMenuTest, TheLoadButtonShowsOnlyForAReadableSlot) {
+  struct Case {
+    const char* what;
+    int good_slot;     // 0: none
+    bool damaged_one;  // slot 1 holds bytes that do not parse
+    bool shown;
+  };
+  const Case cases[] = {
+      {"no slots", 0, false, false},
+      {"only slot 5", 5, false, true},
+      {"a damaged slot 1", 0, true, false},
+      {"damaged 1 and good 3", 3, true, true},
+  };
+  for (const Case& c : cases) {
+    for (int slot = 1; slot <= 5; ++slot) std::remove(UserFile(KestraneGame::GetSaveFileName(slot)).c_str());
+    if (c.good_slot) {
+      auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+      SaveSlot(c.good_slot, model.get());
+    }
+    if (c.damaged_one) WriteFile("SAVE_01", "not a saved game");
+    MenuRoot* root = OpenMenus();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->GetMainMenu()->IsShown()) << "a stopped controller without a game: " << c.what;
+    EXPECT_EQ(Shown(root, "btn.load"), c.shown) << c.what;
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+}
+
+TEST_F(MainMenuTest, ShowingStopsTheGameAndPlaysTheMenuMusic) {
+  KestraneGame::Instance()->GetController()->SetModel(MakeGame({SeatKind::kRandom, SeatKind::kRandom}), false);
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
+  EXPECT_EQ(KestraneGame::Instance()->GetController()->GetRunState(), 2);
+  EXPECT_EQ(bank_->GetMusicIndex(), TMainMenu::kMenuMusic);
+}
+
+TEST_F(MainMenuTest, TheSavedNoticeShowsOnceAndHidesOnThe202ndTick) {
+  app_->SetGameSaved(true);
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(Shown(root, "game_saved"));
+  EXPECT_FALSE(app_->IsGameSaved());
+  Frame(201);
+  EXPECT_TRUE(Shown(root, "game_saved"));
+  Frame(1);
+  EXPECT_FALSE(Shown(root, "game_saved"));
+
+  // Away and back: no new save, no notice; the count starts again.
+  app_->SetGameSaved(true);
+  Run("OnMainMenuButtonRules()");
+  Frame(3);
+  EXPECT_EQ(TMainMenu::GetGameSavedTicks(), 0u);
+  Run("Return()");
+  EXPECT_TRUE(Shown(root, "game_saved"));
+  Frame(201);
+  EXPECT_TRUE(Shown(root, "game_saved"));
+  Frame(1);
+  EXPECT_FALSE(Shown(root, "game_saved"));
+  root->GetMainMenu()->Show();
+  EXPECT_FALSE(Shown(root, "game_saved")) << "once per save";
+}
+
+TEST_F(MainMenuTest, ContinueWithoutAReadableFirstSlotLeavesNoGame) {
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  Run("gOpened = '' OnMainMenuButtonContinue()");
+  EXPECT_EQ(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
+
+  auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(1, model.get());
+  Run("OnMainMenuButtonContinue()");
+  ASSERT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
+  EXPECT_EQ(KestraneGame::Instance()->GetCurrentSlot(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The player profile editor (new and existing profiles, names, tokens,
+// statistics, leaving) and the results screen (ranking, records,
+// achievement notifications).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/windows/button.h"
+#include "game/menus/achievement_popup_view.h"
+#include "game/menus/custom_text_edit.h"
+#include "game/menus/player_profile_menu.h"
+#include "game/menus/results_menu.h"
+#include "game/menus/results_ranking.h"
+#include "game/menus/tests/support/menu_screens_fixture.h"
+#include "game/rules/game_stats.h"
+#include "game/rules/money_text.h"
+#include "game/rules/profile.h"
+
+namespace {
+
+class ProfileMenuTest : public MenuScreensTest {
+ protected:
+  PlayerProfileManager& Profiles() { return KestraneGame::Instance()->GetProfiles(); }
+  Profile* AddHuman(const std::string& name) {
+    Profile* profile = Profiles().AddProfile(kProfileHuman);
+    profile->GetPlayer()->GetData()->set_name(name);
+    return profile;
+  }
+  // The menus with the editor shown for the profile, as the set-up screen
+  // opens it from the main menu.
+  PlayerProfileMenu* OpenEditor(Profile* profile, int mode) {
+    MenuRoot* root = OpenMenus();
+    if (!root) return nullptr;
+    auto* editor = static_cast<PlayerProfileMenu*>(root->GetPlayerProfileMenu());
+    editor->SetProfile(profile, mode);
+    root->GetMainMenu()->SwitchTo(editor);
+    return editor;
+  }
+  TCustomTextEdit* NameField(TWindow* editor, int mode) {
+    return Child<TCustomTextEdit>(editor, std::to_string(mode) + "_profile_name");
+  }
+  void Type(TWindow* editor, int mode, const std::string& text) {
+    TCustomTextEdit* field = NameField(editor, mode);
+    for (char c : text) field->OnChar(c);
+  }
+};
+
+TEST_F(ProfileMenuTest, ANewProfileShowsThePromptTheTutorialAndARandomToken) {
+  Profile* profile = AddHuman("");
+  PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kNewProfile);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(Shown(editor, "Panel_0"));
+  EXPECT_FALSE(Shown(editor, "Panel_1"));
+  EXPECT_EQ(Label(editor, "0_profile_name"), Text("enternameprompt"));
+  EXPECT_FALSE(NameField(editor, 0)->IsInitialCleared());
+  EXPECT_EQ(Label(editor, "profile_tutorial"),
+            Text("firstprofile.tuto.1") + "\n" + Text("firstprofile.tuto.2"));
+  const int token = profile->GetPlayer()->GetData()->favorite_mover_type();
+  EXPECT_TRUE(Child<TButton>(editor, "0_token_btn_" + std::to_string(token + 1))->IsToggledOn());
+  Frame();
+  EXPECT_FALSE(Shown(editor, "0_accept_btn"));
+  Type(editor, 0, "Ann");
+  Frame();
+  EXPECT_TRUE(Shown(editor, "0_accept_btn"));
+  Run("OnPlayerProfileBtnToken(4, false)");
+  EXPECT_EQ(profile->GetPlayer()->GetData()->favorite_mover_type(), 4);
+  EXPECT_TRUE(ShowsPicture(editor, "mover_icon", "menu/ico_lplayericon_k"));
+  Run("OnPlayerProfileBtnToken(6, false) OnPlayerProfileBtnToken(-1, false)");
+  EXPECT_EQ(profile->GetPlayer()->GetData()->favorite_mover_type(), 4) << "tokens outside 0..5 refused";
+}
+
+TEST_F(ProfileMenuTest, AcceptRefusesAnEmptyPromptOrDuplicateName) {
+  AddHuman("Ann");
+  Profile* profile = AddHuman("");
+  const uint32_t uid = profile->GetUid();
+  PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kNewProfile);
+  ASSERT_NE(editor, nullptr);
+  Run("OnPlayerProfileBtnAccept()");
+  EXPECT_TRUE(editor->IsShown()) << "the prompt is no name";
+  Type(editor, 0, "aNN");
+  EXPECT_EQ(Eval("PlayerCheckNameDuplicated()"), "true") << "letter case aside";
+  Run("OnPlayerProfileBtnAccept()");
+  EXPECT_TRUE(editor->IsShown());
+  EXPECT_EQ(Profiles().FindByUid(uid)->GetPlayer()->GetData()->name(), "");
+
+  NameField(editor, 0)->SetLabel("\xC3\x89mile");
+  EXPECT_EQ(Eval("PlayerCheckNameDuplicated()"), "false");
+  Run("OnPlayerProfileBtnAccept()");
+  EXPECT_FALSE(editor->IsShown());
+  EXPECT_EQ(Profiles().FindByUid(uid)->GetPlayer()->GetData()->name(), "\xC3\x89mile");
+  EXPECT_EQ(Profiles().FindByUid(uid)->GetPlayer()->GetData()->setup_name(), "\xC3\x89mile");
+  EXPECT_TRUE(FileExists("PROFILES"));
+  EXPECT_EQ(UpperCaseName("\xC3\xA9mile ann"), "\xC3\xA9MILE ANN") << "bytes above 127 stay";
+}
+
+TEST_F(ProfileMenuTest, AnExistingProfileShowsItsStatisticsAndAchievements) {
+  Profile* profile = AddHuman("Bob");
+  PlayerData* data = profile->GetPlayer()->GetData();
+  data->mutable_persistent_stats()->set_wins(3);
+  data->mutable_persistent_stats()->set_time_played(3725000);
+  data->set_favorite_mover_type(PlayerData::CAGE_DOG);
+  profile->GetPlayer()->SetAchievement(19);
+  PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kExistingProfile);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(Shown(editor, "Panel_1"));
+  EXPECT_EQ(Label(editor, "1_profile_name"), "Bob");
+  EXPECT_TRUE(NameField(editor, 1)->IsInitialCleared());
+  EXPECT_EQ(Label(editor, "profile_stats_wins"), Text("profilestats.wins") + ": 3");
+  EXPECT_EQ(Label(editor, "profile_stats_time_played"), Text("profilestats.timeplayed") + ": 1:02:05");
+  EXPECT_TRUE(Shown(editor, "icon_ach20"));
+  EXPECT_FALSE(Shown(editor, "icon_ach1"));
+  EXPECT_TRUE(ShowsPicture(editor, "mover_icon", "menu/ico_lplayericon_h"));
+
+  Run("OnPlayerProfileBtnReset()");
+  EXPECT_EQ(Label(editor, "profile_stats_wins"), Text("profilestats.wins") + ": 0");
+  EXPECT_EQ(Label(editor, "profile_stats_highest_cash"),
+            Text("profilestats.highestcash") + ": " + FormatMoney(37700));
+}
+
+TEST_F(ProfileMenuTest, LeavingANewProfileOtherThanByAcceptRemovesIt) {
+  struct Case {
+    const char* call;
+    bool other_human;
+    const char* lands_on;
+  };
+  const Case cases[] = {
+      {"OnPlayerProfileBtnCancel()", false, "mainmenu"},
+      {"OnPlayerProfileBtnCancel()", true, "setupmenu"},
+      {"OnPlayerProfileBtnDelete()", false, "mainmenu"},
+  };
+  for (const Case& c : cases) {
+    Profiles().Clear();
+    if (c.other_human) AddHuman("Ann");
+    Profile* profile = AddHuman("");
+    const uint32_t uid = profile->GetUid();
+    PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kNewProfile);
+    ASSERT_NE(editor, nullptr);
+    const int deleted_sounds = Played(PlayerProfileMenu::kDeletedSound);
+    Run(c.call);
+    EXPECT_EQ(Profiles().FindByUid(uid), nullptr) << c.call;
+    EXPECT_EQ(Played(PlayerProfileMenu::kDeletedSound), deleted_sounds) << "no delete sound for a new profile";
+    EXPECT_FALSE(editor->IsShown()) << c.call;
+    MenuRoot* root = editor->GetMenuRoot();
+    // The set-up screen is not in these menus yet: switching to it only hides.
+    EXPECT_EQ(root->GetMainMenu()->IsShown(), std::string(c.lands_on) == "mainmenu") << c.call;
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+}
+
+TEST_F(ProfileMenuTest, AStaleProfileAfterReloadIsFoundAgainByUid) {
+  Profile* profile = AddHuman("Cid");
+  const uint32_t uid = profile->GetUid();
+  ASSERT_TRUE(KestraneGame::Instance()->SaveProfiles());
+  PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kExistingProfile);
+  ASSERT_NE(editor, nullptr);
+  Run("OnPlayerProfileBtnToken(2, false)");
+  // Cancel reloads: every Profile object is replaced.
+  Run("OnPlayerProfileBtnCancel()");
+  EXPECT_EQ(editor->GetProfile(), nullptr);
+  EXPECT_NE(Profiles().FindByUid(uid)->GetPlayer()->GetData()->favorite_mover_type(), 2) << "not kept";
+  editor->SetProfile(Profiles().FindByUid(uid), PlayerProfileMenu::kExistingProfile);
+  ASSERT_TRUE(KestraneGame::Instance()->LoadProfiles());
+  Run("OnPlayerProfileBtnReset() OnPlayerProfileBtnToken(1, false)");
+  EXPECT_EQ(Profiles().FindByUid(uid)->GetPlayer()->GetData()->favorite_mover_type(), 1);
+  const int sounds = Played(PlayerProfileMenu::kDeletedSound);
+  Run("OnPlayerProfileBtnDelete()");
+  EXPECT_EQ(Profiles().FindByUid(uid), nullptr);
+  EXPECT_EQ(Played(PlayerProfileMenu::kDeletedSound), sounds + 1);
+}
+
+// [Results]
+
+class ResultsTest : public MenuScreensTest {
+ protected:
+  MenuRoot* OpenResults(std::unique_ptr<GameModel> model) {
+    EndedGame(std::move(model));
+    return OpenMenus();
+  }
+};
+
+TEST(ResultsRanking, ActivePlayersRankFirstThenBySeatOnTies) {
+  using menus::RankedSeat;
+  struct Case {
+    std::vector<RankedSeat> seats;
+    std::vector<int> rows;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{{true, 500, 0}, {false, 0, 1}, {true, 900, 2}}, {2, 0, 1}, "three players, one bankrupt"},
+      {{{false, 0, 0}, {true, -4200, 1}, {false, 0, 2}}, {1, 0, 2}, "a negative worth still before bankrupt seat 0"},
+      {{{true, 700, 0}, {true, 700, 1}, {false, 0, 3}, {false, 0, 2}}, {0, 1, 2, 3}, "ties by seat"},
+      {{}, {}, "no players"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(menus::RankSeats(c.seats), c.rows) << c.why;
+}
+
+TEST_F(ResultsTest, RowsRecordsAndTheMostProfitableGroup) {
+  auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kRandom});
+  model->GetPlayer(1)->GetData()->set_active(false);
+  model->GetPlayer(2)->GetData()->set_new_achivements(true);
+  model->GetPlayer(1)->GetData()->set_new_achivements(true);
+  model->GetData()->set_game_timer(5400000);
+  GameModelData_Stats* stats = model->GetData()->mutable_stats();
+  const uint32_t tallies[] = {0, 5, 5, 2, 0, 0, 0, 0};
+  for (int g = 0; g < 8; ++g) stats->set_districts_rentcount(g, tallies[g]);
+  stats->set_biggest_investor(7);
+  const int32_t worth0 = model->GetPlayer(0)->GetWorth();
+  const int32_t worth2 = model->GetPlayer(2)->GetWorth();
+  MenuRoot* root = OpenResults(std::move(model));
+  ASSERT_NE(root, nullptr);
+  MenuWindow* results = root->GetScreen("resultsmenu");
+  ASSERT_TRUE(results->IsShown());
+  EXPECT_EQ(bank_->GetMusicIndex(), TResultsMenu::kResultsMusic);
+
+  const int first = worth2 > worth0 ? 2 : 0;
+  EXPECT_EQ(Label(results, "player1_name"), "Seat" + std::to_string(first));
+  EXPECT_EQ(Label(results, "player3_name"), "Seat1");
+  EXPECT_EQ(Label(results, "player3_networth"), Text("result.bankrupted"));
+  EXPECT_TRUE(ShowsPicture(results, "player_color_3", "menu/ico_playername_02"));
+  EXPECT_FALSE(Shown(results, "player4_name"));
+  EXPECT_FALSE(Shown(results, "avatar_4"));
+  EXPECT_TRUE(Shown(results, first == 2 ? "fx_new01" : "fx_new02")) << "the human with new achievements";
+  EXPECT_FALSE(Shown(results, "fx_new03")) << "a computer gets no mark";
+  EXPECT_EQ(Label(results, "txt.playtime"), Text("playtime", "1:30:00"));
+  EXPECT_EQ(Label(results, "biggest.investor"), Text("investor")) << "a seat outside the players";
+  EXPECT_TRUE(ShowsPicture(results, "biggest.profitable.img", "menu/ico_azure"));
+}
+
+TEST(MostProfitableGroup, TheFirstLargestTallyOrNone) {
+  GameModelData_Stats stats;
+  GameStats view(nullptr, &stats);
+  EXPECT_EQ(view.GetMostProfitableGroup(), -1);
+  const uint32_t tallies[] = {0, 5, 5, 2, 0, 0, 0, 0};
+  for (int g = 0; g < 8; ++g) stats.set_districts_rentcount(g, tallies[g]);
+  EXPECT_EQ(view.GetMostProfitableGroup(), 1);
+  stats.clear_districts_rentcount();
+  stats.add_districts_rentcount(0);
+  stats.add_districts_rentcount(3);
+  EXPECT_EQ(view.GetMostProfitableGroup(), 1) << "missing tallies count 0";
+}
+
+// A pop-up that notes what it shows and closes when told.
+class ProbePopup : public TWindow, public AchievementPopupView {
+ public:
+  static TWindow* Create() { return new ProbePopup(); }
+  void ShowAchievement(const std::string& player_name, int achievement_id) override {
+    shown.push_back(player_name + ":" + std::to_string(achievement_id));
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(ResultsTest, NotificationsGoToThePopupOneAtATime) {
+  auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  AchievementManager& achievements = KestraneGame::Instance()->GetAchievementManager();
+  achievements.Unlock(model->GetPlayer(0), 3);
+  achievements.Unlock(model->GetPlayer(0), 7);
+  EndedGame(std::move(model));
+  script_->RegisterWindowType("ProbePopup", &ProbePopup::Create);
+  auto* modal = new TModalWindow();
+  manager_->PushModal(modal);
+  ASSERT_TRUE(manager_->RunScriptString(
+      modal,
+      "ReadFile('scripts/menu_widgets.lua') MakeDialog { MenuRoot { w = 800, h = 600, Build(ResultsMenu, { name = 'resultsmenu', w = 800, h = 600 },"
+      " ProbePopup { name = 'achievement_popup' }) } }"))
+      << LogText();
+  auto* popup = dynamic_cast<ProbePopup*>(modal->FindChild("achievement_popup", -1));
+  ASSERT_NE(popup, nullptr);
+  Frame(3);
+  ASSERT_EQ(popup->shown, std::vector<std::string>{"Seat0:3"});
+  EXPECT_EQ(Played(TResultsMenu::kUnlockedSound), 1);
+  achievements.Done();
+  Frame(2);
+  EXPECT_EQ(popup->shown, (std::vector<std::string>{"Seat0:3", "Seat0:7"}));
+
+  // Gone: the screen is no longer the listener.
+  manager_->PopModal();
+  manager_->DestroyPendingWindows();
+  EXPECT_EQ(achievements.GetListener(), nullptr);
+}
+
+TEST_F(ResultsTest, WithoutAPopupNotificationsAreDropped) {
+  auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  AchievementManager& achievements = KestraneGame::Instance()->GetAchievementManager();
+  achievements.Unlock(model->GetPlayer(0), 3);
+  MenuRoot* root = OpenResults(std::move(model));
+  ASSERT_NE(root, nullptr);
+  Frame(3);
+  EXPECT_TRUE(achievements.GetQueue().empty());
+  Run("OnDone()");
+  EXPECT_TRUE(root->GetMainMenu()->IsShown());
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// The save-slot rows of the load and save screens, the in-game save into
+// slots, and the saved-game confirmation in its three modes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/render/markup.h"
+#include "engine/render/text_layout.h"
+#include "engine/windows/button.h"
+#include "game/menus/load_menu.h"
+#include "game/menus/load_save_confirm_menu.h"
+#include "game/menus/menu_summary.h"
+#include "game/menus/save_menu.h"
+#include "game/menus/tests/support/menu_screens_fixture.h"
+#include "game/presentation/save_files.h"
+#include "game/rules/district.h"
+#include "gen_src/DistrictData.pb.h"
+
+namespace {
+
+class SaveSlotsTest : public MenuScreensTest {
+ protected:
+  // The menus on the load menu.
+  MenuRoot* OpenLoadMenu() {
+    MenuRoot* root = OpenMenus();
+    if (root) Run("OnMainMenuButtonLoad()");
+    return root;
+  }
+  // The in-game save dialog over whatever is open.
+  TWindow* OpenSaveDialog() { return OpenLayout("scripts/savegame.lua", "SaveGameDlg"); }
+  int NamesFlags(TWindow* root, int n) {
+    TText* names = Child<TText>(root, "saveslot.0" + std::to_string(n) + ".names");
+    return names && names->GetLayout() ? names->GetLayout()->GetFlags() : -1;
+  }
+  bool ModalOpen(const char* name) {
+    return manager_->GetTopModal() && manager_->GetTopModal()->GetName() == TString(name);
+  }
+};
+
+TEST_F(SaveSlotsTest, RowsListPlayersTimesAndTheEmptySlotsInBothScreens) {
+  auto four = MakeGame({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kRandom, SeatKind::kComputer});
+  four->GetData()->set_game_timer(3725000);
+  four->GetPlayer(0)->GetData()->set_name("<b>Ann</b>");
+  SaveSlot(1, four.get());
+  auto two = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  two->GetData()->set_game_timer(59999);
+  SaveSlot(3, two.get());
+  WriteFile("SAVE_04", "damaged");
+
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->GetLoadMenu()->IsShown());
+  EXPECT_EQ(Label(root, "saveslot.01.names"), std::string(EscapeMarkup("<b>Ann</b>").CStr()) + "\nSeat1\nSeat2\nSeat3");
+  EXPECT_EQ(NamesFlags(root, 1), 0);
+  EXPECT_EQ(Label(root, "saveslot.01.time"), Text("playtime", "1:02:05"));
+  EXPECT_EQ(Label(root, "saveslot.03.names"), "Seat0\nSeat1");
+  EXPECT_EQ(NamesFlags(root, 3), kVAlignCenter);
+  EXPECT_EQ(Label(root, "saveslot.03.time"), Text("playtime", "0:00:59"));
+  EXPECT_FALSE(Label(root, "saveslot.03.saved").empty());
+  for (int n : {1, 3}) {
+    const std::string row = "0" + std::to_string(n);
+    EXPECT_TRUE(Shown(root, "btn.saveslot." + row)) << n;
+    EXPECT_TRUE(Shown(root, "btn.delete." + row)) << n;
+    EXPECT_FALSE(Shown(root, "img.saveslot." + row)) << n;
+    EXPECT_TRUE(Child<TButton>(root, "btn.saveslot." + row)->HasMask()) << n;
+  }
+  for (int n : {2, 4, 5}) {
+    const std::string row = "0" + std::to_string(n);
+    EXPECT_EQ(Label(root, "saveslot." + row + ".names"), Text("savegame.empty")) << n;
+    EXPECT_EQ(Label(root, "saveslot." + row + ".time"), "") << n;
+    EXPECT_FALSE(Shown(root, "btn.saveslot." + row)) << n;
+    EXPECT_FALSE(Shown(root, "btn.delete." + row)) << n;
+    EXPECT_TRUE(Shown(root, "img.saveslot." + row)) << n;
+  }
+
+  // The save screen keeps an empty slot's button and hides its picture.
+  TWindow* save = OpenSaveDialog();
+  EXPECT_TRUE(Shown(save, "btn.saveslot.02"));
+  EXPECT_FALSE(Shown(save, "img.saveslot.02"));
+  EXPECT_FALSE(Shown(save, "btn.delete.02"));
+  EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(0)"), "true");
+  EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(3)"), "false") << "damaged";
+  EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(4)"), "false");
+}
+
+TEST_F(SaveSlotsTest, IndicesOutsideTheFiveSlotsAreRefused) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(1, game.get());
+  WriteFile("SAVE_00", "the last set-up");
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  for (const char* call : {"OnLoadMenuBtnSaveSlot(-1)", "OnLoadMenuBtnSaveSlot(5)", "OnLoadMenuButtonDelete(-1)",
+                           "OnLoadMenuButtonDelete(5)"}) {
+    EXPECT_EQ(Eval(call), "false") << call;
+    EXPECT_TRUE(root->GetLoadMenu()->IsShown()) << call;
+  }
+  OpenSaveDialog();
+  for (const char* call : {"OnSaveMenuButtonDelete(-1)", "OnSaveMenuBtnSaveSlot(-1)", "OnSaveMenuBtnSaveSlot(5)",
+                           "CheckForSaveSlotOverWrite(-1)", "CheckForSaveSlotOverWrite(5)"}) {
+    EXPECT_EQ(Eval(call), "false") << call;
+  }
+  Run("SetConfirmSlot(-1) SetConfirmSlot(5)");
+  EXPECT_EQ(app_->GetCurrentSaveSlot(), 0);
+  EXPECT_EQ(ReadFile("SAVE_00"), "the last set-up");
+}
+
+TEST_F(SaveSlotsTest, AGameFromSlotThreeIsSavedBackAndLeaves) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(3, game.get());
+  ASSERT_TRUE(KestraneGame::Instance()->LoadGame(3));
+  ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), KestraneGame::Instance()->GetController()->GetModel()));
+  const std::string quick = ReadFile(kQuickSaveFile);
+
+  OpenSaveDialog();
+  EXPECT_TRUE(app_->IsGameSaved());
+  EXPECT_EQ(ReadFile("SAVE_03"), quick);
+  manager_->DestroyPendingWindows();
+  EXPECT_FALSE(ModalOpen("SaveGameDlg")) << "closed";
+}
+
+TEST_F(SaveSlotsTest, ANewGameIsSavedIntoTheChosenSlotAndPlaysOn) {
+  KestraneGame::Instance()->GetController()->SetModel(MakeGame({SeatKind::kRandom, SeatKind::kComputer}), false);
+  ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), KestraneGame::Instance()->GetController()->GetModel()));
+  OpenSaveDialog();
+  EXPECT_TRUE(ModalOpen("SaveGameDlg")) << "the slots wait for a choice";
+  EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(1)"), "true");
+  EXPECT_EQ(ReadFile("SAVE_02"), ReadFile(kQuickSaveFile));
+  EXPECT_TRUE(app_->IsGameSaved());
+  EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr) << "plays on";
+  EXPECT_EQ(KestraneGame::Instance()->GetCurrentSlot(), 0);
+  EXPECT_GE(Played(SaveMenu::kSavedSound), 1);
+}
+
+TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
+  KestraneGame::Instance()->GetController()->SetModel(MakeGame({SeatKind::kRandom, SeatKind::kComputer}), false);
+  // No quick-save file: nothing can be saved.
+  TWindow* save = OpenSaveDialog();
+  EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(1)"), "false");
+  EXPECT_FALSE(FileExists("SAVE_02"));
+  EXPECT_FALSE(app_->IsGameSaved());
+  EXPECT_TRUE(ModalOpen("SaveGameDlg"));
+  EXPECT_TRUE(Shown(save, "btn.saveslot.02"));
+  EXPECT_NE(LogText().find("ERROR: the game could not be saved"), std::string::npos);
+  EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
+
+  // A game from a slot whose quick-save is missing is not left either.
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(4, game.get());
+  ASSERT_TRUE(KestraneGame::Instance()->LoadGame(4));
+  const std::string before = ReadFile("SAVE_04");
+  std::remove(UserFile(kQuickSaveFile).c_str());
+  app_->SetGameSaved(false);
+  OpenSaveDialog();
+  EXPECT_FALSE(app_->IsGameSaved());
+  EXPECT_TRUE(ModalOpen("SaveGameDlg"));
+  EXPECT_EQ(ReadFile("SAVE_04"), before);
+}
+
+TEST_F(SaveSlotsTest, DeletingRemovesTheSlotFileButKeepsItsDump) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(2, game.get());
+  WriteFile("SAVE_02.txt", "dump");
+  OpenSaveDialog();
+  EXPECT_EQ(Eval("OnSaveMenuButtonDelete(1)"), "true");
+  EXPECT_FALSE(FileExists("SAVE_02"));
+  EXPECT_EQ(ReadFile("SAVE_02.txt"), "dump");
+  EXPECT_EQ(Eval("OnSaveMenuButtonDelete(1)"), "true") << "an empty slot";
+  EXPECT_FALSE(FileExists("SAVE_02"));
+}
+
+// [Confirmation]
+
+class ConfirmTest : public SaveSlotsTest {};
+
+TEST_F(ConfirmTest, TheLoadConfirmationSummarisesTheSlotItLoads) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  // Seat 0 owns a district, mortgaged; seat 1 owns another.
+  District* first = game->GetDistrictById(1);
+  District* second = game->GetDistrictById(5);
+  ASSERT_TRUE(first && second);
+  game->GetPlayer(0)->AddDistrict(first);
+  first->GetData()->set_mortgage_value(10);
+  game->GetPlayer(1)->AddDistrict(second);
+  game->GetPlayer(1)->GetData()->set_mover_type(PlayerData::TRUCK);
+  SaveSlot(2, game.get());
+
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Eval("OnLoadMenuBtnSaveSlot(1)"), "true");
+  MenuWindow* confirm = root->GetLoadConfirmMenu();
+  ASSERT_TRUE(confirm->IsShown());
+  EXPECT_EQ(app_->GetCurrentSaveSlot(), 2);
+  ASSERT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
+  EXPECT_EQ(Label(confirm, "playername_1"), "Seat0");
+  EXPECT_TRUE(Shown(confirm, "playername_2"));
+  EXPECT_FALSE(Shown(confirm, "playername_3"));
+  EXPECT_FALSE(Shown(confirm, "avatar_4"));
+  EXPECT_TRUE(ShowsPicture(confirm, "avatar_2", "menu/ico_avatar_k"));
+  const auto icon = [](const District* d, int panel) {
+    return std::string(menus::DistrictIconName(d->GetColorGroup(), d->GetGroupIndex() + 1, panel).CStr());
+  };
+  EXPECT_TRUE(Shown(confirm, icon(first, 1)));
+  EXPECT_TRUE(ShowsPicture(confirm, icon(first, 1), menus::DistrictImageName(first->GetColorGroup(), true).CStr()));
+  EXPECT_TRUE(ShowsPicture(confirm, icon(second, 2), menus::DistrictImageName(second->GetColorGroup(), false).CStr()));
+  EXPECT_FALSE(Shown(confirm, icon(first, 2)));
+  EXPECT_TRUE(Shown(confirm, icon(second, 2)));
+  EXPECT_FALSE(Shown(confirm, icon(second, 3)));
+
+  // Cancel: no game held, back at the load menu.
+  Run("OnLoadConfirmCancel()");
+  EXPECT_EQ(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
+  EXPECT_EQ(KestraneGame::Instance()->GetController()->GetRunState(), 2);
+  EXPECT_TRUE(root->GetLoadMenu()->IsShown());
+
+  Run("OnLoadMenuBtnSaveSlot(1)");
+  EXPECT_EQ(Eval("OnLoadConfirmAccept()"), "true");
+  EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr) << "the game to play";
+}
+
+TEST_F(ConfirmTest, ASlotGoneBeforeItsConfirmationShowsNoPanelsAndAcceptReturns) {
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  Run("OnLoadMenuBtnSaveSlot(3)");
+  MenuWindow* confirm = root->GetLoadConfirmMenu();
+  ASSERT_TRUE(confirm->IsShown());
+  for (int k = 1; k <= 4; ++k) EXPECT_FALSE(Shown(confirm, "playername_" + std::to_string(k))) << k;
+  EXPECT_EQ(Eval("OnLoadConfirmAccept()"), "false");
+  EXPECT_TRUE(root->GetLoadMenu()->IsShown());
+  EXPECT_FALSE(confirm->IsShown());
+}
+
+TEST_F(ConfirmTest, DeleteActsOnTheDeleteConfirmationWhicheverScreenWasBuiltLast) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(1, game.get());
+  SaveSlot(4, game.get());
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  Run("OnLoadMenuButtonDelete(3)");
+  ASSERT_TRUE(root->GetLoadDeleteConfirmMenu()->IsShown());
+  // Another confirmation built afterwards holds the bindings now, with its
+  // own slot (the in-game overwrite screen, for instance).
+  app_->SetCurrentSaveSlot(1);
+  OpenLayout("scripts/overwrite.lua", "OverwriteDlg");
+  Run("OnLoadDeleteAccept()");
+  EXPECT_FALSE(FileExists("SAVE_04"));
+  EXPECT_TRUE(FileExists("SAVE_01")) << "not the slot of the screen built last";
+}
+
+TEST_F(ConfirmTest, TheOverwriteModeReadsItsOwnModelAndNamesThePreviousSlot) {
+  auto slot_game = MakeGame({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer});
+  SaveSlot(2, slot_game.get());
+  auto running = MakeGame({SeatKind::kRandom, SeatKind::kRandom});
+  GameModel* running_model = running.get();
+  KestraneGame::Instance()->GetController()->SetModel(std::move(running), false);
+
+  struct Case {
+    int style_mode;
+    int slot;
+    const char* text;
+    int panels;
+  };
+  const Case cases[] = {
+      {1, 2, "ui.overwrite.confirmation", 3},
+      {3, 2, "ui.overwrite.confirmation", 3},
+      {1, 5, "ui.overwrite.confirmation", 0},
+  };
+  for (const Case& c : cases) {
+    app_->SetCurrentSaveSlot(c.slot);
+    auto* modal = new TModalWindow();
+    modal->SetName("OverwriteDlg");
+    manager_->PushModal(modal);
+    Run("ReadFile('scripts/menu_widgets.lua') MakeDialog { Build(LoadSaveConfirmMenu, { name = 'ow', mode = " +
+        std::to_string(c.style_mode) + ", w = 800, h = 600 }, ConfirmContents('', '', nil, nil)," +
+        " MenuText('overwrite.text', '', 0, 0, 400, 40)) }");
+    TWindow* screen = modal->FindChild("ow", -1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsShown()) << c.style_mode;
+    EXPECT_EQ(Label(screen, "overwrite.text"), Text(c.text)) << c.style_mode;
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(Shown(screen, "playername_" + std::to_string(k)), k <= c.panels) << c.style_mode << " " << k;
+    }
+    EXPECT_EQ(KestraneGame::Instance()->GetController()->GetModel(), running_model) << "the running game stays";
+    manager_->PopModal();
+  }
+
+  // A game loaded from slot 2 is asked about its own slot.
+  ASSERT_TRUE(KestraneGame::Instance()->LoadGame(2));
+  app_->SetCurrentSaveSlot(2);
+  TWindow* again = OpenLayout("scripts/overwrite.lua", "OverwriteDlg");
+  EXPECT_EQ(Label(again, "overwrite.text"), Text("ui.overwrite.confirmation.previous"));
+}
+
+}  // namespace
