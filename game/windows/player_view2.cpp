@@ -279,10 +279,17 @@ bool PlayerView2::TakeTaxiPressed() {
 
 TPoint PlayerView2::GetTaxiButtonPosition() const { return TopLeftOnScreen(taxi_button_); }
 
+std::shared_ptr<TTexture> PlayerView2::DieFace(int value) {
+  if (value < 1 || value > static_cast<int>(die_faces_.size())) return GetDiceTexture(value);
+  std::shared_ptr<TTexture>& face = die_faces_[static_cast<size_t>(value - 1)];
+  if (!face) face = GetDiceTexture(value);
+  return face;
+}
+
 void PlayerView2::ShowDiceValues(int die1, int die2) {
   SetWindowShown(dice_panel_, true);
-  SetImageTexture(die1_, GetDiceTexture(die1));
-  SetImageTexture(die2_, GetDiceTexture(die2));
+  SetImageTexture(die1_, DieFace(die1));
+  SetImageTexture(die2_, DieFace(die2));
   SetWindowShown(die1_, true);
   SetWindowShown(die2_, true);
 }
