@@ -189,11 +189,16 @@ void PlayerView2::RefreshDistrictIcons() {
     }
     TImage* icon = district_icons_[static_cast<size_t>(id)];
     if (!icon) continue;
-    // The colour's picture: the icon's name less its number.
-    const TString own = kDistrictIconNames[static_cast<size_t>(id)];
-    TString name = TString("hud/") + own.Substr(0, own.Length() - 1);
-    if (district->IsMortgaged()) name = name + "_m";
-    icon->SetImage(TTexture::Get(name, 0), 1.0f);
+    const bool mortgaged = district->IsMortgaged();
+    std::shared_ptr<TTexture>& picture = district_pictures_[static_cast<size_t>(id)][mortgaged ? 1 : 0];
+    if (!picture) {
+      // The colour's picture: the icon's name less its number.
+      const TString own = kDistrictIconNames[static_cast<size_t>(id)];
+      TString name = TString("hud/") + own.Substr(0, own.Length() - 1);
+      if (mortgaged) name = name + "_m";
+      picture = TTexture::Get(name, 0);
+    }
+    icon->SetImage(picture, 1.0f);
     icon->Show();
   }
 }

@@ -148,5 +148,8 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
   // The die faces shown so far, kept loaded: every roll would otherwise
   // read two pictures from disk again.
   std::array<std::shared_ptr<TTexture>, 6> die_faces_;
+  // Each district icon's pictures shown so far (plain, mortgaged), kept
+  // loaded for the same reason: every refresh sets them again.
+  std::array<std::array<std::shared_ptr<TTexture>, 2>, kDistrictIconCount> district_pictures_;
   TScriptBindings bindings_;
 };
