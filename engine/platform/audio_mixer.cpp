@@ -65,7 +65,7 @@ bool Settle(TMixVoice& voice) {
 
 // A voice with nothing to play: a one-shot voice is over at once, a
 // looping one stays silent. False when there is nothing to play.
-bool Playable(TMixVoice& voice) {
+bool HasMixableData(TMixVoice& voice) {
   if (voice.frames == 0 || !voice.samples || (voice.channels != 1 && voice.channels != 2) || voice.rate <= 0) {
     if (!voice.looping) voice.playing = false;
     return false;
@@ -74,7 +74,7 @@ bool Playable(TMixVoice& voice) {
 }
 
 // Moves the voice count output frames on without mixing it.
-void Advance(TMixVoice& voice, uint32_t count) {
+void AdvanceUnmixed(TMixVoice& voice, uint32_t count) {
   voice.position += MixStep(voice.rate) * count;
   Settle(voice);
 }
@@ -127,10 +127,10 @@ void MixVoices(TMixVoice* voices, size_t count, uint32_t frames, int16_t* out) {
     std::fill(acc, acc + chunk * kMixChannels, 0.0f);
     for (size_t v = 0; v < count; ++v) {
       TMixVoice& voice = voices[v];
-      if (!voice.playing || !Playable(voice)) continue;
+      if (!voice.playing || !HasMixableData(voice)) continue;
       if (voice.gain == 0.0f) {
         // Silent voices still move: the cursors keep time for the streams.
-        Advance(voice, chunk);
+        AdvanceUnmixed(voice, chunk);
         continue;
       }
       Accumulate(voice, acc, chunk);
@@ -146,7 +146,7 @@ void AdvanceVoices(TMixVoice* voices, size_t count, uint32_t frames) {
   for (uint32_t start = 0; start < frames; start += kChunkFrames) {
     const uint32_t chunk = std::min(kChunkFrames, frames - start);
     for (size_t v = 0; v < count; ++v) {
-      if (voices[v].playing && Playable(voices[v])) Advance(voices[v], chunk);
+      if (voices[v].playing && HasMixableData(voices[v])) AdvanceUnmixed(voices[v], chunk);
     }
   }
 }

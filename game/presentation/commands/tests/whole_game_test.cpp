@@ -40,9 +40,10 @@ class WholeGameTest : public PresenterTest {
     const std::filesystem::path memory = "/dev/shm";
     return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
   }
-  // The sound card plays the frame's time (muted) and the program's pump lets the
-  // ended streams go, as in play: otherwise every sound of the game (each
-  // footstep) stays live with its buffer, and each refill pass walks them all.
+  // The sound card plays the frame's time (muted) and the program's pump
+  // lets the ended streams go, as in play: otherwise every sound of the game
+  // (each footstep) stays live with its buffer, and each refill pass walks
+  // them all.
   void HearFrame() {
     if (auto* device = static_cast<TFakeAudioDevice*>(sounds_->GetDevice())) {
       device->Skip(kMixRate * CustomWindow::kFrameIntervalMs / 1000);
