@@ -131,3 +131,8 @@ void TAudioDevice::RenderLocked(int16_t* out, uint32_t frames) {
   MixVoices(mix_.data(), mix_.size(), frames, out);
   rendered_frames_ += frames;
 }
+
+void TAudioDevice::SkipLocked(uint32_t frames) {
+  AdvanceVoices(mix_.data(), mix_.size(), frames);
+  rendered_frames_ += frames;
+}

@@ -59,6 +59,9 @@ class TAudioDevice {
 
   // Mixes frames of 44100 Hz stereo into out; the caller holds the lock.
   void RenderLocked(int16_t* out, uint32_t frames);
+  // Plays frames as RenderLocked does with every voice muted, mixing
+  // nothing; the caller holds the lock.
+  void SkipLocked(uint32_t frames);
 
  private:
   class Hold;

@@ -63,6 +63,22 @@ bool Settle(TMixVoice& voice) {
   return false;
 }
 
+// A voice with nothing to play: a one-shot voice is over at once, a
+// looping one stays silent. False when there is nothing to play.
+bool HasMixableData(TMixVoice& voice) {
+  if (voice.frames == 0 || !voice.samples || (voice.channels != 1 && voice.channels != 2) || voice.rate <= 0) {
+    if (!voice.looping) voice.playing = false;
+    return false;
+  }
+  return true;
+}
+
+// Moves the voice count output frames on without mixing it.
+void AdvanceUnmixed(TMixVoice& voice, uint32_t count) {
+  voice.position += MixStep(voice.rate) * count;
+  Settle(voice);
+}
+
 // Adds up to count output frames of the voice to acc.
 void Accumulate(TMixVoice& voice, float* acc, uint32_t count) {
   const uint64_t last = uint64_t{voice.frames - 1} << 32;
@@ -111,22 +127,26 @@ void MixVoices(TMixVoice* voices, size_t count, uint32_t frames, int16_t* out) {
     std::fill(acc, acc + chunk * kMixChannels, 0.0f);
     for (size_t v = 0; v < count; ++v) {
       TMixVoice& voice = voices[v];
-      if (!voice.playing) continue;
-      if (voice.frames == 0 || !voice.samples || (voice.channels != 1 && voice.channels != 2) || voice.rate <= 0) {
-        // Nothing to play: a one-shot voice is over at once, a looping one
-        // stays silent.
-        if (!voice.looping) voice.playing = false;
-        continue;
-      }
+      if (!voice.playing || !HasMixableData(voice)) continue;
       if (voice.gain == 0.0f) {
         // Silent voices still move: the cursors keep time for the streams.
-        voice.position += MixStep(voice.rate) * chunk;
-        Settle(voice);
+        AdvanceUnmixed(voice, chunk);
         continue;
       }
       Accumulate(voice, acc, chunk);
     }
     int16_t* dst = out + start * kMixChannels;
     for (uint32_t i = 0; i < chunk * kMixChannels; ++i) dst[i] = Saturate(acc[i]);
+  }
+}
+
+void AdvanceVoices(TMixVoice* voices, size_t count, uint32_t frames) {
+  // In the mixer's chunks, so that every cursor ends where a silent mix
+  // would leave it.
+  for (uint32_t start = 0; start < frames; start += kChunkFrames) {
+    const uint32_t chunk = std::min(kChunkFrames, frames - start);
+    for (size_t v = 0; v < count; ++v) {
+      if (voices[v].playing && HasMixableData(voices[v])) AdvanceUnmixed(voices[v], chunk);
+    }
   }
 }

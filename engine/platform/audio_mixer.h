@@ -39,3 +39,6 @@ uint64_t MixStep(int32_t rate);
 // advances every playing voice by frames output frames, wrapping looping
 // voices and stopping one-shot voices at their end.
 void MixVoices(TMixVoice* voices, size_t count, uint32_t frames, int16_t* out);
+// Advances every playing voice as MixVoices does a silent one, mixing
+// nothing: the cursors keep time for output nobody hears.
+void AdvanceVoices(TMixVoice* voices, size_t count, uint32_t frames);

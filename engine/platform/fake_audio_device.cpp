@@ -8,6 +8,11 @@ void TFakeAudioDevice::Render(uint32_t frames) {
   RenderLocked(output_.data() + start, frames);
 }
 
+void TFakeAudioDevice::Skip(uint32_t frames) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!closed_) SkipLocked(frames);
+}
+
 std::vector<int16_t> TFakeAudioDevice::Output() {
   std::lock_guard<std::mutex> hold(lock_);
   return output_;

@@ -14,6 +14,9 @@ class TFakeAudioDevice : public TAudioDevice {
 
   // Mixes frames more output frames and appends them to the output.
   void Render(uint32_t frames);
+  // Plays frames more output frames muted: the voices move on as if heard,
+  // nothing is mixed or kept (long runs whose sound nobody reads).
+  void Skip(uint32_t frames);
   // Every sample rendered so far (44100 Hz stereo, interleaved).
   std::vector<int16_t> Output();
   size_t OutputFrames();

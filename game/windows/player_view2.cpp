@@ -189,11 +189,16 @@ void PlayerView2::RefreshDistrictIcons() {
     }
     TImage* icon = district_icons_[static_cast<size_t>(id)];
     if (!icon) continue;
-    // The colour's picture: the icon's name less its number.
-    const TString own = kDistrictIconNames[static_cast<size_t>(id)];
-    TString name = TString("hud/") + own.Substr(0, own.Length() - 1);
-    if (district->IsMortgaged()) name = name + "_m";
-    icon->SetImage(TTexture::Get(name, 0), 1.0f);
+    const bool mortgaged = district->IsMortgaged();
+    std::shared_ptr<TTexture>& picture = district_pictures_[static_cast<size_t>(id)][mortgaged ? 1 : 0];
+    if (!picture) {
+      // The colour's picture: the icon's name less its number.
+      const TString own = kDistrictIconNames[static_cast<size_t>(id)];
+      TString name = TString("hud/") + own.Substr(0, own.Length() - 1);
+      if (mortgaged) name = name + "_m";
+      picture = TTexture::Get(name, 0);
+    }
+    icon->SetImage(picture, 1.0f);
     icon->Show();
   }
 }
@@ -279,10 +284,17 @@ bool PlayerView2::TakeTaxiPressed() {
 
 TPoint PlayerView2::GetTaxiButtonPosition() const { return TopLeftOnScreen(taxi_button_); }
 
+std::shared_ptr<TTexture> PlayerView2::DieFace(int value) {
+  if (value < 1 || value > static_cast<int>(die_faces_.size())) return GetDiceTexture(value);
+  std::shared_ptr<TTexture>& face = die_faces_[static_cast<size_t>(value - 1)];
+  if (!face) face = GetDiceTexture(value);
+  return face;
+}
+
 void PlayerView2::ShowDiceValues(int die1, int die2) {
   SetWindowShown(dice_panel_, true);
-  SetImageTexture(die1_, GetDiceTexture(die1));
-  SetImageTexture(die2_, GetDiceTexture(die2));
+  SetImageTexture(die1_, DieFace(die1));
+  SetImageTexture(die2_, DieFace(die2));
   SetWindowShown(die1_, true);
   SetWindowShown(die2_, true);
 }

@@ -112,6 +112,8 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
   enum CardIcon : int { kJail1, kJail2, kRentDodge, kTaxi1, kTaxi2, kTaxDodge };
 
   void RefreshDistrictIcons();
+  // The picture of a die's face (1 to 6 kept loaded).
+  std::shared_ptr<TTexture> DieFace(int value);
   TWindow* Icon(int icon) const;
   // Shows the first icon when hidden, else the second.
   void ShowOneOf(int first, int second);
@@ -143,5 +145,11 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
   TSpritePtr hover_;
   std::vector<PlayerViewListener*> listeners_;
   std::array<TSpritePtr, 2> die_sprites_;
+  // The die faces shown so far, kept loaded: every roll would otherwise
+  // read two pictures from disk again.
+  std::array<std::shared_ptr<TTexture>, 6> die_faces_;
+  // Each district icon's pictures shown so far (plain, mortgaged), kept
+  // loaded for the same reason: every refresh sets them again.
+  std::array<std::array<std::shared_ptr<TTexture>, 2>, kDistrictIconCount> district_pictures_;
   TScriptBindings bindings_;
 };

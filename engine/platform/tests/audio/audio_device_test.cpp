@@ -67,6 +67,21 @@ TEST(AudioDevice, OneShotStopsAtItsEndWithBothCursorsThere) {
   EXPECT_EQ(out[2 * 4410], 0);
 }
 
+TEST(AudioDevice, SkippedFramesMoveTheVoicesAndKeepNoOutput) {
+  TFakeAudioDevice device(kPeriod);
+  const uint32_t size = 4410 * 2;  // 0.1 s mono
+  const TVoiceHandle voice = device.CreateVoice(44100, 1, size);
+  ASSERT_TRUE(device.PlayVoice(voice, false));
+  device.Skip(4000);
+  uint32_t play = 0;
+  ASSERT_TRUE(device.GetVoiceCursors(voice, &play, nullptr));
+  EXPECT_EQ(play, 8000u);
+  device.Skip(1000);
+  EXPECT_FALSE(device.IsVoicePlaying(voice));
+  EXPECT_EQ(device.RenderedFrames(), 5000u);
+  EXPECT_EQ(device.OutputFrames(), 0u);
+}
+
 TEST(AudioDevice, WritesOutsideTheVoiceAndUnknownVoicesFail) {
   TFakeAudioDevice device(kPeriod);
   const TVoiceHandle voice = device.CreateVoice(22050, 1, 100);

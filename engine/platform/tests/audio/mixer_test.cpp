@@ -118,6 +118,33 @@ TEST(Mixer, SplitRendersMatchOneRender) {
   }
 }
 
+// Advancing unheard output moves every cursor, and stops every one-shot
+// voice, exactly where mixing the same frames would.
+TEST(Mixer, AdvanceMovesVoicesAsMixingDoes) {
+  std::vector<int16_t> mono(997), stereo(2 * 613);
+  auto make = [&] {
+    std::vector<TMixVoice> voices(6);
+    voices[0] = {mono.data(), 997, 1, 22050, 0.7f, true, true, 0};
+    voices[1] = {stereo.data(), 613, 2, 48000, 0.3f, true, true, 0};
+    voices[2] = {mono.data(), 997, 1, 32000, 1.0f, false, true, 0};
+    voices[3] = {mono.data(), 997, 1, 44100, 0.0f, false, true, 0};
+    voices[4] = {nullptr, 0, 1, 44100, 1.0f, false, true, 0};  // nothing to play
+    voices[5] = {mono.data(), 997, 1, 44100, 1.0f, true, false, 0};  // stopped
+    return voices;
+  };
+  std::vector<TMixVoice> mixed = make();
+  std::vector<TMixVoice> advanced = make();
+  std::vector<int16_t> out(1031 * 2);
+  for (uint32_t done = 0, step = 1; done < 20000; done += step, step = step * 7 % 1031 + 1) {
+    MixVoices(mixed.data(), mixed.size(), step, out.data());
+    AdvanceVoices(advanced.data(), advanced.size(), step);
+    for (size_t v = 0; v < mixed.size(); ++v) {
+      ASSERT_EQ(advanced[v].position, mixed[v].position) << "voice " << v << " after " << done + step;
+      ASSERT_EQ(advanced[v].playing, mixed[v].playing) << "voice " << v << " after " << done + step;
+    }
+  }
+}
+
 TEST(Mixer, GainOfHundredthsOfADecibel) {
   EXPECT_EQ(GainOfHundredthsDb(0), 1.0f);
   EXPECT_EQ(GainOfHundredthsDb(500), 1.0f);  // no amplification

@@ -11,6 +11,7 @@
 #include "engine/foundation/task_list.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/virtual_paths.h"
+#include "engine/platform/fake_audio_device.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/views/tests/support/recording_turn_views.h"
@@ -38,6 +39,16 @@ class WholeGameTest : public PresenterTest {
     std::error_code error;
     const std::filesystem::path memory = "/dev/shm";
     return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+  }
+  // The sound card plays the frame's time (muted) and the program's pump
+  // lets the ended streams go, as in play: otherwise every sound of the game
+  // (each footstep) stays live with its buffer, and each refill pass walks
+  // them all.
+  void HearFrame() {
+    if (auto* device = static_cast<TFakeAudioDevice*>(sounds_->GetDevice())) {
+      device->Skip(kMixRate * CustomWindow::kFrameIntervalMs / 1000);
+    }
+    sounds_->MainThreadUpdate();
   }
 };
 
@@ -67,6 +78,7 @@ TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
     while (controller_->GetRunState() == kRunRunning && frames < 8 * simulated.frames) {
       Frame();
       TPlatform::Instance()->GetTaskList()->Run(0);
+      HearFrame();
       ++frames;
       log_.clear();
     }
