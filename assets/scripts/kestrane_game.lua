@@ -288,8 +288,9 @@ local function ChanceCardWindow()
   }
 end
 
--- The district card: the page "districtcard_panel" (whose left edge the
--- code places), the colour band drawn by the card in its group's colour,
+-- The district card: the page and the colour band, which the card draws
+-- under its children (the band in the group's colour), the window
+-- "districtcard_panel" over the page (whose left edge the code places),
 -- the texts of the page, the owner tab over the band, the mortgage stamp,
 -- and the tabs under the page: price and rent, units, special buildings,
 -- railroad and bonus or hazard.
@@ -303,12 +304,15 @@ local function CardText(name, x, y, w, h, size, flags, label)
   }
 end
 
-local function DistrictCardWindow()
+local function DistrictCardLayout()
   return DistrictCardWindow {
     name = "districtcardwindow",
     x = 0, y = 0, w = 200, h = 390,
-    color_sprite = { { image = "ui/districtcard/colorband", name = "districtcard_color", x = 15, y = 5 } },
-    Bitmap { name = "districtcard_panel", x = 10, y = 0, image = "ui/districtcard/card" },
+    color_sprite = {
+      { image = "ui/districtcard/card", name = "districtcard_page", x = 10, y = 0 },
+      { image = "ui/districtcard/colorband", name = "districtcard_color", x = 15, y = 5 },
+    },
+    Window { name = "districtcard_panel", x = 10, y = 0, w = 180, h = 250 },
     CardText("districtcard_name", 15, 5, 170, 40, 16, kHAlignCenter + kVAlignCenter),
     CardText("districtcard_landrent", 20, 50, 160, 18, 13),
     CardText("districtcard_costs", 20, 70, 160, 120, 12),
@@ -431,7 +435,7 @@ MakeDialog {
     Fade("fade"),
     Fade("over_fade"),
     Banner("paused_text", 280, "hud.paused"),
-    DistrictCardWindow(),
+    DistrictCardLayout(),
     ChanceCardWindow(),
     HistoryLogDialog(),
   },
