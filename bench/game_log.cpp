@@ -15,15 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/asset_manager.h"
-#include "engine/foundation/asset_scan.h"
-#include "engine/foundation/tests/fake_platform.h"
-#include "engine/foundation/virtual_paths.h"
-#include "engine/render/renderer.h"
-#include "engine/windows/modal_window.h"
-#include "engine/windows/tests/support/recording_display.h"
-#include "engine/windows/window_manager.h"
-#include "engine/windows/window_script.h"
 #include "entity/time_context.h"
 #include "game/presentation/base/log_message.h"
 #include "game/rules/card.h"
@@ -34,74 +25,29 @@
 #include "game/windows/card_window.h"
 #include "game/windows/history_dialog.h"
 #include "game/windows/history_text.h"
+#include "game/windows/tests/support/log_screen.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kLayout = R"(
-  HistoryDialog {
-    name = "historylog_dialog",
-    x = 200, y = 60, w = 400, h = 440,
-    Text { name = "log_text", x = 20, y = 46, w = 328, h = 328, font = { "fonts/default.mvec", 13, Color(51, 63, 59) } },
-    Slider {
-      name = "log_slider", x = 360, y = 74, w = 16, h = 272, value = 1,
-      railtop = "interface/slider_rail_top.png", railmid = "interface/slider_rail_mid.png",
-      railbot = "interface/slider_rail_bot.png", sliderimage = "interface/slider_thumb.png",
-    },
-  }
-  CardWindow { name = "chancecardwindow", x = 0, y = 0, w = 800, h = 600 }
-)";
-
-class LogScreen {
+// The log's dialog and a card window for the thumbnails, with four
+// players.
+class GameLogBench : public LogScreen {
  public:
-  LogScreen() {
-    platform_.asset_manager = &assets_;
-    for (const char* folder : {"fonts", "interface", "hud"}) {
-      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
-    }
-    RegisterVirtualFile("strings.xml", KESTRANE_BUILD_ASSETS_DIR "/strings.xml");
-    platform_.strings.Load("strings.xml");
-    display_.platform.dx.KeepNoRecord();
-    manager_ = new TWindowManager();
-    platform_.window_manager = manager_;
-    manager_->SetScript(new TWindowScript());
-    manager_->GetScript()->RegisterWindowType("HistoryDialog", HistoryDialog::GetFactory());
-    manager_->GetScript()->RegisterWindowType("CardWindow", CardWindow::GetFactory());
-    root_ = new TModalWindow();
-    manager_->SetRootWindow(root_);
-    root_->SetSize(800, 600);
-    manager_->RunScriptString(root_, kLayout);
-    dialog_ = static_cast<HistoryDialog*>(root_->FindChild("historylog_dialog", -1));
+  GameLogBench() : LogScreen(R"(CardWindow { name = "chancecardwindow", x = 0, y = 0, w = 800, h = 600 },)") {
     cards_ = static_cast<CardWindow*>(root_->FindChild("chancecardwindow", -1));
     model_ = std::make_unique<GameModel>(5u);
     for (const char* name : {"Ann", "Bob", "Cyd", "Dee"}) model_->AddPlayer()->GetData()->set_name(name);
   }
-  ~LogScreen() {
-    delete manager_;
-    platform_.window_manager = nullptr;
-    KVTimeContext::Reset();
-    ClearVirtualFiles();
-  }
+  ~GameLogBench() { KVTimeContext::Reset(); }
 
-  void Draw() {
-    TRenderer* renderer = TRenderer::Instance();
-    if (!renderer->BeginDraw(false)) return;
-    dialog_->DrawWindow();
-    renderer->EndDraw(false);
-  }
   TString Line(int i) const {
     return FormatLogMessage(61, model_->GetPlayer(i % 4),
                             {i % 2, static_cast<const District*>(model_->GetDistrictById(i % 22)), 3, 1500});
   }
 
-  FakePlatform platform_;
-  TAssetManager assets_;
-  RecordingDisplay display_{800, 600, false};
-  TWindowManager* manager_ = nullptr;
-  TModalWindow* root_ = nullptr;
-  HistoryDialog* dialog_ = nullptr;
   CardWindow* cards_ = nullptr;
   std::unique_ptr<GameModel> model_;
 };
@@ -113,7 +59,7 @@ void ReportBudget(benchmark::State& state, double seconds, double budget_seconds
 }
 
 void BM_FormatLogMessage(benchmark::State& state) {
-  LogScreen screen;
+  GameLogBench screen;
   const Player* ann = screen.model_->GetPlayer(0);
   const District* district = screen.model_->GetDistrictById(7);
   const TString args[5] = {ColoredPlayerName(ann), "3", "residential", ColoredDistrictName(district),
@@ -134,7 +80,7 @@ void BM_FormatLogMessage(benchmark::State& state) {
 BENCHMARK(BM_FormatLogMessage);
 
 void BM_AddLineHidden(benchmark::State& state) {
-  LogScreen screen;
+  GameLogBench screen;
   const TString line = screen.Line(5);
   for (int i = 0; i < 5000; ++i) screen.dialog_->AddLine(screen.Line(i));
   Clock::duration spent{};
@@ -148,11 +94,15 @@ void BM_AddLineHidden(benchmark::State& state) {
 BENCHMARK(BM_AddLineHidden);
 
 void BM_ReplayAndFirstShow(benchmark::State& state) {
-  LogScreen screen;
+  GameLogBench screen;
   std::vector<std::string> lines;
   for (int i = 0; i < 2000; ++i) lines.emplace_back(screen.Line(i).CStr());
   Clock::duration spent{};
   for (auto _ : state) {
+    // Each round starts from an empty log that was shown once and hidden.
+    screen.dialog_->SetText(TString());
+    screen.dialog_->Show();
+    screen.Draw();
     screen.dialog_->Hide();
     const auto start = Clock::now();
     screen.dialog_->SetText(HistoryReplay::Of(lines));
@@ -166,7 +116,7 @@ BENCHMARK(BM_ReplayAndFirstShow)->Unit(benchmark::kMillisecond);
 
 // Four panels' thumbnails, one of them waiting under the mouse.
 void BM_ThumbnailsUpdate(benchmark::State& state) {
-  LogScreen screen;
+  GameLogBench screen;
   std::vector<CardThumbnail*> thumbnails;
   const Card* taxi = screen.model_->FindCardOfType(kCardTaxi, 0);
   for (int i = 0; i < 112; ++i) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kOwner = "CardWindow";
+constexpr const char* kCardWindowOwner = "CardWindow";
 
 }  // namespace
 
@@ -20,10 +20,10 @@ void CardWindow::PostInit(TWindowStyle* style) {
   (void)style;
   for (int n = 1; n <= kFaceCount; ++n) {
     Face& face = faces_[static_cast<size_t>(n - 1)];
-    face.window = BindChild(this, kOwner, TString::Format("chancecard0%d", n).CStr());
+    face.window = BindChild(this, kCardWindowOwner, TString::Format("chancecard0%d", n).CStr());
     if (!face.window) continue;
-    face.title = BindTypedChild<TText>(face.window, kOwner, "chancecard_titletext");
-    face.body = BindTypedChild<TText>(face.window, kOwner, "chancecard_text");
+    face.title = BindTypedChild<TText>(face.window, kCardWindowOwner, "chancecard_titletext");
+    face.body = BindTypedChild<TText>(face.window, kCardWindowOwner, "chancecard_text");
     face.window->Hide();
   }
   Hide();

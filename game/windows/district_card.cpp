@@ -17,16 +17,16 @@
 
 namespace {
 
-constexpr const char* kOwner = "DistrictCard";
+constexpr const char* kDistrictCardOwner = "DistrictCard";
 constexpr int kRentLevels = 8;
-constexpr int kSeats = 4;
+constexpr int kOwnerSeats = 4;
 
 template <class T>
 T* BindCardChild(TWindow* card, const char* name) {
-  return BindTypedChild<T>(card, kOwner, name);
+  return BindTypedChild<T>(card, kDistrictCardOwner, name);
 }
 
-TString Money(int32_t thousands) { return TString(FormatMoney(thousands).c_str()); }
+TString CardMoneyText(int32_t thousands) { return TString(FormatMoney(thousands).c_str()); }
 
 // The hazard tab's picture of a bonus (10..13) or hazard (14..17) type.
 const char* PlanningIconName(int type) {
@@ -70,18 +70,18 @@ void DistrictCard::PostInit(TWindowStyle* style) {
   mortgage_ = BindCardChild<TImage>(this, "districtcard_mortgage");
   SetWindowShown(mortgage_, false);
   railroad_icon_ = BindCardChild<TImage>(this, "railroad_icon");
-  hazard_tab_ = BindChild(this, kOwner, "hazard_tab");
+  hazard_tab_ = BindChild(this, kDistrictCardOwner, "hazard_tab");
   hazard_icon_ = BindCardChild<TImage>(this, "hazard_icon");
-  TWindow* panel = BindChild(this, kOwner, "districtcard_panel");
+  TWindow* panel = BindChild(this, kDistrictCardOwner, "districtcard_panel");
   panel_offset_ = panel ? panel->GetRect().left : 0;
 
   groups_ = {{
-      {BindChild(this, kOwner, "price_tab"), BindChild(this, kOwner, "price_text"), price_,
-       BindChild(this, kOwner, "rent_text"), rent_},
-      {BindChild(this, kOwner, "build_tab"), residential_icon_, residential_amount_, industrial_icon_,
+      {BindChild(this, kDistrictCardOwner, "price_tab"), BindChild(this, kDistrictCardOwner, "price_text"), price_,
+       BindChild(this, kDistrictCardOwner, "rent_text"), rent_},
+      {BindChild(this, kDistrictCardOwner, "build_tab"), residential_icon_, residential_amount_, industrial_icon_,
        industrial_amount_},
-      {BindChild(this, kOwner, "special_tab"), stadium_icon_, skyscraper_icon_, tower_icon_},
-      {BindChild(this, kOwner, "railroad_tab"), railroad_icon_},
+      {BindChild(this, kDistrictCardOwner, "special_tab"), stadium_icon_, skyscraper_icon_, tower_icon_},
+      {BindChild(this, kDistrictCardOwner, "railroad_tab"), railroad_icon_},
       {hazard_tab_, hazard_icon_},
       {owner_tab_},
   }};
@@ -121,7 +121,7 @@ void DistrictCard::UpdateDistrict(const District* district) {
   }
   const Player* owner = district->GetOwner();
   const int seat = owner ? owner->GetIndex() : -1;
-  const bool owned = owner && seat >= 0 && seat < kSeats && owner_tab_ && owner_mover_;
+  const bool owned = owner && seat >= 0 && seat < kOwnerSeats && owner_tab_ && owner_mover_;
   if (owned) {
     owner_tab_->SetImage(TTexture::Get(TString::Format("hud/ico_ownertab_0%d", seat + 1)), 1.0f);
     owner_mover_->SetImage(GetPlayerIconTexture(static_cast<int>(owner->GetData()->mover_type()), 0), 1.0f);
@@ -135,18 +135,18 @@ void DistrictCard::UpdateDistrict(const District* district) {
 
 void DistrictCard::FillTexts(const District* district) {
   if (name_) name_->SetLabel(LocalText(district->GetNameKey().c_str()));
-  if (land_rent_) land_rent_->SetLabel(LocalText("district.landrent", Money(district->GetRentAt(0))));
+  if (land_rent_) land_rent_->SetLabel(LocalText("district.landrent", CardMoneyText(district->GetRentAt(0))));
   if (rents_) {
     TString list;
     for (int level = 1; level <= kRentLevels; ++level) {
       if (level > 1) list += TString("<br>");
-      list += Money(district->GetRentAt(level));
+      list += CardMoneyText(district->GetRentAt(level));
     }
     rents_->SetLabel(list);
   }
   if (building_costs_) {
-    building_costs_->SetLabel(LocalText("district.residentialcost", Money(district->GetCost(0)),
-                                        Money(district->GetCost(1)), Money(district->GetCost(2))));
+    building_costs_->SetLabel(LocalText("district.residentialcost", CardMoneyText(district->GetCost(0)),
+                                        CardMoneyText(district->GetCost(1)), CardMoneyText(district->GetCost(2))));
   }
   if (price_) price_->SetLabel(MoneyLabel(district->GetPrice()));
   if (rent_) rent_->SetLabel(MoneyLabel(district->GetRent(true, true)));

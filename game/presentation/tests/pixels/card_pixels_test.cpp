@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/windows/slider.h"
-#include "game/ai/ai.h"
-#include "game/ai/simulated_game.h"
 #include "game/presentation/base/colors.h"
 #include "game/presentation/base/log_message.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
@@ -26,13 +24,8 @@ class CardPixels : public GameLayoutPixels {
   void SetUp() override {
     GameLayoutPixels::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    InstallComputerPlayers();
-    SimulationSetup setup;
-    setup.seats = {SeatKind::kRandom, SeatKind::kRandom};
-    KestraneGame::Instance()->GetController()->SetModel(MakeSimulatedGame(setup), false);
-    screen_ = dynamic_cast<GameWindow*>(OpenLayout()->FindChild("KestraneGameWindow", -1));
+    screen_ = OpenTwoSeatScreen();
     ASSERT_NE(screen_, nullptr);
-    screen_->AttachController();
     model_ = KestraneGame::Instance()->GetController()->GetModel();
   }
   // Pixels of the rectangle close to the colour.

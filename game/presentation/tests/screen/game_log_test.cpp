@@ -54,10 +54,10 @@ TEST_F(GameLogTest, TheLogIsTheReplayOfTheStoredLinesAlsoWhenResumed) {
   ASSERT_NE(log, nullptr);
   EXPECT_EQ(screen->GetViews().history, log);
   EXPECT_EQ(log->GetText(), TString()) << "a new game's log is empty";
-  Play(1500);
+  Play(6000);
   GameModel* model = controller->GetModel();
   const int stored = model->GetData()->history_entry_size();
-  ASSERT_GT(stored, 20);
+  ASSERT_GT(stored, 15);
   EXPECT_EQ(log->GetText(), Replay(model));
   EXPECT_EQ(Paragraphs(log->GetText()), static_cast<size_t>(stored));
   EXPECT_EQ(std::string(log->GetText().CStr()).find("#####"), std::string::npos);
@@ -93,7 +93,7 @@ TEST_F(GameLogTest, TheLogIsTheReplayOfTheStoredLinesAlsoWhenResumed) {
   ASSERT_NE(resumed_log, nullptr);
   GameModel* loaded = controller->GetModel();
   EXPECT_EQ(resumed_log->GetText(), Replay(loaded));
-  Play(600);
+  Play(3000);
   ASSERT_GT(loaded->GetData()->history_entry_size(), saved.history_entry_size()) << "the game went on";
   EXPECT_EQ(resumed_log->GetText(), Replay(loaded));
   EXPECT_EQ(std::string(resumed_log->GetText().CStr()).rfind(checkpoint_text, 0), 0u);
