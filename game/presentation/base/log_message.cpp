@@ -156,9 +156,20 @@ TString LogText(const char* label, const TString* arguments = nullptr) {
   return strings->GetString(label, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4]);
 }
 
+// The font tag written by hand: formatting it took a good part of a line's
+// time.
 TString InColor(const TColor& color, const TString& text) {
-  return TString::Format("<font color=\"%02x%02x%02x\">", color.GetRed(), color.GetGreen(), color.GetBlue()) + text +
-         TString("</font>");
+  static constexpr char kHex[] = "0123456789abcdef";
+  char tag[] = "<font color=\"000000\">";
+  const int channels[3] = {color.GetRed(), color.GetGreen(), color.GetBlue()};
+  for (int i = 0; i < 3; ++i) {
+    tag[13 + 2 * i] = kHex[channels[i] >> 4 & 0xF];
+    tag[14 + 2 * i] = kHex[channels[i] & 0xF];
+  }
+  TString colored(tag);
+  colored += text;
+  colored += TString("</font>");
+  return colored;
 }
 
 TString WrongKind(int id, int argument) {
