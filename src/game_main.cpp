@@ -39,6 +39,10 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
 #include "game/windows/action_bar_view.h"
+#include "game/windows/card_thumbnail.h"
+#include "game/windows/card_window.h"
+#include "game/windows/district_card.h"
+#include "game/windows/history_dialog.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
 #include "src/app_controller.h"
@@ -85,12 +89,16 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
   manager->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   manager->RegisterWindowType("Advisor", Advisor::GetFactory());
+  manager->RegisterWindowType("CardWindow", CardWindow::GetFactory());
+  manager->RegisterWindowType("DistrictCardWindow", DistrictCard::GetFactory());
   manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
   manager->RegisterWindowType("KTextEdit", KTextEdit::GetFactory());
   manager->RegisterWindowType("AutoRepeatButton", AutoRepeatButton::GetFactory());
   manager->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
   manager->RegisterWindowType("SliderEx", SliderEx::GetFactory());
   manager->RegisterWindowType("PlayStartMenuSound", PlayStartMenuSound::GetFactory());
+  manager->RegisterWindowType("HistoryDialog", HistoryDialog::GetFactory());
+  manager->RegisterWindowType("CardThumbnail", CardThumbnail::GetFactory());
   manager->RegisterWindowType("ModalBG", ModalBG::GetFactory());
   manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());

@@ -170,8 +170,8 @@ local function ActionBar()
 end
 
 -- A player's panel (seat 0 to 3) at a corner: name plate, token in its
--- frame, cash and net worth, the card icons, the district icons by
--- district id, the last throw under the panel, the taxi and intervention
+-- frame, cash and net worth, the card icons and the district icons by
+-- district id (thumbnails that pop the card or the district card up), the last throw under the panel, the taxi and intervention
 -- buttons and the background button under them.
 local kDistrictIcons = {
   "ico_brown1", "ico_brown2", "ico_azure1", "ico_azure2", "ico_azure3", "ico_pink1", "ico_pink2", "ico_pink3",
@@ -232,10 +232,12 @@ local function PlayerPanelWindow(seat, x, y)
     Bitmap { name = "intervention_icon", x = 176, y = 30, image = "hud/ico_intervention" },
   }
   for i, icon in ipairs(kCardIcons) do
-    table.insert(children, Bitmap { name = icon[1], x = 42 + i * 15, y = 68, image = icon[2] })
+    table.insert(children, CardThumbnail { name = icon[1], x = 42 + i * 15, y = 68, image = icon[2] })
   end
   for i, name in ipairs(kDistrictIcons) do
-    table.insert(children, Bitmap { name = name, x = 2 + i * 8, y = 88, image = "hud/ico_" .. kDistrictPictures[i] })
+    table.insert(children, CardThumbnail {
+      name = name, x = 2 + i * 8, y = 88, image = "hud/ico_" .. kDistrictPictures[i],
+    })
   end
   table.insert(children, Bitmap { name = "inactive_marker", x = 0, y = 0, image = "hud/player_inactive" })
   table.insert(children, PlayerPanel { name = "player_panel_bg_btn", x = 0, y = 0, w = 200, h = 104 })
@@ -252,6 +254,126 @@ local function PlayerPanels()
     PlayerPanelWindow(1, 596, 4),
     PlayerPanelWindow(2, 4, 144),
     PlayerPanelWindow(3, 596, 144),
+  }
+end
+
+-- The chance card window: a screen-sized overlay whose six faces (one per
+-- card category) stand where the code's placement puts them; each face has
+-- its title and its text.
+local function CardFace(n)
+  return Bitmap {
+    name = "chancecard0" .. n,
+    x = 270, y = 225,
+    image = "ui/cards/face_0" .. n,
+    Text {
+      name = "chancecard_titletext",
+      x = 10, y = 8, w = 240, h = 30,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 18, Color(255, 255, 255) },
+    },
+    Text {
+      name = "chancecard_text",
+      x = 16, y = 48, w = 228, h = 110,
+      flags = kHAlignCenter,
+      font = { "fonts/default.mvec", 14, ink },
+    },
+  }
+end
+
+local function ChanceCardWindow()
+  return CardWindow {
+    name = "chancecardwindow",
+    x = 0, y = 0, w = 800, h = 600,
+    CardFace(1), CardFace(2), CardFace(3), CardFace(4), CardFace(5), CardFace(6),
+  }
+end
+
+-- The district card: the page and the colour band, which the card draws
+-- under its children (the band in the group's colour), the window
+-- "districtcard_panel" over the page (whose left edge the code places),
+-- the texts of the page, the owner tab over the band, the mortgage stamp,
+-- and the tabs under the page: price and rent, units, special buildings,
+-- railroad and bonus or hazard.
+local function CardText(name, x, y, w, h, size, flags, label)
+  return Text {
+    name = name,
+    label = label or "",
+    x = x, y = y, w = w, h = h,
+    flags = flags or 0,
+    font = { size > 14 and "fonts/bold.mvec" or "fonts/default.mvec", size, ink },
+  }
+end
+
+local function DistrictCardLayout()
+  return DistrictCardWindow {
+    name = "districtcardwindow",
+    x = 0, y = 0, w = 200, h = 390,
+    color_sprite = {
+      { image = "ui/districtcard/card", name = "districtcard_page", x = 10, y = 0 },
+      { image = "ui/districtcard/colorband", name = "districtcard_color", x = 15, y = 5 },
+    },
+    Window { name = "districtcard_panel", x = 10, y = 0, w = 180, h = 250 },
+    CardText("districtcard_name", 15, 5, 170, 40, 16, kHAlignCenter + kVAlignCenter),
+    CardText("districtcard_landrent", 20, 50, 160, 18, 13),
+    CardText("districtcard_costs", 20, 70, 160, 120, 12),
+    CardText("districtcard_buildingcosts", 20, 196, 160, 48, 11),
+    Bitmap { name = "districtcard_mortgage", x = 30, y = 90, image = "ui/districtcard/mortgaged" },
+    Bitmap { name = "owner_tab", x = 150, y = 48, image = "hud/ico_ownertab_01" },
+    Bitmap { name = "owner_tab_mover", x = 154, y = 50, image = "menu/ico_splayericon_d" },
+    Bitmap { name = "price_tab", x = 10, y = 250, image = "ui/districtcard/tab_price" },
+    CardText("price_text", 20, 253, 80, 16, 13, 0, "district.price"),
+    CardText("price_value", 100, 253, 80, 16, 13, kHAlignRight),
+    CardText("rent_text", 20, 270, 80, 16, 13, 0, "district.rent"),
+    CardText("rent_value", 100, 270, 80, 16, 13, kHAlignRight),
+    Bitmap { name = "build_tab", x = 10, y = 290, image = "ui/districtcard/tab_build" },
+    Bitmap { name = "build_icon_residential", x = 20, y = 293, image = "hud/ico_res_01" },
+    CardText("build_residential_amount", 48, 296, 40, 18, 13),
+    Bitmap { name = "build_icon_industrial", x = 100, y = 293, image = "hud/ico_ind_01" },
+    CardText("build_industrial_amount", 128, 296, 40, 18, 13),
+    Bitmap { name = "special_tab", x = 10, y = 320, image = "ui/districtcard/tab_special" },
+    Bitmap { name = "special_icon_stadium", x = 30, y = 323, image = "hud/ico_stad_01" },
+    Bitmap { name = "special_icon_skyscraper", x = 88, y = 323, image = "hud/ico_skysc_01" },
+    Bitmap { name = "special_icon_kesttower", x = 146, y = 323, image = "hud/ico_kesttwr_01" },
+    Bitmap { name = "railroad_tab", x = 10, y = 350, image = "ui/districtcard/tab_railroad" },
+    Bitmap { name = "railroad_icon", x = 28, y = 353, image = "hud/ico_railrd_01" },
+    Bitmap { name = "hazard_tab", x = 70, y = 350, image = "ui/districtcard/tab_hazard" },
+    Bitmap { name = "hazard_icon", x = 88, y = 353, image = "hud/ico_school_02" },
+  }
+end
+
+-- The game log: the text, its slider and arrows, the game time and the
+-- close button.
+local function HistoryLogDialog()
+  local arrow = function(name, x, y, direction, command)
+    return Button {
+      name = name,
+      x = x, y = y, w = 24, h = 24,
+      graphics = { "ui/common/arrow_" .. direction .. "_01", "ui/common/arrow_" .. direction .. "_02",
+                   "ui/common/arrow_" .. direction .. "_03" },
+      command = command,
+    }
+  end
+  return HistoryDialog {
+    name = "historylog_dialog",
+    x = 200, y = 60, w = 400, h = 440,
+    Bitmap { name = "log_panel", x = 0, y = 0, image = "ui/dialog/history" },
+    CardText("log_title", 20, 12, 360, 26, 18, kHAlignCenter + kVAlignCenter, "log.title"),
+    Text {
+      name = "log_text",
+      x = 20, y = 46, w = 328, h = 328,
+      font = { "fonts/default.mvec", 13, ink },
+    },
+    arrow("log_up", 356, 46, "up", function() OnLogScrollUp() end),
+    Slider {
+      name = "log_slider",
+      x = 360, y = 74, w = 16, h = 272, value = 1,
+      railtop = "interface/slider_rail_top.png", railmid = "interface/slider_rail_mid.png",
+      railbot = "interface/slider_rail_bot.png", sliderimage = "interface/slider_thumb.png",
+      sliderrollimage = "interface/slider_thumb_over.png",
+    },
+    arrow("log_down", 356, 350, "down", function() OnLogScrollDown() end),
+    CardText("log_timeleft", 20, 392, 200, 20, 13, kVAlignCenter),
+    SmallButton("log_close", 330, 390, "log.close", function() OnLogButtonClose() end),
   }
 end
 
@@ -282,6 +404,7 @@ PlayerView_Panel_Up_Left = { x = 4, y = 4 }
 PlayerView_Panel_Up_Right = { x = 596, y = 4 }
 PlayerView_Panel_Down_Left = { x = 4, y = 144 }
 PlayerView_Panel_Down_Right = { x = 596, y = 144 }
+PlayerView_GridOffset_DistricCard = { kXInit = 60, kYInit = 100, kXSpace = 16, kYSpace = 4 }
 BuildButtonStyle = {
   font = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } },
   graphics = { "ui/buttons/popup_01", "ui/buttons/popup_02", "ui/buttons/popup_03", "ui/buttons/popup_04" },
@@ -312,5 +435,8 @@ MakeDialog {
     Fade("fade"),
     Fade("over_fade"),
     Banner("paused_text", 280, "hud.paused"),
+    DistrictCardLayout(),
+    ChanceCardWindow(),
+    HistoryLogDialog(),
   },
 }

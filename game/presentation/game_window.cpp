@@ -40,7 +40,11 @@
 #include "game/rules/player.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/buy_view.h"
+#include "game/windows/card_window.h"
 #include "game/windows/dice_view.h"
+#include "game/windows/district_card.h"
+#include "game/windows/history_dialog.h"
+#include "game/windows/history_text.h"
 #include "game/windows/player_view.h"
 #include "game/windows/rent_view.h"
 #include "game/windows/trade_unit_view.h"
@@ -66,8 +70,8 @@ constexpr Binding kBindings[] = {
     {"buildnormalview", nullptr},
     {"buildspecialview", nullptr},
     {"chanceview", nullptr},
-    {"chancecardwindow", nullptr},
-    {"districtcardwindow", nullptr},
+    {"chancecardwindow", &CardWindow::Create},
+    {"districtcardwindow", &DistrictCard::Create},
     {"freeparkingdialog", nullptr},
     {"godialog", nullptr},
     {"gotojaildialog", nullptr},
@@ -84,7 +88,7 @@ constexpr Binding kBindings[] = {
     {"deal_interface", nullptr},
     {"resigndialog", nullptr},
     {"achievement_popup", nullptr},
-    {"historylog_dialog", nullptr},
+    {"historylog_dialog", &HistoryDialog::Create},
     {"generic_dialog", nullptr},
 };
 
@@ -306,6 +310,7 @@ void GameWindow::StartGame() {
     intervention_keys_->SetEnabled(true);
   }
   if (controller_) controller_->SetInitialRoll(true);
+  ReplayHistory();
   if (TWindow* action_bar = GetBoundWindow("actionbarview")) action_bar->Show();
 
   TickController* ticks = Ticks();
@@ -769,9 +774,18 @@ void GameWindow::OnButtonTaxi(int player_index) {
   panel->HideTaxiButton();
 }
 
-// The game log shows the game time and scrolls to its end once it exists.
 void GameWindow::OnActionBarButtonLog() {
   if (!IsLogShown()) SetCursorMode(CursorMode::kArrow);
+  GameModel* model = Model();
+  auto* log = static_cast<HistoryDialog*>(GetBoundWindow("historylog_dialog"));
+  if (log) log->Open(model ? model->GetData()->game_timer() : 0);
+}
+
+// The log shows exactly the saved lines, a new game's none.
+void GameWindow::ReplayHistory() {
+  auto* log = static_cast<HistoryDialog*>(GetBoundWindow("historylog_dialog"));
+  GameModel* model = Model();
+  if (log) log->SetText(model ? HistoryReplay::Of(model->GetData()->history_entry()) : TString());
 }
 
 void GameWindow::OnActionBarButtonMenu() {

@@ -121,6 +121,8 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   bool EnteringStep() override;
   void AttachController();
   void StartGame();
+  // The game log rebuilt from the saved game's lines.
+  void ReplayHistory();
 
   // [Play]
   bool UpdateMode6() override;

@@ -42,7 +42,7 @@ void BuyView::Hide() {
 }
 
 void BuyView::SetPriceText(int price) {
-  if (cost_value_) cost_value_->SetText(MoneyText(price));
+  if (cost_value_) cost_value_->SetText(MoneyLabel(price));
 }
 
 TPoint BuyView::GetCardPosition() const {

@@ -3,12 +3,20 @@
 // builds, for a window manager or a window script (the program registers
 // them in its own fixed order; tests use this).
 #include "game/windows/action_bar_view.h"
+#include "game/windows/card_thumbnail.h"
+#include "game/windows/card_window.h"
+#include "game/windows/district_card.h"
+#include "game/windows/history_dialog.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
 
 template <class Registry>
 void RegisterInGameWindowTypes(Registry* registry) {
   registry->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
+  registry->RegisterWindowType("CardWindow", CardWindow::GetFactory());
+  registry->RegisterWindowType("DistrictCardWindow", DistrictCard::GetFactory());
   registry->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   registry->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
+  registry->RegisterWindowType("HistoryDialog", HistoryDialog::GetFactory());
+  registry->RegisterWindowType("CardThumbnail", CardThumbnail::GetFactory());
 }

@@ -7,8 +7,10 @@
 #include "entity/text_entity_2d.h"
 #include "game/presentation/base/sound_bank.h"
 #include "game/rules/card.h"
+#include "game/rules/district.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
+#include "game/windows/district_card_pack_view.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/rent_view.h"
 #include "gen_src/PlayerData.pb.h"
@@ -43,6 +45,10 @@ PlayerView::PlayerView(Player* player, RentView* rent) : player_(player) {
   cards_[kTaxi1] = StaticEntity2D::CreateAt("ui/player/card_taxi_on", "PlayerView_Static_Card_Taxi");
   cards_[kTaxi2] = StaticEntity2D::CreateAt("ui/player/card_taxi_on", "PlayerView_Static_Card_Taxi");
   cards_[kTaxDodge] = StaticEntity2D::CreateAt("ui/player/card_tax_on", "PlayerView_Static_Card_Tax");
+  if (LuaGrid grid; LoadLuaGrid(kDistrictGridTable, grid)) {
+    districts_ = std::make_unique<DistrictCardPackView>(grid);
+    districts_->AttachTo(panel_);
+  }
   const std::shared_ptr<KVCollisionContext> layer = KVCollisionContext::Instance();
   if (panel_) {
     layer->AddLayeredEntity(panel_);
@@ -91,6 +97,10 @@ void PlayerView::Refresh() {
     SetCash(player_->GetMoney());
     SetNetWorth(player_->GetWorth());
   }
+  if (!districts_) return;
+  districts_->Clear();
+  for (const District* district : player_->GetDistricts()) districts_->AddDistrict(district);
+  districts_->UpdateVisibility();
 }
 
 // The game's money text already carries its currency sign.

@@ -5,8 +5,8 @@
 // out of the layered list once built. What it does: registers the player's
 // token with the rent pop-up, shows and hides the card pictures the card
 // presenter asks for, and plays the debt sound when a refresh finds the
-// player's cash below zero. (Its stack of district cards comes with the
-// district card windows.)
+// player's cash below zero, and keeps its stack of district cards (when the
+// layout gives its grid) in step with the player's districts.
 //
 // Main thread only.
 #include <array>
@@ -15,6 +15,7 @@
 
 #include "game/presentation/views/player_view_interface.h"
 
+class DistrictCardPackView;
 class Player;
 class RentView;
 class StaticEntity2D;
@@ -23,6 +24,7 @@ class TextEntity2D;
 class PlayerView : public PlayerViewInterface {
  public:
   static constexpr int kDebtSound = 43;
+  static constexpr const char* kDistrictGridTable = "PlayerView_GridOffset_DistricCard";
   static constexpr std::array<const char*, 4> kSeatTables = {"PlayerView_Panel_Up_Left", "PlayerView_Panel_Up_Right",
                                                              "PlayerView_Panel_Down_Left",
                                                              "PlayerView_Panel_Down_Right"};
@@ -45,6 +47,8 @@ class PlayerView : public PlayerViewInterface {
   const std::shared_ptr<StaticEntity2D>& GetCardImage(int index) const { return cards_[static_cast<size_t>(index)]; }
   const std::shared_ptr<TextEntity2D>& GetCashText() const { return cash_value_; }
   const std::shared_ptr<TextEntity2D>& GetNameText() const { return name_; }
+  // Null without the grid table "PlayerView_GridOffset_DistricCard".
+  const DistrictCardPackView* GetDistrictCards() const { return districts_.get(); }
 
  private:
   enum CardImage : int { kJail1, kJail2, kRentDodge, kTaxi1, kTaxi2, kTaxDodge, kCardImageCount };
@@ -63,4 +67,5 @@ class PlayerView : public PlayerViewInterface {
   std::array<std::shared_ptr<StaticEntity2D>, kCardImageCount> cards_;
   std::shared_ptr<StaticEntity2D> player_icon_;
   std::shared_ptr<StaticEntity2D> token_icon_;
+  std::unique_ptr<DistrictCardPackView> districts_;
 };

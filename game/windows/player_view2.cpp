@@ -19,6 +19,9 @@
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/request_manager.h"
+#include "game/windows/card_thumbnail.h"
+#include "game/windows/card_window.h"
+#include "game/windows/district_card.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/window_parts.h"
@@ -103,9 +106,9 @@ void PlayerView2::PostInit(TWindowStyle* style) {
   frame_ = BindPanelChild<TImage>(this, "player_frame");
   prison_icon_ = BindPanelChild<TImage>(this, "mover_prison_icon");
   taxi_button_ = BindChild(this, kOwner, "btn_taxi");
-  for (int i = 0; i < kCardIconCount; ++i) card_icons_[i] = BindPanelChild<TImage>(this, kCardIconNames[i]);
+  for (int i = 0; i < kCardIconCount; ++i) card_icons_[i] = BindPanelChild<CardThumbnail>(this, kCardIconNames[i]);
   for (int i = 0; i < kDistrictIconCount; ++i) {
-    district_icons_[i] = BindPanelChild<TImage>(this, kDistrictIconNames[i]);
+    district_icons_[i] = BindPanelChild<CardThumbnail>(this, kDistrictIconNames[i]);
   }
   dice_panel_ = BindChild(this, kOwner, "player_dice_panel");
   die1_ = BindPanelChild<TImage>(this, "player_die1");
@@ -117,7 +120,7 @@ void PlayerView2::PostInit(TWindowStyle* style) {
                           static_cast<TWindow*>(die2_), intervention_icon_, inactive_marker_}) {
     SetWindowShown(window, false);
   }
-  for (TImage* icon : card_icons_) SetWindowShown(icon, false);
+  for (CardThumbnail* icon : card_icons_) SetWindowShown(icon, false);
   ShowDiceSprites(false);
   Hide();
   StartAnimation(kPulseIntervalMs, true, true, false);
@@ -164,12 +167,12 @@ void PlayerView2::SetPlayer(int index, Player* player) {
 int32_t PlayerView2::GetCash() const { return player_ ? player_->GetMoney() : 0; }
 
 void PlayerView2::SetCash(int32_t amount) {
-  if (cash_text_) cash_text_->SetLabel(MoneyText(amount));
+  if (cash_text_) cash_text_->SetLabel(MoneyLabel(amount));
   if (player_) SetNetWorth(player_->GetWorth());
 }
 
 void PlayerView2::SetNetWorth(int32_t amount) {
-  if (net_worth_text_) net_worth_text_->SetLabel(MoneyText(amount));
+  if (net_worth_text_) net_worth_text_->SetLabel(MoneyLabel(amount));
 }
 
 void PlayerView2::Refresh() {
@@ -180,14 +183,14 @@ void PlayerView2::Refresh() {
 }
 
 void PlayerView2::RefreshDistrictIcons() {
-  for (TImage* icon : district_icons_) SetWindowShown(icon, false);
+  for (CardThumbnail* icon : district_icons_) SetWindowShown(icon, false);
   for (const District* district : player_->GetDistricts()) {
     const int id = district ? district->GetId() : -1;
     if (id < 0 || id >= kDistrictIconCount) {
       TraceLog("PlayerView2: no icon for district %d\n", id);
       continue;
     }
-    TImage* icon = district_icons_[static_cast<size_t>(id)];
+    CardThumbnail* icon = district_icons_[static_cast<size_t>(id)];
     if (!icon) continue;
     const bool mortgaged = district->IsMortgaged();
     std::shared_ptr<TTexture>& picture = district_pictures_[static_cast<size_t>(id)][mortgaged ? 1 : 0];
@@ -200,6 +203,46 @@ void PlayerView2::RefreshDistrictIcons() {
     }
     icon->SetImage(picture, 1.0f);
     icon->Show();
+  }
+}
+
+void PlayerView2::BindDistrictThumbnails(TWindow* district_card) {
+  DistrictCard* card = district_card && district_card->IsKindOf(DistrictCard::GetFactory())
+                           ? static_cast<DistrictCard*>(district_card)
+                           : nullptr;
+  GameModel* model = player_ ? player_->GetModel() : nullptr;
+  for (int id = 0; id < kDistrictIconCount; ++id) {
+    CardThumbnail* icon = district_icons_[static_cast<size_t>(id)];
+    if (!icon) continue;
+    icon->SetDistrictCard(card);
+    icon->SetDistrict(model ? model->GetDistrictById(id) : nullptr);
+  }
+}
+
+// Both jail icons show the first jail-exit card, both taxi icons the first
+// taxi card.
+void PlayerView2::BindCardThumbnails(TWindow* card_window) {
+  static constexpr std::array<int, kCardIconCount> kIconCardTypes = {kCardGetOutOfJail, kCardGetOutOfJail,
+                                                                     kCardRentDodge,    kCardTaxi,
+                                                                     kCardTaxi,         kCardTaxDodge};
+  CardWindow* window = card_window && card_window->IsKindOf(CardWindow::GetFactory())
+                           ? static_cast<CardWindow*>(card_window)
+                           : nullptr;
+  GameModel* model = player_ ? player_->GetModel() : nullptr;
+  for (int i = 0; i < kCardIconCount; ++i) {
+    CardThumbnail* icon = card_icons_[static_cast<size_t>(i)];
+    if (!icon) continue;
+    icon->SetCardWindow(window);
+    icon->SetCard(model ? model->FindCardOfType(kIconCardTypes[static_cast<size_t>(i)], 0) : nullptr);
+  }
+}
+
+void PlayerView2::SetThumbnailsActive(bool active) {
+  for (CardThumbnail* icon : card_icons_) {
+    if (icon) icon->SetActive(active);
+  }
+  for (CardThumbnail* icon : district_icons_) {
+    if (icon) icon->SetActive(active);
   }
 }
 

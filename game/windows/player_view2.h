@@ -20,6 +20,7 @@
 #include "engine/windows/window.h"
 #include "game/presentation/views/player_view2_interface.h"
 
+class CardThumbnail;
 class PlayerPanel;
 class TButton;
 class TImage;
@@ -65,8 +66,11 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
   void SetSelected(bool selected) override;
   void SetActive(bool active) override;
   void HideMover() override;
-  void BindDistrictThumbnails(TWindow* district_card) override { (void)district_card; }
-  void BindCardThumbnails(TWindow* card_window) override { (void)card_window; }
+  // A window of another class than the district card or the card window
+  // binds nothing.
+  void BindDistrictThumbnails(TWindow* district_card) override;
+  void BindCardThumbnails(TWindow* card_window) override;
+  void SetThumbnailsActive(bool active) override;
   void AddListener(PlayerViewListener* listener) override;
   void RemoveListener(PlayerViewListener* listener) override;
   void Refresh() override;
@@ -131,8 +135,8 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
   TImage* prison_icon_ = nullptr;
   TWindow* taxi_button_ = nullptr;
   bool taxi_pressed_ = false;
-  std::array<TImage*, kCardIconCount> card_icons_{};
-  std::array<TImage*, kDistrictIconCount> district_icons_{};
+  std::array<CardThumbnail*, kCardIconCount> card_icons_{};
+  std::array<CardThumbnail*, kDistrictIconCount> district_icons_{};
   TWindow* dice_panel_ = nullptr;
   TImage* die1_ = nullptr;
   TImage* die2_ = nullptr;

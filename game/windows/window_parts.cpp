@@ -24,10 +24,10 @@ void SetWindowShown(TWindow* window, bool shown) {
   }
 }
 
-TString LocalText(const char* label, const TString& argument) {
+TString LocalText(const char* label, const TString& argument, const TString& second, const TString& third) {
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetString(label, argument) : TString(kMissingString);
+  return strings ? strings->GetString(label, argument, second, third) : TString(kMissingString);
 }
 
-TString MoneyText(int32_t thousands) { return LocalText("common.money", TString(FormatMoney(thousands).c_str())); }
+TString MoneyLabel(int32_t thousands) { return LocalText("common.money", TString(FormatMoney(thousands).c_str())); }

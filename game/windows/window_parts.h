@@ -27,8 +27,9 @@ T* BindTypedChild(TWindow* root, const char* owner, const char* name) {
 
 void SetWindowShown(TWindow* window, bool shown);
 
-// The string table's text of the label with up to one argument.
-TString LocalText(const char* label, const TString& argument = TString());
+// The string table's text of the label with up to three arguments.
+TString LocalText(const char* label, const TString& argument = TString(), const TString& second = TString(),
+                  const TString& third = TString());
 // The label "common.money" of the amount (thousands): the game's money
 // text.
-TString MoneyText(int32_t thousands);
+TString MoneyLabel(int32_t thousands);

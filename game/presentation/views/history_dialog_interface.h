@@ -1,18 +1,8 @@
 #pragma once
 // The game log: the history dialog formats the log messages (ids 0..76 and
 // their strings "log.*") and shows the lines of the running game.
-#include <array>
-#include <variant>
-
 #include "engine/foundation/tstring.h"
-
-class District;
-class Player;
-
-// One further argument of a log message: nothing, a number (an amount, a
-// die, a building type), a district or a second player.
-using LogArgument = std::variant<std::monostate, int, const District*, const Player*>;
-using LogArguments = std::array<LogArgument, 4>;
+#include "game/presentation/base/log_message.h"
 
 class HistoryDialogInterface {
  public:

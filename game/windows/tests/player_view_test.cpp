@@ -13,6 +13,8 @@
 #include "entity/text_entity_2d.h"
 #include "game/rules/card.h"
 #include "game/rules/money_text.h"
+#include "game/rules/district.h"
+#include "game/windows/district_card_pack_view.h"
 #include "game/windows/rent_view.h"
 #include "game/windows/tests/support_panel.h"
 
@@ -82,6 +84,33 @@ TEST_F(PlayerViewTest, EachRefreshAtNegativeCashPlaysTheDebtSound) {
   player->SetMoney(0);
   view.Refresh();
   EXPECT_EQ(Played(PlayerView::kDebtSound), after_building + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The district stack follows the player's districts at every refresh; no
+// grid table, no stack.
+TEST_F(PlayerViewTest, TheDistrictStackFollowsThePlayersDistricts) {
+  Player* ann = AddPlayer("Ann");
+  {
+    PlayerView view(ann, nullptr);
+    EXPECT_EQ(view.GetDistrictCards(), nullptr);
+  }
+  Run("PlayerView_GridOffset_DistricCard = { kXInit = 60, kYInit = 100, kXSpace = 16, kYSpace = 4 }");
+  PlayerView view(ann, nullptr);
+  ASSERT_NE(view.GetDistrictCards(), nullptr);
+  EXPECT_EQ(view.GetDistrictCards()->GetCount(0), 0);
+  for (int id : {0, 1, 21}) ann->AddDistrict(model_->GetDistrictById(id));
+  view.Refresh();
+  EXPECT_EQ(view.GetDistrictCards()->GetCount(0), 2);
+  EXPECT_EQ(view.GetDistrictCards()->GetCount(7), 1);
+  EXPECT_TRUE(view.GetDistrictCards()->GetCard(0, 1)->IsVisible());
+  EXPECT_FALSE(view.GetDistrictCards()->GetCard(7, 1)->IsVisible());
+  ann->RemoveDistrict(model_->GetDistrictById(1));
+  view.Refresh();
+  EXPECT_FALSE(view.GetDistrictCards()->GetCard(0, 1)->IsVisible());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/tests/fake_computer_player.h"
+#include "game/windows/card_thumbnail.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
 #include "gen_src/PlayerData.pb.h"
@@ -63,12 +64,12 @@ class PanelTest : public GameWidgetTest {
     Child(panel, new TButton(), "btn_taxi", TRect{150, 80, 194, 104});
     int x_icon = 4;
     for (const char* name : PlayerView2::kCardIconNames) {
-      Child(panel, new TImage(true), name, TRect{x_icon, 72, x_icon + 14, 90});
+      Child(panel, new CardThumbnail(), name, TRect{x_icon, 72, x_icon + 14, 90});
       x_icon += 16;
     }
     x_icon = 4;
     for (const char* name : PlayerView2::kDistrictIconNames) {
-      Child(panel, new TImage(true), name, TRect{x_icon, 92, x_icon + 8, 104});
+      Child(panel, new CardThumbnail(), name, TRect{x_icon, 92, x_icon + 8, 104});
       x_icon += 8;
     }
     Child(panel, new TWindow(), "player_dice_panel", TRect{100, 0, 160, 34});
