@@ -38,9 +38,20 @@
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
+#include "game/windows/auction_dialog.h"
 #include "game/windows/buy_view.h"
+#include "game/windows/chance_view.h"
+#include "game/windows/confirm_dialog.h"
 #include "game/windows/dice_view.h"
+#include "game/windows/generic_dialog.h"
+#include "game/windows/industry_tax_view.h"
+#include "game/windows/intervention_dialog.h"
+#include "game/windows/jail_view.h"
+#include "game/windows/mortgage_view.h"
+#include "game/windows/negative_balance_dialog.h"
+#include "game/windows/notice_dialogs.h"
 #include "game/windows/player_view.h"
 #include "game/windows/rent_view.h"
 #include "game/windows/trade_unit_view.h"
@@ -59,33 +70,33 @@ struct Binding {
 };
 constexpr Binding kBindings[] = {
     {"actionbarview", &ActionBarView::Create},
-    {"auctiondialog", nullptr},
+    {"auctiondialog", &AuctionDialog::Create},
     {"bidpopupdialog", &TWindow::Create},  // any window, for the auction window
     {"auctionwindialog", &TWindow::Create},
     {"buildrailroadview", nullptr},
     {"buildnormalview", nullptr},
     {"buildspecialview", nullptr},
-    {"chanceview", nullptr},
+    {"chanceview", &ChanceView::Create},
     {"chancecardwindow", nullptr},
     {"districtcardwindow", nullptr},
-    {"freeparkingdialog", nullptr},
-    {"godialog", nullptr},
-    {"gotojaildialog", nullptr},
-    {"jailview", nullptr},
-    {"justvisitingdialog", nullptr},
-    {"mortgageview", nullptr},
-    {"negativebalancedialog", nullptr},
-    {"industrytaxview", nullptr},
-    {"interventiondialog", nullptr},
+    {"freeparkingdialog", &FreeParkingDialog::Create},
+    {"godialog", &GoDialog::Create},
+    {"gotojaildialog", &GoToJailDialog::Create},
+    {"jailview", &JailView::Create},
+    {"justvisitingdialog", &JustVisitingDialog::Create},
+    {"mortgageview", &MortgageView::Create},
+    {"negativebalancedialog", &NegativeBalanceDialog::Create},
+    {"industrytaxview", &IndustryTaxView::Create},
+    {"interventiondialog", &InterventionDialog::Create},
     {"planningpermissionview", nullptr},
     {"earthquakeview", nullptr},
     {"buildsewagedialog", nullptr},
     {"tooltip", nullptr},
     {"deal_interface", nullptr},
-    {"resigndialog", nullptr},
-    {"achievement_popup", nullptr},
+    {"resigndialog", &ConfirmDialog::Create},
+    {"achievement_popup", &AchievementPopup::Create},
     {"historylog_dialog", nullptr},
-    {"generic_dialog", nullptr},
+    {"generic_dialog", &GenericDialog::Create},
 };
 
 template <class T>
@@ -196,6 +207,19 @@ void GameWindow::BindViews() {
   view("earthquakeview", views_.earthquake);
   view("planningpermissionview", views_.planning_permission);
   view("deal_interface", views_.deal);
+  if (auto* auction = dynamic_cast<AuctionDialog*>(GetBoundWindow("auctiondialog"))) {
+    auction->SetGameScreen(this);
+    auction->BindBidPopup(GetBoundWindow("bidpopupdialog"));
+    auction->BindWinPopup(GetBoundWindow("auctionwindialog"));
+  }
+  if (auto* chance = dynamic_cast<ChanceView*>(GetBoundWindow("chanceview"))) {
+    chance->SetCardWindow(dynamic_cast<CardFaceInterface*>(GetBoundWindow("chancecardwindow")));
+  }
+  if (auto* popup = dynamic_cast<AchievementPopup*>(GetBoundWindow("achievement_popup"))) {
+    popup->SetDoneHandler([] {
+      if (KestraneGame* game = KestraneGame::Existing()) game->GetAchievementManager().Done();
+    });
+  }
 }
 
 TWindow* GameWindow::GetBoundWindow(const char* instance_name) const {
@@ -239,6 +263,7 @@ void GameWindow::MakeInGameViews() {
   views_.buy = buy_.get();
   views_.rent = rent_.get();
   views_.trade_unit = trade_unit_.get();
+  if (auto* auction = dynamic_cast<AuctionDialog*>(GetBoundWindow("auctiondialog"))) auction->SetModel(Model());
 }
 
 void GameWindow::MakePlayerViews() {
@@ -258,6 +283,7 @@ void GameWindow::ReleaseInGameViews() {
   views_.buy = nullptr;
   views_.rent = nullptr;
   views_.trade_unit = nullptr;
+  if (auto* auction = dynamic_cast<AuctionDialog*>(GetBoundWindow("auctiondialog"))) auction->SetModel(nullptr);
   for (PlayerViewInterface*& view : views_.player_views) view = nullptr;
   player_views_.clear();
   trade_unit_.reset();
@@ -779,11 +805,13 @@ void GameWindow::OnActionBarButtonMenu() {
 }
 
 void GameWindow::OnAchievementUnlocked(const AchievementNotification& notification) {
-  (void)notification;
   PlaySound(kAchievementSound);
-  // The pop-up shows it and reports when it closes, once it exists; until
-  // then the notification counts as shown at once, so that the next one
-  // is not held up behind it.
+  // The pop-up reports when it closes; without one the notification counts
+  // as shown at once, so that the next one is not held up behind it.
+  if (auto* popup = dynamic_cast<AchievementPopup*>(GetBoundWindow("achievement_popup"))) {
+    popup->Show(TString(notification.player_name.c_str()), notification.achievement_id);
+    return;
+  }
   KestraneGame::Instance()->GetAchievementManager().Done();
 }
 

@@ -27,8 +27,15 @@ T* BindTypedChild(TWindow* root, const char* owner, const char* name) {
 
 void SetWindowShown(TWindow* window, bool shown);
 
+class GameScreen;
+// The game screen the window lives on (the "KestraneGameWindow" below its
+// modal window), or null.
+GameScreen* FindGameScreen(TWindow* window);
+
 // The string table's text of the label with up to one argument.
 TString LocalText(const char* label, const TString& argument = TString());
+// The same with up to three arguments.
+TString LocalTexts(const char* label, const TString& first, const TString& second, const TString& third = TString());
 // The label "common.money" of the amount (thousands): the game's money
 // text.
 TString MoneyText(int32_t thousands);
