@@ -597,6 +597,7 @@ void GameWindow::CloseGame() {
   overlay_sprites_.clear();
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
+  if (auto* auction = dynamic_cast<AuctionDialog*>(GetBoundWindow("auctiondialog"))) auction->SetGameScreen(nullptr);
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);

@@ -1,5 +1,8 @@
 #include "game/windows/achievement_popup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/animated_sprite.h"
 #include "engine/render/animated_texture.h"
 #include "engine/render/draw_params.h"
@@ -38,9 +41,10 @@ void AchievementPopup::Show(const TString& player_name, int achievement_id) {
   SetTitle(achievement_id);
   if (sprite_) sprite_->Play("DoAnim");
   SetWindowShown(Shade(), true);
-  if (!ticks_) {
-    ticks_ = TickController::Current();
-    if (ticks_) ticks_->AddListener(this);
+  TickController* ticks = TickController::Current();
+  if (ticks) {
+    const std::vector<TickListener*> listeners = ticks->GetListeners();
+    if (std::find(listeners.begin(), listeners.end(), this) == listeners.end()) ticks->AddListener(this);
   }
 }
 
@@ -72,8 +76,7 @@ void AchievementPopup::PostDraw() {
 
 void AchievementPopup::LeaveTicks() {
   // The controller may have gone before the pop-up (the game object's).
-  if (ticks_ && TickController::Current() == ticks_) ticks_->RemoveListener(this);
-  ticks_ = nullptr;
+  if (TickController* ticks = TickController::Current()) ticks->RemoveListener(this);
 }
 
 TWindow* AchievementPopup::Shade() const {

@@ -5,8 +5,9 @@
 // animation has ended and then reports that it is done, so that the next
 // unlock can be shown; while it is shown the game screen does not advance.
 //
-// It ticks with the live TickController while shown, registered once
-// however often shown, and leaves it when it goes.
+// It ticks with the live TickController while shown, listed once however
+// often shown (and again after the controller forgot its listeners), and
+// leaves it when it hides or goes.
 //
 // Main thread only.
 #include <functional>
@@ -17,7 +18,6 @@
 
 class TAnimatedSprite;
 class TText;
-class TickController;
 
 class AchievementPopup : public TWindow, public TickListener {
  public:
@@ -58,6 +58,4 @@ class AchievementPopup : public TWindow, public TickListener {
   TText* achievement_text_ = nullptr;
   std::shared_ptr<TAnimatedSprite> sprite_;
   std::function<void()> done_;
-  // The controller it registered with, while registered.
-  TickController* ticks_ = nullptr;
 };

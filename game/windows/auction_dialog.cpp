@@ -54,6 +54,11 @@ AuctionDialog::~AuctionDialog() { DetachInput(); }
 
 TWindow* AuctionDialog::Create() { return new AuctionDialog(); }
 
+void AuctionDialog::Init(TWindowStyle* style) {
+  screen_ = FindGameScreen(this);
+  TWindow::Init(style);
+}
+
 void AuctionDialog::PostInit(TWindowStyle* style) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     slots_[static_cast<size_t>(slot)].Bind(this);
@@ -139,17 +144,16 @@ void AuctionDialog::CloseBidPopup() {
 
 void AuctionDialog::ShowBidPopupReturnButton(bool shown) { SetWindowShown(return_button_, shown); }
 
-GameScreen* AuctionDialog::Screen() {
-  if (!screen_) screen_ = FindGameScreen(this);
-  return screen_;
-}
-
 void AuctionDialog::AttachInput() {
-  if (GameScreen* screen = Screen()) screen->AddInputListener(this);
+  if (!screen_) return;
+  screen_->AddInputListener(this);
+  attached_ = true;
 }
 
 void AuctionDialog::DetachInput() {
-  if (GameScreen* screen = Screen()) screen->RemoveInputListener(this);
+  if (!screen_ || !attached_) return;
+  screen_->RemoveInputListener(this);
+  attached_ = false;
 }
 
 void AuctionDialog::RedrawTyped() {

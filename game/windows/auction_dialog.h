@@ -60,6 +60,8 @@ class AuctionDialog : public TWindow, public InputListener, public AuctionDialog
   bool IsKindOf(TWindowFactory class_id) const override {
     return class_id == GetFactory() || TWindow::IsKindOf(class_id);
   }
+  // Finds the game screen it lives on.
+  void Init(TWindowStyle* style) override;
   void PostInit(TWindowStyle* style) override;
   // Both key paths, the window's and the input listener's, go to OnKey.
   bool OnKeyDown(int8_t key, int modifiers) override;
@@ -67,8 +69,8 @@ class AuctionDialog : public TWindow, public InputListener, public AuctionDialog
   // The players of the slots (not owned; the game screen sets it when a
   // game starts). Without one no token shows.
   void SetModel(const GameModel* model) { model_ = model; }
-  // The input listeners AttachInput joins; found from the window's game
-  // screen when unset.
+  // The input listeners AttachInput joins (the game screen found at Init);
+  // the screen sets null as it closes.
   void SetGameScreen(GameScreen* screen) { screen_ = screen; }
   void BindBidPopup(TWindow* popup);
   void BindWinPopup(TWindow* popup);
@@ -124,7 +126,6 @@ class AuctionDialog : public TWindow, public InputListener, public AuctionDialog
   void RedrawTyped();
   void RedrawHighestBid();
   void DetachInput();
-  GameScreen* Screen();
   const Player* PlayerAt(int slot) const;
 
   std::array<AuctionPlayer, kSlotCount> slots_{AuctionPlayer(0), AuctionPlayer(1), AuctionPlayer(2),
@@ -155,5 +156,6 @@ class AuctionDialog : public TWindow, public InputListener, public AuctionDialog
   TPoint card_position_{0, 0};
   const GameModel* model_ = nullptr;
   GameScreen* screen_ = nullptr;
+  bool attached_ = false;
   TScriptBindings bindings_;
 };
