@@ -462,48 +462,56 @@ local function QuestionDialog()
   }
 end
 
-local function ResignDialog()
-  return ConfirmDialog {
-    name = "resigndialog",
-    x = 220, y = 200, w = 360, h = 200,
-    Bitmap { name = "resign_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
-    Caption("resign_title", "resign.title", 0, 12, 356, 26, 20),
-    Body("resign_text", "resign.text", 20, 42, 316, 96),
-    DialogButton("resign_yes", 40, 142, "common.yes.label", function() OnConfirmBtnYes() end),
-    DialogButton("resign_no", 141, 142, "common.no.label", function() OnConfirmBtnNo() end),
-    DialogButton("resign_cancel", 242, 142, "common.cancel.label", function() OnConfirmBtnCancel() end),
+-- A small question panel of the window type kind: its picture and title,
+-- then the children given; the buttons of a row stand along its foot,
+-- each { name, label, command }.
+local function SmallPanel(kind, name, x, y, prefix, title, children)
+  local window = {
+    name = name,
+    x = x, y = y, w = 360, h = 200,
+    Bitmap { name = prefix .. "_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
+    Caption(prefix .. "_title", title, 0, 12, 356, 26, 20),
   }
+  for _, child in ipairs(children) do table.insert(window, child) end
+  return kind(window)
+end
+
+local function ButtonRow(children, buttons)
+  for i, button in ipairs(buttons) do
+    table.insert(children, DialogButton(button[1], 40 + (i - 1) * 101, 142, button[2], button[3]))
+  end
+  return children
+end
+
+local function ResignDialog()
+  return SmallPanel(ConfirmDialog, "resigndialog", 220, 200, "resign", "resign.title", ButtonRow(
+    { Body("resign_text", "resign.text", 20, 42, 316, 96) }, {
+      { "resign_yes", "common.yes.label", function() OnConfirmBtnYes() end },
+      { "resign_no", "common.no.label", function() OnConfirmBtnNo() end },
+      { "resign_cancel", "common.cancel.label", function() OnConfirmBtnCancel() end },
+    }))
 end
 
 local function IndustryTax()
-  return IndustryTaxView {
-    name = "industrytaxview",
-    x = 220, y = 180, w = 360, h = 200,
-    Bitmap { name = "industrytax_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
-    Caption("industrytax_title", "hud.industrytax.title", 0, 12, 356, 26, 20),
+  return SmallPanel(IndustryTaxView, "industrytaxview", 220, 180, "industrytax", "hud.industrytax.title", {
     Body("industrytax_text", "hud.industrytax.text", 20, 42, 316, 90),
     DialogButton("Btn_industrytax_pay", 30, 142, "pay.btn", function() OnIndustryTaxButton() end, true),
     DialogButton("Btn_industrytax_dodge", 186, 142, "hud.industrytax.dodge",
                  function() OnIndustryTaxButtonDodge() end, true),
-  }
+  })
 end
 
 local function Intervention()
-  return InterventionDialog {
-    name = "interventiondialog",
-    x = 220, y = 180, w = 360, h = 200,
-    Bitmap { name = "intervention_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
-    Bitmap { name = "intervention_iconframe", x = 24, y = 24, image = "hud/ico_iconframe_01" },
-    Bitmap { name = "intervention_icon", x = 28, y = 28, image = "menu/ico_mplayericon_d" },
-    Caption("intervention_title", "", 84, 34, 250, 26, 20, kVAlignCenter),
-    Caption("intervention_caption", "hud.intervention.title", 84, 62, 250, 20, 14, kVAlignCenter),
-    DialogButton("btn_intervention_deal", 40, 142, "hud.intervention.deal",
-                 function() OnInterventionButtonDeal() end),
-    DialogButton("btn_intervention_mortgage", 141, 142, "hud.intervention.mortgage",
-                 function() OnInterventionButtonMortgage() end),
-    DialogButton("btn_intervention_done", 242, 142, "hud.intervention.done",
-                 function() OnInterventionButtonDone() end),
-  }
+  return SmallPanel(InterventionDialog, "interventiondialog", 220, 180, "intervention", "hud.intervention.title",
+    ButtonRow({
+      Bitmap { name = "intervention_iconframe", x = 24, y = 44, image = "hud/ico_iconframe_01" },
+      Bitmap { name = "intervention_icon", x = 28, y = 48, image = "menu/ico_mplayericon_d" },
+      Caption("intervention_title", "", 84, 58, 250, 26, 20, kVAlignCenter),
+    }, {
+      { "btn_intervention_deal", "hud.intervention.deal", function() OnInterventionButtonDeal() end },
+      { "btn_intervention_mortgage", "hud.intervention.mortgage", function() OnInterventionButtonMortgage() end },
+      { "btn_intervention_done", "hud.intervention.done", function() OnInterventionButtonDone() end },
+    }))
 end
 
 -- The jail view: the choice panel, and the two pictures it draws itself
@@ -514,16 +522,12 @@ local function Jail()
     x = 220, y = 180, w = 360, h = 240,
     gotojail = { { image = "ui/dialog/gotojail", name = "gotojail_picture", x = 0, y = 0 } },
     justvisiting = { { image = "ui/dialog/justvisiting", name = "justvisiting_picture", x = 0, y = 0 } },
-    Window {
-      name = "injail",
-      x = 0, y = 0, w = 360, h = 200,
-      Bitmap { name = "injail_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
-      Caption("injail_title", "hud.jail.title", 0, 12, 356, 26, 20),
-      Body("injail_turnsleft_text", "", 20, 44, 316, 60),
-      DialogButton("Btn_injail_double", 40, 142, "hud.jail.double", function() OnInJailButtonDouble() end),
-      DialogButton("Btn_injail_paybail", 141, 142, "hud.jail.paybail", function() OnInJailButtonPayBail() end),
-      DialogButton("Btn_injail_usecard", 242, 142, "hud.jail.usecard", function() OnInJailButtonUseCard() end),
-    },
+    SmallPanel(Window, "injail", 0, 0, "injail", "hud.jail.title", ButtonRow(
+      { Body("injail_turnsleft_text", "", 20, 44, 316, 60) }, {
+        { "Btn_injail_double", "hud.jail.double", function() OnInJailButtonDouble() end },
+        { "Btn_injail_paybail", "hud.jail.paybail", function() OnInJailButtonPayBail() end },
+        { "Btn_injail_usecard", "hud.jail.usecard", function() OnInJailButtonUseCard() end },
+      })),
   }
 end
 
@@ -543,19 +547,13 @@ local function Mortgage()
 end
 
 local function NegativeBalance()
-  return NegativeBalanceDialog {
-    name = "negativebalancedialog",
-    x = 220, y = 180, w = 360, h = 200,
-    Bitmap { name = "negativebalance_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
-    Caption("negativebalance_title", "hud.negbal.title", 0, 12, 356, 26, 20),
-    Body("negativebalance_text", "hud.negbal.text", 20, 42, 316, 90),
-    DialogButton("Btn_negativebalance_deal", 40, 142, "hud.negbal.deal",
-                 function() OnNegativeBalanceButtonDeal() end),
-    DialogButton("Btn_negativebalance_mortgage", 141, 142, "hud.negbal.mortgage",
-                 function() OnNegativeBalanceButtonMortgage() end),
-    DialogButton("Btn_negativebalance_bankruptcy", 242, 142, "hud.negbal.bankruptcy",
-                 function() OnNegativeBalanceButtonBankruptcy() end),
-  }
+  return SmallPanel(NegativeBalanceDialog, "negativebalancedialog", 220, 180, "negativebalance", "hud.negbal.title",
+    ButtonRow({ Body("negativebalance_text", "hud.negbal.text", 20, 42, 316, 90) }, {
+      { "Btn_negativebalance_deal", "hud.negbal.deal", function() OnNegativeBalanceButtonDeal() end },
+      { "Btn_negativebalance_mortgage", "hud.negbal.mortgage", function() OnNegativeBalanceButtonMortgage() end },
+      { "Btn_negativebalance_bankruptcy", "hud.negbal.bankruptcy",
+        function() OnNegativeBalanceButtonBankruptcy() end },
+    }))
 end
 
 MakeDialog {

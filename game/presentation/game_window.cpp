@@ -113,6 +113,12 @@ TString LocalString(const char* label, const TString& argument = TString()) {
 
 TickController* Ticks() { return KestraneGame::Instance()->GetTickController().get(); }
 
+// The bound window of that name as a T, or null.
+template <class T>
+T* BoundAs(const GameWindow& screen, const char* name) {
+  return dynamic_cast<T*>(screen.GetBoundWindow(name));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -207,15 +213,15 @@ void GameWindow::BindViews() {
   view("earthquakeview", views_.earthquake);
   view("planningpermissionview", views_.planning_permission);
   view("deal_interface", views_.deal);
-  if (auto* auction = dynamic_cast<AuctionDialog*>(GetBoundWindow("auctiondialog"))) {
+  if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) {
     auction->SetGameScreen(this);
     auction->BindBidPopup(GetBoundWindow("bidpopupdialog"));
     auction->BindWinPopup(GetBoundWindow("auctionwindialog"));
   }
-  if (auto* chance = dynamic_cast<ChanceView*>(GetBoundWindow("chanceview"))) {
-    chance->SetCardWindow(dynamic_cast<CardFaceInterface*>(GetBoundWindow("chancecardwindow")));
+  if (auto* chance = BoundAs<ChanceView>(*this, "chanceview")) {
+    chance->SetCardWindow(BoundAs<CardFaceInterface>(*this, "chancecardwindow"));
   }
-  if (auto* popup = dynamic_cast<AchievementPopup*>(GetBoundWindow("achievement_popup"))) {
+  if (auto* popup = BoundAs<AchievementPopup>(*this, "achievement_popup")) {
     popup->SetDoneHandler([] {
       if (KestraneGame* game = KestraneGame::Existing()) game->GetAchievementManager().Done();
     });
@@ -263,7 +269,7 @@ void GameWindow::MakeInGameViews() {
   views_.buy = buy_.get();
   views_.rent = rent_.get();
   views_.trade_unit = trade_unit_.get();
-  if (auto* auction = dynamic_cast<AuctionDialog*>(GetBoundWindow("auctiondialog"))) auction->SetModel(Model());
+  if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetModel(Model());
 }
 
 void GameWindow::MakePlayerViews() {
@@ -283,7 +289,7 @@ void GameWindow::ReleaseInGameViews() {
   views_.buy = nullptr;
   views_.rent = nullptr;
   views_.trade_unit = nullptr;
-  if (auto* auction = dynamic_cast<AuctionDialog*>(GetBoundWindow("auctiondialog"))) auction->SetModel(nullptr);
+  if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetModel(nullptr);
   for (PlayerViewInterface*& view : views_.player_views) view = nullptr;
   player_views_.clear();
   trade_unit_.reset();
@@ -597,7 +603,7 @@ void GameWindow::CloseGame() {
   overlay_sprites_.clear();
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
-  if (auto* auction = dynamic_cast<AuctionDialog*>(GetBoundWindow("auctiondialog"))) auction->SetGameScreen(nullptr);
+  if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetGameScreen(nullptr);
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);
@@ -809,7 +815,7 @@ void GameWindow::OnAchievementUnlocked(const AchievementNotification& notificati
   PlaySound(kAchievementSound);
   // The pop-up reports when it closes; without one the notification counts
   // as shown at once, so that the next one is not held up behind it.
-  if (auto* popup = dynamic_cast<AchievementPopup*>(GetBoundWindow("achievement_popup"))) {
+  if (auto* popup = BoundAs<AchievementPopup>(*this, "achievement_popup")) {
     popup->Show(TString(notification.player_name.c_str()), notification.achievement_id);
     return;
   }
