@@ -4,9 +4,11 @@
 // choice, the confirmation of spending and the player's turn banner.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/trace_log.h"
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
@@ -306,6 +308,24 @@ TEST_F(GameScreenPlay, ThePlayersTurnBannerShowsTheNameAsWritten) {
             "<outline color=\"333f3b\" size=\"3\">ANN \\<FONT FACE=X>'S TURN</outline>");
   screen->HidePlayerTurnText();
   EXPECT_FALSE(banner->IsShown());
+}
+
+// The shipped layout gives every in-game window each child it binds, of
+// the class it expects: the binding traces nothing.
+TEST_F(GameScreenPlay, TheLayoutsWindowsFindEveryChildTheyBind) {
+  const std::string folder = ::testing::TempDir() + "layout_binding_log";
+  SetLogFile(folder.c_str());
+  PlayingScreen();
+  SetLogFile(nullptr);
+  std::ifstream log(folder + "/" + kLogFileName);
+  std::string line;
+  std::vector<std::string> complaints;
+  while (std::getline(log, line)) {
+    if (line.find("no child") != std::string::npos || line.find("another class") != std::string::npos) {
+      complaints.push_back(line);
+    }
+  }
+  EXPECT_TRUE(complaints.empty()) << complaints.size() << " complaints, the first: " << complaints.front();
 }
 
 }  // namespace
