@@ -38,13 +38,7 @@
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
-#include "game/windows/action_bar_view.h"
-#include "game/windows/card_thumbnail.h"
-#include "game/windows/card_window.h"
-#include "game/windows/district_card.h"
-#include "game/windows/history_dialog.h"
-#include "game/windows/player_panel.h"
-#include "game/windows/player_view2.h"
+#include "game/windows/in_game_window_types.h"
 #include "src/app_controller.h"
 
 namespace {
@@ -89,20 +83,34 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("GameWindow", GameWindow::GetFactory());
   manager->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   manager->RegisterWindowType("Advisor", Advisor::GetFactory());
+  manager->RegisterWindowType("AuctionDialog", AuctionDialog::GetFactory());
   manager->RegisterWindowType("CardWindow", CardWindow::GetFactory());
+  manager->RegisterWindowType("ChanceView", ChanceView::GetFactory());
   manager->RegisterWindowType("DistrictCardWindow", DistrictCard::GetFactory());
+  manager->RegisterWindowType("FreeParkingDialog", FreeParkingDialog::GetFactory());
+  manager->RegisterWindowType("IndustryTaxView", IndustryTaxView::GetFactory());
+  manager->RegisterWindowType("InterventionDialog", InterventionDialog::GetFactory());
+  manager->RegisterWindowType("GoDialog", GoDialog::GetFactory());
+  manager->RegisterWindowType("GoToJailDialog", GoToJailDialog::GetFactory());
+  manager->RegisterWindowType("JailView", JailView::GetFactory());
+  manager->RegisterWindowType("JustVisitingDialog", JustVisitingDialog::GetFactory());
+  manager->RegisterWindowType("MortgageView", MortgageView::GetFactory());
+  manager->RegisterWindowType("NegativeBalanceDialog", NegativeBalanceDialog::GetFactory());
+  manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
+  manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
+  manager->RegisterWindowType("SandBoxWindow", TSandBox::GetFactory());
   manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
   manager->RegisterWindowType("KTextEdit", KTextEdit::GetFactory());
   manager->RegisterWindowType("AutoRepeatButton", AutoRepeatButton::GetFactory());
   manager->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
   manager->RegisterWindowType("SliderEx", SliderEx::GetFactory());
   manager->RegisterWindowType("PlayStartMenuSound", PlayStartMenuSound::GetFactory());
+  manager->RegisterWindowType("ConfirmDialog", ConfirmDialog::GetFactory());
+  manager->RegisterWindowType("AchievementPopup", AchievementPopup::GetFactory());
   manager->RegisterWindowType("HistoryDialog", HistoryDialog::GetFactory());
+  manager->RegisterWindowType("GenericDialog", GenericDialog::GetFactory());
   manager->RegisterWindowType("CardThumbnail", CardThumbnail::GetFactory());
   manager->RegisterWindowType("ModalBG", ModalBG::GetFactory());
-  manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
-  manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
-  manager->RegisterWindowType("SandBoxWindow", TSandBox::GetFactory());
 }
 
 void RunScript(TWindowManager* manager, const char* path) {

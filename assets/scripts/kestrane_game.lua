@@ -419,6 +419,266 @@ PanelTitleData = { "fonts/default.mvec", 15, { 51, 63, 59, 255 } }
 PanelValueData = { "fonts/bold.mvec", 15, { 51, 63, 59, 255 } }
 PlayerPanelName = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } }
 
+-- The dialogs. Each panel is a paper picture with its texts and buttons
+-- over it; the code shows, hides and fills them.
+local function Caption(name, label, x, y, w, h, size, flags)
+  return Text {
+    name = name,
+    label = label or "",
+    x = x, y = y, w = w, h = h or 24,
+    flags = flags or (kHAlignCenter + kVAlignCenter),
+    font = { "fonts/bold.mvec", size or 16, ink },
+  }
+end
+
+local function Body(name, label, x, y, w, h)
+  return Text {
+    name = name,
+    label = label or "",
+    x = x, y = y, w = w, h = h,
+    flags = kHAlignCenter + kVAlignCenter,
+    font = { "fonts/default.mvec", 14, ink },
+  }
+end
+
+-- A button with a centred label; wide ones are 140 by 36, the others the
+-- action bar's 74 by 40.
+local function DialogButton(name, x, y, label, command, wide)
+  local w, h = 74, 40
+  local graphics = { "hud/btn_action_01", "hud/btn_action_02", "hud/btn_action_03" }
+  if wide then
+    w, h = 140, 36
+    graphics = { "ui/dialog/btn_wide_01", "ui/dialog/btn_wide_02", "ui/dialog/btn_wide_03" }
+  end
+  return Button {
+    name = name,
+    x = x, y = y, w = w, h = h,
+    graphics = graphics,
+    command = command,
+    Text {
+      name = "label",
+      label = label,
+      x = 0, y = 0, w = w - 4, h = h - 5,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 13, ink },
+    },
+  }
+end
+
+-- The auction window: four bidder slots, the highest and the next bid.
+-- Slot n's press text names its seat key.
+local kSeatKeys = { "#Q", "#V", "#P", "#|" }
+
+local function AuctionSlot(n)
+  local x = 16 + (n - 1) * 114
+  return
+    Bitmap { name = "slot" .. n .. "_back", x = x, y = 48, image = "hud/auction_slot" },
+    Bitmap { name = "slot" .. n .. "_disabled", x = x, y = 48, image = "hud/auction_slot_disabled" },
+    Bitmap { name = "slot" .. n .. "_mover", x = x + 40, y = 54, image = "menu/ico_splayericon_d" },
+    Caption("slot" .. n .. "_bidtext", "", x + 4, 82, 96, 20, 15),
+    DialogButton("btn_slot" .. n, x + 15, 104, "hud.auction.bid", function() OnAuctionButtonBid(n - 1) end),
+    Caption("slot" .. n .. "_presstext", kSeatKeys[n], x + 4, 146, 96, 18, 13)
+end
+
+local function AuctionWindow()
+  local window = {
+    name = "auctiondialog",
+    x = 160, y = 110, w = 480, h = 330,
+    card_x = 8, card_y = 150,
+    Bitmap { name = "auction_panel", x = 0, y = 0, image = "hud/auction_panel" },
+    Caption("auction_title", "hud.auction.title", 0, 12, 476, 28, 22),
+  }
+  for n = 1, 4 do
+    for _, child in ipairs({ AuctionSlot(n) }) do table.insert(window, child) end
+  end
+  for _, child in ipairs({
+    Bitmap { name = "highestbid_frame", x = 40, y = 196, image = "hud/ico_bidframe_00" },
+    Bitmap { name = "highestbid_mover", x = 48, y = 204, image = "menu/ico_mplayericon_d" },
+    Caption("highestbid_caption", "hud.auction.highestbid", 106, 196, 160, 20, 14),
+    Caption("highestbid_value", "", 106, 220, 160, 30, 22),
+    Caption("nextbid_caption", "hud.auction.nextbid", 290, 196, 160, 20, 14),
+    Caption("nextbid_value", "", 290, 220, 160, 30, 22),
+  }) do table.insert(window, child) end
+  return AuctionDialog(window)
+end
+
+-- The opener's bid pop-up: millions and thousands, each with its steps.
+local function BidPopup()
+  local step = function(delta) return function() OnAuctionButtonInitialBid(delta) end end
+  return Window {
+    name = "bidpopupdialog",
+    x = 190, y = 150, w = 420, h = 300,
+    Bitmap { name = "bidpopup_panel", x = 0, y = 0, image = "ui/dialog/panel_m" },
+    Caption("bidpopup_title", "hud.auction.opening", 0, 14, 416, 26, 20),
+    Caption("auction_amount", "", 0, 42, 416, 22, 15),
+    SmallButton("btn_plusM", 118, 76, "#+", step(1000)),
+    Caption("bidpopup_valueM", "0", 100, 106, 80, 32, 24),
+    SmallButton("btn_minusM", 118, 144, "#-", step(-1000)),
+    Caption("bidpopup_unitM", "#M", 176, 106, 30, 32, 18),
+    SmallButton("btn_plusK", 238, 76, "#+", step(10)),
+    Caption("bidpopup_valueK", "00", 220, 106, 80, 32, 24),
+    SmallButton("btn_minusK", 238, 144, "#-", step(-10)),
+    Caption("bidpopup_unitK", "#K", 296, 106, 30, 32, 18),
+    DialogButton("btn_start", 90, 220, "hud.auction.start", function() OnAuctionButtonStart() end),
+    DialogButton("btn_return", 256, 220, "hud.auction.return", function() OnAuctionButtonReturn() end),
+  }
+end
+
+local function WinPopup()
+  return Window {
+    name = "auctionwindialog",
+    x = 220, y = 200, w = 360, h = 200,
+    Bitmap { name = "auctionwin_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
+    Caption("auctionwin_title", "hud.auction.won", 0, 12, 356, 26, 20),
+    Bitmap { name = "auctionwin_playericon", x = 24, y = 64, image = "menu/ico_mplayericon_d" },
+    Body("auctionwin_text", "", 80, 44, 260, 90),
+    DialogButton("btn_auctionwin_ok", 141, 142, "common.ok.label", function() OnAuctionWinButtonOK() end),
+  }
+end
+
+-- A notice: a panel with its title and text; a press anywhere dismisses it.
+local function Notice(kind, name, key)
+  return kind {
+    name = name,
+    x = 220, y = 160, w = 360, h = 240,
+    Bitmap { name = name .. "_panel", x = 0, y = 0, image = "ui/dialog/notice" },
+    Caption(name .. "_title", "notice." .. key .. ".title", 0, 20, 356, 30, 22),
+    Body(name .. "_text", "notice." .. key .. ".text", 30, 70, 296, 120),
+  }
+end
+
+local function ChanceNotice()
+  return ChanceView {
+    name = "chanceview",
+    x = 220, y = 160, w = 360, h = 240,
+    Window {
+      name = "chancedialog",
+      x = 0, y = 0, w = 360, h = 240,
+      Bitmap { name = "chance_panel", x = 0, y = 0, image = "ui/dialog/notice" },
+      Caption("chance_title", "notice.chance.title", 0, 20, 356, 30, 22),
+      Body("chance_text", "notice.chance.text", 30, 60, 296, 100),
+      DialogButton("btn_chance_ok", 141, 176, "common.ok.label", function() OnChanceButtonOK() end),
+    },
+  }
+end
+
+local function AchievementWindow()
+  return AchievementPopup {
+    name = "achievement_popup",
+    x = 300, y = 130, w = 200, h = 290,
+    Bitmap { name = "medal_frame", x = -10, y = -10, image = "ui/dialog/medal_frame" },
+    Caption("player_name", "", -60, 214, 320, 24, 16),
+    Caption("achievement_text", "", -60, 242, 320, 30, 22),
+  }
+end
+
+local function QuestionDialog()
+  return GenericDialog {
+    name = "generic_dialog",
+    x = 220, y = 200, w = 360, h = 200,
+    Bitmap { name = "generic_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
+    Caption("Txt_Dialog_Title", "", 0, 12, 356, 26, 20),
+    Body("Txt_Dialog_Body", "", 20, 42, 316, 96),
+    DialogButton("Btn_Dialog_Yes", 90, 142, "common.yes.label",
+                 function() OnGenericDialogAffirmative() end),
+    DialogButton("Btn_Dialog_No", 192, 142, "common.no.label", function() OnGenericDialogNegative() end),
+  }
+end
+
+-- A small question panel of the window type kind: its picture and title,
+-- then the children given; the buttons of a row stand along its foot,
+-- each { name, label, command }.
+local function SmallPanel(kind, name, x, y, prefix, title, children)
+  local window = {
+    name = name,
+    x = x, y = y, w = 360, h = 200,
+    Bitmap { name = prefix .. "_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
+    Caption(prefix .. "_title", title, 0, 12, 356, 26, 20),
+  }
+  for _, child in ipairs(children) do table.insert(window, child) end
+  return kind(window)
+end
+
+local function ButtonRow(children, buttons)
+  for i, button in ipairs(buttons) do
+    table.insert(children, DialogButton(button[1], 40 + (i - 1) * 101, 142, button[2], button[3]))
+  end
+  return children
+end
+
+local function ResignDialog()
+  return SmallPanel(ConfirmDialog, "resigndialog", 220, 200, "resign", "resign.title", ButtonRow(
+    { Body("resign_text", "resign.text", 20, 42, 316, 96) }, {
+      { "resign_yes", "common.yes.label", function() OnConfirmBtnYes() end },
+      { "resign_no", "common.no.label", function() OnConfirmBtnNo() end },
+      { "resign_cancel", "common.cancel.label", function() OnConfirmBtnCancel() end },
+    }))
+end
+
+local function IndustryTax()
+  return SmallPanel(IndustryTaxView, "industrytaxview", 220, 180, "industrytax", "hud.industrytax.title", {
+    Body("industrytax_text", "hud.industrytax.text", 20, 42, 316, 90),
+    DialogButton("Btn_industrytax_pay", 30, 142, "pay.btn", function() OnIndustryTaxButton() end, true),
+    DialogButton("Btn_industrytax_dodge", 186, 142, "hud.industrytax.dodge",
+                 function() OnIndustryTaxButtonDodge() end, true),
+  })
+end
+
+local function Intervention()
+  return SmallPanel(InterventionDialog, "interventiondialog", 220, 180, "intervention", "hud.intervention.title",
+    ButtonRow({
+      Bitmap { name = "intervention_iconframe", x = 24, y = 44, image = "hud/ico_iconframe_01" },
+      Bitmap { name = "intervention_icon", x = 28, y = 48, image = "menu/ico_mplayericon_d" },
+      Caption("intervention_title", "", 84, 58, 250, 26, 20, kVAlignCenter),
+    }, {
+      { "btn_intervention_deal", "hud.intervention.deal", function() OnInterventionButtonDeal() end },
+      { "btn_intervention_mortgage", "hud.intervention.mortgage", function() OnInterventionButtonMortgage() end },
+      { "btn_intervention_done", "hud.intervention.done", function() OnInterventionButtonDone() end },
+    }))
+end
+
+-- The jail view: the choice panel, and the two pictures it draws itself
+-- (style tables of sprites) at its origin.
+local function Jail()
+  return JailView {
+    name = "jailview",
+    x = 220, y = 180, w = 360, h = 240,
+    gotojail = { { image = "ui/dialog/gotojail", name = "gotojail_picture", x = 0, y = 0 } },
+    justvisiting = { { image = "ui/dialog/justvisiting", name = "justvisiting_picture", x = 0, y = 0 } },
+    SmallPanel(Window, "injail", 0, 0, "injail", "hud.jail.title", ButtonRow(
+      { Body("injail_turnsleft_text", "", 20, 44, 316, 60) }, {
+        { "Btn_injail_double", "hud.jail.double", function() OnInJailButtonDouble() end },
+        { "Btn_injail_paybail", "hud.jail.paybail", function() OnInJailButtonPayBail() end },
+        { "Btn_injail_usecard", "hud.jail.usecard", function() OnInJailButtonUseCard() end },
+      })),
+  }
+end
+
+local function Mortgage()
+  return MortgageView {
+    name = "mortgageview",
+    x = 500, y = 330, w = 290, h = 200,
+    Bitmap { name = "mortgage_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
+    Caption("mortgage_title", "hud.mortgage.title", 0, 12, 286, 26, 20),
+    Caption("mortgage_money_caption", "hud.mortgage.money", 16, 50, 130, 22, 14, kVAlignCenter),
+    Caption("mortgage_playermoney_text", "", 150, 50, 120, 22, 15, kVAlignCenter),
+    Caption("mortgage_value_caption", "hud.mortgage.value", 16, 80, 130, 22, 14, kVAlignCenter),
+    Caption("mortgage_value_text", "", 150, 80, 120, 22, 15, kVAlignCenter),
+    DialogButton("Btn_mortgage_accept", 50, 142, "hud.mortgage.accept", function() OnMortgageButtonAccept() end),
+    DialogButton("Btn_mortgage_cancel", 160, 142, "hud.mortgage.cancel", function() OnMortgageButtonCancel() end),
+  }
+end
+
+local function NegativeBalance()
+  return SmallPanel(NegativeBalanceDialog, "negativebalancedialog", 220, 180, "negativebalance", "hud.negbal.title",
+    ButtonRow({ Body("negativebalance_text", "hud.negbal.text", 20, 42, 316, 90) }, {
+      { "Btn_negativebalance_deal", "hud.negbal.deal", function() OnNegativeBalanceButtonDeal() end },
+      { "Btn_negativebalance_mortgage", "hud.negbal.mortgage", function() OnNegativeBalanceButtonMortgage() end },
+      { "Btn_negativebalance_bankruptcy", "hud.negbal.bankruptcy",
+        function() OnNegativeBalanceButtonBankruptcy() end },
+    }))
+end
+
 MakeDialog {
   name = "KestraneGameDlg",
   GameWindow {
@@ -432,6 +692,23 @@ MakeDialog {
     Banner("lower_text", 470),
     Banner("player_turn_text", 280),
     SelectCancel(),
+    Jail(),
+    IndustryTax(),
+    Intervention(),
+    Mortgage(),
+    NegativeBalance(),
+    Notice(GoDialog, "godialog", "go"),
+    Notice(FreeParkingDialog, "freeparkingdialog", "freeparking"),
+    Notice(GoToJailDialog, "gotojaildialog", "gotojail"),
+    Notice(JustVisitingDialog, "justvisitingdialog", "justvisiting"),
+    ChanceNotice(),
+    AuctionWindow(),
+    BidPopup(),
+    WinPopup(),
+    Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade" },
+    QuestionDialog(),
+    ResignDialog(),
+    AchievementWindow(),
     Fade("fade"),
     Fade("over_fade"),
     Banner("paused_text", 280, "hud.paused"),

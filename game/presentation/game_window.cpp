@@ -38,13 +38,24 @@
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
+#include "game/windows/auction_dialog.h"
 #include "game/windows/buy_view.h"
 #include "game/windows/card_window.h"
+#include "game/windows/chance_view.h"
+#include "game/windows/confirm_dialog.h"
 #include "game/windows/dice_view.h"
 #include "game/windows/district_card.h"
+#include "game/windows/generic_dialog.h"
 #include "game/windows/history_dialog.h"
 #include "game/windows/history_text.h"
+#include "game/windows/industry_tax_view.h"
+#include "game/windows/intervention_dialog.h"
+#include "game/windows/jail_view.h"
+#include "game/windows/mortgage_view.h"
+#include "game/windows/negative_balance_dialog.h"
+#include "game/windows/notice_dialogs.h"
 #include "game/windows/player_view.h"
 #include "game/windows/rent_view.h"
 #include "game/windows/trade_unit_view.h"
@@ -63,33 +74,33 @@ struct Binding {
 };
 constexpr Binding kBindings[] = {
     {"actionbarview", &ActionBarView::Create},
-    {"auctiondialog", nullptr},
+    {"auctiondialog", &AuctionDialog::Create},
     {"bidpopupdialog", &TWindow::Create},  // any window, for the auction window
     {"auctionwindialog", &TWindow::Create},
     {"buildrailroadview", nullptr},
     {"buildnormalview", nullptr},
     {"buildspecialview", nullptr},
-    {"chanceview", nullptr},
+    {"chanceview", &ChanceView::Create},
     {"chancecardwindow", &CardWindow::Create},
     {"districtcardwindow", &DistrictCard::Create},
-    {"freeparkingdialog", nullptr},
-    {"godialog", nullptr},
-    {"gotojaildialog", nullptr},
-    {"jailview", nullptr},
-    {"justvisitingdialog", nullptr},
-    {"mortgageview", nullptr},
-    {"negativebalancedialog", nullptr},
-    {"industrytaxview", nullptr},
-    {"interventiondialog", nullptr},
+    {"freeparkingdialog", &FreeParkingDialog::Create},
+    {"godialog", &GoDialog::Create},
+    {"gotojaildialog", &GoToJailDialog::Create},
+    {"jailview", &JailView::Create},
+    {"justvisitingdialog", &JustVisitingDialog::Create},
+    {"mortgageview", &MortgageView::Create},
+    {"negativebalancedialog", &NegativeBalanceDialog::Create},
+    {"industrytaxview", &IndustryTaxView::Create},
+    {"interventiondialog", &InterventionDialog::Create},
     {"planningpermissionview", nullptr},
     {"earthquakeview", nullptr},
     {"buildsewagedialog", nullptr},
     {"tooltip", nullptr},
     {"deal_interface", nullptr},
-    {"resigndialog", nullptr},
-    {"achievement_popup", nullptr},
+    {"resigndialog", &ConfirmDialog::Create},
+    {"achievement_popup", &AchievementPopup::Create},
     {"historylog_dialog", &HistoryDialog::Create},
-    {"generic_dialog", nullptr},
+    {"generic_dialog", &GenericDialog::Create},
 };
 
 template <class T>
@@ -105,6 +116,12 @@ TString LocalString(const char* label, const TString& argument = TString()) {
 }
 
 TickController* Ticks() { return KestraneGame::Instance()->GetTickController().get(); }
+
+// The bound window of that name as a T, or null.
+template <class T>
+T* BoundAs(const GameWindow& screen, const char* name) {
+  return dynamic_cast<T*>(screen.GetBoundWindow(name));
+}
 
 }  // namespace
 
@@ -200,6 +217,19 @@ void GameWindow::BindViews() {
   view("earthquakeview", views_.earthquake);
   view("planningpermissionview", views_.planning_permission);
   view("deal_interface", views_.deal);
+  if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) {
+    auction->SetGameScreen(this);
+    auction->BindBidPopup(GetBoundWindow("bidpopupdialog"));
+    auction->BindWinPopup(GetBoundWindow("auctionwindialog"));
+  }
+  if (auto* chance = BoundAs<ChanceView>(*this, "chanceview")) {
+    chance->SetCardWindow(BoundAs<CardFaceInterface>(*this, "chancecardwindow"));
+  }
+  if (auto* popup = BoundAs<AchievementPopup>(*this, "achievement_popup")) {
+    popup->SetDoneHandler([] {
+      if (KestraneGame* game = KestraneGame::Existing()) game->GetAchievementManager().Done();
+    });
+  }
 }
 
 TWindow* GameWindow::GetBoundWindow(const char* instance_name) const {
@@ -243,6 +273,7 @@ void GameWindow::MakeInGameViews() {
   views_.buy = buy_.get();
   views_.rent = rent_.get();
   views_.trade_unit = trade_unit_.get();
+  if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetModel(Model());
 }
 
 void GameWindow::MakePlayerViews() {
@@ -262,6 +293,7 @@ void GameWindow::ReleaseInGameViews() {
   views_.buy = nullptr;
   views_.rent = nullptr;
   views_.trade_unit = nullptr;
+  if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetModel(nullptr);
   for (PlayerViewInterface*& view : views_.player_views) view = nullptr;
   player_views_.clear();
   trade_unit_.reset();
@@ -576,6 +608,7 @@ void GameWindow::CloseGame() {
   overlay_sprites_.clear();
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
+  if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetGameScreen(nullptr);
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);
@@ -793,11 +826,13 @@ void GameWindow::OnActionBarButtonMenu() {
 }
 
 void GameWindow::OnAchievementUnlocked(const AchievementNotification& notification) {
-  (void)notification;
   PlaySound(kAchievementSound);
-  // The pop-up shows it and reports when it closes, once it exists; until
-  // then the notification counts as shown at once, so that the next one
-  // is not held up behind it.
+  // The pop-up reports when it closes; without one the notification counts
+  // as shown at once, so that the next one is not held up behind it.
+  if (auto* popup = BoundAs<AchievementPopup>(*this, "achievement_popup")) {
+    popup->Show(TString(notification.player_name.c_str()), notification.achievement_id);
+    return;
+  }
   KestraneGame::Instance()->GetAchievementManager().Done();
 }
 

@@ -3,6 +3,9 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/foundation/trace_log.h"
+#include "engine/windows/modal_window.h"
+#include "game/presentation/base/game_child_window.h"
+#include "game/presentation/base/game_screen.h"
 #include "game/rules/money_text.h"
 
 TWindow* BindChild(TWindow* root, const char* owner, const char* name) {
@@ -28,6 +31,12 @@ TString LocalText(const char* label, const TString& argument, const TString& sec
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
   return strings ? strings->GetString(label, argument, second, third) : TString(kMissingString);
+}
+
+GameScreen* FindGameScreen(TWindow* window) {
+  TModalWindow* modal = window ? window->GetModalParent() : nullptr;
+  TWindow* found = modal ? modal->FindChild(GameChildWindow::kGameScreenName, -1) : nullptr;
+  return dynamic_cast<GameScreen*>(found);
 }
 
 TString MoneyLabel(int32_t thousands) { return LocalText("common.money", TString(FormatMoney(thousands).c_str())); }

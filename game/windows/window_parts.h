@@ -27,6 +27,11 @@ T* BindTypedChild(TWindow* root, const char* owner, const char* name) {
 
 void SetWindowShown(TWindow* window, bool shown);
 
+class GameScreen;
+// The game screen the window lives on (the "KestraneGameWindow" below its
+// modal window), or null.
+GameScreen* FindGameScreen(TWindow* window);
+
 // The string table's text of the label with up to three arguments.
 TString LocalText(const char* label, const TString& argument = TString(), const TString& second = TString(),
                   const TString& third = TString());

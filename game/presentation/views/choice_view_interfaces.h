@@ -5,6 +5,19 @@
 
 class Card;
 
+// The window that shows a drawn card's face ("chancecardwindow").
+class CardFaceInterface {
+ public:
+  virtual ~CardFaceInterface() = default;
+  // Hides any face shown, shows the window and fills the face of the card's
+  // category with its title and text.
+  virtual void SetCard(const Card* card) = 0;
+  // Hides the face.
+  virtual void HideFace() = 0;
+  // Moves the window within its parent.
+  virtual void MoveTo(int x, int y) = 0;
+};
+
 class ChanceViewInterface {
  public:
   virtual ~ChanceViewInterface() = default;

@@ -4,9 +4,11 @@
 // choice, the confirmation of spending and the player's turn banner.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/trace_log.h"
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
@@ -15,6 +17,7 @@
 #include "game/presentation/tests/screen/screen_fakes.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
+#include "game/windows/achievement_popup.h"
 #include "gen_src/DistrictData.pb.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
@@ -127,20 +130,35 @@ TEST_F(GameScreenPlay, FadesMoveATenthAFrame) {
   EXPECT_EQ(screen->GetFadeImage()->GetAlpha(), 0.0f);
 }
 
-// An achievement of a human player sounds (49) as it is shown, one at a
-// time; until the pop-up exists each counts as shown at once.
-TEST_F(GameScreenPlay, AchievementsSoundOneAtATime) {
-  PlayingScreen();
+// An achievement of a human player sounds (49) as its pop-up shows it; the
+// next one waits until the pop-up has closed by itself at the end of its
+// medal animation.
+TEST_F(GameScreenPlay, AchievementsShowOneAtATime) {
+  GameWindow* screen = PlayingScreen();
+  auto* popup = dynamic_cast<AchievementPopup*>(screen->GetBoundWindow("achievement_popup"));
+  ASSERT_NE(popup, nullptr);
   AchievementManager& achievements = KestraneGame::Instance()->GetAchievementManager();
   achievements.Unlock(Model()->GetPlayer(0), 3);
   achievements.Unlock(Model()->GetPlayer(1), 4);
   const int played = Played(GameWindow::kAchievementSound);
   Frame();
   EXPECT_EQ(Played(GameWindow::kAchievementSound), played + 1);
+  EXPECT_TRUE(popup->IsShown());
+  Frame(10);
+  EXPECT_EQ(Played(GameWindow::kAchievementSound), played + 1) << "the second waits";
+  EXPECT_EQ(achievements.GetQueue().size(), 2u);
+  // The first closes at the end of its medal; the second shows at once.
+  int frames = 0;
+  while (achievements.GetQueue().size() == 2u && frames < 400) {
+    Frame();
+    platform_.tasks.Run(0);  // the medal's frames
+    ++frames;
+  }
+  EXPECT_GT(frames, 100);
   EXPECT_EQ(achievements.GetQueue().size(), 1u);
-  Frame();
   EXPECT_EQ(Played(GameWindow::kAchievementSound), played + 2);
-  EXPECT_TRUE(achievements.GetQueue().empty());
+  EXPECT_TRUE(popup->IsShown());
+  platform_.tasks.Run(0);
 }
 
 // With the board's library installed the screen makes the board over the
@@ -290,6 +308,24 @@ TEST_F(GameScreenPlay, ThePlayersTurnBannerShowsTheNameAsWritten) {
             "<outline color=\"333f3b\" size=\"3\">ANN \\<FONT FACE=X>'S TURN</outline>");
   screen->HidePlayerTurnText();
   EXPECT_FALSE(banner->IsShown());
+}
+
+// The shipped layout gives every in-game window each child it binds, of
+// the class it expects: the binding traces nothing.
+TEST_F(GameScreenPlay, TheLayoutsWindowsFindEveryChildTheyBind) {
+  const std::string folder = ::testing::TempDir() + "layout_binding_log";
+  SetLogFile(folder.c_str());
+  PlayingScreen();
+  SetLogFile(nullptr);
+  std::ifstream log(folder + "/" + kLogFileName);
+  std::string line;
+  std::vector<std::string> complaints;
+  while (std::getline(log, line)) {
+    if (line.find("no child") != std::string::npos || line.find("another class") != std::string::npos) {
+      complaints.push_back(line);
+    }
+  }
+  EXPECT_TRUE(complaints.empty()) << complaints.size() << " complaints, the first: " << complaints.front();
 }
 
 }  // namespace
