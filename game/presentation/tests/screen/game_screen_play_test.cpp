@@ -167,6 +167,12 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
   EXPECT_EQ(screen->GetBoard(), RecordingBoard::last);
   EXPECT_EQ(screen->GetBoardZoom().GetBoardView(), RecordingBoard::last);
   EXPECT_EQ(RecordingHUD::made_for, screen);
+  // The HUD reaches the screen as its host: the game's districts by id.
+  auto* host = dynamic_cast<BoardHUDHost*>(RecordingHUD::made_for);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->FindDistrict(4), Model()->GetDistrictById(4));
+  EXPECT_EQ(host->FindDistrict(22), nullptr);
+  host->ClearAdvisorMessages();
   const std::string m = std::to_string(mover);
   CallLog set_up(calls_.begin(), std::find(calls_.begin(), calls_.end(), "hud place card"));
   std::erase(set_up, "board draw");
@@ -205,6 +211,7 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
   screen->CloseGame();
   EXPECT_EQ(calls_, CallLog{"board deleted"});
   EXPECT_EQ(screen->GetBoardZoom().GetBoardView(), nullptr);
+  EXPECT_EQ(screen->GetBoardHUDController(), nullptr);
 }
 
 // The cancel button of a choice: hidden for any kind but 1 to 6; kind 6
