@@ -297,14 +297,17 @@ local function PlayerPanelWindow(seat, x, y)
   return PlayerView(children)
 end
 
+-- The screen binds the panels to the seats front to back, and a window
+-- built later lies in front: seat 3 comes first, so that each panel's
+-- seat, the one its taxi button names, is the seat it is bound to.
 local function PlayerPanels()
   return Window {
     name = "playerpanels",
     x = 0, y = 0, w = 800, h = 600,
-    PlayerPanelWindow(0, 4, 4),
-    PlayerPanelWindow(1, 596, 4),
-    PlayerPanelWindow(2, 4, 144),
     PlayerPanelWindow(3, 596, 144),
+    PlayerPanelWindow(2, 4, 144),
+    PlayerPanelWindow(1, 596, 4),
+    PlayerPanelWindow(0, 4, 4),
   }
 end
 
@@ -335,19 +338,22 @@ PlayerView_Panel_Up_Left = { x = 4, y = 4 }
 PlayerView_Panel_Up_Right = { x = 596, y = 4 }
 PlayerView_Panel_Down_Left = { x = 4, y = 144 }
 PlayerView_Panel_Down_Right = { x = 596, y = 144 }
+-- The entity layer reads a font's colour as four numbers from 0 to 1: the
+-- ink (51, 63, 59).
+local kInkUnit = { 0.2, 0.2470588, 0.2313725, 1.0 }
 BuildButtonStyle = {
-  font = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } },
+  font = { "fonts/bold.mvec", 16, kInkUnit },
   graphics = { "ui/buttons/popup_01", "ui/buttons/popup_02", "ui/buttons/popup_03", "ui/buttons/popup_04" },
 }
 RentDodgeButtonStyle = {
-  font = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } },
+  font = { "fonts/bold.mvec", 16, kInkUnit },
   graphics = { "ui/buttons/rentdodge_01", "ui/buttons/rentdodge_02", "ui/buttons/rentdodge_03",
                "ui/buttons/rentdodge_04" },
 }
-PanelTitle = { "fonts/bold.mvec", 22, { 51, 63, 59, 255 } }
-PanelTitleData = { "fonts/default.mvec", 15, { 51, 63, 59, 255 } }
-PanelValueData = { "fonts/bold.mvec", 15, { 51, 63, 59, 255 } }
-PlayerPanelName = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } }
+PanelTitle = { "fonts/bold.mvec", 22, kInkUnit }
+PanelTitleData = { "fonts/default.mvec", 15, kInkUnit }
+PanelValueData = { "fonts/bold.mvec", 15, kInkUnit }
+PlayerPanelName = { "fonts/bold.mvec", 16, kInkUnit }
 
 MakeDialog {
   name = "KestraneGameDlg",

@@ -583,9 +583,11 @@ void GameWindow::CloseGame() {
     if (TickController* ticks = game->GetTickController().get()) ticks->RemoveAllListeners();
   }
   overlay_sprites_.clear();
+  // The HUD leaves the board's picking while the board is still there.
+  DetachBoardHUD();
+  hud_.reset();
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
-  hud_.reset();
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);

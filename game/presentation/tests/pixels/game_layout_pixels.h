@@ -16,10 +16,14 @@
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "entity/tests/support/entity_test_support.h"
+#include "game/ai/ai.h"
+#include "game/ai/simulated_game.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/rules/game_model.h"
 #include "game/presentation/tests/support/shipped_assets.h"
 #include "game/windows/in_game_window_types.h"
 
@@ -63,6 +67,18 @@ class GameLayoutPixels : public GlTest {
     modal->SetSize(800, 600);
     EXPECT_TRUE(manager_->RunScriptFile(modal, GameWindow::kLayoutScript));
     return modal;
+  }
+  // The layout's game screen over a new game of two human seats, attached
+  // to the game's controller as its first loading step does; null when the
+  // layout has none.
+  GameWindow* OpenTwoSeatGame() {
+    InstallComputerPlayers();
+    SimulationSetup setup;
+    setup.seats = {SeatKind::kRandom, SeatKind::kRandom};
+    KestraneGame::Instance()->GetController()->SetModel(MakeSimulatedGame(setup), false);
+    auto* screen = dynamic_cast<GameWindow*>(OpenLayout()->FindChild("KestraneGameWindow", -1));
+    if (screen) screen->AttachController();
+    return screen;
   }
   // Draws a frame over a white table.
   void DrawFrame() {

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "engine/windows/text.h"
-#include "game/ai/ai.h"
-#include "game/ai/simulated_game.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -22,13 +20,8 @@ class GameScreenPixels : public GameLayoutPixels {
   void SetUp() override {
     GameLayoutPixels::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    InstallComputerPlayers();
-    SimulationSetup setup;
-    setup.seats = {SeatKind::kRandom, SeatKind::kRandom};
-    KestraneGame::Instance()->GetController()->SetModel(MakeSimulatedGame(setup), false);
-    screen_ = dynamic_cast<GameWindow*>(OpenLayout()->FindChild("KestraneGameWindow", -1));
+    screen_ = OpenTwoSeatGame();
     ASSERT_NE(screen_, nullptr);
-    screen_->AttachController();
   }
 
   // The columns of the row band in which some pixel is dark (the banner's

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/foundation/platform.h"
+#include "engine/foundation/string_table.h"
 #include "engine/windows/text.h"
 #include "entity/time_context.h"
 #include "game/presentation/base/kestrane_button.h"
@@ -196,6 +198,44 @@ TEST_F(GameScreenLife, ASecondScreenBesideTheFirstPlaysWithoutKeys) {
   // Only its dice listen: no keys.
   EXPECT_EQ(second->GetInputListeners(),
             (std::vector<InputListener*>{static_cast<DiceView*>(second->GetViews().dice)}));
+}
+
+// The shipped layout's panels bind front to back: each seat gets the panel
+// whose taxi button names that seat.
+TEST_F(GameScreenLife, EachSeatGetsThePanelItsTaxiButtonNames) {
+  SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom}));
+  GameWindow* screen = OpenScreen();
+  ASSERT_TRUE(EnterPlay(screen));
+  ASSERT_EQ(screen->GetPlayerPanelCount(), 4);
+  for (int seat = 0; seat < 4; ++seat) {
+    auto* panel = dynamic_cast<TWindow*>(screen->GetPlayerPanel(seat));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetName(), TString::Format("playerview%d", seat));
+  }
+}
+
+// Every game button of the shipped layout hints what it does, in a text of
+// the string table; the action bar has its log, menu and zoom buttons.
+TEST_F(GameScreenLife, EveryGameButtonHasAHint) {
+  SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
+  GameWindow* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  std::vector<KestraneButton*> buttons;
+  const auto collect = [&buttons](const auto& self, TWindow* window) -> void {
+    if (window->IsKindOf(KestraneButton::GetFactory())) buttons.push_back(static_cast<KestraneButton*>(window));
+    for (TWindow* child : window->GetChildren()) self(self, child);
+  };
+  collect(collect, screen);
+  EXPECT_GE(buttons.size(), 14u + 4 * 2 + 1) << "the bar's, the panels' and the cancel button";
+  TStringTable* strings = TPlatform::Instance()->GetStringTable();
+  for (KestraneButton* button : buttons) {
+    SCOPED_TRACE(button->GetName().CStr());
+    EXPECT_TRUE(std::string(button->GetTooltipKey().CStr()).starts_with("tip."));
+    EXPECT_NE(strings->GetString(button->GetTooltipKey()), TString(kMissingString));
+  }
+  for (const char* name : {"Btn_ActionBar_Log", "Btn_ActionBar_Menu", "Btn_ActionBar_Zoom"}) {
+    EXPECT_NE(screen->GetBoundWindow("actionbarview")->FindChild(name, -1), nullptr) << name;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "game/presentation/achievement_manager.h"
+#include "game/presentation/base/kestrane_button.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/presentation/tests/screen/screen_fakes.h"
 #include "game/rules/district.h"
@@ -209,7 +210,9 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
   EXPECT_EQ(calls_, (CallLog{"hud place card", "board draw"})) << "the frame's play, then its drawing";
   calls_.clear();
   screen->CloseGame();
-  EXPECT_EQ(calls_, CallLog{"board deleted"});
+  EXPECT_EQ(calls_, (CallLog{"picking - district listener", "picking - space listener", "hud inactive",
+                             "board deleted"}))
+      << "the HUD leaves the picking before the board goes";
   EXPECT_EQ(screen->GetBoardZoom().GetBoardView(), nullptr);
   EXPECT_EQ(screen->GetBoardHUDController(), nullptr);
 }
@@ -242,6 +245,12 @@ TEST_F(GameScreenPlay, TheCancelButtonOfAChoice) {
   }
   EXPECT_EQ(button->GetWidth(), 48);
   EXPECT_EQ(button->GetHeight(), 48);
+  // Its hint: half the picture's height in from its left, a height and a
+  // half below its top.
+  ASSERT_TRUE(button->IsKindOf(KestraneButton::GetFactory()));
+  const TRect at = button->GetRect();
+  EXPECT_EQ(static_cast<KestraneButton*>(button)->GetTooltipPoint(), (TPoint{at.left + 24, at.top + 72}));
+  EXPECT_EQ(static_cast<KestraneButton*>(button)->GetTooltipKey(), TString("tip.cancel"));
   screen->ShowSelectCancel(false, GameWindow::kSelectCancelTaxi);
   EXPECT_FALSE(button->IsShown());
 
