@@ -72,7 +72,7 @@ local function HintWindow()
     x = 0, y = 0, w = 800, h = 600,
     Text {
       name = "tooltip_text",
-      x = 400, y = 300, w = 240, h = 20,
+      x = 400, y = 300, w = 320, h = 20,
       font = { "fonts/default.mvec", 14, ink },
     },
   }
@@ -162,7 +162,7 @@ local function ToolButton(name, index, look, tip, command)
     x = x, y = 15, w = 26, h = 26,
     graphics = { "hud/btn_" .. look .. "_01", "hud/btn_" .. look .. "_02", "hud/btn_" .. look .. "_03" },
     command = command,
-    tooltip = tip, tooltip_x = 6 + 8 * kActionSlot, tooltip_y = kBarHintY,
+    tooltip = tip, tooltip_x = 6 + 7 * kActionSlot, tooltip_y = kBarHintY,
   }
 end
 
@@ -290,7 +290,7 @@ local function PlayerPanelWindow(seat, x, y)
   end
   table.insert(children, Bitmap { name = "inactive_marker", x = 0, y = 0, image = "hud/player_inactive" })
   table.insert(children, PlayerPanel { name = "player_panel_bg_btn", x = 0, y = 0, w = 200, h = 104 })
-  local hint_x = x < 400 and x + 204 or x - 150
+  local hint_x = x < 400 and x + 204 or x - 120
   table.insert(children, SmallButton("btn_taxi", 152, 64, "ui.player.taxi", function() OnButtonTaxi(seat) end,
                                      "tip.taxi", hint_x, y + 66))
   table.insert(children, SmallButton("btn_intervention", 152, 4, "", nil, "tip.intervention", hint_x, y + 6))

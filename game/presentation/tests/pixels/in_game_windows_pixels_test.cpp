@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/event.h"
+#include "entity/time_context.h"
+#include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/presentation/views/player_view2_interface.h"
 #include "game/rules/district.h"
@@ -118,6 +122,51 @@ TEST_F(InGameWindowsPixels, TheSmallButtonsSitOnTheBar) {
   }
   EXPECT_TRUE(Near(kBarPaper, Pixel(734, 590), 3)) << std::hex << Pixel(734, 590);
   EXPECT_TRUE(Near(0xFF1F8A84, Pixel(748, middle), 24)) << std::hex << Pixel(748, middle);
+}
+
+// Resting on a bar button shows its hint above the bar: a box of the
+// game's grey behind the text; leaving the button hides it.
+TEST_F(InGameWindowsPixels, RestingOnABarButtonShowsItsHint) {
+  auto* hint = static_cast<TooltipWindow*>(screen_->GetBoundWindow("tooltip"));
+  ASSERT_NE(hint, nullptr);
+  TooltipWindow::SetBackgroundColor(0.95f, 0.95f, 0.95f, 1.0f);
+  KestraneButton::SetTooltipWindow(hint);
+  bar_->Show();
+  bar_->ShowButton(10);
+  const auto send = [this](int32_t type, int x, int y) {
+    TEvent event;
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    manager_->HandleEvent(event);
+  };
+  const auto grey_pixels = [this] {
+    int count = 0;
+    for (int y = 510; y < 544; ++y) {
+      for (int x = 620; x < 760; ++x) count += Near(0xFFF2F2F2, Pixel(x, y), 3) ? 1 : 0;
+    }
+    return count;
+  };
+  auto* done = dynamic_cast<KestraneButton*>(bar_->FindChild("Btn_ActionBar_Done", -1));
+  ASSERT_NE(done, nullptr);
+  KVTimeContext::Instance()->Tick();
+  // The done button, in the bar's ninth slot; its window animation runs
+  // here, not the screen's (which would start loading the game).
+  send(kEventMouseMove, 660, 570);
+  for (int frame = 0; frame < 30; ++frame) {
+    clock_.Advance(16);
+    KVTimeContext::Instance()->Tick();
+    done->Update();
+  }
+  ASSERT_TRUE(hint->IsShown());
+  DrawFrame();
+  EXPECT_GT(grey_pixels(), 400);
+
+  send(kEventMouseMove, 400, 300);
+  EXPECT_FALSE(hint->IsShown());
+  DrawFrame();
+  EXPECT_EQ(grey_pixels(), 0);
+  KestraneButton::SetTooltipWindow(nullptr);
 }
 
 // Each panel's name plate is its seat's colour; an owned district's icon
