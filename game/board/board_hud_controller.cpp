@@ -66,7 +66,7 @@ bool BoardHUDController::OnMouseDown(TPoint point) {
 
 bool BoardHUDController::OnDistrictHovered(int district_id) {
   if (ZoomState() != BoardZoom::kIdle) return false;
-  if (zoom_on_click_) host_->SetCursorMode(CursorMode::kZoomIn);
+  host_->SetCursorMode(CursorMode::kZoomIn);
   if (card_) card_->UpdateDistrict(host_->FindDistrict(district_id));
   hovered_district_ = district_id;
   return false;
@@ -84,7 +84,9 @@ bool BoardHUDController::OnDistrictLeft(int district_id) {
 bool BoardHUDController::OnDistrictClicked(int district_id) {
   if (ZoomState() != BoardZoom::kIdle) return false;
   zoomed_district_ = district_id;
-  StartDistrictZoom(district_id);
+  host_->GetBoardZoom().ZoomToDistrict(district_id);
+  // The next click zooms out.
+  host_->SetCursorMode(CursorMode::kZoomOut);
   card_tooltip_.Reset();
   if (card_) {
     card_->ShowTabs(DistrictCardInterface::kAllTabs, true);
@@ -95,15 +97,8 @@ bool BoardHUDController::OnDistrictClicked(int district_id) {
   return true;
 }
 
-void BoardHUDController::StartDistrictZoom(int district_id) {
-  if (!zoom_on_click_ || ZoomState() != BoardZoom::kIdle) return;
-  host_->GetBoardZoom().ZoomToDistrict(district_id);
-  // The next click zooms out.
-  host_->SetCursorMode(CursorMode::kZoomOut);
-}
-
 bool BoardHUDController::OnSpaceClicked(int position) {
-  if (!zoom_on_click_ || ZoomState() != BoardZoom::kIdle) return false;
+  if (ZoomState() != BoardZoom::kIdle) return false;
   BoardZoom& zoom = host_->GetBoardZoom();
   const BoardViewInterface* board = zoom.GetBoardView();
   const TVec2 space = board ? board->GetSpaceScreenPosition(position) : BoardZoom::kScreenCentre;
@@ -114,7 +109,7 @@ bool BoardHUDController::OnSpaceClicked(int position) {
 
 bool BoardHUDController::OnSpaceEntered(int position) {
   (void)position;
-  if (zoom_on_click_ && ZoomState() == BoardZoom::kIdle) host_->SetCursorMode(CursorMode::kZoomIn);
+  if (ZoomState() == BoardZoom::kIdle) host_->SetCursorMode(CursorMode::kZoomIn);
   return false;
 }
 

@@ -61,21 +61,17 @@ class BoardHUDController : public BoardHUDControllerInterface {
   bool OnSpaceEntered(int position) override;
   bool OnSpaceLeft(int position) override;
 
-  bool IsActive() const { return active_; }
   int GetZoomedDistrict() const { return zoomed_district_; }
   int GetHoveredDistrict() const { return hovered_district_; }
   const TooltipController& GetCardTooltip() const { return card_tooltip_; }
 
  private:
   int ZoomState() const;
-  void StartDistrictZoom(int district_id);
 
   BoardHUDHost* host_;
   Tooltip* card_window_;
   DistrictCardInterface* card_;
   bool active_ = false;
-  // Nothing switches it off; kept so the zoom reactions read as one rule.
-  bool zoom_on_click_ = true;
   int zoomed_district_ = -1;
   int hovered_district_ = -1;
   TooltipController card_tooltip_;
