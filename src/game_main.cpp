@@ -20,6 +20,7 @@
 #include "entity/engine_manager.h"
 #include "entity/layer_window_manager.h"
 #include "game/ai/ai.h"
+#include "game/board/board_hud_controller.h"
 #include "game/board/board_view.h"
 #include "game/menus/choose_player.h"
 #include "game/menus/custom_text_edit.h"
@@ -157,8 +158,10 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   TWindowManager* manager = platform->GetWindowManager();
   if (manager) ClearRootScreenInWhite(manager);
   InstallComputerPlayers();
-  // The game screen builds its board through the views' factory.
+  // The game screen builds its board and the board's HUD through the views'
+  // factories.
   BoardView::InstallFactory();
+  BoardHUDController::InstallFactory();
   if (manager) RegisterWindowTypes(manager);
   if (manager) RunScript(manager, kMainLoopScript);
 

@@ -62,6 +62,22 @@ local function Banner(name, y, label)
   }
 end
 
+-- The hint window the game buttons share: the screen's size, its text at
+-- the middle, so that the point a button gives lands on the text's corner.
+-- It comes first, behind every other window, so that while it shows it
+-- takes no pointer from the button under it.
+local function HintWindow()
+  return Tooltip {
+    name = "tooltip",
+    x = 0, y = 0, w = 800, h = 600,
+    Text {
+      name = "tooltip_text",
+      x = 400, y = 300, w = 320, h = 20,
+      font = { "fonts/default.mvec", 14, ink },
+    },
+  }
+end
+
 -- Both fades darken the whole screen; the code drives their alpha.
 local function Fade(name)
   return Bitmap { name = name, x = 0, y = 0, image = "ui/common/black" }
@@ -70,10 +86,11 @@ end
 -- The button that cancels a choice on the board: the code places it and
 -- gives its three layers the pictures of the choice's kind.
 local function SelectCancel()
-  return Button {
+  return KestraneButton {
     name = "select_district_cancel",
     x = 376, y = 500, w = 48, h = 48,
     command = function() SendCustomGameMessage("OnSelectDistrictCancel") end,
+    tooltip = "tip.cancel",
     Bitmap { name = "image0", x = 0, y = 0, image = "hud/btn_undo_01" },
     Bitmap { name = "image1", x = 0, y = 0, image = "hud/btn_undo_02" },
     Bitmap { name = "image2", x = 0, y = 0, image = "hud/btn_undo_03" },
@@ -102,12 +119,17 @@ local function BoardBackground()
   }
 end
 
--- The action bar along the bottom: the strip "topbar" and one button per
--- action, each calling its script function. The build button has five
--- looks (plain, and with 0 to 3 trade units) in one slot; under them lie
--- the disabled looks, which the bar shows for the current level whatever
--- the button's state. The railroad's disabled look lies under its button.
+-- The action bar along the bottom: the strip "topbar" and one game button
+-- per action, each calling its script function and hinting what it does.
+-- The build button has five looks (plain, and with 0 to 3 trade units) in
+-- one slot; under them lie the disabled looks, which the bar shows for the
+-- current level whatever the button's state. The railroad's disabled look
+-- lies under its button. Ending an intervention shares the done button's
+-- slot (the rules never offer both); the last slot holds the small log,
+-- menu and zoom buttons. Hints show above the bar, in screen coordinates.
 local kActionSlot = 78
+local kBarTop = 544
+local kBarHintY = kBarTop - 22
 
 local function ActionLabel(label, color)
   return Text {
@@ -119,14 +141,28 @@ local function ActionLabel(label, color)
   }
 end
 
-local function ActionButton(name, slot, label, command, badge)
-  return Button {
+local function ActionButton(name, slot, label, command, badge, tip)
+  return KestraneButton {
     name = name,
     x = 6 + slot * kActionSlot, y = 10, w = 74, h = 40,
     graphics = { "hud/btn_action_01", "hud/btn_action_02", "hud/btn_action_03" },
     command = command,
+    tooltip = tip, tooltip_x = 6 + slot * kActionSlot, tooltip_y = kBarHintY,
     ActionLabel(label),
     badge and Bitmap { name = name .. "_units", x = 23, y = 29, image = badge } or nil,
+  }
+end
+
+-- A small round button of the last slot (index 0 to 2), its pictures
+-- "hud/btn_<look>_01" to "_03".
+local function ToolButton(name, index, look, tip, command)
+  local x = 6 + 9 * kActionSlot + index * 27
+  return KestraneButton {
+    name = name,
+    x = x, y = 15, w = 26, h = 26,
+    graphics = { "hud/btn_" .. look .. "_01", "hud/btn_" .. look .. "_02", "hud/btn_" .. look .. "_03" },
+    command = command,
+    tooltip = tip, tooltip_x = 6 + 7 * kActionSlot, tooltip_y = kBarHintY,
   }
 end
 
@@ -151,21 +187,33 @@ local function ActionBar()
     DisabledLook("Btn_ActionBar_Build_TU2_disabled", 6, "ui.action.build", "hud/ico_tradeunit_2_disabled"),
     DisabledLook("Btn_ActionBar_Build_TU3_disabled", 6, "ui.action.build", "hud/ico_tradeunit_3_disabled"),
     DisabledLook("Btn_ActionBar_RailRoad_disabled", 3, "ui.action.railroad"),
-    ActionButton("Btn_ActionBar_Bankrupt", 0, "ui.action.bankrupt", function() OnActionBarButtonBankrupt() end),
-    ActionButton("Btn_ActionBar_Hazard", 1, "ui.action.hazard", function() OnActionBarButtonClearHazard() end),
-    ActionButton("Btn_ActionBar_Mortgage", 2, "ui.action.mortgage", function() OnActionBarButtonMortgage() end),
-    ActionButton("Btn_ActionBar_Railroad", 3, "ui.action.railroad", function() OnActionBarButtonRailroad() end),
-    ActionButton("Btn_ActionBar_Deal", 4, "ui.action.deal", function() OnActionBarButtonDeal() end),
-    ActionButton("Btn_ActionBar_DiceRoll", 5, "ui.action.dice", function() OnActionBarButtonDiceRoll() end),
-    ActionButton("Btn_ActionBar_Build", 6, "ui.action.build", build),
-    ActionButton("Btn_ActionBar_Build_TU0", 6, "ui.action.build", build, "hud/ico_tradeunit_0"),
-    ActionButton("Btn_ActionBar_Build_TU1", 6, "ui.action.build", build, "hud/ico_tradeunit_1"),
-    ActionButton("Btn_ActionBar_Build_TU2", 6, "ui.action.build", build, "hud/ico_tradeunit_2"),
-    ActionButton("Btn_ActionBar_Build_TU3", 6, "ui.action.build", build, "hud/ico_tradeunit_3"),
-    ActionButton("Btn_ActionBar_BuildSpecial", 7, "ui.action.special", function() OnActionBarButtonBuildSpecial() end),
-    ActionButton("Btn_ActionBar_Done", 8, "ui.action.done", function() OnActionBarButtonDone() end),
-    ActionButton("Btn_ActionBar_EndIntervention", 9, "ui.action.endintervention",
-                 function() OnActionBarButtonEndIntervention() end),
+    ActionButton("Btn_ActionBar_Bankrupt", 0, "ui.action.bankrupt", function() OnActionBarButtonBankrupt() end,
+                 nil, "tip.bankrupt"),
+    ActionButton("Btn_ActionBar_Hazard", 1, "ui.action.hazard", function() OnActionBarButtonClearHazard() end,
+                 nil, "tip.hazard"),
+    ActionButton("Btn_ActionBar_Mortgage", 2, "ui.action.mortgage", function() OnActionBarButtonMortgage() end,
+                 nil, "tip.mortgage"),
+    ActionButton("Btn_ActionBar_Railroad", 3, "ui.action.railroad", function() OnActionBarButtonRailroad() end,
+                 nil, "tip.railroad"),
+    ActionButton("Btn_ActionBar_Deal", 4, "ui.action.deal", function() OnActionBarButtonDeal() end, nil, "tip.deal"),
+    ActionButton("Btn_ActionBar_DiceRoll", 5, "ui.action.dice", function() OnActionBarButtonDiceRoll() end,
+                 nil, "tip.dice"),
+    ActionButton("Btn_ActionBar_Build", 6, "ui.action.build", build, nil, "tip.build"),
+    ActionButton("Btn_ActionBar_Build_TU0", 6, "ui.action.build", build, "hud/ico_tradeunit_0", "tip.build"),
+    ActionButton("Btn_ActionBar_Build_TU1", 6, "ui.action.build", build, "hud/ico_tradeunit_1", "tip.build"),
+    ActionButton("Btn_ActionBar_Build_TU2", 6, "ui.action.build", build, "hud/ico_tradeunit_2", "tip.build"),
+    ActionButton("Btn_ActionBar_Build_TU3", 6, "ui.action.build", build, "hud/ico_tradeunit_3", "tip.build"),
+    ActionButton("Btn_ActionBar_BuildSpecial", 7, "ui.action.special", function() OnActionBarButtonBuildSpecial() end,
+                 nil, "tip.special"),
+    ActionButton("Btn_ActionBar_Done", 8, "ui.action.done", function() OnActionBarButtonDone() end, nil, "tip.done"),
+    ActionButton("Btn_ActionBar_EndIntervention", 8, "ui.action.endintervention",
+                 function() OnActionBarButtonEndIntervention() end, nil, "tip.endintervention"),
+    ToolButton("Btn_ActionBar_Log", 0, "log", "tip.log", function() OnActionBarButtonLog() end),
+    ToolButton("Btn_ActionBar_Menu", 1, "menu", "tip.menu", function()
+      OnActionBarButtonMenu()
+      DoModal("scripts/pause.lua")
+    end),
+    ToolButton("Btn_ActionBar_Zoom", 2, "zoom", "tip.zoom", function() OnActionBarButtonZoom() end),
   }
 end
 
@@ -196,12 +244,15 @@ local function PanelText(name, x, y, w, label)
   }
 end
 
-local function SmallButton(name, x, y, label, command)
-  return Button {
+-- A panel's small game button; its hint (screen coordinates) beside the
+-- panel, away from the screen's middle.
+local function SmallButton(name, x, y, label, command, tip, hint_x, hint_y)
+  return KestraneButton {
     name = name,
     x = x, y = y, w = 44, h = 24,
     graphics = { "hud/btn_small_01", "hud/btn_small_02", "hud/btn_small_03" },
     command = command,
+    tooltip = tip, tooltip_x = hint_x, tooltip_y = hint_y,
     Text {
       name = "label",
       label = label,
@@ -241,19 +292,24 @@ local function PlayerPanelWindow(seat, x, y)
   end
   table.insert(children, Bitmap { name = "inactive_marker", x = 0, y = 0, image = "hud/player_inactive" })
   table.insert(children, PlayerPanel { name = "player_panel_bg_btn", x = 0, y = 0, w = 200, h = 104 })
-  table.insert(children, SmallButton("btn_taxi", 152, 64, "ui.player.taxi", function() OnButtonTaxi(seat) end))
-  table.insert(children, SmallButton("btn_intervention", 152, 4, ""))
+  local hint_x = x < 400 and x + 204 or x - 120
+  table.insert(children, SmallButton("btn_taxi", 152, 64, "ui.player.taxi", function() OnButtonTaxi(seat) end,
+                                     "tip.taxi", hint_x, y + 66))
+  table.insert(children, SmallButton("btn_intervention", 152, 4, "", nil, "tip.intervention", hint_x, y + 6))
   return PlayerView(children)
 end
 
+-- The screen binds the panels to the seats front to back, and a window
+-- built later lies in front: seat 3 comes first, so that each panel's
+-- seat, the one its taxi button names, is the seat it is bound to.
 local function PlayerPanels()
   return Window {
     name = "playerpanels",
     x = 0, y = 0, w = 800, h = 600,
-    PlayerPanelWindow(0, 4, 4),
-    PlayerPanelWindow(1, 596, 4),
-    PlayerPanelWindow(2, 4, 144),
     PlayerPanelWindow(3, 596, 144),
+    PlayerPanelWindow(2, 4, 144),
+    PlayerPanelWindow(1, 596, 4),
+    PlayerPanelWindow(0, 4, 4),
   }
 end
 
@@ -405,19 +461,22 @@ PlayerView_Panel_Up_Right = { x = 596, y = 4 }
 PlayerView_Panel_Down_Left = { x = 4, y = 144 }
 PlayerView_Panel_Down_Right = { x = 596, y = 144 }
 PlayerView_GridOffset_DistricCard = { kXInit = 60, kYInit = 100, kXSpace = 16, kYSpace = 4 }
+-- The entity layer reads a font's colour as four numbers from 0 to 1: the
+-- ink (51, 63, 59).
+local kInkUnit = { 0.2, 0.2470588, 0.2313725, 1.0 }
 BuildButtonStyle = {
-  font = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } },
+  font = { "fonts/bold.mvec", 16, kInkUnit },
   graphics = { "ui/buttons/popup_01", "ui/buttons/popup_02", "ui/buttons/popup_03", "ui/buttons/popup_04" },
 }
 RentDodgeButtonStyle = {
-  font = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } },
+  font = { "fonts/bold.mvec", 16, kInkUnit },
   graphics = { "ui/buttons/rentdodge_01", "ui/buttons/rentdodge_02", "ui/buttons/rentdodge_03",
                "ui/buttons/rentdodge_04" },
 }
-PanelTitle = { "fonts/bold.mvec", 22, { 51, 63, 59, 255 } }
-PanelTitleData = { "fonts/default.mvec", 15, { 51, 63, 59, 255 } }
-PanelValueData = { "fonts/bold.mvec", 15, { 51, 63, 59, 255 } }
-PlayerPanelName = { "fonts/bold.mvec", 16, { 51, 63, 59, 255 } }
+PanelTitle = { "fonts/bold.mvec", 22, kInkUnit }
+PanelTitleData = { "fonts/default.mvec", 15, kInkUnit }
+PanelValueData = { "fonts/bold.mvec", 15, kInkUnit }
+PlayerPanelName = { "fonts/bold.mvec", 16, kInkUnit }
 
 -- The dialogs. Each panel is a paper picture with its texts and buttons
 -- over it; the code shows, hides and fills them.
@@ -685,6 +744,7 @@ MakeDialog {
     name = "KestraneGameWindow",
     x = 0, y = 0, w = 800, h = 600,
     sprites = BoardBackground(),
+    HintWindow(),
     PlayerPanels(),
     ActionBar(),
     AdvisorPanel(),

@@ -19,8 +19,10 @@
 #include "game/presentation/animated_sprites.h"
 #include "game/presentation/base/app_services.h"
 #include "game/presentation/base/asset_cache.h"
+#include "game/presentation/base/kestrane_button.h"
 #include "game/presentation/base/popup_buttons.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/save_files.h"
@@ -95,7 +97,7 @@ constexpr Binding kBindings[] = {
     {"planningpermissionview", nullptr},
     {"earthquakeview", nullptr},
     {"buildsewagedialog", nullptr},
-    {"tooltip", nullptr},
+    {"tooltip", &TooltipWindow::Create},
     {"deal_interface", nullptr},
     {"resigndialog", &ConfirmDialog::Create},
     {"achievement_popup", &AchievementPopup::Create},
@@ -246,14 +248,15 @@ GameModel* GameWindow::Model() const { return controller_ ? controller_->GetMode
 // ---------------------------------------------------------------------------
 
 // The loading step, one per entering frame, numbered from 0. The pop-up
-// views and the dice are made in step 1, once the controller has its model.
+// views and the dice are made one a step from step 1 on, once the
+// controller has its model.
 bool GameWindow::EnteringStep() {
   const int32_t step = CountFrame();
   if (step == 0) {
     AssetCache::Instance().AddPreloadLists();
     AttachController();
   }
-  if (step == 1) MakeInGameViews();
+  if (step >= kFirstViewStep && step <= kLastViewStep) MakeInGameView(step);
   Ticks()->Tick();
   if (step + 1 < kTransitionFrames) return false;
   if (AssetCache::Instance().LoadStep(kLoadBudgetMs)) return false;
@@ -262,17 +265,25 @@ bool GameWindow::EnteringStep() {
   return true;
 }
 
+void GameWindow::MakeInGameView(int step) {
+  if (step == kFirstViewStep && !buy_) {
+    buy_ = std::make_unique<BuyView>();
+    views_.buy = buy_.get();
+  } else if (step == kFirstViewStep + 1 && !rent_) {
+    rent_ = std::make_unique<RentView>(Model());
+    views_.rent = rent_.get();
+  } else if (step == kFirstViewStep + 2 && !trade_unit_) {
+    trade_unit_ = std::make_unique<TradeUnitView>(this);
+    views_.trade_unit = trade_unit_.get();
+  } else if (step == kLastViewStep && !dice_) {
+    dice_ = std::make_unique<DiceView>();
+    AddInputListener(dice_.get());
+    views_.dice = dice_.get();
+  }
+}
+
 void GameWindow::MakeInGameViews() {
-  if (dice_) return;
-  dice_ = std::make_unique<DiceView>();
-  AddInputListener(dice_.get());
-  buy_ = std::make_unique<BuyView>();
-  rent_ = std::make_unique<RentView>(Model());
-  trade_unit_ = std::make_unique<TradeUnitView>(this);
-  views_.dice = dice_.get();
-  views_.buy = buy_.get();
-  views_.rent = rent_.get();
-  views_.trade_unit = trade_unit_.get();
+  for (int step = kFirstViewStep; step <= kLastViewStep; ++step) MakeInGameView(step);
   if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetModel(Model());
 }
 
@@ -344,6 +355,9 @@ void GameWindow::StartGame() {
   if (controller_) controller_->SetInitialRoll(true);
   ReplayHistory();
   if (TWindow* action_bar = GetBoundWindow("actionbarview")) action_bar->Show();
+  TooltipWindow::SetBackgroundColor(kTooltipBackground.x, kTooltipBackground.y, kTooltipBackground.z,
+                                    kTooltipBackground.w);
+  KestraneButton::SetTooltipWindow(static_cast<TooltipWindow*>(GetBoundWindow("tooltip")));
 
   TickController* ticks = Ticks();
   ticks->RemoveListener(&loading_);
@@ -606,6 +620,9 @@ void GameWindow::CloseGame() {
     if (TickController* ticks = game->GetTickController().get()) ticks->RemoveAllListeners();
   }
   overlay_sprites_.clear();
+  // The HUD leaves the board's picking while the board is still there.
+  DetachBoardHUD();
+  hud_.reset();
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
   if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetGameScreen(nullptr);
@@ -785,7 +802,14 @@ void GameWindow::ShowSelectCancel(bool show, int kind) {
     // A missing picture keeps the button's look and size.
     if (!image || !texture) continue;
     image->SetImage(texture, 1.0f);
-    if (i == 0) button->SetSize(texture->GetWidth(), texture->GetHeight());
+    if (i > 0) continue;
+    button->SetSize(texture->GetWidth(), texture->GetHeight());
+    // Its hint below it, half its height in from its left.
+    if (button->IsKindOf(KestraneButton::GetFactory())) {
+      const int32_t height = texture->GetHeight();
+      const TRect& at = button->GetRect();
+      static_cast<KestraneButton*>(button)->SetTooltipOffset(TPoint{at.left + height / 2, at.top + height * 3 / 2});
+    }
   }
   button->Show();
 }
@@ -846,4 +870,13 @@ void GameWindow::ShowInterventionIcon(int player_index, bool shown) {
   } else {
     panel->HideInterventionIcon();
   }
+}
+
+const District* GameWindow::FindDistrict(int district_id) const {
+  GameModel* model = Model();
+  return model ? model->GetDistrictById(district_id) : nullptr;
+}
+
+void GameWindow::ClearAdvisorMessages() {
+  if (advisor_) advisor_->ClearMessages();
 }

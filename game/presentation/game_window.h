@@ -46,6 +46,7 @@
 #include "game/presentation/money_animation_emitter.h"
 #include "game/presentation/spinner_animation.h"
 #include "game/presentation/views/board_hud_controller_interface.h"
+#include "game/presentation/views/board_hud_host.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/presentation/views/board_zoom.h"
 #include "game/presentation/views/game_views.h"
@@ -55,6 +56,7 @@ class TAnimatedTexture;
 
 class ActionBarView;
 class Advisor;
+class District;
 class BuyView;
 class DiceView;
 class GameModel;
@@ -68,7 +70,11 @@ class TImage;
 class TLuaTable;
 class TText;
 
-class GameWindow : public CustomGame, public GameScreen, public AchievementListener, public InterventionScreen {
+class GameWindow : public CustomGame,
+                   public GameScreen,
+                   public AchievementListener,
+                   public InterventionScreen,
+                   public BoardHUDHost {
  public:
   // Fade states of "fade" and "over_fade".
   enum FadeState : int32_t { kFadeOff = 0, kFadingIn = 1, kFadeShown = 2, kFadingOut = 3 };
@@ -76,6 +82,12 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   static constexpr float kFadeMax = 0.5f;
   // The asset cache's budget per loading frame.
   static constexpr int32_t kLoadBudgetMs = 16;
+  // The loading steps that make the code-built views: the buy pop-up, the
+  // rent pop-up, the trade-unit wheel, the dice.
+  static constexpr int32_t kFirstViewStep = 1;
+  static constexpr int32_t kLastViewStep = 4;
+  // The game buttons' shared hint box.
+  static inline const TVec4 kTooltipBackground{0.95f, 0.95f, 0.95f, 1.0f};
   // The kind of ShowSelectCancel for a taxi ride, cancelled at the player's
   // taxi button; kinds 1 to 5 sit on the action bar's buttons 7, 8, 4, 2
   // and 5.
@@ -192,7 +204,7 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   // over: "over_fade", else "fade"; on fades in, off fades out.
   void SetFade(bool on, bool over);
   // Ignored while the game log is shown.
-  void SetCursorMode(int32_t mode);
+  void SetCursorMode(int32_t mode) override;
   // Whether the human player must confirm spending the amount: the generic
   // dialog is set up then (its text says whether the player's worth covers
   // it). Never for a computer player or a player without money.
@@ -222,7 +234,7 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   }
   const std::shared_ptr<BoardHUDControllerInterface>& GetBoardHUDController() const { return hud_; }
   HintManager& GetHintManager() { return hints_; }
-  BoardZoom& GetBoardZoom() { return zoom_; }
+  BoardZoom& GetBoardZoom() override { return zoom_; }
   LoadingAnimation& GetLoadingAnimation() { return loading_; }
   SpinnerAnimation& GetSpinnerAnimation() { return spinner_; }
   MoneyAnimationEmitter& GetMoneyEmitter() { return money_; }
@@ -262,6 +274,10 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   GameModel* GetInterventionModel() override;
   void ShowInterventionIcon(int player_index, bool shown) override;
 
+  // BoardHUDHost (the cursor and the zoom above).
+  const District* FindDistrict(int district_id) const override;
+  void ClearAdvisorMessages() override;
+
  private:
   struct BoundWindow {
     const char* name;
@@ -273,8 +289,9 @@ class GameWindow : public CustomGame, public GameScreen, public AchievementListe
   // The views of the bound windows that implement their interfaces.
   void BindViews();
   void RegisterPreloadedImages();
-  // The code-built views of the in-game windows: the dice, the buy and rent
-  // pop-ups and the trade-unit wheel, then one sprite panel per player.
+  // The code-built views of the in-game windows, one per loading step
+  // (those not made yet), or all of them; then one sprite panel per player.
+  void MakeInGameView(int step);
   void MakeInGameViews();
   void MakePlayerViews();
   void ReleaseInGameViews();

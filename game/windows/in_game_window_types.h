@@ -1,7 +1,10 @@
 #pragma once
 // The window types of the in-game windows that the game screen's layout
-// builds, for a window manager or a window script (the program registers
-// them in its own fixed order; tests use this).
+// builds, with the shell's game button and hint window its buttons use, for
+// a window manager or a window script (the program registers them in its
+// own fixed order; tests use this).
+#include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/tooltip_window.h"
 #include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
@@ -39,6 +42,8 @@ void RegisterInGameWindowTypes(Registry* registry) {
   registry->RegisterWindowType("NegativeBalanceDialog", NegativeBalanceDialog::GetFactory());
   registry->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   registry->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
+  registry->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
+  registry->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
   registry->RegisterWindowType("ConfirmDialog", ConfirmDialog::GetFactory());
   registry->RegisterWindowType("AchievementPopup", AchievementPopup::GetFactory());
   registry->RegisterWindowType("HistoryDialog", HistoryDialog::GetFactory());

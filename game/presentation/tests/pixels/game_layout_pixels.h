@@ -22,8 +22,9 @@
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
-#include "game/presentation/tests/support/shipped_assets.h"
+#include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
+#include "game/presentation/tests/support/shipped_assets.h"
 #include "game/windows/in_game_window_types.h"
 
 class GameLayoutPixels : public GlTest {

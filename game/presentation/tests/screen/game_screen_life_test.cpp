@@ -9,8 +9,12 @@
 #include <iterator>
 #include <string>
 
+#include "engine/foundation/platform.h"
+#include "engine/foundation/string_table.h"
 #include "engine/windows/text.h"
 #include "entity/time_context.h"
+#include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/save_files.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/rules/player.h"
@@ -38,6 +42,22 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
   std::vector<TickListener*> ticking = KestraneGame::Instance()->GetTickController()->GetListeners();
   EXPECT_EQ(ticking, std::vector<TickListener*>{&screen->GetLoadingAnimation()});
 
+  // The code-built views come one a frame: the buy and rent pop-ups, the
+  // trade-unit wheel, then the dice, which hear the input.
+  const GameViews& views = screen->GetViews();
+  const auto made = [&views] {
+    return std::vector<bool>{views.buy != nullptr, views.rent != nullptr, views.trade_unit != nullptr,
+                             views.dice != nullptr};
+  };
+  EXPECT_EQ(made(), std::vector<bool>(4, false));
+  for (size_t step = 1; step <= 4; ++step) {
+    Frame();
+    std::vector<bool> expected(4, false);
+    std::fill_n(expected.begin(), step, true);
+    EXPECT_EQ(made(), expected) << "step " << step;
+  }
+  EXPECT_EQ(screen->GetInputListeners(), std::vector<InputListener*>{static_cast<DiceView*>(views.dice)});
+
   // Ten frames, then the cache loads a phase a frame (the engine time
   // stands still while it loads): animations, images, the empty sound
   // list, then it reports it is done.
@@ -46,7 +66,7 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(1 + frames, CustomWindow::kTransitionFrames + 3);
+  EXPECT_EQ(5 + frames, CustomWindow::kTransitionFrames + 3);
   EXPECT_EQ(AssetCache::Instance().GetPhase(), AssetCache::kPhaseDone);
   EXPECT_EQ(controller->GetRunState(), kRunRunning);
   EXPECT_TRUE(bank_->IsMusicPlaying());
@@ -63,6 +83,10 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
   EXPECT_EQ(ticking, animations);
   EXPECT_TRUE(screen->GetLoadingAnimation().GetPiles().empty()) << "released";
   EXPECT_EQ(screen->GetPreloadedImages().GetCount(), static_cast<int>(std::size(kGameScreenAnimations)));
+  // The layout's hint window serves the game buttons, in the game's grey.
+  ASSERT_NE(KestraneButton::GetTooltipWindow(), nullptr);
+  EXPECT_EQ(KestraneButton::GetTooltipWindow(), screen->FindChild("tooltip", -1));
+  EXPECT_EQ(TooltipWindow::GetBackgroundColor()[0], 0.95f);
   ASSERT_NE(screen->GetLowerText(), nullptr);
   EXPECT_TRUE(screen->GetLowerText()->IsShown());
   EXPECT_EQ(screen->GetLowerText()->GetLabel(), TString());
@@ -174,6 +198,44 @@ TEST_F(GameScreenLife, ASecondScreenBesideTheFirstPlaysWithoutKeys) {
   // Only its dice listen: no keys.
   EXPECT_EQ(second->GetInputListeners(),
             (std::vector<InputListener*>{static_cast<DiceView*>(second->GetViews().dice)}));
+}
+
+// The shipped layout's panels bind front to back: each seat gets the panel
+// whose taxi button names that seat.
+TEST_F(GameScreenLife, EachSeatGetsThePanelItsTaxiButtonNames) {
+  SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom}));
+  GameWindow* screen = OpenScreen();
+  ASSERT_TRUE(EnterPlay(screen));
+  ASSERT_EQ(screen->GetPlayerPanelCount(), 4);
+  for (int seat = 0; seat < 4; ++seat) {
+    auto* panel = dynamic_cast<TWindow*>(screen->GetPlayerPanel(seat));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetName(), TString::Format("playerview%d", seat));
+  }
+}
+
+// Every game button of the shipped layout hints what it does, in a text of
+// the string table; the action bar has its log, menu and zoom buttons.
+TEST_F(GameScreenLife, EveryGameButtonHasAHint) {
+  SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
+  GameWindow* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  std::vector<KestraneButton*> buttons;
+  const auto collect = [&buttons](const auto& self, TWindow* window) -> void {
+    if (window->IsKindOf(KestraneButton::GetFactory())) buttons.push_back(static_cast<KestraneButton*>(window));
+    for (TWindow* child : window->GetChildren()) self(self, child);
+  };
+  collect(collect, screen);
+  EXPECT_GE(buttons.size(), 14u + 4 * 2 + 1) << "the bar's, the panels' and the cancel button";
+  TStringTable* strings = TPlatform::Instance()->GetStringTable();
+  for (KestraneButton* button : buttons) {
+    SCOPED_TRACE(button->GetName().CStr());
+    EXPECT_TRUE(std::string(button->GetTooltipKey().CStr()).starts_with("tip."));
+    EXPECT_NE(strings->GetString(button->GetTooltipKey()), TString(kMissingString));
+  }
+  for (const char* name : {"Btn_ActionBar_Log", "Btn_ActionBar_Menu", "Btn_ActionBar_Zoom"}) {
+    EXPECT_NE(screen->GetBoundWindow("actionbarview")->FindChild(name, -1), nullptr) << name;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "game/presentation/achievement_manager.h"
+#include "game/presentation/base/kestrane_button.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/presentation/tests/screen/screen_fakes.h"
 #include "game/rules/district.h"
@@ -185,6 +186,12 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
   EXPECT_EQ(screen->GetBoard(), RecordingBoard::last);
   EXPECT_EQ(screen->GetBoardZoom().GetBoardView(), RecordingBoard::last);
   EXPECT_EQ(RecordingHUD::made_for, screen);
+  // The HUD reaches the screen as its host: the game's districts by id.
+  auto* host = dynamic_cast<BoardHUDHost*>(RecordingHUD::made_for);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->FindDistrict(4), Model()->GetDistrictById(4));
+  EXPECT_EQ(host->FindDistrict(22), nullptr);
+  host->ClearAdvisorMessages();
   const std::string m = std::to_string(mover);
   CallLog set_up(calls_.begin(), std::find(calls_.begin(), calls_.end(), "hud place card"));
   std::erase(set_up, "board draw");
@@ -221,8 +228,11 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
   EXPECT_EQ(calls_, (CallLog{"hud place card", "board draw"})) << "the frame's play, then its drawing";
   calls_.clear();
   screen->CloseGame();
-  EXPECT_EQ(calls_, CallLog{"board deleted"});
+  EXPECT_EQ(calls_, (CallLog{"picking - district listener", "picking - space listener", "hud inactive",
+                             "board deleted"}))
+      << "the HUD leaves the picking before the board goes";
   EXPECT_EQ(screen->GetBoardZoom().GetBoardView(), nullptr);
+  EXPECT_EQ(screen->GetBoardHUDController(), nullptr);
 }
 
 // The cancel button of a choice: hidden for any kind but 1 to 6; kind 6
@@ -253,6 +263,12 @@ TEST_F(GameScreenPlay, TheCancelButtonOfAChoice) {
   }
   EXPECT_EQ(button->GetWidth(), 48);
   EXPECT_EQ(button->GetHeight(), 48);
+  // Its hint: half the picture's height in from its left, a height and a
+  // half below its top.
+  ASSERT_TRUE(button->IsKindOf(KestraneButton::GetFactory()));
+  const TRect at = button->GetRect();
+  EXPECT_EQ(static_cast<KestraneButton*>(button)->GetTooltipPoint(), (TPoint{at.left + 24, at.top + 72}));
+  EXPECT_EQ(static_cast<KestraneButton*>(button)->GetTooltipKey(), TString("tip.cancel"));
   screen->ShowSelectCancel(false, GameWindow::kSelectCancelTaxi);
   EXPECT_FALSE(button->IsShown());
 
