@@ -37,6 +37,8 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
 #include "game/windows/action_bar_view.h"
+#include "game/windows/deal/deal_dialog.h"
+#include "game/windows/deal/deal_interface_window.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
 #include "src/app_controller.h"
@@ -92,6 +94,8 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("ModalBG", ModalBG::GetFactory());
   manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
+  manager->RegisterWindowType("DealInterface", DealInterfaceWindow::GetFactory());
+  manager->RegisterWindowType("DealDialog", DealDialog::GetFactory());
 }
 
 void RunScript(TWindowManager* manager, const char* path) {

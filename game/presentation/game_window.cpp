@@ -40,6 +40,7 @@
 #include "game/rules/player.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/buy_view.h"
+#include "game/windows/deal/deal_interface_window.h"
 #include "game/windows/dice_view.h"
 #include "game/windows/player_view.h"
 #include "game/windows/rent_view.h"
@@ -81,7 +82,7 @@ constexpr Binding kBindings[] = {
     {"earthquakeview", nullptr},
     {"buildsewagedialog", nullptr},
     {"tooltip", nullptr},
-    {"deal_interface", nullptr},
+    {"deal_interface", &DealInterfaceWindow::Create},
     {"resigndialog", nullptr},
     {"achievement_popup", nullptr},
     {"historylog_dialog", nullptr},
@@ -571,6 +572,8 @@ void GameWindow::CloseGame() {
   overlay_sprites_.clear();
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
+  // The deal screen leaves the board's picking and hides its arrows.
+  if (views_.deal) views_.deal->Close();
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);
@@ -590,6 +593,14 @@ void GameWindow::CloseGame() {
 // ---------------------------------------------------------------------------
 // [SECTION] Operations for the presenters
 // ---------------------------------------------------------------------------
+
+void GameWindow::SetAdvisorPortrait(int kind) {
+  if (advisor_) advisor_->SetPortrait(kind);
+}
+
+void GameWindow::ClearAdvisorMessages() {
+  if (advisor_) advisor_->ClearMessages();
+}
 
 PlayerView2Interface* GameWindow::GetPlayerPanel(int player_index) const {
   if (player_index < 0 || player_index >= GetPlayerPanelCount()) return nullptr;

@@ -366,6 +366,11 @@ KESTRANE_GENERATED_ASSET("hud/ico_card_jail.png", (WriteCardIcon<kMarkJail, 14, 
 KESTRANE_GENERATED_ASSET("hud/ico_card_rentdodge.png", (WriteCardIcon<kMarkRentDodge, 14, 18>));
 KESTRANE_GENERATED_ASSET("hud/ico_card_taxi.png", (WriteCardIcon<kMarkTaxi, 14, 18>));
 KESTRANE_GENERATED_ASSET("hud/ico_card_taxdodge.png", (WriteCardIcon<kMarkTaxDodge, 14, 18>));
+// The deal panel's card icons.
+KESTRANE_GENERATED_ASSET("hud/ico_free.png", (WriteCardIcon<kMarkRentDodge, 16, 22>));
+KESTRANE_GENERATED_ASSET("hud/ico_taxi.png", (WriteCardIcon<kMarkTaxi, 16, 22>));
+KESTRANE_GENERATED_ASSET("hud/ico_tax.png", (WriteCardIcon<kMarkTaxDodge, 16, 22>));
+KESTRANE_GENERATED_ASSET("hud/ico_jail_01.png", (WriteCardIcon<kMarkJail, 16, 22>));
 // Token icons: small, medium, large.
 #define KESTRANE_TOKEN_ICONS(letter, token)                                                     \
   KESTRANE_GENERATED_ASSET("menu/ico_splayericon_" letter ".png", (WriteTokenIcon<token, 24>)); \
