@@ -1,6 +1,7 @@
 // The deal screen of the shipped layout drawn on OpenGL and read back
 // (xvfb-run with Mesa): on the result page the grey arrows lie at their
 // places between the moved-in side panels, over everything else.
+#include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/rules/game_model.h"
