@@ -13,74 +13,12 @@
 #include <set>
 
 #include "engine/foundation/tests/fake_platform.h"
-#include "engine/windows/button.h"
-#include "engine/windows/image.h"
-#include "engine/windows/text.h"
-#include "engine/windows/window_style.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
-#include "game/windows/deal/deal_dialog.h"
-#include "game/windows/deal/deal_interface_window.h"
+#include "game/windows/tests/support/deal_screen_by_code.h"
 
 namespace {
-
-template <class W>
-W* AddNamed(TWindow* parent, W* child, const TString& name) {
-  child->SetName(name);
-  parent->AddChild(child, false);
-  return child;
-}
-
-DealDialog* BuildSide(TWindow* screen) {
-  auto* panel = AddNamed(screen, new DealDialog(), "side");
-  for (const char* name : {"player_name_text", "player_cashvalue_text", "result_deal_value_text", "cash_million_text",
-                           "cash_thousands_text"}) {
-    AddNamed(panel, new TText(true), name);
-  }
-  for (const char* name : {"player_name_panel", "player_avatar", "player_frame", "pop_deal_panel"}) {
-    AddNamed(panel, new TImage(true), name);
-  }
-  for (int i = 0; i < DealDialog::kSlotCount; ++i) {
-    AddNamed(panel, new TButton(), TString::Format("btn_add_item_%d", i));
-    AddNamed(panel, new TImage(true), TString::Format("img_add_item_%d", i));
-    TImage* filled = AddNamed(panel, new TImage(true), TString::Format("btn_tradeitem_%d", i));
-    AddNamed(filled, new TImage(true), TString::Format("ico_card_%d", i));
-    AddNamed(filled, new TText(true), TString::Format("card_name_text_%d", i));
-    AddNamed(filled, new TText(true), TString::Format("card_value_text_%d", i));
-    AddNamed(filled, new TButton(), TString::Format("btn_remove_%d", i));
-  }
-  for (int i = 0; i < DealDialog::kStepButtonCount; ++i) {
-    AddNamed(panel, new TButton(), TString::Format("btn_UpDown_Deal_%d", i));
-  }
-  for (int i = 0; i < DealDialog::kPickerIconCount; ++i) {
-    AddNamed(panel, new TButton(), TString::Format("ico_pop_card_%d", i));
-  }
-  TWindowStyle style(nullptr);
-  panel->PostInit(&style);
-  return panel;
-}
-
-DealInterfaceWindow* BuildScreen() {
-  auto* screen = new DealInterfaceWindow();
-  BuildSide(screen);
-  BuildSide(screen);
-  for (const char* side : {"left", "right"}) {
-    for (const char* stem : {"arrow", "offer_panel"}) AddNamed(screen, new TImage(true), TString(stem) + "_" + side);
-    for (const char* stem : {"btn_offer", "btn_cancel", "btn_accept", "btn_refuse", "btn_counter"}) {
-      AddNamed(screen, new TButton(), TString(stem) + "_" + side);
-    }
-    for (const char* stem : {"btn_offer_disabled", "btn_accept_disabled", "btn_counter_disabled"}) {
-      AddNamed(screen, new TImage(true), TString(stem) + "_" + side);
-    }
-  }
-  AddNamed(screen, new TText(true), "result_deal_text");
-  AddNamed(screen, new TButton(), "btn_ok_result_deal");
-  AddNamed(screen, new TImage(true), "deal_result");
-  TWindowStyle style(nullptr);
-  screen->PostInit(&style);
-  return screen;
-}
 
 void CheckSide(const DealDialog* panel) {
   int filled = 0;
@@ -116,7 +54,7 @@ struct DealWorld {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static DealWorld* world = new DealWorld();
-  std::unique_ptr<DealInterfaceWindow> screen(BuildScreen());
+  std::unique_ptr<DealInterfaceWindow> screen(deal_screen_by_code::BuildScreen());
   DealDialog* sides[2] = {screen->GetPanel(0), screen->GetPanel(1)};
   if (!sides[0] || !sides[1]) std::abort();
   screen->SetPlayers(world->left, world->right);
