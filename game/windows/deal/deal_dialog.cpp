@@ -462,8 +462,10 @@ void DealDialog::CloseAddition() {
 }
 
 void DealDialog::RemoveItem(int slot) {
-  if (slot < FirstEditableSlot() || slot >= kSlotCount || !SlotHoldsItem(slot)) {
-    TraceLog("DealDialog::RemoveItem: slot %d holds no item\n", slot);
+  // While the picker is open the slots wait for it (the layout hides the
+  // remove buttons then).
+  if (pending_ || slot < FirstEditableSlot() || slot >= kSlotCount || !SlotHoldsItem(slot)) {
+    TraceLog("DealDialog::RemoveItem: slot %d refused\n", slot);
     return;
   }
   Slot& removed = slots_[static_cast<size_t>(slot)];

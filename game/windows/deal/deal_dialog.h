@@ -10,8 +10,8 @@
 // later one the right side, until the deal screen resets the count. Script
 // numbers reach HandleAction as the layout sends them; a slot, icon or
 // action out of range, an addition while one is pending or the side is
-// full, a pick with none pending and the removal of an empty slot change
-// nothing.
+// full, a pick with none pending and the removal of an empty slot or
+// during an addition change nothing.
 //
 // Main thread only.
 #include <array>
