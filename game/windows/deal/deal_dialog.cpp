@@ -401,8 +401,8 @@ void DealDialog::OpenPicker() {
 }
 
 void DealDialog::PickIcon(int icon) {
-  if (!pending_) {
-    TraceLog("DealDialog::PickIcon: icon %d with no slot pending\n", icon);
+  if (!pending_ || icon < 0 || icon >= kPickerIconCount) {
+    TraceLog("DealDialog::PickIcon: icon %d refused\n", icon);
     return;
   }
   const int slot = current_slot_;

@@ -90,7 +90,7 @@ TEST_F(DealScreenTest, ItemSequencesFillSlotsOfferAndArrows) {
       {"bad arguments change nothing",
        {{A::kBeginAdd, 0}, {A::kPick, 6}, {A::kBeginAdd, 5}, {A::kBeginAdd, -1}, {A::kBeginAdd, 0}, {A::kPick, 1},
         {A::kRemove, 4}, {A::kRemove, -3}, {static_cast<A>(8), 1}, {static_cast<A>(-1), 1}, {A::kCancelAdd, 0},
-        {A::kBeginAdd, 1}, {A::kBeginAdd, 2}, {A::kPick, 28}},
+        {A::kBeginAdd, 1}, {A::kBeginAdd, 2}, {A::kPick, 28}, {A::kPick, -1}, {A::kCancelAdd, 0}},
        {6},
        {},
        1},
