@@ -1,8 +1,8 @@
-// The pictures of the deal screen: the side panels with their item slots,
-// add and remove buttons and cash steps, the item picker, the offer panels
-// and buttons, the result page and the turn arrows (live, and grey on the
-// result page). Plain shapes in the palette's colours; captions are text
-// windows of the layout.
+// The deal screen's own shapes: the item slots, the round add, remove and
+// cash-step buttons, the offer panel and the turn arrows (live, and grey on
+// the result page). Its panels and rectangular buttons are the in-game
+// windows' (game_windows_pictures.cpp). Captions are text windows of the
+// layout.
 #include <cairo.h>
 
 #include <string>
@@ -12,20 +12,6 @@
 #include "tools/assetgen/palette.h"
 
 namespace {
-
-template <int W, int H>
-bool WriteDealPaper(const std::string& path) {
-  return DrawPng(path, W, H, [](cairo_t* cr) {
-    RoundedRectPath(cr, 1 + palette::kShadowDx, 1 + palette::kShadowDy, W - 2 - palette::kShadowDx,
-                    H - 2 - palette::kShadowDy, 8);
-    cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
-    cairo_fill(cr);
-    RoundedRectPath(cr, 1, 1, W - 2 - palette::kShadowDx, H - 2 - palette::kShadowDy, 8);
-    SetColor(cr, palette::kPanelPaper);
-    cairo_fill_preserve(cr);
-    StrokeInInk(cr, 2.0);
-  });
-}
 
 // An item slot: filled (white card, ink border) or empty (dashed outline).
 template <bool Filled>
@@ -86,29 +72,6 @@ bool WriteDealRoundButton(const std::string& path) {
   });
 }
 
-// A rectangular face: 1 up, 2 down, 3 over, 4 greyed.
-template <int W, int H, int Look>
-bool WriteDealButtonFace(const std::string& path) {
-  return DrawPng(path, W, H, [](cairo_t* cr) {
-    const double drop = Look == 2 ? 1 : 0;
-    if (Look != 2) {
-      RoundedRectPath(cr, 2, 3, W - 3, H - 4, 6);
-      cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
-      cairo_fill(cr);
-    }
-    RoundedRectPath(cr, 1, 1 + drop, W - 4, H - 5, 6);
-    if (Look == 1) {
-      FillButtonUpFace(cr, 0, H);
-    } else {
-      SetColor(cr, Look == 2 ? palette::kButtonDown : Look == 3 ? palette::kButtonOver : palette::kButtonDisabled);
-      cairo_fill_preserve(cr);
-    }
-    cairo_set_line_width(cr, 1.5);
-    SetColor(cr, Look == 4 ? palette::kButtonDisabledText : palette::kInk);
-    cairo_stroke(cr);
-  });
-}
-
 // The panel behind the buttons of the side whose turn it is.
 bool WriteOfferPanel(const std::string& path) {
   return DrawPng(path, 120, 116, [](cairo_t* cr) {
@@ -137,9 +100,6 @@ bool WriteDealArrow(const std::string& path) {
 
 }  // namespace
 
-KESTRANE_GENERATED_ASSET("ui/deal/panel.png", (WriteDealPaper<264, 236>));
-KESTRANE_GENERATED_ASSET("ui/deal/picker.png", (WriteDealPaper<248, 164>));
-KESTRANE_GENERATED_ASSET("ui/deal/result.png", (WriteDealPaper<300, 110>));
 KESTRANE_GENERATED_ASSET("ui/deal/slot_empty.png", WriteDealSlot<false>);
 KESTRANE_GENERATED_ASSET("ui/deal/slot_filled.png", WriteDealSlot<true>);
 KESTRANE_GENERATED_ASSET("ui/deal/offer_panel.png", WriteOfferPanel);
@@ -155,13 +115,6 @@ KESTRANE_GENERATED_ASSET("ui/deal/btn_up_03.png", (WriteDealRoundButton<18, kDea
 KESTRANE_GENERATED_ASSET("ui/deal/btn_down_01.png", (WriteDealRoundButton<18, kDealDown, 1>));
 KESTRANE_GENERATED_ASSET("ui/deal/btn_down_02.png", (WriteDealRoundButton<18, kDealDown, 2>));
 KESTRANE_GENERATED_ASSET("ui/deal/btn_down_03.png", (WriteDealRoundButton<18, kDealDown, 3>));
-KESTRANE_GENERATED_ASSET("ui/deal/pick_01.png", (WriteDealButtonFace<30, 30, 1>));
-KESTRANE_GENERATED_ASSET("ui/deal/pick_02.png", (WriteDealButtonFace<30, 30, 2>));
-KESTRANE_GENERATED_ASSET("ui/deal/pick_03.png", (WriteDealButtonFace<30, 30, 3>));
-KESTRANE_GENERATED_ASSET("ui/deal/btn_01.png", (WriteDealButtonFace<104, 32, 1>));
-KESTRANE_GENERATED_ASSET("ui/deal/btn_02.png", (WriteDealButtonFace<104, 32, 2>));
-KESTRANE_GENERATED_ASSET("ui/deal/btn_03.png", (WriteDealButtonFace<104, 32, 3>));
-KESTRANE_GENERATED_ASSET("ui/deal/btn_04.png", (WriteDealButtonFace<104, 32, 4>));
 KESTRANE_GENERATED_ASSET("hud/ico_arrowleft.png", (WriteDealArrow<false, false>));
 KESTRANE_GENERATED_ASSET("hud/ico_arrowright.png", (WriteDealArrow<true, false>));
 KESTRANE_GENERATED_ASSET("hud/ico_arrowleftgrey.png", (WriteDealArrow<false, true>));
