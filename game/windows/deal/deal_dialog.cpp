@@ -186,7 +186,7 @@ void DealDialog::SetPlayer(Player* player) {
   if (player == nullptr) return;
   remaining_ = player->GetMoney();
   SetDealText(name_text_, TString(player->GetName().c_str()));
-  if (avatar_) avatar_->SetImage(GetPlayerIconTexture(static_cast<int>(player->GetData()->mover_type()), 2), 1.0f);
+  if (avatar_) avatar_->SetImage(GetPlayerIconTexture(static_cast<int>(player->GetData()->mover_type()), 1), 1.0f);
   if (frame_) frame_->SetImage(GetIconFrameTexture(player->GetIndex()), 1.0f);
   if (name_panel_) name_panel_->SetImage(GetPlayerNameTexture(player->GetIndex()), 1.0f);
   district_picks_ = player->GetDistricts();
