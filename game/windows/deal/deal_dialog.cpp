@@ -1,8 +1,6 @@
 #include "game/windows/deal/deal_dialog.h"
 
 #include <algorithm>
-#include <climits>
-#include <string>
 
 #include "engine/foundation/trace_log.h"
 #include "engine/render/texture.h"
@@ -12,14 +10,13 @@
 #include "game/presentation/views/board_view_interface.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
-#include "game/rules/money_text.h"
 #include "game/rules/player.h"
 #include "game/windows/deal/deal_interface_window.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/window_parts.h"
 #include "gen_src/PlayerData.pb.h"
 
-// Sections: [Sides] [Set-up] [Items] [Slots] [Cash]
+// Sections: [Sides] [Set-up] [Items] [Slots]; the cash in deal_dialog_cash.cpp
 
 namespace {
 
@@ -65,21 +62,6 @@ void SetDealImage(TImage* image, const char* texture) {
 }
 
 int CardIconOf(const Card& card) { return DealDialog::kFirstCardIcon + card.GetId(); }
-
-// "common.money" of the amount with "{", "}" and "$" taken out once each.
-std::string StrippedMoney(const std::string& text) {
-  std::string s = text;
-  for (char c : {'{', '}', '$'}) {
-    const size_t at = s.find(c);
-    if (at != std::string::npos) s.erase(at, 1);
-  }
-  return s;
-}
-
-void ReplaceFirst(std::string& s, const std::string& from, const std::string& to) {
-  const size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-}
 
 }  // namespace
 
@@ -214,6 +196,8 @@ void DealDialog::SetOffer(const DealOffer& offer) {
   card_slots_.clear();
   pending_ = false;
   SetWindowShown(picker_, false);
+  // Five items fill the side: the negotiation row gives way to them.
+  if (offer_.CountDistricts() + offer_.CountCards() >= kSlotCount) negotiation_row_ = false;
   int slot = FirstEditableSlot();
   for (District* district : offer_.GetDistricts()) {
     std::erase(district_picks_, district);
@@ -558,79 +542,4 @@ void DealDialog::RefreshEditing() {
   } else {
     RefreshAddButtons();
   }
-}
-
-// [Cash]
-
-void DealDialog::MillionsUp() {
-  if (static_cast<int64_t>(millions_) + thousands_ + kMillion <= cash_limit_) millions_ += kMillion;
-  RefreshMillionsText();
-  UpdateCash();
-}
-
-void DealDialog::MillionsDown() {
-  millions_ -= kMillion;
-  RefreshMillionsText();
-  UpdateCash();
-}
-
-void DealDialog::ThousandsUp() {
-  if (static_cast<int64_t>(millions_) + thousands_ + kThousandStep <= cash_limit_) thousands_ += kThousandStep;
-  RefreshThousandsText();
-  UpdateCash();
-}
-
-void DealDialog::ThousandsDown() {
-  thousands_ -= kThousandStep;
-  RefreshThousandsText();
-  UpdateCash();
-}
-
-void DealDialog::RefreshMillionsText() {
-  millions_ = std::clamp(millions_, 0, kMillionsCap);
-  std::string s = millions_ <= 0 ? std::string("0") : std::string(MoneyText(millions_).CStr());
-  SetDealText(millions_text_, TString(StrippedMoney(s).c_str()));
-  RefreshRemaining();
-}
-
-void DealDialog::RefreshThousandsText() {
-  if (millions_ >= kMillionsCap && thousands_ >= kThousandsCap) {
-    thousands_ = kThousandsCap;
-  } else if (millions_ > 0 || thousands_ > 0) {
-    if (thousands_ >= kMillion) {
-      millions_ += kMillion;
-      thousands_ = 0;
-      RefreshMillionsText();
-    } else if (thousands_ < 0) {
-      millions_ -= kMillion;
-      thousands_ = kThousandsCap;
-      RefreshMillionsText();
-    }
-  } else {
-    thousands_ = 0;
-  }
-  std::string s = thousands_ <= 0 ? std::string("00") : std::string(MoneyText(thousands_).CStr());
-  if (thousands_ > 0 && thousands_ < 100) {
-    ReplaceFirst(s, "$", "$0");
-    ReplaceFirst(s, "0}", "}");
-  } else if (thousands_ >= 100) {
-    ReplaceFirst(s, "0}", "}");
-  }
-  SetDealText(thousands_text_, TString(StrippedMoney(s).c_str()));
-  RefreshRemaining();
-}
-
-void DealDialog::RefreshRemaining() {
-  if (player_ == nullptr) return;
-  const int32_t money = player_->GetMoney();
-  remaining_ = std::min(money, money - offer_.GetMoney());
-  SetDealText(cash_text_, MoneyText(remaining_));
-}
-
-void DealDialog::UpdateCash() {
-  if (player_ == nullptr) return;
-  offer_.SetMoney(millions_ + thousands_);
-  SetDealText(value_text_, MoneyText(offer_.GetNominalValue()));
-  RefreshRemaining();
-  if (owner_) owner_->NotifyOfferChanged();
 }

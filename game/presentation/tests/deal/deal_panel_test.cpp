@@ -179,7 +179,7 @@ TEST_F(DealScreenTest, FiveItemsFillASide) {
 
 // The rent to negotiate takes slot 0 of the left side and its deduction.
 TEST_F(DealScreenTest, TheNegotiationRowTakesTheFirstSlot) {
-  Give(kHuman, {1, 3});
+  Give(kHuman, {1, 3, 6, 9, 12});
   Begin();
   deal_->SetAmountToNegotiate(300);
   EXPECT_EQ(Label(left_, "card_name_text_%d", 0), DealDialog::kNegotiationCaption);
@@ -192,6 +192,17 @@ TEST_F(DealScreenTest, TheNegotiationRowTakesTheFirstSlot) {
   Add(0, 3);
   EXPECT_EQ(left_->FindSlotOfDistrict(3), 1);
   EXPECT_EQ(left_->GetOffer().GetNominalValue(), D(3)->GetPrice() + D(3)->GetRent(true, true) - 300);
+  ExpectConsistent(left_);
+
+  // An offer of five items laid out on the side takes the row's slot too.
+  DealOfferPair five;
+  five.First().SetPlayer(P(kHuman));
+  for (int id : {1, 3, 6, 9, 12}) five.First().AddDistrict(D(id));
+  five.Second().SetPlayer(P(kPartner));
+  deal_->SetOffers(five);
+  EXPECT_EQ(left_->FindSlotOfDistrict(1), 0);
+  EXPECT_EQ(left_->GetItemCount(), DealDialog::kSlotCount);
+  EXPECT_EQ(left_->GetOffer().GetAdjustment(), 300) << "the rent is still negotiated";
   ExpectConsistent(left_);
 }
 
