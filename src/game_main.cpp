@@ -99,6 +99,8 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("NegativeBalanceDialog", NegativeBalanceDialog::GetFactory());
   manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
+  manager->RegisterWindowType("DealInterface", DealInterfaceWindow::GetFactory());
+  manager->RegisterWindowType("DealDialog", DealDialog::GetFactory());
   manager->RegisterWindowType("SandBoxWindow", TSandBox::GetFactory());
   manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
   manager->RegisterWindowType("KTextEdit", KTextEdit::GetFactory());

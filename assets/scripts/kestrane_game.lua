@@ -433,6 +433,199 @@ local function HistoryLogDialog()
   }
 end
 
+-- The deal screen over the board's lower half: two side panels (left
+-- first: the code takes the first DealDialog built as the left side), and
+-- between them each side's turn arrow, offer panel and buttons, and the
+-- result page. A side panel shows the player, five item slots (each remove
+-- button inside its filled-slot picture, so that it shows only over an
+-- item), the cash in millions and tens of thousands with its step buttons,
+-- the deal's value and the item picker over the slots. Script numbers: the
+-- side (0 left, 1 right), then the action and its argument.
+local kDealSides = { "left", "right" }
+local kPickerCards = { "hud/ico_free", "hud/ico_taxi", "hud/ico_taxi", "hud/ico_tax", "hud/ico_jail_01",
+  "hud/ico_jail_01" }
+
+local function DealText(name, x, y, w, h, label, flags, size)
+  return Text {
+    name = name,
+    label = label or "",
+    x = x, y = y, w = w, h = h,
+    flags = flags or kVAlignCenter,
+    font = { "fonts/bold.mvec", size or 13, ink },
+  }
+end
+
+local function DealRoundButton(name, x, y, look, command)
+  return Button {
+    name = name,
+    x = x, y = y,
+    graphics = { "ui/deal/" .. look .. "_01", "ui/deal/" .. look .. "_02", "ui/deal/" .. look .. "_03" },
+    command = command,
+  }
+end
+
+local function DealItemSlot(side, slot)
+  local y = 62 + slot * 28
+  return {
+    Bitmap { name = "img_add_item_" .. slot, x = 32, y = y, image = "ui/deal/slot_empty" },
+    Bitmap {
+      name = "btn_tradeitem_" .. slot,
+      x = 32, y = y, image = "ui/deal/slot_filled",
+      Bitmap { name = "ico_card_" .. slot, x = 4, y = 2, image = "hud/ico_brown" },
+      DealText("card_name_text_" .. slot, 24, 0, 90, 26),
+      DealText("card_value_text_" .. slot, 112, 0, 64, 26, "", kHAlignRight + kVAlignCenter),
+      DealRoundButton("btn_remove_" .. slot, 179, 4, "btn_remove", function() OnAddItemButton(side, 2, slot) end),
+    },
+    DealRoundButton("btn_add_item_" .. slot, 6, y + 2, "btn_add", function() OnAddItemButton(side, 0, slot) end),
+  }
+end
+
+local function DealPickerIcon(side, icon, x, y)
+  local picture, caption
+  if icon < 22 then
+    picture = "hud/ico_" .. kDistrictPictures[icon + 1]
+    caption = tostring(icon + 1)
+  else
+    picture = kPickerCards[icon - 21]
+    caption = ""
+  end
+  return Button {
+    name = "ico_pop_card_" .. icon,
+    x = x, y = y,
+    graphics = { "ui/deal/pick_01", "ui/deal/pick_02", "ui/deal/pick_03" },
+    command = function() OnAddItemButton(side, 7, icon) end,
+    Bitmap { name = "picture", x = 4, y = 4, image = picture },
+    DealText("label", 12, 6, 16, 18, caption, kHAlignCenter + kVAlignCenter, 11),
+  }
+end
+
+local function DealPicker(side)
+  local picker = {
+    name = "pop_deal_panel",
+    x = 8, y = 60, image = "ui/deal/picker",
+    DealText("pick_caption", 10, 4, 180, 20, "hud.deal.pick"),
+    DealRoundButton("btn_pick_cancel", 220, 5, "btn_remove", function() OnAddItemButton(side, 1, 0) end),
+  }
+  -- Seven icons a row, four rows.
+  for row = 0, 3 do
+    for column = 0, 6 do
+      table.insert(picker, DealPickerIcon(side, row * 7 + column, 8 + column * 33, 26 + row * 33))
+    end
+  end
+  return Bitmap(picker)
+end
+
+local function DealSidePanel(side, x)
+  local seat = side + 1
+  local panel = {
+    name = "deal_dialog_" .. kDealSides[seat],
+    x = x, y = 303, w = 264, h = 236,
+    Bitmap { name = "deal_panel_bg", x = 0, y = 0, image = "ui/deal/panel" },
+    Bitmap { name = "player_frame", x = 6, y = 6, image = "hud/ico_iconframe_0" .. seat },
+    Bitmap { name = "player_avatar", x = 10, y = 10, image = "menu/ico_mplayericon_d" },
+    Bitmap { name = "player_name_panel", x = 60, y = 8, image = "hud/ico_lplayername_0" .. seat },
+    DealText("player_name_text", 68, 8, 150, 28),
+    DealText("player_cash_caption", 60, 38, 60, 18, "ui.player.cash"),
+    DealText("player_cashvalue_text", 122, 38, 130, 18),
+  }
+  for slot = 0, 4 do
+    for _, child in ipairs(DealItemSlot(side, slot)) do
+      table.insert(panel, child)
+    end
+  end
+  for _, child in ipairs({
+    DealText("cash_caption", 8, 204, 50, 22, "hud.deal.cash"),
+    DealRoundButton("btn_UpDown_Deal_0", 56, 198, "btn_up", function() OnAddItemButton(side, 3, 0) end),
+    DealRoundButton("btn_UpDown_Deal_1", 56, 216, "btn_down", function() OnAddItemButton(side, 4, 0) end),
+    DealText("cash_dollar", 76, 204, 10, 22, "#$"),
+    DealText("cash_million_text", 84, 204, 30, 22, "0", kHAlignRight + kVAlignCenter),
+    DealText("cash_point", 114, 204, 6, 22, "."),
+    DealText("cash_thousands_text", 120, 204, 20, 22, "00"),
+    DealText("cash_unit", 140, 204, 12, 22, "#M"),
+    DealRoundButton("btn_UpDown_Deal_2", 154, 198, "btn_up", function() OnAddItemButton(side, 5, 0) end),
+    DealRoundButton("btn_UpDown_Deal_3", 154, 216, "btn_down", function() OnAddItemButton(side, 6, 0) end),
+    DealText("deal_total_caption", 180, 192, 76, 16, "hud.deal.total", kHAlignRight + kVAlignCenter),
+    DealText("result_deal_value_text", 180, 210, 76, 18, "", kHAlignRight + kVAlignCenter),
+    DealPicker(side),
+  }) do
+    table.insert(panel, child)
+  end
+  return DealDialog(panel)
+end
+
+local function DealButton(name, x, y, label, command)
+  return Button {
+    name = name,
+    x = x, y = y, w = 104, h = 32,
+    graphics = { "ui/deal/btn_01", "ui/deal/btn_02", "ui/deal/btn_03" },
+    command = command,
+    DealText("label", 0, 0, 100, 27, label, kHAlignCenter + kVAlignCenter),
+  }
+end
+
+local function DealGreyButton(name, x, y, label)
+  return Bitmap {
+    name = name,
+    x = x, y = y, image = "ui/deal/btn_04",
+    Text {
+      name = "label",
+      label = label,
+      x = 0, y = 0, w = 100, h = 27,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 13, Color(154, 160, 157) },
+    },
+  }
+end
+
+-- One side's buttons in three rows: offer or accept, counter, cancel or
+-- refuse; the greyed looks lie under the live buttons.
+local function DealSideButtons(side, x)
+  local s = kDealSides[side + 1]
+  return {
+    DealGreyButton("btn_offer_disabled_" .. s, x, 436, "hud.deal.offer"),
+    DealGreyButton("btn_accept_disabled_" .. s, x, 436, "hud.deal.accept"),
+    DealGreyButton("btn_counter_disabled_" .. s, x, 472, "hud.deal.counter"),
+    DealButton("btn_offer_" .. s, x, 436, "hud.deal.offer", function() OnOffer(side) end),
+    DealButton("btn_accept_" .. s, x, 436, "hud.deal.accept", function() OnAccept(side) end),
+    DealButton("btn_counter_" .. s, x, 472, "hud.deal.counter", function() OnCounter(side) end),
+    DealButton("btn_cancel_" .. s, x, 508, "hud.deal.cancel", function() OnCancel(side) end),
+    DealButton("btn_refuse_" .. s, x, 508, "hud.deal.refuse", function() OnRefuse(side) end),
+  }
+end
+
+local function DealScreen()
+  local screen = {
+    name = "deal_interface",
+    x = 0, y = 0, w = 800, h = 600,
+    DealSidePanel(0, 4),
+    DealSidePanel(1, 512),
+    Bitmap { name = "offer_panel_left", x = 272, y = 428, image = "ui/deal/offer_panel" },
+    Bitmap { name = "offer_panel_right", x = 392, y = 428, image = "ui/deal/offer_panel" },
+  }
+  for side = 0, 1 do
+    for _, child in ipairs(DealSideButtons(side, side == 0 and 280 or 400)) do
+      table.insert(screen, child)
+    end
+  end
+  for _, child in ipairs({
+    Bitmap { name = "deal_result", x = 250, y = 150, image = "ui/deal/result" },
+    Text {
+      name = "result_deal_text",
+      x = 250, y = 160, w = 296, h = 44,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 20, ink },
+    },
+    DealButton("btn_ok_result_deal", 348, 212, "hud.deal.ok", function() OnBtnOk() end),
+    -- Last, over the buttons: on the result page the grey arrows lie
+    -- between the moved-in panels.
+    Bitmap { name = "arrow_left", x = 271, y = 393, image = "hud/ico_arrowleft" },
+    Bitmap { name = "arrow_right", x = 392, y = 393, image = "hud/ico_arrowright" },
+  }) do
+    table.insert(screen, child)
+  end
+  return DealInterface(screen)
+end
+
 -- The places and styles of the code-built pop-ups and sprite panels: the
 -- 400 by 380 frame of the buy and rent pop-ups in the middle of the
 -- screen, its texts and buttons relative to it; the sprite panels (never
@@ -747,6 +940,7 @@ MakeDialog {
     HintWindow(),
     PlayerPanels(),
     ActionBar(),
+    DealScreen(),
     AdvisorPanel(),
     Banner("upper_text", 90),
     Banner("lower_text", 470),

@@ -193,6 +193,8 @@ int DealDecision::OfferEmergencyDeal() {
 int DealDecision::RunDistrictLoop(const std::vector<std::pair<District*, float>>& ranked,
                                   float i_give_value, LoopKind kind) {
   for (const auto& [district, gain] : ranked) {
+    // The deal screen shows five items a side; no decision offers more.
+    if (MySide().CountDistricts() + MySide().CountCards() >= kMaxItemsPerSide) break;
     const float value_for_partner = ai_->DistrictValue(district, partner_);
     Log(kLogAI, "IGiveDistricts = IGiveDistricts + SelectedDistrict");
     MySide().AddDistrict(district);

@@ -19,6 +19,9 @@ class District;
 
 class DealDecision : public Decision {
  public:
+  // Items (districts and cards) one side of an offer holds at most: the deal
+  // screen shows five a side.
+  static constexpr int kMaxItemsPerSide = 5;
   // [Answers and modes]
   enum Answer : int {
     kNoAnswerYet = 0,

@@ -47,6 +47,7 @@
 #include "game/windows/card_window.h"
 #include "game/windows/chance_view.h"
 #include "game/windows/confirm_dialog.h"
+#include "game/windows/deal/deal_interface_window.h"
 #include "game/windows/dice_view.h"
 #include "game/windows/district_card.h"
 #include "game/windows/generic_dialog.h"
@@ -98,7 +99,7 @@ constexpr Binding kBindings[] = {
     {"earthquakeview", nullptr},
     {"buildsewagedialog", nullptr},
     {"tooltip", &TooltipWindow::Create},
-    {"deal_interface", nullptr},
+    {"deal_interface", &DealInterfaceWindow::Create},
     {"resigndialog", &ConfirmDialog::Create},
     {"achievement_popup", &AchievementPopup::Create},
     {"historylog_dialog", &HistoryDialog::Create},
@@ -626,6 +627,8 @@ void GameWindow::CloseGame() {
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
   if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetGameScreen(nullptr);
+  // The deal screen leaves the board's picking and hides its arrows.
+  if (views_.deal) views_.deal->Close();
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);
@@ -645,6 +648,14 @@ void GameWindow::CloseGame() {
 // ---------------------------------------------------------------------------
 // [SECTION] Operations for the presenters
 // ---------------------------------------------------------------------------
+
+void GameWindow::SetAdvisorPortrait(int kind) {
+  if (advisor_) advisor_->SetPortrait(kind);
+}
+
+void GameWindow::ClearAdvisorMessages() {
+  if (advisor_) advisor_->ClearMessages();
+}
 
 PlayerView2Interface* GameWindow::GetPlayerPanel(int player_index) const {
   if (player_index < 0 || player_index >= GetPlayerPanelCount()) return nullptr;

@@ -225,7 +225,10 @@ class GameWindow : public CustomGame,
   // read from disk each time.
   void KeepLoaded(const std::shared_ptr<TAnimatedTexture>& animation);
   Advisor* GetAdvisor() const { return advisor_; }
-  BoardViewInterface* GetBoard() const { return board_.get(); }
+  BoardViewInterface* GetBoard() const override { return board_.get(); }
+  BoardZoom* GetZoomControl() override { return &zoom_; }
+  void SetAdvisorPortrait(int kind) override;
+  void ClearAdvisorMessages() override;
   const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const override { return buttons_; }
   // None until the rent pop-up's class exists.
   RentView* GetRentView() const override { return rent_.get(); }

@@ -21,6 +21,8 @@
 #include "game/windows/mortgage_view.h"
 #include "game/windows/negative_balance_dialog.h"
 #include "game/windows/notice_dialogs.h"
+#include "game/windows/deal/deal_dialog.h"
+#include "game/windows/deal/deal_interface_window.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
 
@@ -42,6 +44,8 @@ void RegisterInGameWindowTypes(Registry* registry) {
   registry->RegisterWindowType("NegativeBalanceDialog", NegativeBalanceDialog::GetFactory());
   registry->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   registry->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
+  registry->RegisterWindowType("DealInterface", DealInterfaceWindow::GetFactory());
+  registry->RegisterWindowType("DealDialog", DealDialog::GetFactory());
   registry->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
   registry->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
   registry->RegisterWindowType("ConfirmDialog", ConfirmDialog::GetFactory());

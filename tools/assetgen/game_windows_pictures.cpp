@@ -366,6 +366,23 @@ KESTRANE_GENERATED_ASSET("hud/ico_card_jail.png", (WriteCardIcon<kMarkJail, 14, 
 KESTRANE_GENERATED_ASSET("hud/ico_card_rentdodge.png", (WriteCardIcon<kMarkRentDodge, 14, 18>));
 KESTRANE_GENERATED_ASSET("hud/ico_card_taxi.png", (WriteCardIcon<kMarkTaxi, 14, 18>));
 KESTRANE_GENERATED_ASSET("hud/ico_card_taxdodge.png", (WriteCardIcon<kMarkTaxDodge, 14, 18>));
+// The deal screen's panels, picker icon faces and buttons (4 greyed); its
+// own shapes are in deal_pictures.cpp.
+KESTRANE_GENERATED_ASSET("ui/deal/panel.png", (WritePanel<264, 236>));
+KESTRANE_GENERATED_ASSET("ui/deal/picker.png", (WritePanel<248, 164>));
+KESTRANE_GENERATED_ASSET("ui/deal/result.png", (WritePanel<300, 110>));
+KESTRANE_GENERATED_ASSET("ui/deal/pick_01.png", (WriteButtonFace<30, 30, 1>));
+KESTRANE_GENERATED_ASSET("ui/deal/pick_02.png", (WriteButtonFace<30, 30, 2>));
+KESTRANE_GENERATED_ASSET("ui/deal/pick_03.png", (WriteButtonFace<30, 30, 3>));
+KESTRANE_GENERATED_ASSET("ui/deal/btn_01.png", (WriteButtonFace<104, 32, 1>));
+KESTRANE_GENERATED_ASSET("ui/deal/btn_02.png", (WriteButtonFace<104, 32, 2>));
+KESTRANE_GENERATED_ASSET("ui/deal/btn_03.png", (WriteButtonFace<104, 32, 3>));
+KESTRANE_GENERATED_ASSET("ui/deal/btn_04.png", (WriteButtonFace<104, 32, 4>));
+// The deal panel's card icons.
+KESTRANE_GENERATED_ASSET("hud/ico_free.png", (WriteCardIcon<kMarkRentDodge, 16, 22>));
+KESTRANE_GENERATED_ASSET("hud/ico_taxi.png", (WriteCardIcon<kMarkTaxi, 16, 22>));
+KESTRANE_GENERATED_ASSET("hud/ico_tax.png", (WriteCardIcon<kMarkTaxDodge, 16, 22>));
+KESTRANE_GENERATED_ASSET("hud/ico_jail_01.png", (WriteCardIcon<kMarkJail, 16, 22>));
 // Token icons: small, medium, large.
 #define KESTRANE_TOKEN_ICONS(letter, token)                                                     \
   KESTRANE_GENERATED_ASSET("menu/ico_splayericon_" letter ".png", (WriteTokenIcon<token, 24>)); \

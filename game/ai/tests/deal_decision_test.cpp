@@ -445,3 +445,37 @@ TEST_F(DealDecisionTest, AdvisorRatesAHumanOfferAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// However much the AI must give, its offer holds at most five items: the
+// deal screen's slots. Raising what it gives walks the district loop
+// further; past five districts it offers nothing rather than a sixth.
+TEST_F(DealDecisionTest, NoOfferHoldsMoreThanFiveItemsASide) {
+  Give(0, {0, 2, 5, 8, 11, 14, 17});
+  Give(1, {21});
+  SetMoney(0, 0);
+  SetMoney(1, 900000);
+  SetBargainer(0, AIData::BARGAINERSTRATEGY_AVERAGE);
+  int most = 0;
+  bool stopped_at_five = false;
+  for (float factor = 0.25f; factor < 40.0f; factor *= 1.25f) {
+    params_.ParOffer02 = factor;
+    ForceFactor(1000);
+    DealDecision* deal = Begin();
+    deal->SetOfferTarget(D(21));
+    const int answer = deal->Decide(-1);
+    const DealOffer& mine = deal->GetDeal().First();
+    const int items = mine.CountDistricts() + mine.CountCards();
+    if (answer == DealDecision::kOfferReady) {
+      EXPECT_LE(items, DealDecision::kMaxItemsPerSide) << factor;
+      most = std::max(most, items);
+    } else if (items == DealDecision::kMaxItemsPerSide) {
+      stopped_at_five = true;
+    }
+  }
+  EXPECT_EQ(most, DealDecision::kMaxItemsPerSide) << "offers of five items are made";
+  EXPECT_TRUE(stopped_at_five) << "a sixth district is never added";
+}
+
+}  // namespace

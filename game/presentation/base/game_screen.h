@@ -1,9 +1,9 @@
 #pragma once
 // GameScreen: what the in-game windows may ask of the game screen they live
 // on, so that they need not know the screen's class: its input listeners,
-// the pop-ups' button buffer and its rent pop-up. The game screen
-// implements it; a window finds it among its parents, the views the screen
-// builds are handed it.
+// the pop-ups' button buffer, its rent pop-up, the board and the advisor.
+// The game screen implements it; a window finds it among its parents, the
+// views the screen builds are handed it.
 //
 // Main thread only.
 #include <memory>
@@ -11,6 +11,8 @@
 #include "game/presentation/base/button_buffer.h"
 #include "game/presentation/base/input_listener.h"
 
+class BoardViewInterface;
+class BoardZoom;
 class RentView;
 
 class GameScreen {
@@ -24,4 +26,10 @@ class GameScreen {
   virtual const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const = 0;
   // The screen's rent pop-up, or null while it has none.
   virtual RentView* GetRentView() const = 0;
+  // The board and its zoom, or null while the screen has no board.
+  virtual BoardViewInterface* GetBoard() const { return nullptr; }
+  virtual BoardZoom* GetZoomControl() { return nullptr; }
+  // The advisor panel's portrait (0 normal, 1 deal) and message list.
+  virtual void SetAdvisorPortrait(int kind) { (void)kind; }
+  virtual void ClearAdvisorMessages() {}
 };

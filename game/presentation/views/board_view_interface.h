@@ -65,6 +65,10 @@ class BoardViewInterface {
   // The owner's marks (-1 none) and the mortgage banner of a district.
   virtual void SetDistrictOwner(int district_id, int player) { (void)district_id, (void)player; }
   virtual void SetDistrictMortgaged(int district_id, bool mortgaged) { (void)district_id, (void)mortgaged; }
+  // The arrow over a district offered in a deal, in the giving player's
+  // colour; hidden again when it leaves the deal.
+  virtual void ShowDistrictArrow(int district_id, int player) { (void)district_id, (void)player; }
+  virtual void HideDistrictArrow(int district_id) { (void)district_id; }
   // [Play] what the presenters show on the board.
   // Mover animation kinds: 1 "Idle", 3 "Happy", 4 "Sad".
   static constexpr int kMoverHappy = 3;

@@ -1,0 +1,255 @@
+// The deal screen: the sides' buttons and turn marks by seats and events,
+// board clicks, offers laid out by player, the result page and the board's
+// picking.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+#include "engine/windows/image.h"
+#include "game/presentation/tests/deal/deal_screen_fixture.h"
+
+namespace {
+
+using A = DealDialog::Action;
+
+class DealScreenStates : public DealScreenTest {
+ protected:
+  // The side's buttons as shown: "<live buttons> | <greyed>", and "*" when
+  // its arrow and offer panel show the turn.
+  std::string Look(const char* side) {
+    std::ostringstream look;
+    const auto shown = [&](const char* stem) { return Shown((std::string(stem) + "_" + side).c_str()); };
+    for (const char* button : {"btn_offer", "btn_accept", "btn_counter", "btn_cancel", "btn_refuse"}) {
+      if (shown(button)) look << (button + 4) << ' ';
+    }
+    look << '|';
+    for (const char* grey : {"btn_offer_disabled", "btn_accept_disabled", "btn_counter_disabled"}) {
+      if (shown(grey)) look << ' ' << std::string(grey + 4, grey + 4 + std::string(grey + 4).find('_'));
+    }
+    const bool turn = shown("arrow") && shown("offer_panel");
+    EXPECT_EQ(turn, shown("arrow") || shown("offer_panel")) << "arrow and offer panel go together";
+    if (turn) look << " *";
+    return look.str();
+  }
+  // "offer 0", "counter 1", "cash 0" (ten thousand more on that side).
+  void Do(const std::string& event) {
+    std::istringstream in(event);
+    std::string what;
+    int side = 0;
+    in >> what >> side;
+    if (what == "offer") Run("OnOffer(" + std::to_string(side) + ")");
+    if (what == "counter") Run("OnCounter(" + std::to_string(side) + ")");
+    if (what == "cash") Act(side, A::kThousandsUp);
+  }
+};
+
+struct SeatCase {
+  const char* name;
+  int right_seat;
+  bool listener_agrees;
+  bool left_rated;  // the advisor stands in for the left human
+  std::vector<std::string> events;
+  const char* left;
+  const char* right;
+  int acting;
+  std::vector<std::string> calls;
+};
+
+// A side composing with nothing on the table, without the turn.
+constexpr const char* kComposeEmpty = "cancel | offer counter";
+
+TEST_F(DealScreenStates, ButtonsAndTurnFollowSeatsAndEvents) {
+  const SeatCase cases[] = {
+      {"opened", kPartner, true, false, {}, "cancel | offer counter *", kComposeEmpty, kHuman, {}},
+      {"10 K on the right enables the offer", kPartner, true, false, {"cash 1"}, "offer cancel | counter *",
+       kComposeEmpty, kHuman, {}},
+      {"10 K on the left", kPartner, true, false, {"cash 0"}, "offer cancel | counter *", kComposeEmpty, kHuman, {}},
+      {"an offer between humans", kPartner, true, false, {"cash 0", "offer 0"}, kComposeEmpty,
+       "accept refuse | counter *", kPartner, {"offer"}},
+      {"the answer changes the deal", kPartner, true, false, {"cash 0", "offer 0", "cash 1"}, kComposeEmpty,
+       "counter refuse | accept *", kPartner, {"offer"}},
+      {"a counter-offer", kPartner, true, false, {"cash 0", "offer 0", "cash 1", "counter 1"},
+       "accept refuse | counter *", kComposeEmpty, kHuman, {"offer", "counter"}},
+      {"a refused offer keeps the turn", kPartner, false, false, {"cash 0", "offer 0"}, "offer cancel | counter *",
+       kComposeEmpty, kHuman, {"offer"}},
+      {"an offer to a computer", kComputer, true, false, {"cash 0", "offer 0"}, kComposeEmpty, kComposeEmpty,
+       kComputer, {"offer"}},
+      {"the presenter's side skips the listener", kPartner, true, false, {"cash 0", "offer 2"}, kComposeEmpty,
+       "accept refuse | counter *", kPartner, {}},
+      {"a human being rated is human", kPartner, true, true, {"cash 0", "offer 0"}, kComposeEmpty,
+       "accept refuse | counter *", kPartner, {"offer"}},
+  };
+  P(kHuman)->CreateAdvisor();
+  for (const SeatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    listener_ = RecordingDealListener();
+    listener_.answer = c.listener_agrees;
+    P(kHuman)->UseAdvisorAsAI(c.left_rated);
+    Begin(kHuman, c.right_seat);
+    for (const std::string& event : c.events) Do(event);
+    EXPECT_EQ(Look("left"), c.left);
+    EXPECT_EQ(Look("right"), c.right);
+    EXPECT_EQ(deal_->GetActingPlayer(), P(c.acting));
+    EXPECT_EQ(listener_.calls, c.calls);
+    P(kHuman)->UseAdvisorAsAI(false);
+    deal_->Close();
+  }
+}
+
+// Offer and counter sound 27 and 22; "OnOffer" records the offering side,
+// the presenter's side 2 records nothing.
+TEST_F(DealScreenStates, OffersSoundAndRecordTheOfferingSide) {
+  Begin();
+  Do("offer 1");
+  EXPECT_EQ(deal_->IsLeftOffering(), 0);
+  EXPECT_EQ(Played(DealInterfaceWindow::kOfferSound), 1);
+  Do("offer 2");
+  EXPECT_EQ(deal_->IsLeftOffering(), 0);
+  Do("counter 0");
+  EXPECT_EQ(deal_->IsLeftOffering(), 1);
+  EXPECT_EQ(Played(DealInterfaceWindow::kCounterSound), 1);
+  Run("OnAccept(1) OnRefuse(1)");
+  EXPECT_EQ(Played(DealInterfaceWindow::kAcceptSound), 1);
+  EXPECT_EQ(Played(DealInterfaceWindow::kNoDealSound), 1);
+  EXPECT_EQ(listener_.calls, (std::vector<std::string>{"offer", "counter", "accept", "refuse"}));
+  Run("OnCancel(0)");
+  EXPECT_EQ(listener_.calls.back(), "cancel");
+  EXPECT_FALSE(deal_->IsShown());
+  EXPECT_FALSE(deal_->IsOpen());
+}
+
+struct ClickCase {
+  const char* name;
+  std::vector<int> left_before;
+  std::vector<int> right_before;
+  bool picking;
+  int clicked;
+  bool handled;
+  std::vector<int> left_after;
+  std::vector<int> right_after;
+};
+
+// Board clicks: an offered district leaves whichever side offers it; an
+// owned one joins its owner's side; others, and clicks while the picker is
+// open, are not handled.
+TEST_F(DealScreenTest, BoardClicksPutDistrictsInAndOut) {
+  const ClickCase cases[] = {
+      {"the acting player's district", {}, {}, false, 1, true, {1}, {}},
+      {"the partner's district", {}, {}, false, 8, true, {}, {8}},
+      {"offered on the right", {1}, {8, 9}, false, 8, true, {1}, {9}},
+      {"offered on the left", {1, 3}, {}, false, 1, true, {3}, {}},
+      {"nobody's district", {}, {}, false, 15, false, {}, {}},
+      {"a computer's district", {}, {}, false, 20, false, {}, {}},
+      {"while the picker is open", {1}, {}, true, 3, false, {1}, {}},
+  };
+  Give(kHuman, {1, 3});
+  Give(kPartner, {8, 9});
+  Give(kComputer, {20});
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin();
+    for (int id : c.left_before) ASSERT_TRUE(deal_->OnDistrictClicked(id));
+    for (int id : c.right_before) ASSERT_TRUE(deal_->OnDistrictClicked(id));
+    if (c.picking) Act(1, A::kBeginAdd, 0);
+    EXPECT_EQ(deal_->OnDistrictClicked(c.clicked), c.handled);
+    EXPECT_EQ(DistrictIds(left_->GetOffer()), c.left_after);
+    EXPECT_EQ(DistrictIds(right_->GetOffer()), c.right_after);
+    ExpectConsistent(left_);
+    ExpectConsistent(right_);
+    for (int id : c.right_after) EXPECT_EQ(DealBoard::current->arrows[id], kPartner);
+    deal_->Close();
+  }
+}
+
+// A decision may put its own side first: each side still goes to its
+// player's panel, and a later offer replaces the earlier one's slots.
+TEST_F(DealScreenTest, OffersAreLaidOutByPlayer) {
+  Give(kHuman, {1, 3});
+  Give(kComputer, {8, 9, 11});
+  DealOfferPair computer_first;
+  computer_first.First().SetPlayer(P(kComputer));
+  computer_first.First().AddDistrict(D(8));
+  computer_first.First().AddDistrict(D(9));
+  computer_first.First().SetMoney(1250);
+  computer_first.Second().SetPlayer(P(kHuman));
+  computer_first.Second().AddDistrict(D(3));
+  Begin(kHuman, kComputer);
+  deal_->SetOffers(computer_first);
+  EXPECT_EQ(DistrictIds(left_->GetOffer()), std::vector<int>{3});
+  EXPECT_EQ(DistrictIds(right_->GetOffer()), (std::vector<int>{8, 9}));
+  EXPECT_EQ(right_->GetOffer().GetMoney(), 1250);
+  EXPECT_EQ(Label(right_, "cash_million_text"), "1");
+  EXPECT_EQ(Label(right_, "cash_thousands_text"), "25");
+  EXPECT_EQ(DealBoard::current->arrows, (std::map<int, int>{{3, kHuman}, {8, kComputer}, {9, kComputer}}));
+  EXPECT_EQ(deal_->GetKeptOffers().First().GetPlayer(), P(kComputer)) << "the pair is kept as given";
+
+  DealOfferPair smaller;
+  smaller.First().SetPlayer(P(kHuman));
+  smaller.Second().SetPlayer(P(kComputer));
+  smaller.Second().AddDistrict(D(11));
+  deal_->SetOffers(smaller);
+  EXPECT_EQ(DistrictIds(right_->GetOffer()), std::vector<int>{11});
+  EXPECT_TRUE(left_->GetOffer().GetDistricts().empty());
+  EXPECT_EQ(DealBoard::current->arrows, (std::map<int, int>{{11, kComputer}}));
+  for (DealDialog* panel : {left_, right_}) ExpectConsistent(panel);
+  EXPECT_FALSE(right_->IsSlotFilled(1)) << "the earlier offer's slots are emptied";
+}
+
+// The result page: the text, the grey arrows between the moved-in panels;
+// OK finishes, closes and puts everything back.
+TEST_F(DealScreenTest, TheResultPageShowsAndOkFinishes) {
+  Begin(kHuman, kComputer);
+  deal_->ShowResult(true);
+  deal_->UpdateArrows();
+  deal_->Open(true);
+  EXPECT_EQ(std::string(dynamic_cast<TText*>(deal_->FindChild("result_deal_text", -1))->GetLabel().CStr()),
+            "Deal accepted!");
+  EXPECT_TRUE(Shown("btn_ok_result_deal") && Shown("deal_result"));
+  auto* left_arrow = dynamic_cast<TImage*>(deal_->FindChild("arrow_left", -1));
+  auto* right_arrow = dynamic_cast<TImage*>(deal_->FindChild("arrow_right", -1));
+  EXPECT_EQ(left_arrow->GetTexture(), TTexture::Get("hud/ico_arrowleftgrey"));
+  EXPECT_EQ(right_arrow->GetTexture(), TTexture::Get("hud/ico_arrowrightgrey"));
+  EXPECT_EQ(left_arrow->GetRect().left, 321);
+  EXPECT_EQ(right_arrow->GetRect().top, 443);
+  EXPECT_EQ(left_->GetRect().left, 51);
+  EXPECT_EQ(right_->GetRect().left, 464);
+  EXPECT_TRUE(deal_->IsOpen());
+  Run("OnBtnOk()");
+  EXPECT_EQ(deal_->GetMode(), DealInterface::kFinished);
+  EXPECT_FALSE(deal_->IsOpen());
+  EXPECT_FALSE(Shown("deal_result"));
+  EXPECT_EQ(left_arrow->GetTexture(), TTexture::Get("hud/ico_arrowleft"));
+  EXPECT_EQ(left_arrow->GetRect().left, 271);
+  EXPECT_EQ(left_->GetRect().left, DealDialog::kLeftPlace.x);
+  EXPECT_EQ(right_->GetRect().left, DealDialog::kRightPlace.x);
+  deal_->ShowResult(false);
+  EXPECT_EQ(std::string(dynamic_cast<TText*>(deal_->FindChild("result_deal_text", -1))->GetLabel().CStr()),
+            "Deal refused.");
+}
+
+// Start joins the board's picking once, with the two players' districts
+// selectable; closing leaves it; closing the game screen closes the deal.
+TEST_F(DealScreenTest, StartJoinsThePickingOnceAndCloseLeavesIt) {
+  Give(kHuman, {1});
+  const auto count = [this](const std::string& line) {
+    return std::count(board_log_.begin(), board_log_.end(), line);
+  };
+  board_log_.clear();
+  Begin();
+  Begin();
+  EXPECT_EQ(count("picking + district listener"), 1);
+  EXPECT_FLOAT_EQ(DealBoard::current->zoom, DealInterfaceWindow::kDealZoom);
+  Add(0, 1);
+  deal_->Close();
+  EXPECT_EQ(count("picking - district listener"), 1);
+  Begin();
+  Add(0, 1);
+  screen_->CloseGame();
+  EXPECT_EQ(count("picking - district listener"), 2) << "the game's end leaves the picking before the board goes";
+  EXPECT_FALSE(deal_->IsOpen());
+}
+
+}  // namespace
