@@ -116,8 +116,8 @@ struct DirectPanel {
     }
   }
   void Write(const Player& player) {
-    cash->SetLabel(MoneyText(player.GetMoney()));
-    worth->SetLabel(MoneyText(player.GetWorth()));
+    cash->SetLabel(MoneyLabel(player.GetMoney()));
+    worth->SetLabel(MoneyLabel(player.GetWorth()));
     for (TImage* icon : icons) icon->Hide();
     for (const District* district : player.GetDistricts()) {
       const auto id = static_cast<size_t>(district->GetId());

@@ -888,6 +888,3 @@ const District* GameWindow::FindDistrict(int district_id) const {
   return model ? model->GetDistrictById(district_id) : nullptr;
 }
 
-void GameWindow::ClearAdvisorMessages() {
-  if (advisor_) advisor_->ClearMessages();
-}

@@ -228,6 +228,7 @@ class GameWindow : public CustomGame,
   BoardViewInterface* GetBoard() const override { return board_.get(); }
   BoardZoom* GetZoomControl() override { return &zoom_; }
   void SetAdvisorPortrait(int kind) override;
+  // GameScreen and BoardHUDHost.
   void ClearAdvisorMessages() override;
   const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const override { return buttons_; }
   // None until the rent pop-up's class exists.
@@ -279,7 +280,6 @@ class GameWindow : public CustomGame,
 
   // BoardHUDHost (the cursor and the zoom above).
   const District* FindDistrict(int district_id) const override;
-  void ClearAdvisorMessages() override;
 
  private:
   struct BoundWindow {

@@ -242,7 +242,7 @@ void DealDialog::SetAmountToNegotiate(int32_t amount) {
   SetWindowShown(row.filled_image, true);
   SetDealText(row.name, kNegotiationCaption);
   SetWindowShown(row.name, true);
-  SetDealText(row.value, MoneyText(-amount));
+  SetDealText(row.value, MoneyLabel(-amount));
   SetWindowShown(row.value, true);
   LayOutSlots();
   item_count_ = 1;
@@ -498,7 +498,7 @@ void DealDialog::ShowDistrictInSlot(int slot, const District& district) {
   const int group = district.GetColorGroup();
   if (group >= 0 && group < static_cast<int>(std::size(kGroupIcons))) SetDealImage(shown.icon, kGroupIcons[group]);
   SetDealText(shown.name, LocalText(district.GetNameKey().c_str()));
-  SetDealText(shown.value, MoneyText(district.GetPrice() + district.GetRent(true, true)));
+  SetDealText(shown.value, MoneyLabel(district.GetPrice() + district.GetRent(true, true)));
   ShowFilledSlot(slot);
 }
 
@@ -509,7 +509,7 @@ void DealDialog::ShowCardInSlot(int slot, Card& card) {
     SetDealImage(shown.icon, look.icon);
     SetDealText(shown.name, LocalText(look.name));
   }
-  SetDealText(shown.value, MoneyText(offer_.GetCardValue(&card)));
+  SetDealText(shown.value, MoneyLabel(offer_.GetCardValue(&card)));
   ShowFilledSlot(slot);
 }
 

@@ -59,7 +59,7 @@ void DealDialog::ThousandsDown() {
 
 void DealDialog::RefreshMillionsText() {
   millions_ = std::clamp(millions_, 0, kMillionsCap);
-  std::string s = millions_ <= 0 ? std::string("0") : std::string(MoneyText(millions_).CStr());
+  std::string s = millions_ <= 0 ? std::string("0") : std::string(MoneyLabel(millions_).CStr());
   SetCashText(millions_text_, DealCashDigits(s));
   RefreshRemaining();
 }
@@ -80,7 +80,7 @@ void DealDialog::RefreshThousandsText() {
   } else {
     thousands_ = 0;
   }
-  std::string s = thousands_ <= 0 ? std::string("00") : std::string(MoneyText(thousands_).CStr());
+  std::string s = thousands_ <= 0 ? std::string("00") : std::string(MoneyLabel(thousands_).CStr());
   if (thousands_ > 0 && thousands_ < 100) {
     ReplaceFirstInCash(s, "$", "$0");
     ReplaceFirstInCash(s, "0}", "}");
@@ -95,13 +95,13 @@ void DealDialog::RefreshRemaining() {
   if (player_ == nullptr) return;
   const int32_t money = player_->GetMoney();
   remaining_ = std::min(money, money - offer_.GetMoney());
-  if (cash_text_) cash_text_->SetLabel(MoneyText(remaining_));
+  if (cash_text_) cash_text_->SetLabel(MoneyLabel(remaining_));
 }
 
 void DealDialog::UpdateCash() {
   if (player_ == nullptr) return;
   offer_.SetMoney(millions_ + thousands_);
-  if (value_text_) value_text_->SetLabel(MoneyText(offer_.GetNominalValue()));
+  if (value_text_) value_text_->SetLabel(MoneyLabel(offer_.GetNominalValue()));
   RefreshRemaining();
   if (owner_) owner_->NotifyOfferChanged();
 }

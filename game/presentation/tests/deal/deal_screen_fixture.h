@@ -28,7 +28,7 @@ class DealBoard : public RecordingBoard {
   ~DealBoard() override {
     if (current == this) current = nullptr;
   }
-  static std::unique_ptr<BoardViewInterface> Make(GameModel*) { return std::make_unique<DealBoard>(); }
+  static std::unique_ptr<BoardViewInterface> Make(GameModel*, std::shared_ptr<TickController>) { return std::make_unique<DealBoard>(); }
   void ShowDistrictArrow(int district, int player) override { arrows[district] = player; }
   void HideDistrictArrow(int district) override { arrows.erase(district); }
   void SetZoom(float value) override { zoom = value; }
