@@ -27,39 +27,39 @@
 
 namespace {
 
-struct ChildSpec {
+struct ChildEntry {
   enum Kind { kWindow, kImage, kText } kind;
   const char* name;
   TRect rect;
 };
 
-const ChildSpec kCardChildren[] = {
-    {ChildSpec::kImage, "districtcard_panel", {10, 0, 190, 250}},
-    {ChildSpec::kText, "districtcard_name", {15, 5, 185, 45}},
-    {ChildSpec::kText, "districtcard_landrent", {20, 50, 180, 68}},
-    {ChildSpec::kText, "districtcard_costs", {20, 70, 180, 190}},
-    {ChildSpec::kText, "districtcard_buildingcosts", {20, 196, 180, 244}},
-    {ChildSpec::kImage, "districtcard_mortgage", {30, 90, 170, 150}},
-    {ChildSpec::kImage, "owner_tab", {150, 48, 182, 76}},
-    {ChildSpec::kImage, "owner_tab_mover", {154, 50, 178, 74}},
-    {ChildSpec::kWindow, "price_tab", {10, 250, 190, 290}},
-    {ChildSpec::kText, "price_text", {20, 253, 100, 269}},
-    {ChildSpec::kText, "price_value", {100, 253, 180, 269}},
-    {ChildSpec::kText, "rent_text", {20, 270, 100, 286}},
-    {ChildSpec::kText, "rent_value", {100, 270, 180, 286}},
-    {ChildSpec::kWindow, "build_tab", {10, 290, 190, 320}},
-    {ChildSpec::kImage, "build_icon_residential", {20, 293, 44, 317}},
-    {ChildSpec::kText, "build_residential_amount", {48, 296, 88, 314}},
-    {ChildSpec::kImage, "build_icon_industrial", {100, 293, 124, 317}},
-    {ChildSpec::kText, "build_industrial_amount", {128, 296, 168, 314}},
-    {ChildSpec::kWindow, "special_tab", {10, 320, 190, 350}},
-    {ChildSpec::kImage, "special_icon_stadium", {30, 323, 54, 347}},
-    {ChildSpec::kImage, "special_icon_skyscraper", {88, 323, 112, 347}},
-    {ChildSpec::kImage, "special_icon_kesttower", {146, 323, 170, 347}},
-    {ChildSpec::kWindow, "railroad_tab", {10, 350, 70, 380}},
-    {ChildSpec::kImage, "railroad_icon", {28, 353, 52, 377}},
-    {ChildSpec::kWindow, "hazard_tab", {70, 350, 130, 380}},
-    {ChildSpec::kImage, "hazard_icon", {88, 353, 112, 377}},
+const ChildEntry kCardChildren[] = {
+    {ChildEntry::kImage, "districtcard_panel", {10, 0, 190, 250}},
+    {ChildEntry::kText, "districtcard_name", {15, 5, 185, 45}},
+    {ChildEntry::kText, "districtcard_landrent", {20, 50, 180, 68}},
+    {ChildEntry::kText, "districtcard_costs", {20, 70, 180, 190}},
+    {ChildEntry::kText, "districtcard_buildingcosts", {20, 196, 180, 244}},
+    {ChildEntry::kImage, "districtcard_mortgage", {30, 90, 170, 150}},
+    {ChildEntry::kImage, "owner_tab", {150, 48, 182, 76}},
+    {ChildEntry::kImage, "owner_tab_mover", {154, 50, 178, 74}},
+    {ChildEntry::kWindow, "price_tab", {10, 250, 190, 290}},
+    {ChildEntry::kText, "price_text", {20, 253, 100, 269}},
+    {ChildEntry::kText, "price_value", {100, 253, 180, 269}},
+    {ChildEntry::kText, "rent_text", {20, 270, 100, 286}},
+    {ChildEntry::kText, "rent_value", {100, 270, 180, 286}},
+    {ChildEntry::kWindow, "build_tab", {10, 290, 190, 320}},
+    {ChildEntry::kImage, "build_icon_residential", {20, 293, 44, 317}},
+    {ChildEntry::kText, "build_residential_amount", {48, 296, 88, 314}},
+    {ChildEntry::kImage, "build_icon_industrial", {100, 293, 124, 317}},
+    {ChildEntry::kText, "build_industrial_amount", {128, 296, 168, 314}},
+    {ChildEntry::kWindow, "special_tab", {10, 320, 190, 350}},
+    {ChildEntry::kImage, "special_icon_stadium", {30, 323, 54, 347}},
+    {ChildEntry::kImage, "special_icon_skyscraper", {88, 323, 112, 347}},
+    {ChildEntry::kImage, "special_icon_kesttower", {146, 323, 170, 347}},
+    {ChildEntry::kWindow, "railroad_tab", {10, 350, 70, 380}},
+    {ChildEntry::kImage, "railroad_icon", {28, 353, 52, 377}},
+    {ChildEntry::kWindow, "hazard_tab", {70, 350, 130, 380}},
+    {ChildEntry::kImage, "hazard_icon", {88, 353, 112, 377}},
 };
 
 class DistrictCardTest : public PanelTest {
@@ -71,11 +71,11 @@ class DistrictCardTest : public PanelTest {
         "{ w = 200, h = 390, color_sprite = { { image = 'ui/districtcard/colorband', name = 'districtcard_color',"
         " x = 15, y = 5 } } }"));
     card->Init(&style);
-    for (const ChildSpec& spec : kCardChildren) {
-      TWindow* child = spec.kind == ChildSpec::kImage  ? new TImage(true)
-                       : spec.kind == ChildSpec::kText ? static_cast<TWindow*>(new TText(true))
+    for (const ChildEntry& entry : kCardChildren) {
+      TWindow* child = entry.kind == ChildEntry::kImage  ? new TImage(true)
+                       : entry.kind == ChildEntry::kText ? static_cast<TWindow*>(new TText(true))
                                                        : new TWindow();
-      Child(card, child, spec.name, spec.rect);
+      Child(card, child, entry.name, entry.rect);
     }
     card->PostInit(&style);
     return card;
@@ -90,6 +90,13 @@ class DistrictCardTest : public PanelTest {
     return platform_.strings.GetString(label, a, b, c).CStr();
   }
   static TString Money(int thousands) { return TString(FormatMoney(thousands).c_str()); }
+  // Each window shows its picture (one that exists).
+  static void ExpectPictures(TWindow* card, const std::vector<std::pair<const char*, const char*>>& pictures) {
+    for (const auto& [name, picture] : pictures) {
+      EXPECT_EQ(Picture(card, name), TTexture::Get(picture)) << name;
+      EXPECT_NE(Picture(card, name), nullptr) << picture;
+    }
+  }
   void Place(District* district, int type) { district->AddBuilding(model_->GetFreeBuilding(type)); }
 };
 
@@ -97,10 +104,10 @@ TEST_F(DistrictCardTest, AFreshCardIsHiddenWithEveryTabReady) {
   DistrictCard* card = BuildCard();
   EXPECT_FALSE(card->IsShown());
   EXPECT_EQ(card->GetPanelOffset(), 10);
-  for (const ChildSpec& spec : kCardChildren) {
-    const std::string name = spec.name;
+  for (const ChildEntry& entry : kCardChildren) {
+    const std::string name = entry.name;
     const bool hidden = name == "owner_tab_mover" || name == "districtcard_mortgage";
-    EXPECT_EQ(Shown(card, spec.name), !hidden) << name;
+    EXPECT_EQ(Shown(card, entry.name), !hidden) << name;
   }
   EXPECT_NE(card->GetColorGroupPicture().GetSprite("districtcard_color"), nullptr);
 }
@@ -125,16 +132,12 @@ TEST_F(DistrictCardTest, AnUnownedDistrictWithNothingOnIt) {
   EXPECT_EQ(Label(card, "price_value"), TString(Text("common.money", Money(district->GetPrice())).c_str()));
   EXPECT_EQ(Label(card, "build_residential_amount"), TString("x0"));
   EXPECT_EQ(Label(card, "build_industrial_amount"), TString("x0"));
-  for (const auto& [name, picture] : std::vector<std::pair<const char*, const char*>>{
-           {"build_icon_residential", "hud/ico_res_01"},
-           {"build_icon_industrial", "hud/ico_ind_01"},
-           {"special_icon_stadium", "hud/ico_stad_01"},
-           {"special_icon_skyscraper", "hud/ico_skysc_01"},
-           {"special_icon_kesttower", "hud/ico_kesttwr_01"},
-           {"railroad_icon", "hud/ico_railrd_01"}}) {
-    EXPECT_EQ(Picture(card, name), TTexture::Get(picture)) << name;
-    EXPECT_NE(Picture(card, name), nullptr) << picture;
-  }
+  ExpectPictures(card, {{"build_icon_residential", "hud/ico_res_01"},
+                        {"build_icon_industrial", "hud/ico_ind_01"},
+                        {"special_icon_stadium", "hud/ico_stad_01"},
+                        {"special_icon_skyscraper", "hud/ico_skysc_01"},
+                        {"special_icon_kesttower", "hud/ico_kesttwr_01"},
+                        {"railroad_icon", "hud/ico_railrd_01"}});
   EXPECT_FALSE(Shown(card, "hazard_tab")) << "neither bonus nor hazard";
   EXPECT_FALSE(Shown(card, "hazard_icon"));
   float color[4];
@@ -191,16 +194,12 @@ TEST_F(DistrictCardTest, WhatStandsOnADistrictPicksItsPictures) {
   card->UpdateDistrict(district);
   EXPECT_EQ(Label(card, "build_residential_amount"), TString("x3"));
   EXPECT_EQ(Label(card, "build_industrial_amount"), TString("x2"));
-  for (const auto& [name, picture] : std::vector<std::pair<const char*, const char*>>{
-           {"build_icon_residential", "hud/ico_res_02"},
-           {"build_icon_industrial", "hud/ico_ind_02"},
-           {"special_icon_stadium", "hud/ico_stad_02"},
-           {"special_icon_skyscraper", "hud/ico_skysc_02"},
-           {"special_icon_kesttower", "hud/ico_kesttwr_02"},
-           {"railroad_icon", "hud/ico_railrd_02"}}) {
-    EXPECT_EQ(Picture(card, name), TTexture::Get(picture)) << name;
-    EXPECT_NE(Picture(card, name), nullptr) << picture;
-  }
+  ExpectPictures(card, {{"build_icon_residential", "hud/ico_res_02"},
+                        {"build_icon_industrial", "hud/ico_ind_02"},
+                        {"special_icon_stadium", "hud/ico_stad_02"},
+                        {"special_icon_skyscraper", "hud/ico_skysc_02"},
+                        {"special_icon_kesttower", "hud/ico_kesttwr_02"},
+                        {"railroad_icon", "hud/ico_railrd_02"}});
 }
 
 TEST_F(DistrictCardTest, BonusOrHazardPicksTheHazardTabsPicture) {
