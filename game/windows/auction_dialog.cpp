@@ -103,13 +103,12 @@ void AuctionDialog::Open(const int (&slot_kinds)[4], int opener_slot) {
   Show();
   SetWindowShown(win_popup_, false);
   typed_.Reset();
+  // The last auction's OK must not read as this one's.
+  button_word_ = kNoButton;
   // A slot outside the four, or an empty seat, opens with nobody ahead.
-  const bool valid = opener_slot >= 0 && opener_slot < kSlotCount &&
-                     slot_kinds[opener_slot] != AuctionPlayer::kEmpty;
-  if (!valid && opener_slot != -1 && (opener_slot < 0 || opener_slot >= kSlotCount)) {
-    TraceLog("AuctionDialog::Open: starting slot %d refused\n", opener_slot);
-  }
-  starting_slot_ = valid ? opener_slot : -1;
+  const bool in_range = opener_slot >= 0 && opener_slot < kSlotCount;
+  if (!in_range && opener_slot != -1) TraceLog("AuctionDialog::Open: starting slot %d refused\n", opener_slot);
+  starting_slot_ = in_range && slot_kinds[opener_slot] != AuctionPlayer::kEmpty ? opener_slot : -1;
   highest_slot_ = starting_slot_;
   RedrawTyped();
 }

@@ -41,11 +41,9 @@ bool TypedBid::Key(int8_t key) {
 }
 
 void TypedBid::ReadDigits() {
-  const std::string text = digits_ + "0";
-  // At most six characters: the number fits easily.
-  const int number = text.size() < 7 ? std::stoi(text) : amount_;
-  amount_ = number;
-  if (number < kMinimum) {
+  // Each digit stands for ten thousands; five digits and the "0" fit.
+  amount_ = std::stoi(digits_ + "0");
+  if (amount_ < kMinimum) {
     amount_ = kMinimum;
     digits_.clear();
   }

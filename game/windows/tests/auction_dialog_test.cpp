@@ -365,10 +365,14 @@ TEST_F(AuctionDialogTest, ButtonWordAndWinner) {
   EXPECT_FALSE(win_popup_->IsShown());
   EXPECT_FALSE(dialog_->IsShown());
 
+  // The next auction (a computer's, without a bid pop-up) waits for its
+  // own OK.
   dialog_->Open(kAllHuman, 0);
-  dialog_->OpenBidPopup();
+  EXPECT_FALSE(dialog_->IsReturnPressed());
+  EXPECT_FALSE(dialog_->HasStarted());
+  dialog_->StartBidding(100);
   dialog_->ShowWinner(nullptr, district);
-  EXPECT_TRUE(dialog_->IsReturnPressed());
+  EXPECT_TRUE(dialog_->IsReturnPressed()) << "no winner: nothing to wait for";
   EXPECT_FALSE(dialog_->IsShown());
   EXPECT_FALSE(bid_popup_->IsShown());
 }
