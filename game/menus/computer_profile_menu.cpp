@@ -9,10 +9,10 @@
 #include "engine/windows/window_script.h"
 #include "game/ai/ai.h"
 #include "game/menus/custom_text_edit.h"
+#include "game/menus/edited_profile.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
 #include "game/menus/menu_summary.h"
-#include "game/menus/player_profile_menu.h"
 #include "game/menus/setup_drop_downs.h"
 #include "game/menus/strategy_drop_down.h"
 #include "game/presentation/base/colors.h"
@@ -54,10 +54,6 @@ constexpr const char* kCaptions[] = {"personality_text", "wealth_text", "plannin
                                      "expansion_text"};
 
 PlayerProfileManager& EditorProfiles() { return KestraneGame::Instance()->GetProfiles(); }
-
-PlayerData* ProfileData(Profile* profile) {
-  return profile && profile->GetPlayer() ? profile->GetPlayer()->GetData() : nullptr;
-}
 
 const TString& NamePrompt() {
   static const TString prompt = menus::MenuString("enternameprompt");
@@ -125,20 +121,11 @@ void ComputerProfileMenu::PostInit(TWindowStyle* style) {
 }
 
 void ComputerProfileMenu::SetProfile(Profile* profile, int mode) {
-  has_profile_ = profile != nullptr;
-  profile_uid_ = profile ? profile->GetUid() : 0;
+  profile_.Set(profile);
   mode_ = mode;
 }
 
-Profile* ComputerProfileMenu::GetProfile() const {
-  KestraneGame* game = KestraneGame::Existing();
-  return has_profile_ && game ? game->GetProfiles().FindByUid(profile_uid_) : nullptr;
-}
-
-void ComputerProfileMenu::ForgetProfile() {
-  has_profile_ = false;
-  profile_uid_ = 0;
-}
+Profile* ComputerProfileMenu::GetProfile() const { return profile_.Get(); }
 
 AI* ComputerProfileMenu::ProfileAI() const {
   Profile* profile = GetProfile();
@@ -146,7 +133,7 @@ AI* ComputerProfileMenu::ProfileAI() const {
 }
 
 bool ComputerProfileMenu::IsEditable() const {
-  PlayerData* data = ProfileData(GetProfile());
+  PlayerData* data = profile_.Data();
   return data && data->is_mutable();
 }
 
@@ -158,8 +145,7 @@ std::string ComputerProfileMenu::TypedName() {
 
 void ComputerProfileMenu::Show() {
   MenuWindow::Show();
-  Profile* profile = GetProfile();
-  PlayerData* data = ProfileData(profile);
+  PlayerData* data = profile_.Data();
   AI* ai = ProfileAI();
   const bool is_new = mode_ == kNewProfile;
   if (auto* field = menus::MenuChild<TCustomTextEdit>(this, "profile_name")) {
@@ -228,7 +214,7 @@ void ComputerProfileMenu::ApplyEditability() {
 }
 
 void ComputerProfileMenu::ShowStatistics() {
-  PlayerData* data = ProfileData(GetProfile());
+  PlayerData* data = profile_.Data();
   if (!data) return;
   const PlayerData::PersistentStats& stats = data->persistent_stats();
   auto count_line = [](const char* label, uint32_t value) {
@@ -283,7 +269,7 @@ void ComputerProfileMenu::OnToken(int token) {
   TWindow* popup = FindChild("favored_token_popup", -1);
   if (!popup || !menus::TokenLetter(token)) return;
   popup->Hide();
-  if (PlayerData* data = ProfileData(GetProfile())) data->set_favorite_mover_type(static_cast<PlayerData::MoverType>(token));
+  if (PlayerData* data = profile_.Data()) data->set_favorite_mover_type(static_cast<PlayerData::MoverType>(token));
   ShowTokenIcon(token);
 }
 
@@ -311,7 +297,7 @@ void ComputerProfileMenu::BackToSetup() {
 }
 
 void ComputerProfileMenu::OnAccept() {
-  PlayerData* data = ProfileData(GetProfile());
+  PlayerData* data = profile_.Data();
   const std::string name = TypedName();
   // The button hides while the name is empty, but a script may call this
   // at any time: the set-up finds profiles by name, which must be unique.
@@ -323,7 +309,7 @@ void ComputerProfileMenu::OnAccept() {
   if (auto* setup = root ? dynamic_cast<ProfileHandOver*>(root->GetSetupMenu()) : nullptr) {
     setup->SetPendingProfileName(mode_ == kNewProfile ? name : std::string());
   }
-  ForgetProfile();
+  profile_.Forget();
   BackToSetup();
 }
 
@@ -338,7 +324,7 @@ void ComputerProfileMenu::OnReturn(bool undo) {
   } else if (undo) {
     KestraneGame::Instance()->LoadProfiles();
   }
-  ForgetProfile();
+  profile_.Forget();
   MenuRoot* root = GetMenuRoot();
   if (auto* setup = root ? dynamic_cast<ProfileHandOver*>(root->GetSetupMenu()) : nullptr) {
     setup->SetPendingProfileName(std::string());
@@ -354,34 +340,21 @@ void ComputerProfileMenu::OnDelete() {
     KestraneGame::Instance()->SaveProfiles();
     if (mode_ == kExistingProfile) PlaySound(kDeletedSound);
   }
-  ForgetProfile();
+  profile_.Forget();
   MenuRoot* root = GetMenuRoot();
   if (auto* setup = root ? dynamic_cast<ProfileHandOver*>(root->GetSetupMenu()) : nullptr) setup->SetProfileDeleted(true);
   BackToSetup();
 }
 
 void ComputerProfileMenu::OnReset() {
-  PlayerData* data = ProfileData(GetProfile());
+  PlayerData* data = profile_.Data();
   if (!data) return;
-  PlayerData::PersistentStats* stats = data->mutable_persistent_stats();
-  stats->set_wins(0);
-  stats->set_losses(0);
-  stats->set_ties(0);
-  stats->set_games_played(0);
-  stats->set_time_played(0);
-  stats->set_highest_cash(kResetHighestCash);
-  stats->set_total_salary(0);
+  ResetCareerStats(data);
   KestraneGame::Instance()->SaveProfiles();
   ShowStatistics();
 }
 
 bool ComputerProfileMenu::IsNameDuplicated() {
   auto* field = menus::MenuChild<TCustomTextEdit>(this, "profile_name");
-  if (!field) return false;
-  const std::string upper = UpperCaseName(field->GetLabel().CStr());
-  const Profile* own = GetProfile();
-  for (const auto& profile : EditorProfiles().GetProfiles()) {
-    if (profile.get() != own && profile->GetPlayer() && profile->GetPlayer()->GetUpperCaseName() == upper) return true;
-  }
-  return false;
+  return field && IsNameTakenByAnother(field->GetLabel().CStr(), GetProfile());
 }

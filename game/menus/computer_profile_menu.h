@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/script/script_bindings.h"
+#include "game/menus/edited_profile.h"
 #include "game/menus/menu_window.h"
 #include "game/menus/profile_hand_over.h"
 
@@ -31,7 +32,6 @@ class ComputerProfileMenu : public MenuWindow, public ProfileEditor {
   static constexpr int kCombos = 4;
   static constexpr int kReturnSound = 79;
   static constexpr int kDeletedSound = 80;
-  static constexpr uint32_t kResetHighestCash = 37700;
 
   ComputerProfileMenu();
   ~ComputerProfileMenu() override;
@@ -86,13 +86,11 @@ class ComputerProfileMenu : public MenuWindow, public ProfileEditor {
   AI* ProfileAI() const;
   bool IsEditable() const;
   std::string TypedName();
-  void ForgetProfile();
   void BackToSetup();
 
   StrategyDropDown* combos_[kCombos] = {};
   StrategyDropDown* open_combo_ = nullptr;
-  uint32_t profile_uid_ = 0;
-  bool has_profile_ = false;
+  EditedProfile profile_;
   int mode_ = kNewProfile;
   TScriptBindings bindings_;
 };

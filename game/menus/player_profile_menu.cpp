@@ -6,6 +6,7 @@
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "game/menus/custom_text_edit.h"
+#include "game/menus/edited_profile.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
 #include "game/menus/menu_summary.h"
@@ -85,20 +86,11 @@ void PlayerProfileMenu::PostInit(TWindowStyle* style) {
 }
 
 void PlayerProfileMenu::SetProfile(Profile* profile, int mode) {
-  has_profile_ = profile != nullptr;
-  profile_uid_ = profile ? profile->GetUid() : 0;
+  profile_.Set(profile);
   mode_ = mode;
 }
 
-Profile* PlayerProfileMenu::GetProfile() const {
-  KestraneGame* game = KestraneGame::Existing();
-  return has_profile_ && game ? game->GetProfiles().FindByUid(profile_uid_) : nullptr;
-}
-
-void PlayerProfileMenu::ForgetProfile() {
-  has_profile_ = false;
-  profile_uid_ = 0;
-}
+Profile* PlayerProfileMenu::GetProfile() const { return profile_.Get(); }
 
 TCustomTextEdit* PlayerProfileMenu::NameField() {
   return menus::MenuChild<TCustomTextEdit>(this, TString::Format("%d_profile_name", mode_));
@@ -227,14 +219,14 @@ void PlayerProfileMenu::OnCancel() {
   PlaySound(kCancelSound);
   if (mode_ != kNewProfile) {
     KestraneGame::Instance()->LoadProfiles();
-    ForgetProfile();
+    profile_.Forget();
     MenuRoot* root = GetMenuRoot();
     SwitchTo(root ? root->GetSetupMenu() : nullptr);
     return;
   }
   if (Profile* profile = GetProfile()) Profiles().RemoveProfile(profile);
   KestraneGame::Instance()->SaveProfiles();
-  ForgetProfile();
+  profile_.Forget();
   LeaveToSetupOrMain();
 }
 
@@ -245,7 +237,7 @@ void PlayerProfileMenu::OnDelete() {
     KestraneGame::Instance()->SaveProfiles();
     if (mode_ == kExistingProfile) PlaySound(kDeletedSound);
   }
-  ForgetProfile();
+  profile_.Forget();
   if (ProfileHandOver* setup = SetupHandOver(GetMenuRoot())) setup->SetProfileDeleted(true);
   LeaveToSetupOrMain();
 }
@@ -277,25 +269,12 @@ void PlayerProfileMenu::OnToken(int token, bool hide_drop_down) {
 void PlayerProfileMenu::OnReset() {
   PlayerData* data = DataOf(GetProfile());
   if (!data) return;
-  PlayerData::PersistentStats* stats = data->mutable_persistent_stats();
-  stats->set_wins(0);
-  stats->set_losses(0);
-  stats->set_ties(0);
-  stats->set_games_played(0);
-  stats->set_time_played(0);
-  stats->set_highest_cash(kResetHighestCash);
-  stats->set_total_salary(0);
+  ResetCareerStats(data);
   KestraneGame::Instance()->SaveProfiles();
   RefreshStats();
 }
 
 bool PlayerProfileMenu::IsNameDuplicated() {
   TCustomTextEdit* field = NameField();
-  if (!field) return false;
-  const std::string upper = UpperCaseName(field->GetLabel().CStr());
-  const Profile* own = GetProfile();
-  for (const auto& profile : Profiles().GetProfiles()) {
-    if (profile.get() != own && profile->GetPlayer() && profile->GetPlayer()->GetUpperCaseName() == upper) return true;
-  }
-  return false;
+  return field && IsNameTakenByAnother(field->GetLabel().CStr(), GetProfile());
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/script/script_bindings.h"
+#include "game/menus/edited_profile.h"
 #include "game/menus/menu_window.h"
 #include "game/menus/profile_hand_over.h"
 
@@ -32,7 +33,6 @@ class PlayerProfileMenu : public MenuWindow, public ProfileEditor {
   static constexpr int kOkSound = 85;
   static constexpr int kCancelSound = 79;
   static constexpr int kDeletedSound = 80;
-  static constexpr uint32_t kResetHighestCash = 37700;
 
   PlayerProfileMenu();
   ~PlayerProfileMenu() override;
@@ -75,10 +75,8 @@ class PlayerProfileMenu : public MenuWindow, public ProfileEditor {
   void RefreshStats();
   // The set-up screen when a human profile remains, else the main menu.
   void LeaveToSetupOrMain();
-  void ForgetProfile();
 
-  uint32_t profile_uid_ = 0;
-  bool has_profile_ = false;
+  EditedProfile profile_;
   int mode_ = kNewProfile;
   TScriptBindings bindings_;
 };

@@ -1,7 +1,8 @@
 // The main routine with the project's assets, driven by input: the main
-// script opens the menus, a click on their button sets up a game of
-// computer players and opens the game screen, which plays it on its board;
-// at the end the game object is gone.
+// script opens the menus, a click on "New game" opens the set-up, whose
+// four rows are made computer players, and a click on "Start" opens the
+// game screen, which plays the game on its board; at the end the game
+// object is gone.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "game/rules/profile.h"
+#include "gen_src/PlayerData.pb.h"
 #include "src/game_main.h"
 #include "src/tests/close_and_confirm.h"
 
@@ -42,15 +46,32 @@ class MenuToGameProbe : public TTask {
     TWindowManager* manager = GetWindowManager();
     TModalWindow* top = manager ? manager->GetTopModal() : nullptr;
     if (++passes_ > kMaxPasses) return Close();
-    if (!clicked_ && top && top->GetName() == TString("KestraneMenusDlg")) {
+    if (stage_ == kMenus && top && top->GetName() == TString("KestraneMenusDlg")) {
       seen_->menus = true;
       seen_->game_type = EvaluatesToFunction(manager, "GameWindow");
-      TWindow* button = top->FindChild("btn.new", -1);
-      if (!button) return Close();
-      const TRect rect = button->GetScreenRect();
-      Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-      clicked_ = true;
+      // A stored player: the set-up opens on its rows, not on the editor
+      // of a first profile.
+      PlayerProfileManager& profiles = KestraneGame::Instance()->GetProfiles();
+      profiles.AddProfile(kProfileHuman)->GetPlayer()->GetData()->set_setup_name("Ann");
+      return ClickWindow(top, "btn.new", kSetup);
+    }
+    if (stage_ == kSetup && top) {
+      TWindow* setup = top->FindChild("setupmenu", -1);
+      if (!setup || !setup->IsShown()) return true;
+      manager->GetScript()->DoLuaString("OnSetupChoosePlayerType(1, 1) OnSetupChoosePlayerType(3, 1)");
+      stage_ = kRow4;
+      row4_pass_ = passes_ + kSettlePasses;
       return true;
+    }
+    // After the commands the showing queued (row 4 pressed to none) ran.
+    if (stage_ == kRow4 && passes_ >= row4_pass_) {
+      manager->GetScript()->DoLuaString("OnSetupChoosePlayerType(4, 1)");
+      stage_ = kStart;
+      return true;
+    }
+    if (stage_ == kStart && top) {
+      TWindow* start = top->FindChild("start", -1);
+      return start && start->IsShown() ? ClickWindow(top, "start", kGame) : true;
     }
     GameWindow* screen = GameWindow::GetCurrent();
     if (!screen || screen->GetMode() != CustomGame::kModePlay) return true;
@@ -73,6 +94,17 @@ class MenuToGameProbe : public TTask {
     manager->GetScript()->DoLuaString((std::string("gProbe = type(") + name + ")").c_str());
     return manager->GetScript()->GetGlobalString("gProbe") == TString("function");
   }
+  enum Stage { kMenus, kSetup, kRow4, kStart, kGame };
+  static constexpr int kSettlePasses = 20;
+
+  bool ClickWindow(TWindow* top, const char* name, Stage next) {
+    TWindow* button = top->FindChild(name, -1);
+    if (!button) return Close();
+    const TRect rect = button->GetScreenRect();
+    Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    stage_ = next;
+    return true;
+  }
   void Click(int x, int y) {
     TNativeEvent event;
     event.kind = TNativeEventKind::kMouseMove;
@@ -91,7 +123,8 @@ class MenuToGameProbe : public TTask {
 
   TFakeNativeLayer* native_;
   Seen* seen_;
-  bool clicked_ = false;
+  Stage stage_ = kMenus;
+  int row4_pass_ = 0;
   int passes_ = 0;
 };
 

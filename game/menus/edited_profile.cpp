@@ -1,0 +1,48 @@
+#include "game/menus/edited_profile.h"
+
+#include "game/menus/player_profile_menu.h"
+#include "game/presentation/kestrane_game.h"
+#include "game/rules/player.h"
+#include "game/rules/profile.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+constexpr uint32_t kStartingCash = 37700;
+
+}  // namespace
+
+void EditedProfile::Set(Profile* profile) {
+  set_ = profile != nullptr;
+  uid_ = profile ? profile->GetUid() : 0;
+}
+
+Profile* EditedProfile::Get() const {
+  KestraneGame* game = KestraneGame::Existing();
+  return set_ && game ? game->GetProfiles().FindByUid(uid_) : nullptr;
+}
+
+PlayerData* EditedProfile::Data() const {
+  Profile* profile = Get();
+  return profile && profile->GetPlayer() ? profile->GetPlayer()->GetData() : nullptr;
+}
+
+void ResetCareerStats(PlayerData* data) {
+  if (!data) return;
+  PlayerData::PersistentStats* stats = data->mutable_persistent_stats();
+  stats->set_wins(0);
+  stats->set_losses(0);
+  stats->set_ties(0);
+  stats->set_games_played(0);
+  stats->set_time_played(0);
+  stats->set_highest_cash(kStartingCash);
+  stats->set_total_salary(0);
+}
+
+bool IsNameTakenByAnother(const std::string& name, const Profile* own) {
+  const std::string upper = UpperCaseName(name);
+  for (const auto& profile : KestraneGame::Instance()->GetProfiles().GetProfiles()) {
+    if (profile.get() != own && profile->GetPlayer() && profile->GetPlayer()->GetUpperCaseName() == upper) return true;
+  }
+  return false;
+}

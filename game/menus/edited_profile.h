@@ -1,0 +1,30 @@
+#pragma once
+// What the two profile editors share: the profile shown, kept by uid and
+// found again at each use (reloading the profiles replaces every Profile
+// object), the reset of its career and the duplicate-name test.
+#include <cstdint>
+#include <string>
+
+class PlayerData;
+class Profile;
+
+class EditedProfile {
+ public:
+  // Null forgets.
+  void Set(Profile* profile);
+  void Forget() { Set(nullptr); }
+  // Null when none is set or the manager no longer holds it.
+  Profile* Get() const;
+  PlayerData* Data() const;
+
+ private:
+  uint32_t uid_ = 0;
+  bool set_ = false;
+};
+
+// The career counters back to a new profile's, the highest cash to the
+// starting money.
+void ResetCareerStats(PlayerData* data);
+// Whether another profile than own (human or computer) has the name,
+// letter case aside.
+bool IsNameTakenByAnother(const std::string& name, const Profile* own);
