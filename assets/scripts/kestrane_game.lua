@@ -429,7 +429,7 @@ local function HistoryLogDialog()
     },
     arrow("log_down", 356, 350, "down", function() OnLogScrollDown() end),
     CardText("log_timeleft", 20, 392, 200, 20, 13, kVAlignCenter),
-    SmallButton("log_close", 330, 390, "log.close", function() OnLogButtonClose() end),
+    SmallButton("log_close", 330, 390, "log.close", function() OnLogButtonClose() end, "tip.closelog"),
   }
 end
 
@@ -763,13 +763,13 @@ local function BidPopup()
     Bitmap { name = "bidpopup_panel", x = 0, y = 0, image = "ui/dialog/panel_m" },
     Caption("bidpopup_title", "hud.auction.opening", 0, 14, 416, 26, 20),
     Caption("auction_amount", "", 0, 42, 416, 22, 15),
-    SmallButton("btn_plusM", 118, 76, "#+", step(1000)),
+    SmallButton("btn_plusM", 118, 76, "#+", step(1000), "tip.bid.millionup"),
     Caption("bidpopup_valueM", "0", 100, 106, 80, 32, 24),
-    SmallButton("btn_minusM", 118, 144, "#-", step(-1000)),
+    SmallButton("btn_minusM", 118, 144, "#-", step(-1000), "tip.bid.milliondown"),
     Caption("bidpopup_unitM", "#M", 176, 106, 30, 32, 18),
-    SmallButton("btn_plusK", 238, 76, "#+", step(10)),
+    SmallButton("btn_plusK", 238, 76, "#+", step(10), "tip.bid.thousandsup"),
     Caption("bidpopup_valueK", "00", 220, 106, 80, 32, 24),
-    SmallButton("btn_minusK", 238, 144, "#-", step(-10)),
+    SmallButton("btn_minusK", 238, 144, "#-", step(-10), "tip.bid.thousandsdown"),
     Caption("bidpopup_unitK", "#K", 296, 106, 30, 32, 18),
     DialogButton("btn_start", 90, 220, "hud.auction.start", function() OnAuctionButtonStart() end),
     DialogButton("btn_return", 256, 220, "hud.auction.return", function() OnAuctionButtonReturn() end),

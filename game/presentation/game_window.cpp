@@ -181,14 +181,14 @@ void GameWindow::BindWindows() {
     bound_.push_back({binding.name, window && window->IsKindOf(binding.class_id) ? window : nullptr});
   }
   BindViews();
-  advisor_ = FindTyped<Advisor>(this, "advisor");
   upper_text_ = FindTyped<TText>(this, "upper_text");
   lower_text_ = FindTyped<TText>(this, "lower_text");
   player_turn_text_ = FindTyped<TText>(this, "player_turn_text");
   paused_text_ = FindTyped<TText>(this, "paused_text");
   fade_ = FindTyped<TImage>(this, "fade");
   over_fade_ = FindTyped<TImage>(this, "over_fade");
-  if (advisor_) hints_.SetAdvisor(advisor_);
+  // The hint manager forgets the panel when it goes, so the screen asks it.
+  if (Advisor* advisor = FindTyped<Advisor>(this, "advisor")) hints_.SetAdvisor(advisor);
 }
 
 void GameWindow::BindViews() {
@@ -322,10 +322,10 @@ void GameWindow::AttachController() {
   if (model) model->SetAIParameters(game->GetAIParameters());
   controller_->SetGameWindow(this);
   hints_.SetModel(model);
-  if (advisor_) {
-    advisor_->SetEnabled(model && model->GetData()->use_advisor());
-    advisor_->SetPlayerCount(model ? model->GetPlayerCount() : 0);
-    advisor_->PlaceForPlayerCount();
+  if (Advisor* advisor = GetAdvisor()) {
+    advisor->SetEnabled(model && model->GetData()->use_advisor());
+    advisor->SetPlayerCount(model ? model->GetPlayerCount() : 0);
+    advisor->PlaceForPlayerCount();
   }
   // Another game under a screen already in play: the views that hold its
   // players are made and bound afresh.
@@ -650,11 +650,11 @@ void GameWindow::CloseGame() {
 // ---------------------------------------------------------------------------
 
 void GameWindow::SetAdvisorPortrait(int kind) {
-  if (advisor_) advisor_->SetPortrait(kind);
+  if (Advisor* advisor = GetAdvisor()) advisor->SetPortrait(kind);
 }
 
 void GameWindow::ClearAdvisorMessages() {
-  if (advisor_) advisor_->ClearMessages();
+  if (Advisor* advisor = GetAdvisor()) advisor->ClearMessages();
 }
 
 PlayerView2Interface* GameWindow::GetPlayerPanel(int player_index) const {

@@ -224,7 +224,7 @@ class GameWindow : public CustomGame,
   // some play again and again (an auction's effect, each auction) and were
   // read from disk each time.
   void KeepLoaded(const std::shared_ptr<TAnimatedTexture>& animation);
-  Advisor* GetAdvisor() const { return advisor_; }
+  Advisor* GetAdvisor() const { return hints_.GetAdvisor(); }
   BoardViewInterface* GetBoard() const override { return board_.get(); }
   BoardZoom* GetZoomControl() override { return &zoom_; }
   void SetAdvisorPortrait(int kind) override;
@@ -309,7 +309,6 @@ class GameWindow : public CustomGame,
   std::vector<std::shared_ptr<TAnimatedTexture>> kept_animations_;
   std::vector<BoundWindow> bound_;
   GameViews views_;
-  Advisor* advisor_ = nullptr;
   std::unique_ptr<BoardViewInterface> board_;
   std::deque<PlayerView2Interface*> panels_;
   TText* player_turn_text_ = nullptr;
