@@ -12,11 +12,12 @@
 
 #include "engine/windows/window.h"
 #include "game/presentation/base/tooltip.h"
+#include "game/presentation/views/choice_view_interfaces.h"
 
 class Card;
 class TText;
 
-class CardWindow : public TWindow, public Tooltip {
+class CardWindow : public TWindow, public Tooltip, public CardFaceInterface {
  public:
   static constexpr int kFaceCount = 6;
   // The face's corner lies this far right of and below the window's.
@@ -42,7 +43,10 @@ class CardWindow : public TWindow, public Tooltip {
 
   // Shows the card on the face of its category; nothing for null or a
   // category outside 0..5 (traced).
-  void SetCard(const Card* card);
+  void SetCard(const Card* card) override;
+  // CardFaceInterface: the chance notice shows its card here.
+  void HideFace() override { Hide(); }
+  void MoveTo(int x, int y) override { TWindow::SetPosition(x, y); }
   // -1 when none.
   int GetShownFace() const { return shown_face_; }
   TWindow* GetFace(int index) const { return faces_[static_cast<size_t>(index)].window; }
