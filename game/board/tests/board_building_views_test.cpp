@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "game/board/building_instance.h"
@@ -34,7 +35,11 @@ class BoardBuildingViews : public ::testing::Test {
 };
 
 TEST_F(BoardBuildingViews, InitBindsEveryPieceButRailroadsAndShowsThoseStandingOnDistricts) {
-  Building* house = Stand(0, 4, 1);
+  // A piece whose footprint offers a second rotation, stood in it.
+  int type = 0;
+  while (Building::GetShapesOfType(type).size() < 2) ++type;
+  const int turned = std::next(Building::GetShapesOfType(type).begin())->first;
+  Building* house = Stand(type, 4, turned);
 
   Board().Init(nullptr);
   for (Building* piece : fixture_.Model().GetBuildings()) {
@@ -43,7 +48,7 @@ TEST_F(BoardBuildingViews, InitBindsEveryPieceButRailroadsAndShowsThoseStandingO
   }
   BuildingView* view = Board().FindBuildingView(house->GetId());
   EXPECT_EQ(Board().GetDistrictBuildingViews(4), std::vector<BuildingViewInterface*>{view});
-  EXPECT_EQ(view->GetRotation(), 1);
+  EXPECT_EQ(view->GetRotation(), turned);
   ASSERT_FALSE(view->GetSprites().empty());
   EXPECT_TRUE(view->GetSprites()[0]->IsVisible());
   for (int bad : {-1, kBuildingPoolSize}) {
