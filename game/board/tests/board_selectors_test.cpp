@@ -49,9 +49,7 @@ class BoardSelectors : public ::testing::Test {
   DistrictSelector& Districts() { return *Input().GetDistrictSelector(); }
   SpaceSelector& Spaces() { return *Input().GetSpaceSelector(); }
   // A point on the district's board space (picked through the ring).
-  TPoint OnDistrict(int id) {
-    return OnSpace(fixture_.Model().GetDistrictById(id)->GetPosition());
-  }
+  TPoint OnDistrict(int id) { return OnSpace(fixture_.Model().GetDistrictById(id)->GetPosition()); }
   TPoint OnSpace(int position) {
     const TVec2 p = fixture_.Board().GetSpaceScreenPosition(position);
     return TPoint{static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)};
