@@ -77,16 +77,16 @@ void DistrictSelector::Light(int item, int level) {
 }
 
 void DistrictSelector::TellLeft(int item) {
-  listeners_.Walk([item](DistrictSelectorListener* listener) { listener->OnDistrictLeft(item); });
+  Notify([item](DistrictSelectorListener* listener) { listener->OnDistrictLeft(item); });
 }
 
 void DistrictSelector::TellEntered(int item) {
-  listeners_.Walk([item](DistrictSelectorListener* listener) { listener->OnDistrictHovered(item); });
+  Notify([item](DistrictSelectorListener* listener) { listener->OnDistrictHovered(item); });
 }
 
 bool DistrictSelector::TellClicked(int item) {
   bool used = false;
-  listeners_.Walk(
+  Notify(
       [item, &used](DistrictSelectorListener* listener) { used = listener->OnDistrictClicked(item) || used; });
   return used;
 }
@@ -104,15 +104,15 @@ void SpaceSelector::Light(int item, int level) {
 }
 
 void SpaceSelector::TellLeft(int item) {
-  listeners_.Walk([item](SpaceSelectorListener* listener) { listener->OnSpaceLeft(item); });
+  Notify([item](SpaceSelectorListener* listener) { listener->OnSpaceLeft(item); });
 }
 
 void SpaceSelector::TellEntered(int item) {
-  listeners_.Walk([item](SpaceSelectorListener* listener) { listener->OnSpaceEntered(item); });
+  Notify([item](SpaceSelectorListener* listener) { listener->OnSpaceEntered(item); });
 }
 
 bool SpaceSelector::TellClicked(int item) {
   bool used = false;
-  listeners_.Walk([item, &used](SpaceSelectorListener* listener) { used = listener->OnSpaceClicked(item) || used; });
+  Notify([item, &used](SpaceSelectorListener* listener) { used = listener->OnSpaceClicked(item) || used; });
   return used;
 }

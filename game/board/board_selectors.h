@@ -10,7 +10,9 @@
 //
 // Listeners are called in the order they were added (duplicates allowed);
 // one removed, or destroyed, inside a callback is not called again.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/vector.h"
 #include "game/presentation/base/live_list.h"
@@ -82,6 +84,17 @@ class ListeningSelector : public BoardSelector {
   std::vector<Listener*> GetListeners() const { return listeners_.Entries(); }
 
  protected:
+  // Calls the listeners registered when the call begins, in order, skipping
+  // one removed (or destroyed) meanwhile; one added meanwhile waits for the
+  // next call (else a listener adding one each call would never end).
+  template <class Visit>
+  void Notify(Visit visit) {
+    for (Listener* listener : listeners_.Entries()) {
+      const std::vector<Listener*> now = listeners_.Entries();
+      if (std::find(now.begin(), now.end(), listener) != now.end()) visit(listener);
+    }
+  }
+
   ListeningSelector(BoardView* board, int item_count, int hover_level)
       : BoardSelector(board, item_count, hover_level) {}
   // Every listener still registered forgets this selector.

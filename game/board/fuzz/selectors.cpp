@@ -46,10 +46,14 @@ class CheckingListener : public DistrictSelectorListener, public SpaceSelectorLi
   bool OnSpaceClicked(int) override { return React(); }
   bool OnSpaceEntered(int position) override { return Enter(&space_, position); }
   bool OnSpaceLeft(int) override { return Leave(&space_); }
+  // A listener that left a selector hears nothing of it until it joins again.
+  void LeftDistricts() { district_ = -1; }
+  void LeftSpaces() { space_ = -1; }
 
  private:
+  // A listener registered twice hears every enter twice.
   bool Enter(int* current, int item) {
-    if (*current != -1) std::abort();  // entered without leaving
+    if (*current != -1 && *current != item) std::abort();  // entered without leaving
     *current = item;
     return React();
   }
@@ -88,9 +92,11 @@ struct Pool {
         break;
       case 2:
         input->RemoveDistrictListener(listeners[k].get());
+        if (listeners[k]) listeners[k]->LeftDistricts();
         break;
       case 3:
         input->RemoveSpaceListener(listeners[k].get());
+        if (listeners[k]) listeners[k]->LeftSpaces();
         break;
       case 4:
         if (k != caller) listeners[k].reset();
