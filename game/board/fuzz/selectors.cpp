@@ -155,8 +155,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A callback may change a mask during the move: then the hovered
         // item need not be selectable until the next move.
         if (pool.acts > 0) continue;
+        // Only a selector the pick mode feeds heard the move.
+        const int mode = pool.input->GetPickMode();
         for (BoardSelector* selector : {static_cast<BoardSelector*>(pool.input->GetDistrictSelector()),
                                         static_cast<BoardSelector*>(pool.input->GetSpaceSelector())}) {
+          const bool fed = selector == pool.input->GetDistrictSelector() ? mode != BoardInputManager::kPickSpaces
+                                                                          : mode != BoardInputManager::kPickDistricts;
+          if (!fed) continue;
           const int hovered = selector->GetHovered();
           if (hovered != -1 && !selector->IsSelectable(hovered)) std::abort();
         }
