@@ -7,6 +7,15 @@
 // ticks of all stacks once every stack has played a whole cycle (the aim
 // is under 0.2), the same over that first cycle (each storey's first play
 // builds its script state), and the storeys started per frame.
+//
+// BM_DistrictAndSpaceViewsTick: one frame's ticks of the board's 22
+// district and 40 space views, every district lit and pulsing with its
+// overlay shown on one. Counter: ms per frame (the aim is under 0.1).
+//
+// BM_SelectorsMouseMove: a mouse move through the board's input manager
+// feeding both selectors, every district and space selectable, the mouse
+// walking round the ring so the hovered item changes on most moves.
+// Counter: microseconds per move (the aim is under 5).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,8 +29,10 @@
 #include "engine/foundation/virtual_paths.h"
 #include "engine/render/animated_texture.h"
 #include "engine/windows/tests/support/recording_display.h"
+#include "game/board/board_input_manager.h"
 #include "game/board/build_animation.h"
 #include "game/board/iso_grid.h"
+#include "game/board/tests/support/board_test_support.h"
 #include "game/presentation/base/asset_cache.h"
 
 namespace {
@@ -92,5 +103,50 @@ void BM_BuildStacksTick(benchmark::State& state) {
 BENCHMARK(BM_BuildStacksTick)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
+
+void IgnoreBoardSound(int) {}
+
+void BM_DistrictAndSpaceViewsTick(benchmark::State& state) {
+  BoardFixture fixture(false);
+  fixture.OpenAsGameScreen();
+  for (int id = 0; id < kDistrictCount; ++id) fixture.Board().SetDistrictHighlight(id, 1 + id % 2);
+  fixture.Board().ShowDistrictOverlay(11);
+  double ms = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    fixture.Ticks().Tick();
+    ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+  state.counters["ms_per_frame"] = ms / static_cast<double>(state.iterations());
+  state.counters["views"] = static_cast<double>(fixture.Ticks().GetListeners().size());
+}
+BENCHMARK(BM_DistrictAndSpaceViewsTick)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SelectorsMouseMove(benchmark::State& state) {
+  BoardFixture fixture(false);
+  fixture.OpenAsGameScreen();
+  BoardView::SetSoundPlayer(&IgnoreBoardSound);
+  BoardInputManager& input = *fixture.Board().GetInputManager();
+  input.SetPickMode(BoardInputManagerInterface::kPickBoth);
+  input.GetDistrictSelector()->SetMask(kAllDistrictsMask);
+  input.GetDistrictSelector()->SetMode(1);
+  input.GetSpaceSelector()->SetMask(~0u, ~0u);
+  input.GetSpaceSelector()->SetMode(1);
+  std::vector<TPoint> ring;
+  for (int position = 0; position < kBoardSpaceCount; ++position) {
+    const TVec2 p = fixture.Board().GetSpaceScreenPosition(position);
+    ring.push_back(TPoint{static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+  }
+  size_t next = 0;
+  double us = 0;
+  for (auto _ : state) {
+    const TPoint point = ring[next++ % ring.size()];
+    const auto t0 = Clock::now();
+    input.OnMouseMove(point);
+    us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  }
+  state.counters["us_per_move"] = us / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SelectorsMouseMove)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
 #include "game/board/board_input_manager.h"
 
-BoardInputManager::BoardInputManager(BoardView *board) : districts_(board), spaces_(board) {}
+BoardInputManager::BoardInputManager(BoardView* board) : districts_(board), spaces_(board) {}
 
 bool BoardInputManager::OnMouseMove(TPoint point) {
   bool used = false;

@@ -7,20 +7,20 @@
 
 class BoardInputManager : public BoardInputManagerInterface {
  public:
-  explicit BoardInputManager(BoardView *board);
-  BoardInputManager(const BoardInputManager &) = delete;
-  BoardInputManager &operator=(const BoardInputManager &) = delete;
+  explicit BoardInputManager(BoardView* board);
+  BoardInputManager(const BoardInputManager&) = delete;
+  BoardInputManager& operator=(const BoardInputManager&) = delete;
 
-  const char *GetClassName() const { return "BoardInputManager"; }
+  const char* GetClassName() const { return "BoardInputManager"; }
 
   void SetPickMode(int mode) override { pick_mode_ = mode; }
   int GetPickMode() const { return pick_mode_; }
-  DistrictSelector *GetDistrictSelector() override { return &districts_; }
-  SpaceSelector *GetSpaceSelector() override { return &spaces_; }
-  void AddDistrictListener(DistrictSelectorListener *listener) override { districts_.AddListener(listener); }
-  void RemoveDistrictListener(DistrictSelectorListener *listener) override { districts_.RemoveListener(listener); }
-  void AddSpaceListener(SpaceSelectorListener *listener) override { spaces_.AddListener(listener); }
-  void RemoveSpaceListener(SpaceSelectorListener *listener) override { spaces_.RemoveListener(listener); }
+  DistrictSelector* GetDistrictSelector() override { return &districts_; }
+  SpaceSelector* GetSpaceSelector() override { return &spaces_; }
+  void AddDistrictListener(DistrictSelectorListener* listener) override { districts_.AddListener(listener); }
+  void RemoveDistrictListener(DistrictSelectorListener* listener) override { districts_.RemoveListener(listener); }
+  void AddSpaceListener(SpaceSelectorListener* listener) override { spaces_.AddListener(listener); }
+  void RemoveSpaceListener(SpaceSelectorListener* listener) override { spaces_.RemoveListener(listener); }
 
   // The answers of the selectors fed, OR-ed.
   bool OnMouseMove(TPoint point) override;

@@ -14,7 +14,7 @@ TVec2 ToVec(TPoint point) { return TVec2(static_cast<float>(point.x), static_cas
 
 }  // namespace
 
-BoardSelector::BoardSelector(BoardView *board, int item_count, int hover_level)
+BoardSelector::BoardSelector(BoardView* board, int item_count, int hover_level)
     : board_(board), item_count_(item_count), mode_hover_level_(hover_level) {}
 
 // Bits above the item count are never read: a shift of 64 would be undefined.
@@ -66,11 +66,9 @@ bool BoardSelector::OnMouseDown(TPoint point) {
 
 // ---------------------------------------------------------------------------
 
-DistrictSelector::DistrictSelector(BoardView *board) : BoardSelector(board, kDistrictCount, kDistrictHoverLevel) {}
+DistrictSelector::DistrictSelector(BoardView* board) : ListeningSelector(board, kDistrictCount, kDistrictHoverLevel) {}
 
-DistrictSelector::~DistrictSelector() { listeners_.LeaveAll(this); }
-
-int DistrictSelector::Pick(const TVec2 &point) const {
+int DistrictSelector::Pick(const TVec2& point) const {
   return board_ ? board_->PickDistrict(point, kPickBothGrids) : kNone;
 }
 
@@ -79,17 +77,17 @@ void DistrictSelector::Light(int item, int level) {
 }
 
 void DistrictSelector::TellLeft(int item) {
-  listeners_.Walk([item](DistrictSelectorListener *listener) { listener->OnDistrictLeft(item); });
+  Notify([item](DistrictSelectorListener* listener) { listener->OnDistrictLeft(item); });
 }
 
 void DistrictSelector::TellEntered(int item) {
-  listeners_.Walk([item](DistrictSelectorListener *listener) { listener->OnDistrictHovered(item); });
+  Notify([item](DistrictSelectorListener* listener) { listener->OnDistrictHovered(item); });
 }
 
 bool DistrictSelector::TellClicked(int item) {
   bool used = false;
-  listeners_.Walk(
-      [item, &used](DistrictSelectorListener *listener) { used = listener->OnDistrictClicked(item) || used; });
+  Notify(
+      [item, &used](DistrictSelectorListener* listener) { used = listener->OnDistrictClicked(item) || used; });
   return used;
 }
 
@@ -97,26 +95,24 @@ void DistrictSelector::PlayEnterSound() { BoardView::PlayBoardSound(kHoverSound)
 
 // ---------------------------------------------------------------------------
 
-SpaceSelector::SpaceSelector(BoardView *board) : BoardSelector(board, kBoardSpaceCount, kSpaceHoverLevel) {}
+SpaceSelector::SpaceSelector(BoardView* board) : ListeningSelector(board, kBoardSpaceCount, kSpaceHoverLevel) {}
 
-SpaceSelector::~SpaceSelector() { listeners_.LeaveAll(this); }
-
-int SpaceSelector::Pick(const TVec2 &point) const { return board_ ? board_->PickSpace(point) : kNone; }
+int SpaceSelector::Pick(const TVec2& point) const { return board_ ? board_->PickSpace(point) : kNone; }
 
 void SpaceSelector::Light(int item, int level) {
   if (board_) board_->SetSpaceHighlight(item, level);
 }
 
 void SpaceSelector::TellLeft(int item) {
-  listeners_.Walk([item](SpaceSelectorListener *listener) { listener->OnSpaceLeft(item); });
+  Notify([item](SpaceSelectorListener* listener) { listener->OnSpaceLeft(item); });
 }
 
 void SpaceSelector::TellEntered(int item) {
-  listeners_.Walk([item](SpaceSelectorListener *listener) { listener->OnSpaceEntered(item); });
+  Notify([item](SpaceSelectorListener* listener) { listener->OnSpaceEntered(item); });
 }
 
 bool SpaceSelector::TellClicked(int item) {
   bool used = false;
-  listeners_.Walk([item, &used](SpaceSelectorListener *listener) { used = listener->OnSpaceClicked(item) || used; });
+  Notify([item, &used](SpaceSelectorListener* listener) { used = listener->OnSpaceClicked(item) || used; });
   return used;
 }

@@ -10,7 +10,9 @@
 //
 // Listeners are called in the order they were added (duplicates allowed);
 // one removed, or destroyed, inside a callback is not called again.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/vector.h"
 #include "game/presentation/base/live_list.h"
@@ -33,17 +35,17 @@ class BoardSelector : public InputListener, public SelectorMembership {
   bool IsSelectable(int item) const;
 
  protected:
-  BoardSelector(BoardView *board, int item_count, int hover_level);
+  BoardSelector(BoardView* board, int item_count, int hover_level);
   ~BoardSelector() = default;
   void ApplyMode(int mode);
 
   // The selectable mask, bit i for item i (only items below the count count).
   uint64_t mask_ = 0;
-  BoardView *board_;
+  BoardView* board_;
 
  private:
   // The item under the screen point, -1 for none.
-  virtual int Pick(const TVec2 &point) const = 0;
+  virtual int Pick(const TVec2& point) const = 0;
   virtual void Light(int item, int level) = 0;
   virtual void TellLeft(int item) = 0;
   virtual void TellEntered(int item) = 0;
@@ -59,92 +61,87 @@ class BoardSelector : public InputListener, public SelectorMembership {
   int pressed_level_ = 0;
 };
 
-// The listeners of one selector, each noting the selector it joined.
+// A selector with its listeners, each noting the selector it joined.
 template <class Listener>
-class SelectorListenerList {
+class ListeningSelector : public BoardSelector {
  public:
-  void Add(Listener *listener, SelectorMembership *owner) {
+  void AddListener(Listener* listener) {
     if (!listener) return;
-    entries_.Append(listener);
-    listener->NoteJoined(owner);
+    listeners_.Append(listener);
+    listener->NoteJoined(this);
   }
-  void Remove(Listener *listener, SelectorMembership *owner) {
+  void RemoveListener(Listener* listener) {
     if (!listener) return;
-    entries_.RemoveEvery(listener);
-    listener->NoteLeft(owner);
+    listeners_.RemoveEvery(listener);
+    listener->NoteLeft(this);
   }
   // The listener is being destroyed: it is only dropped.
-  void Forget(SelectorListenerBase *listener) {
-    for (Listener *entry : entries_.Entries()) {
-      if (static_cast<SelectorListenerBase *>(entry) == listener) entries_.RemoveEvery(entry);
+  void ForgetListener(SelectorListenerBase* listener) override {
+    for (Listener* entry : listeners_.Entries()) {
+      if (static_cast<SelectorListenerBase*>(entry) == listener) listeners_.RemoveEvery(entry);
     }
   }
-  // Every listener leaves the selector that is going.
-  void LeaveAll(SelectorMembership *owner) {
-    for (Listener *entry : entries_.Entries()) entry->NoteLeft(owner);
-    entries_.Clear();
-  }
-  template <class Visit>
-  void Walk(Visit visit) {
-    entries_.Walk(visit);
-  }
-  std::vector<Listener *> Entries() const { return entries_.Entries(); }
+  std::vector<Listener*> GetListeners() const { return listeners_.Entries(); }
 
- private:
-  LiveList<Listener> entries_;
+ protected:
+  // Calls the listeners registered when the call begins, in order, skipping
+  // one removed (or destroyed) meanwhile; one added meanwhile waits for the
+  // next call (else a listener adding one each call would never end).
+  template <class Visit>
+  void Notify(Visit visit) {
+    for (Listener* listener : listeners_.Entries()) {
+      const std::vector<Listener*> now = listeners_.Entries();
+      if (std::find(now.begin(), now.end(), listener) != now.end()) visit(listener);
+    }
+  }
+
+  ListeningSelector(BoardView* board, int item_count, int hover_level)
+      : BoardSelector(board, item_count, hover_level) {}
+  // Every listener still registered forgets this selector.
+  ~ListeningSelector() {
+    for (Listener* entry : listeners_.Entries()) entry->NoteLeft(this);
+  }
+
+  LiveList<Listener> listeners_;
 };
 
-class DistrictSelector : public BoardSelector, public DistrictSelectorInterface {
+class DistrictSelector : public ListeningSelector<DistrictSelectorListener>, public DistrictSelectorInterface {
  public:
   static constexpr int kHoverSound = 81;
 
-  explicit DistrictSelector(BoardView *board);
-  ~DistrictSelector() override;
-  DistrictSelector(const DistrictSelector &) = delete;
-  DistrictSelector &operator=(const DistrictSelector &) = delete;
+  explicit DistrictSelector(BoardView* board);
+  DistrictSelector(const DistrictSelector&) = delete;
+  DistrictSelector& operator=(const DistrictSelector&) = delete;
 
-  const char *GetClassName() const { return "DistrictSelector"; }
+  const char* GetClassName() const { return "DistrictSelector"; }
   void SetMask(uint32_t mask) override { mask_ = mask; }
   uint32_t GetMask() const { return static_cast<uint32_t>(mask_); }
   void SetMode(int mode) override { ApplyMode(mode); }
-  void AddListener(DistrictSelectorListener *listener) { listeners_.Add(listener, this); }
-  void RemoveListener(DistrictSelectorListener *listener) { listeners_.Remove(listener, this); }
-  void ForgetListener(SelectorListenerBase *listener) override { listeners_.Forget(listener); }
-  std::vector<DistrictSelectorListener *> GetListeners() const { return listeners_.Entries(); }
 
  private:
-  int Pick(const TVec2 &point) const override;
+  int Pick(const TVec2& point) const override;
   void Light(int item, int level) override;
   void TellLeft(int item) override;
   void TellEntered(int item) override;
   bool TellClicked(int item) override;
   void PlayEnterSound() override;
-
-  SelectorListenerList<DistrictSelectorListener> listeners_;
 };
 
-class SpaceSelector : public BoardSelector, public SpaceSelectorInterface {
+class SpaceSelector : public ListeningSelector<SpaceSelectorListener>, public SpaceSelectorInterface {
  public:
-  explicit SpaceSelector(BoardView *board);
-  ~SpaceSelector() override;
-  SpaceSelector(const SpaceSelector &) = delete;
-  SpaceSelector &operator=(const SpaceSelector &) = delete;
+  explicit SpaceSelector(BoardView* board);
+  SpaceSelector(const SpaceSelector&) = delete;
+  SpaceSelector& operator=(const SpaceSelector&) = delete;
 
-  const char *GetClassName() const { return "SpaceSelector"; }
+  const char* GetClassName() const { return "SpaceSelector"; }
   void SetMask(uint32_t low, uint32_t high) override { mask_ = (uint64_t{high} << 32) | low; }
   uint64_t GetMask() const { return mask_; }
   void SetMode(int mode) override { ApplyMode(mode); }
-  void AddListener(SpaceSelectorListener *listener) { listeners_.Add(listener, this); }
-  void RemoveListener(SpaceSelectorListener *listener) { listeners_.Remove(listener, this); }
-  void ForgetListener(SelectorListenerBase *listener) override { listeners_.Forget(listener); }
-  std::vector<SpaceSelectorListener *> GetListeners() const { return listeners_.Entries(); }
 
  private:
-  int Pick(const TVec2 &point) const override;
+  int Pick(const TVec2& point) const override;
   void Light(int item, int level) override;
   void TellLeft(int item) override;
   void TellEntered(int item) override;
   bool TellClicked(int item) override;
-
-  SelectorListenerList<SpaceSelectorListener> listeners_;
 };

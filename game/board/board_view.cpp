@@ -63,6 +63,8 @@ void BoardView::Init(TLuaTable* layout) {
   CreateSpaceAndDistrictViews();
   LoadLayout(layout);
   PlaceEnvironment();
+  BindBuildingViews();
+  ShowStandingBuildings();
   SetBannersFromModel();
   input_manager_ = std::make_unique<BoardInputManager>(this);
 }

@@ -110,6 +110,27 @@ class BoardView : public BoardViewInterface {
   // Whether the piece fits wholly on the district's cells at the cell under
   // the point in one of its rotations; cells built on are not considered.
   bool CanPlaceBuilding(const TVec2& screen, const Building* piece, int district_id) const;
+  bool CanPlaceBuilding(const TVec2& screen, const BuildingView* view, int district_id) const;
+
+  // [Building views] pieces outside 0..79 and districts outside 0..21 give
+  // null or do nothing.
+  // The piece's view, made empty on first use.
+  BuildingView* GetBuildingView(int building_id) override;
+  // Shows the view and lists it on the district (once).
+  void AttachBuildingView(int building_id, int district_id) override;
+  // Hides the view and takes it off the district's list.
+  void DetachBuildingView(BuildingViewInterface* view, int district_id) override;
+  // The view of the piece among the districts' lists; null when none.
+  BuildingView* FindBuildingView(int building_id) override;
+  // The piece's view when one was made.
+  BuildingView* FindBuildingView(int building_id) const override;
+  std::vector<BuildingViewInterface*> GetDistrictBuildingViews(int district_id) const override;
+  // Appends to the hits, in list order, the views whose parts hold the point.
+  void FindBuildingViewsAt(const TVec2& screen, const std::vector<BuildingView*>& views,
+                           std::vector<BuildingView*>* hits) const;
+  // The view's parts join (leave) the floating sprites; it floats (stops).
+  void AddBuildingSprites(BuildingView* view);
+  void RemoveFloatingSprites(BuildingView* view);
 
   // [Districts and spaces] ids outside 0..21 and positions outside 0..39,
   // or a board not yet built, do nothing (null views).
@@ -165,6 +186,8 @@ class BoardView : public BoardViewInterface {
  private:
   void ApplyZoomScale(float factor);
   void CreateSpaceAndDistrictViews();
+  void BindBuildingViews();
+  void ShowStandingBuildings();
   void SetBannersFromModel();
 
   // Outlives every view that ticks on it.

@@ -24,8 +24,8 @@ constexpr uint8_t kRestingAlphaByte = 153;
 
 }  // namespace
 
-DistrictView::DistrictView(District *district, SpaceView *space, RealEstateTileset *tileset,
-                           std::vector<CityCell> cells, TickController *ticks)
+DistrictView::DistrictView(District* district, SpaceView* space, RealEstateTileset* tileset,
+                           std::vector<CityCell> cells, TickController* ticks)
     : space_(space), tileset_(tileset), cells_(std::move(cells)), district_(district), ticks_(ticks) {
   Reset();
   if (ticks_) ticks_->AddListener(this);
@@ -49,7 +49,7 @@ void DistrictView::Reset() {
 }
 
 void DistrictView::SetHighlight(int level) {
-  const DistrictLevel &row = (level == 1 || level == 2) ? kDistrictLevels[level] : kDistrictLevels[0];
+  const DistrictLevel& row = (level == 1 || level == 2) ? kDistrictLevels[level] : kDistrictLevels[0];
   if (space_) space_->SetHighlight((level == 1 || level == 2) ? level : 0);
   pulse_.SetTarget(row.target, row.pulse);
   SetBuildingsHighlighted(row.buildings_highlighted);
@@ -85,18 +85,18 @@ void DistrictView::HideArrow() {
 }
 
 void DistrictView::SetBuildingsFaded(bool faded) {
-  for (BuildingView *view : buildings_) view->SetFaded(faded);
+  for (BuildingView* view : buildings_) view->SetFaded(faded);
 }
 
 void DistrictView::SetBuildingsHighlighted(bool highlighted) {
-  for (BuildingView *view : buildings_) view->SetHighlighted(highlighted);
+  for (BuildingView* view : buildings_) view->SetHighlighted(highlighted);
 }
 
-void DistrictView::AddBuildingView(BuildingView *view) {
+void DistrictView::AddBuildingView(BuildingView* view) {
   if (view && std::find(buildings_.begin(), buildings_.end(), view) == buildings_.end()) buildings_.push_back(view);
 }
 
-void DistrictView::RemoveBuildingView(BuildingView *view) { std::erase(buildings_, view); }
+void DistrictView::RemoveBuildingView(BuildingView* view) { std::erase(buildings_, view); }
 
 void DistrictView::Tick() {
   const uint8_t alpha = pulse_.Step();

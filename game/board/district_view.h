@@ -23,13 +23,13 @@ class DistrictView : public TickListener {
   static constexpr float kRestingAlpha = 0.6f;
 
   // Any argument but the cells may be null.
-  DistrictView(District *district, SpaceView *space, RealEstateTileset *tileset, std::vector<CityCell> cells,
-               TickController *ticks);
+  DistrictView(District* district, SpaceView* space, RealEstateTileset* tileset, std::vector<CityCell> cells,
+               TickController* ticks);
   ~DistrictView() override;
-  DistrictView(const DistrictView &) = delete;
-  DistrictView &operator=(const DistrictView &) = delete;
+  DistrictView(const DistrictView&) = delete;
+  DistrictView& operator=(const DistrictView&) = delete;
 
-  const char *GetClassName() const { return "DistrictView"; }
+  const char* GetClassName() const { return "DistrictView"; }
 
   // Level 0, resting brightness, nothing highlighted.
   void Reset();
@@ -45,28 +45,28 @@ class DistrictView : public TickListener {
   void SetBuildingsFaded(bool faded);
   void SetBuildingsHighlighted(bool highlighted);
   // Each view stands in the list once.
-  void AddBuildingView(BuildingView *view);
-  void RemoveBuildingView(BuildingView *view);
+  void AddBuildingView(BuildingView* view);
+  void RemoveBuildingView(BuildingView* view);
   void Tick() override;
 
   int GetHighlightLevel() const { return level_; }
   bool IsOverlayShown() const { return overlay_shown_; }
-  District *GetDistrict() const { return district_; }
-  SpaceView *GetSpaceView() const { return space_; }
-  const std::vector<CityCell> &GetCells() const { return cells_; }
-  const std::vector<BuildingView *> &GetBuildingViews() const { return buildings_; }
-  const HighlightPulse &GetPulse() const { return pulse_; }
+  District* GetDistrict() const { return district_; }
+  SpaceView* GetSpaceView() const { return space_; }
+  const std::vector<CityCell>& GetCells() const { return cells_; }
+  const std::vector<BuildingView*>& GetBuildingViews() const { return buildings_; }
+  const HighlightPulse& GetPulse() const { return pulse_; }
 
  private:
   uint32_t TintWithAlpha(uint8_t alpha) const;
 
   int level_ = 0;
-  SpaceView *space_;
-  RealEstateTileset *tileset_;
+  SpaceView* space_;
+  RealEstateTileset* tileset_;
   std::vector<CityCell> cells_;
-  std::vector<BuildingView *> buildings_;
-  District *district_;
-  TickController *ticks_;
+  std::vector<BuildingView*> buildings_;
+  District* district_;
+  TickController* ticks_;
   HighlightPulse pulse_{kRestingAlpha};
   bool overlay_shown_ = false;
 };

@@ -20,14 +20,14 @@ const TVec4 kArrowColours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 
 
 }  // namespace
 
-SpaceView::SpaceView(int position, SpacesTileset *tileset, TickController *ticks)
+SpaceView::SpaceView(int position, SpacesTileset* tileset, TickController* ticks)
     : position_(position), side_(SideOf(position)), tileset_(tileset), ticks_(ticks) {
   if (ticks_) ticks_->AddListener(this);
 }
 
 SpaceView::~SpaceView() {
   if (ticks_) ticks_->RemoveListener(this);
-  for (const auto &sprite : {banner_, arrow_}) {
+  for (const auto& sprite : {banner_, arrow_}) {
     if (sprite && sprite->GetGrid()) sprite->GetGrid()->RemoveSprite(sprite.get());
   }
 }
@@ -47,7 +47,7 @@ TString SpaceView::BannerFunction(int side, bool mortgaged, bool animate) {
   return name;
 }
 
-void SpaceView::CreateSprites(IsoGrid *grid, const TVec2 &centre) {
+void SpaceView::CreateSprites(IsoGrid* grid, const TVec2& centre) {
   if (!grid) return;
   banner_ = IsoSprite::Create(grid, "Mortgage");
   if (auto animation = TAnimatedTexture::Get(kBannerAnimation)) {

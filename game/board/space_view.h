@@ -18,22 +18,22 @@ class TickController;
 
 class SpaceView : public TickListener {
  public:
-  static constexpr const char *kBannerAnimation = "characters/mortgage/mortgage";
-  static constexpr const char *kArrowPicture = "game_static/ui/deal/ico_arrow";
+  static constexpr const char* kBannerAnimation = "characters/mortgage/mortgage";
+  static constexpr const char* kArrowPicture = "game_static/ui/deal/ico_arrow";
   static constexpr float kArrowScale = 4.0f;
   static constexpr int kMortgageUnset = -1;
 
   // The tileset and the tick controller may be null.
-  SpaceView(int position, SpacesTileset *tileset, TickController *ticks);
+  SpaceView(int position, SpacesTileset* tileset, TickController* ticks);
   ~SpaceView() override;
-  SpaceView(const SpaceView &) = delete;
-  SpaceView &operator=(const SpaceView &) = delete;
+  SpaceView(const SpaceView&) = delete;
+  SpaceView& operator=(const SpaceView&) = delete;
 
-  const char *GetClassName() const { return "SpaceView"; }
+  const char* GetClassName() const { return "SpaceView"; }
 
   // The banner, rolled up, and the hidden arrow around the space's centre
   // cell on the grid.
-  void CreateSprites(IsoGrid *grid, const TVec2 &centre);
+  void CreateSprites(IsoGrid* grid, const TVec2& centre);
   // 1 and 2 light the glow (0.65, 0.95); any other level lets it fade out.
   void SetHighlight(int level);
   // Colour kinds 0 red, 1 green, 2 yellow, 3 blue; another keeps the colour.
@@ -59,17 +59,17 @@ class SpaceView : public TickListener {
   int GetHighlightLevel() const { return level_; }
   int GetMortgageState() const { return mortgage_state_; }
   // The last banner animation played; empty before the first.
-  const TString &GetBannerFunction() const { return banner_function_; }
-  const HighlightPulse &GetPulse() const { return pulse_; }
-  const std::shared_ptr<IsoSprite> &GetBanner() const { return banner_; }
-  const std::shared_ptr<IsoSprite> &GetArrow() const { return arrow_; }
+  const TString& GetBannerFunction() const { return banner_function_; }
+  const HighlightPulse& GetPulse() const { return pulse_; }
+  const std::shared_ptr<IsoSprite>& GetBanner() const { return banner_; }
+  const std::shared_ptr<IsoSprite>& GetArrow() const { return arrow_; }
 
  private:
   int position_;
   int side_;
   int level_ = 0;
-  SpacesTileset *tileset_;
-  TickController *ticks_;
+  SpacesTileset* tileset_;
+  TickController* ticks_;
   std::shared_ptr<IsoSprite> banner_;
   std::shared_ptr<IsoSprite> arrow_;
   HighlightPulse pulse_{0.0f};

@@ -112,7 +112,7 @@ TEST_F(BoardPositions, CanPlaceBuildingWhenAnyRotationFits) {
       EXPECT_TRUE(Board().CanPlaceBuilding(screen, &piece, d)) << d;
       EXPECT_FALSE(Board().CanPlaceBuilding(screen, &piece, (d + 1) % kDistrictCount));
       EXPECT_FALSE(Board().CanPlaceBuilding(screen, &piece, -1));
-      EXPECT_FALSE(Board().CanPlaceBuilding(screen, nullptr, d));
+      EXPECT_FALSE(Board().CanPlaceBuilding(screen, static_cast<const Building*>(nullptr), d));
       found = true;
       break;
     }

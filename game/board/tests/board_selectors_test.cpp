@@ -49,9 +49,7 @@ class BoardSelectors : public ::testing::Test {
   DistrictSelector& Districts() { return *Input().GetDistrictSelector(); }
   SpaceSelector& Spaces() { return *Input().GetSpaceSelector(); }
   // A point on the district's board space (picked through the ring).
-  TPoint OnDistrict(int id) {
-    return OnSpace(fixture_.Model().GetDistrictById(id)->GetPosition());
-  }
+  TPoint OnDistrict(int id) { return OnSpace(fixture_.Model().GetDistrictById(id)->GetPosition()); }
   TPoint OnSpace(int position) {
     const TVec2 p = fixture_.Board().GetSpaceScreenPosition(position);
     return TPoint{static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)};
@@ -169,9 +167,9 @@ TEST_F(BoardSelectors, SpacesPlayNoSoundAndBothPickModesFeedBoth) {
   EXPECT_TRUE(Input().OnMouseDown(OnSpace(2)));
 }
 
-TEST_F(BoardSelectors, AListenerRemovedOrDestroyedInsideACallbackIsNotCalledAgain) {
+TEST_F(BoardSelectors, InsideACallbackARemovedOrDestroyedListenerIsSkippedAnAddedOneWaits) {
   auto doomed = std::make_unique<Listener>("doomed");
-  Listener remover("r"), removed("x"), last("z");
+  Listener remover("r"), removed("x"), last("z"), added("n");
   Input().AddDistrictListener(&remover);
   Input().AddDistrictListener(doomed.get());
   Input().AddDistrictListener(&removed);
@@ -179,6 +177,7 @@ TEST_F(BoardSelectors, AListenerRemovedOrDestroyedInsideACallbackIsNotCalledAgai
   remover.hook = [&] {
     doomed.reset();
     Input().RemoveDistrictListener(&removed);
+    Input().AddDistrictListener(&added);
   };
   Districts().SetMask(1u << 9);
   Districts().SetMode(1);
@@ -187,8 +186,8 @@ TEST_F(BoardSelectors, AListenerRemovedOrDestroyedInsideACallbackIsNotCalledAgai
   remover.hook = nullptr;
   Events().clear();
   Input().OnMouseDown(OnDistrict(9));
-  EXPECT_EQ(Events(), (std::vector<std::string>{"r click 9", "z click 9"}));
-  EXPECT_EQ(Districts().GetListeners().size(), 2u);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"r click 9", "z click 9", "n click 9"}));
+  EXPECT_EQ(Districts().GetListeners().size(), 3u);
 }
 
 TEST_F(BoardSelectors, ListenersAndSelectorsMayGoInEitherOrder) {

@@ -37,7 +37,8 @@ class DistrictSpaceViews : public ::testing::Test {
   // The alpha byte of the district's tint on its first cell.
   int DistrictAlpha(int id) {
     const CityCell cell = RealEstateMap::GetDistrictCells(id)[0];
-    return static_cast<int>(Board().GetRealEstateTileset()->GetGroundB()[RealEstateTileset::CellIndex(cell.x, cell.y)].diffuse >> 24);
+    return static_cast<int>(
+        Board().GetRealEstateTileset()->GetGroundB()[RealEstateTileset::CellIndex(cell.x, cell.y)].diffuse >> 24);
   }
   int GlowAlpha(int position) {
     return static_cast<int>(Board().GetSpacesTileset()->GetGlow()[static_cast<size_t>(position) * 6].diffuse >> 24);
@@ -105,8 +106,8 @@ TEST(SpaceViewBanner, FunctionBySideStateAndAnimation) {
     bool animate;
     const char* function;
   } cases[] = {
-      {1, true, true, "Play1Roll"},      {3, false, true, "Play1Unroll"},  {2, true, false, "Play2RollEnd"},
-      {4, false, false, "Play2UnrollEnd"}, {0, true, true, "Play2Roll"},   {3, true, false, "Play1RollEnd"},
+      {1, true, true, "Play1Roll"},        {3, false, true, "Play1Unroll"}, {2, true, false, "Play2RollEnd"},
+      {4, false, false, "Play2UnrollEnd"}, {0, true, true, "Play2Roll"},    {3, true, false, "Play1RollEnd"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(SpaceView::BannerFunction(c.side, c.mortgaged, c.animate).CStr()), c.function)
@@ -187,7 +188,8 @@ TEST_F(DistrictSpaceViews, OwnerTagsAndMarkingFollowTheOwner) {
   const std::vector<TVertex> unmarked = Board().GetRealEstateTileset()->GetGroundA();
   Board().SetDistrictOwner(district, 2);
   bool tag_changed = false;
-  for (size_t i = 0; i < untagged.size(); ++i) tag_changed |= Board().GetSpacesTileset()->GetTags()[i].u != untagged[i].u;
+  for (size_t i = 0; i < untagged.size(); ++i)
+    tag_changed |= Board().GetSpacesTileset()->GetTags()[i].u != untagged[i].u;
   EXPECT_TRUE(tag_changed) << "position " << position;
   const CityCell cell = RealEstateMap::GetDistrictCells(district)[0];
   const size_t index = static_cast<size_t>(RealEstateTileset::CellIndex(cell.x, cell.y));
