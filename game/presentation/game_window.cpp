@@ -627,8 +627,7 @@ void GameWindow::CloseGame() {
   // The views go below: none may hear of input again.
   input_listeners_.Clear();
   if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetGameScreen(nullptr);
-  // The deal screen leaves the board's picking and hides its arrows.
-  if (views_.deal) views_.deal->Close();
+  if (views_.deal) views_.deal->ReleaseBoard();
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);

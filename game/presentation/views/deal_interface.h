@@ -49,6 +49,9 @@ class DealInterface {
   virtual void Open(bool zoom) = 0;
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;
+  // The game screen is closing and its board goes next: the deal screen
+  // hides and lets go of the board's picking.
+  virtual void ReleaseBoard() {}
   virtual void SetMode(uint8_t mode) = 0;
   virtual uint8_t GetMode() const = 0;
   // The result flag: the last answer was an acceptance / a refusal.

@@ -218,6 +218,14 @@ void DealInterfaceWindow::Close() {
   }
 }
 
+void DealInterfaceWindow::ReleaseBoard() {
+  LeavePicking();
+  Hide();
+  for (DealDialog* panel : {left_, right_}) {
+    if (panel) panel->Hide();
+  }
+}
+
 void DealInterfaceWindow::ZoomOut() const {
   GameScreen* screen = GetGameScreen();
   if (BoardViewInterface* board = GetBoard()) board->SetZoom(kDealZoom);

@@ -63,6 +63,7 @@ class DealInterfaceWindow : public GameChildWindow, public DealInterface, public
   void Open(bool zoom) override;
   bool IsOpen() const override;
   void Close() override;
+  void ReleaseBoard() override;
   void SetMode(uint8_t mode) override { finished_ = mode; }
   uint8_t GetMode() const override { return finished_; }
   // The result page shows the result; there is no flag to keep.
