@@ -148,6 +148,9 @@ class BoardView : public BoardViewInterface {
   void SetDistrictMortgaged(int district_id, bool mortgaged) override;
   // -1 clears the marking and the owner tag.
   void SetDistrictOwner(int district_id, int player) override;
+  // The deal's arrow over the district's space, in the seat's colour.
+  void ShowDistrictArrow(int district_id, int player) override;
+  void HideDistrictArrow(int district_id) override;
   BoardInputManager* GetInputManager() override { return input_manager_.get(); }
 
   // [Floating sprites] drawn after both grids, in world points.

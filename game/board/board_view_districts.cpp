@@ -80,6 +80,14 @@ void BoardView::SetDistrictMortgaged(int district_id, bool mortgaged) {
   if (SpaceView* space = view ? view->GetSpaceView() : nullptr) space->SetMortgaged(mortgaged ? 1 : 0, true);
 }
 
+void BoardView::ShowDistrictArrow(int district_id, int player) {
+  if (DistrictView* view = GetDistrictView(district_id)) view->ShowArrow(player);
+}
+
+void BoardView::HideDistrictArrow(int district_id) {
+  if (DistrictView* view = GetDistrictView(district_id)) view->HideArrow();
+}
+
 void BoardView::SetDistrictOwner(int district_id, int player) {
   DistrictView* view = GetDistrictView(district_id);
   if (!view) return;

@@ -180,6 +180,23 @@ TEST_F(DistrictSpaceViews, ArrowsTakeTheirKindsColourAndAnOtherKindKeepsIt) {
   EXPECT_FALSE(arrow->IsVisible());
 }
 
+// The deal screen puts its arrows through the board: the seat picks the
+// colour, and an unknown district does nothing.
+TEST_F(DistrictSpaceViews, TheBoardsDealArrowsReachTheDistrictsSpace) {
+  Init();
+  const auto& arrow = Board().GetDistrictView(5)->GetSpaceView()->GetArrow();
+  ASSERT_TRUE(arrow);
+  Board().ShowDistrictArrow(5, 1);
+  EXPECT_TRUE(arrow->IsVisible());
+  const TVec4& colour = arrow->GetDrawParams().colour;
+  EXPECT_TRUE(colour.x == 0 && colour.y == 1 && colour.z == 0) << "seat 1 is green";
+  Board().ShowDistrictArrow(22, 0);
+  Board().HideDistrictArrow(-1);
+  EXPECT_TRUE(arrow->IsVisible());
+  Board().HideDistrictArrow(5);
+  EXPECT_FALSE(arrow->IsVisible());
+}
+
 TEST_F(DistrictSpaceViews, OwnerTagsAndMarkingFollowTheOwner) {
   Init();
   const int district = 4;
