@@ -2,6 +2,7 @@
 
 #include "engine/foundation/event.h"
 #include "engine/render/renderer.h"
+#include "engine/windows/modal_window.h"
 #include "engine/windows/window_manager.h"
 #include "entity/collision_context.h"
 #include "entity/entity.h"
@@ -62,6 +63,9 @@ bool CustomGame::OnMouseMove(TPoint point) {
 bool CustomGame::OnKeyDown(int8_t key, int /*modifiers*/) {
   if (key != kKeyEscape) return false;
   if (TWindowManager* manager = GetWindowManager()) manager->RunScriptString(this, kPauseCommand);
+  // The character of this press must not reach the pause layout, whose
+  // cancel button it would press: the menu closed as it opened.
+  TModalWindow::SetHotKeyFired(true);
   return true;
 }
 

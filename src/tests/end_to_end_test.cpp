@@ -6,13 +6,12 @@
 // of the one before (and giving up after its time cap):
 //   main menu, New; the first profile "Ann" typed and accepted; rows 3 and
 //   4 computer ("Default", tokens distinct); Start; the game runs and Ann
-//   rolls when the action bar offers it while the computers play; close,
-//   yes.
+//   rolls when the action bar offers it while the computers play; Escape
+//   opens the pause menu, resume; close, yes.
 // Then the trace log names no missing asset, sound or string.
 //
-// Still to drive once the game screen has them: Escape opening the pause
-// menu, saving into a slot, leaving for the menus and loading the slot back,
-// and the buy, pay and OK answers of the pop-ups.
+// Still to drive: saving into a slot, leaving for the menus and loading
+// the slot back, and the buy, pay and OK answers of the pop-ups.
 #include <stdlib.h>
 
 #include <chrono>
@@ -143,6 +142,17 @@ std::vector<Step> NewUserSteps() {
          return false;
        },
        120},
+      {"Escape opens the pause menu", [pressed = false](TWindowManager* m) mutable {
+         if (!pressed) {
+           pressed = PushSyntheticKey(true, TSyntheticKey::kEscape) && PushSyntheticKey(false, TSyntheticKey::kEscape);
+           return false;
+         }
+         return ShownWindow(m, "pause_resume") != nullptr;
+       }},
+      {"resume", [](TWindowManager* m) {
+         if (ShownWindow(m, "pause_resume")) Click(m, "pause_resume");
+         return TopModalIs(m, "KestraneGameDlg");
+       }},
       {"close", [](TWindowManager*) { return PushSyntheticClose(); }},
       {"yes", [](TWindowManager* m) {
          if (!ShownWindow(m, "quitverify_yes")) return false;

@@ -135,6 +135,8 @@ TEST_F(ScreenLifeTest, ThePauseLayoutResumes) {
   screen->StartPlayMode();
 
   manager_->HandleEvent(Event(kEventKeyDown, 0, 0, kKeyEscape));
+  // The press's character follows, as from the keyboard: the pause stays.
+  manager_->HandleEvent(Event(kEventChar, 0, 0, kKeyEscape));
   ASSERT_NE(manager_->GetTopModal(), game_modal) << LogText();
   auto* resume = TButton::Cast(manager_->GetTopModal()->FindChild("pause_resume", -1));
   ASSERT_NE(resume, nullptr) << LogText();
