@@ -6,9 +6,9 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "game/presentation/base/colors.h"
+#include "game/presentation/base/log_message.h"
 #include "game/rules/building.h"
 #include "game/rules/district.h"
-#include "game/rules/money_text.h"
 #include "game/rules/player.h"
 #include "game/windows/card_thumbnail.h"
 #include "game/windows/player_textures.h"
@@ -25,8 +25,6 @@ template <class T>
 T* BindCardChild(TWindow* card, const char* name) {
   return BindTypedChild<T>(card, kDistrictCardOwner, name);
 }
-
-TString CardMoneyText(int32_t thousands) { return TString(FormatMoney(thousands).c_str()); }
 
 // The hazard tab's picture of a bonus (10..13) or hazard (14..17) type.
 const char* PlanningIconName(int type) {
@@ -135,18 +133,18 @@ void DistrictCard::UpdateDistrict(const District* district) {
 
 void DistrictCard::FillTexts(const District* district) {
   if (name_) name_->SetLabel(LocalText(district->GetNameKey().c_str()));
-  if (land_rent_) land_rent_->SetLabel(LocalText("district.landrent", CardMoneyText(district->GetRentAt(0))));
+  if (land_rent_) land_rent_->SetLabel(LocalText("district.landrent", MoneyText(district->GetRentAt(0))));
   if (rents_) {
     TString list;
     for (int level = 1; level <= kRentLevels; ++level) {
       if (level > 1) list += TString("<br>");
-      list += CardMoneyText(district->GetRentAt(level));
+      list += MoneyText(district->GetRentAt(level));
     }
     rents_->SetLabel(list);
   }
   if (building_costs_) {
-    building_costs_->SetLabel(LocalText("district.residentialcost", CardMoneyText(district->GetCost(0)),
-                                        CardMoneyText(district->GetCost(1)), CardMoneyText(district->GetCost(2))));
+    building_costs_->SetLabel(LocalText("district.residentialcost", MoneyText(district->GetCost(0)),
+                                        MoneyText(district->GetCost(1)), MoneyText(district->GetCost(2))));
   }
   if (price_) price_->SetLabel(MoneyLabel(district->GetPrice()));
   if (rent_) rent_->SetLabel(MoneyLabel(district->GetRent(true, true)));

@@ -4,9 +4,9 @@
 #include "engine/foundation/string_table.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/modal_window.h"
+#include "game/presentation/base/log_message.h"
 #include "game/presentation/base/game_child_window.h"
 #include "game/presentation/base/game_screen.h"
-#include "game/rules/money_text.h"
 
 TWindow* BindChild(TWindow* root, const char* owner, const char* name) {
   TWindow* child = root ? root->FindChild(name, -1) : nullptr;
@@ -39,4 +39,4 @@ GameScreen* FindGameScreen(TWindow* window) {
   return dynamic_cast<GameScreen*>(found);
 }
 
-TString MoneyLabel(int32_t thousands) { return LocalText("common.money", TString(FormatMoney(thousands).c_str())); }
+TString MoneyLabel(int32_t thousands) { return LocalText("common.money", MoneyText(thousands)); }
