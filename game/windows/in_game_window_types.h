@@ -8,6 +8,7 @@
 #include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
+#include "game/windows/build/build_normal_view.h"
 #include "game/windows/card_thumbnail.h"
 #include "game/windows/card_window.h"
 #include "game/windows/chance_view.h"
