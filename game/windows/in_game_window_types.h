@@ -31,6 +31,7 @@ template <class Registry>
 void RegisterInGameWindowTypes(Registry* registry) {
   registry->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   registry->RegisterWindowType("AuctionDialog", AuctionDialog::GetFactory());
+  registry->RegisterWindowType("BuildNormalView", BuildNormalView::GetFactory());
   registry->RegisterWindowType("CardWindow", CardWindow::GetFactory());
   registry->RegisterWindowType("ChanceView", ChanceView::GetFactory());
   registry->RegisterWindowType("DistrictCardWindow", DistrictCard::GetFactory());
