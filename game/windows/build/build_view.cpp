@@ -15,23 +15,23 @@
 
 namespace {
 
-constexpr const char* kRotateLeftName = "Btn_RotateLeft";
-constexpr const char* kRotateRightName = "Btn_RotateRight";
-constexpr const char* kDestroyName = "Btn_Destroy";
-constexpr const char* kBuyName = "Btn_Buy";
-constexpr const char* kCancelName = "Btn_Cancel";
+constexpr const char* kBuildRotateLeftName = "Btn_RotateLeft";
+constexpr const char* kBuildRotateRightName = "Btn_RotateRight";
+constexpr const char* kBuildDestroyName = "Btn_Destroy";
+constexpr const char* kBuildBuyName = "Btn_Buy";
+constexpr const char* kBuildCancelName = "Btn_Cancel";
 
 // Where the placement buttons stand beside a piece's screen point.
-constexpr int kRotateLeftOffset = -50;
-constexpr int kDestroyOffset = -15;
-constexpr int kRotateRightOffset = 25;
+constexpr int kBuildRotateLeftOffset = -50;
+constexpr int kBuildDestroyOffset = -15;
+constexpr int kBuildRotateRightOffset = 25;
 
-bool IsBuilt(const BuildingViewInterface* view) {
+bool IsBuiltPiece(const BuildingViewInterface* view) {
   const Building* piece = view ? view->GetBuilding() : nullptr;
   return piece != nullptr && piece->IsBuilt();
 }
 
-TVec2 ToVec(TPoint point) { return TVec2(static_cast<float>(point.x), static_cast<float>(point.y)); }
+TVec2 ScreenVec(TPoint point) { return TVec2(static_cast<float>(point.x), static_cast<float>(point.y)); }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ void BuildView::SetBuilding(BuildingViewInterface* view) {
   // A fresh piece moves, also one a merge had fixed before it went back to
   // the pool.
   view->SetMovable(true);
-  if (mode_ == kModeChoose && !IsBuilt(view)) {
+  if (mode_ == kModeChoose && !IsBuiltPiece(view)) {
     ShowPlacementButtons(true);
     PlaceButtons();
   } else {
@@ -131,7 +131,7 @@ void BuildView::SetBuilding(BuildingViewInterface* view) {
 
 void BuildView::SelectBuilding(BuildingViewInterface* view) {
   current_ = view;
-  if (view && mode_ == kModeChoose && !IsBuilt(view)) {
+  if (view && mode_ == kModeChoose && !IsBuiltPiece(view)) {
     ShowPlacementButtons(true);
     PlaceButtons();
   } else {
@@ -141,9 +141,9 @@ void BuildView::SelectBuilding(BuildingViewInterface* view) {
 
 // [Buttons]
 
-void BuildView::ShowBuyButton(bool shown) { ShowChild(FindChild(kBuyName), shown); }
+void BuildView::ShowBuyButton(bool shown) { ShowChild(FindChild(kBuildBuyName), shown); }
 
-void BuildView::ShowCancelButton(bool shown) { ShowChild(FindChild(kCancelName), shown); }
+void BuildView::ShowCancelButton(bool shown) { ShowChild(FindChild(kBuildCancelName), shown); }
 
 void BuildView::EnableBuyCancel(bool enabled) {
   ShowBuyButton(enabled);
@@ -153,9 +153,9 @@ void BuildView::EnableBuyCancel(bool enabled) {
 void BuildView::ShowPlacementButtons(bool shown) {
   const Building* piece = current_ ? current_->GetBuilding() : nullptr;
   const bool turns = shown && piece != nullptr && piece->CountRotations() > 1;
-  ShowChild(FindChild(kRotateLeftName), turns);
-  ShowChild(FindChild(kRotateRightName), turns);
-  ShowChild(FindChild(kDestroyName), shown);
+  ShowChild(FindChild(kBuildRotateLeftName), turns);
+  ShowChild(FindChild(kBuildRotateRightName), turns);
+  ShowChild(FindChild(kBuildDestroyName), shown);
 }
 
 void BuildView::PlaceButtons() {
@@ -163,9 +163,9 @@ void BuildView::PlaceButtons() {
   const TVec2 q = board_->GetBuildingScreenPosition(current_);
   const int x = static_cast<int>(q.x);
   const int y = static_cast<int>(q.y);
-  if (TWindow* left = FindChild(kRotateLeftName)) left->SetPosition(x + kRotateLeftOffset, y);
-  if (TWindow* destroy = FindChild(kDestroyName)) destroy->SetPosition(x + kDestroyOffset, y);
-  if (TWindow* right = FindChild(kRotateRightName)) right->SetPosition(x + kRotateRightOffset, y);
+  if (TWindow* left = FindChild(kBuildRotateLeftName)) left->SetPosition(x + kBuildRotateLeftOffset, y);
+  if (TWindow* destroy = FindChild(kBuildDestroyName)) destroy->SetPosition(x + kBuildDestroyOffset, y);
+  if (TWindow* right = FindChild(kBuildRotateRightName)) right->SetPosition(x + kBuildRotateRightOffset, y);
 }
 
 // [Mouse]
@@ -173,9 +173,9 @@ void BuildView::PlaceButtons() {
 bool BuildView::OnMouseDown(TPoint point) {
   ClientToScreen(point);
   if (mode_ == kModePlace) {
-    Drop(ToVec(point));
+    Drop(ScreenVec(point));
   } else {
-    Pick(ToVec(point));
+    Pick(ScreenVec(point));
   }
   return true;
 }
@@ -191,7 +191,7 @@ bool BuildView::OnMouseButton(TPoint point, int code) {
 
 bool BuildView::OnMouseMove(TPoint point) {
   ClientToScreen(point);
-  const TVec2 p = ToVec(point);
+  const TVec2 p = ScreenVec(point);
   if (mode_ == kModePlace) TrackPlacement(p);
   if (zoom_) zoom_->LookAround(district_, p);
   PlaceButtons();
@@ -246,13 +246,13 @@ void BuildView::Pick(const TVec2& point) {
   if (hits.empty()) return;
   BuildingViewInterface* chosen = hits.front();
   // A built piece under an unbuilt one: the unbuilt one is meant.
-  if (IsBuilt(chosen) && hits.size() > 1) {
-    const auto unbuilt = std::find_if(hits.begin(), hits.end(), [](auto* hit) { return hit && !IsBuilt(hit); });
+  if (IsBuiltPiece(chosen) && hits.size() > 1) {
+    const auto unbuilt = std::find_if(hits.begin(), hits.end(), [](auto* hit) { return hit && !IsBuiltPiece(hit); });
     if (unbuilt != hits.end()) chosen = *unbuilt;
   }
   if (!chosen) return;
   SelectBuilding(chosen);
-  SetMode(!IsBuilt(chosen) && chosen->IsMovable() ? kModePlace : kModeChoose);
+  SetMode(!IsBuiltPiece(chosen) && chosen->IsMovable() ? kModePlace : kModeChoose);
   Notify(&BuildListener::OnBuildingSelected, chosen);
 }
 
@@ -292,7 +292,7 @@ void BuildView::OnBuildButtonRotateRight() {
 
 void BuildView::OnBuildButtonDestroy() {
   BuildingViewInterface* view = current_;
-  if (!view || IsBuilt(view)) return;
+  if (!view || IsBuiltPiece(view)) return;
   if (board_) board_->DetachBuildingView(view, district_);
   const auto it = std::find(placed_.begin(), placed_.end(), view);
   if (it != placed_.end()) placed_.erase(it);

@@ -14,8 +14,6 @@ namespace {
 
 using Reports = std::vector<std::string>;
 
-std::string Id(const BuildingViewInterface* view) { return std::to_string(view->GetBuildingId()); }
-
 constexpr const char* kAmountTexts[6] = {"build_residentialamount_text", "build_residentialdoubleamount_text",
                                          "build_residentialtoweramount_text", "build_industryamount_text",
                                          "build_industrydoubleamount_text", "build_industrytoweramount_text"};

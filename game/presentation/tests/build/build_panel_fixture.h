@@ -133,6 +133,7 @@ class BuildPanelTest : public GameScreenTest {
     return text ? text->GetLabel().CStr() : "<missing>";
   }
   std::vector<std::string> Calls() { return listener_.calls; }
+  static std::string Id(const BuildingViewInterface* view) { return std::to_string(view->GetBuildingId()); }
   void Clear() {
     listener_.calls.clear();
     listener_.asked.clear();

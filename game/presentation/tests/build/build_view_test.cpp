@@ -13,8 +13,6 @@ namespace {
 
 using Reports = std::vector<std::string>;
 
-std::string Id(const BuildingViewInterface* view) { return std::to_string(view->GetBuildingId()); }
-
 // A piece handed to the panel floats at the mouse in place mode; on valid
 // ground it lands on the district at the cell under the mouse and the
 // listener hears the move; a drop there selects it in choose mode with its
