@@ -3,9 +3,10 @@
 // BM_BuildPlaceMove: the normal build panel in place mode on the real board
 // view, a two-rotation piece following the mouse between two valid cells
 // of a district (each move: the fit test, the cell, the relayout, the
-// report, the buttons, the merge buttons), against the board's fit test
-// alone at the same points. Counters: us per move, us per fit test and
-// their ratio (the aims: under 50 us, at most 3).
+// report, the buttons), against the board's fit test alone at the same
+// points. Counters: us per move, us per fit test and their ratio (the aims:
+// under 50 us, at most 3), and us per relayout of the piece alone (the
+// board's part of every move).
 //
 // BM_BuildNormalMove: the normal build panel in choose mode over a district
 // with 8 built pieces, each a merge candidate: every move rebuilds the
@@ -165,6 +166,7 @@ void BM_BuildPlaceMove(benchmark::State& state) {
   }
   double move_us = 0;
   double fit_us = 0;
+  double relayout_us = 0;
   long moves = 0;
   for (auto _ : state) {
     const TPoint p = points[static_cast<size_t>(moves % 2)];
@@ -174,8 +176,12 @@ void BM_BuildPlaceMove(benchmark::State& state) {
     benchmark::DoNotOptimize(board.CanPlaceBuilding(TVec2(static_cast<float>(p.x), static_cast<float>(p.y)),
                                                     static_cast<const BuildingViewInterface*>(view), kBenchDistrict));
     const auto t2 = Clock::now();
+    // The piece's relayout alone, which every move on valid ground runs.
+    view->Relayout();
+    const auto t3 = Clock::now();
     move_us += Micros(t1 - t0);
     fit_us += Micros(t2 - t1);
+    relayout_us += Micros(t3 - t2);
     ++moves;
   }
   const double per_move = moves > 0 ? move_us / static_cast<double>(moves) : 0;
@@ -183,6 +189,7 @@ void BM_BuildPlaceMove(benchmark::State& state) {
   state.counters["move_us"] = per_move;
   state.counters["fit_test_us"] = per_fit;
   state.counters["ratio"] = per_fit > 0 ? per_move / per_fit : 0;
+  state.counters["relayout_us"] = moves > 0 ? relayout_us / static_cast<double>(moves) : 0;
   state.counters["aim_us"] = kPlaceMoveAimUs;
   state.counters["aim_ratio"] = kPlaceMoveAimRatio;
   panel->SetListener(nullptr);

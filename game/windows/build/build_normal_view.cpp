@@ -64,6 +64,7 @@ void BuildNormalView::PostInit(TWindowStyle* style) {
   // No fit nor placement: the panel covers the view as laid out.
   (void)style;
   Close();
+  FindButtons();
   for (int row = 0; row < kRowCount; ++row) {
     const NormalRowNames& names = kNormalRowNames[row];
     Row& r = rows_[static_cast<size_t>(row)];
@@ -92,7 +93,9 @@ void BuildNormalView::Open(BoardViewInterface* board, BoardZoom* zoom, int distr
 bool BuildNormalView::OnMouseMove(TPoint point) {
   if (IsShown()) {
     BuildView::OnMouseMove(point);
-    RefreshMergeButtons();
+    // In place mode the merge buttons stay hidden (a rebuild would show
+    // them beside the piece being placed).
+    if (GetMode() == kModeChoose) RefreshMergeButtons();
   }
   return true;
 }

@@ -54,6 +54,7 @@ void BuildView::Open(BoardViewInterface* board, BoardZoom* zoom, int district_id
     bindings_.Add(L, "OnBuildButtonDestroy", this, &BuildView::OnBuildButtonDestroy);
   }
   Show();
+  FindButtons();
   current_ = nullptr;
   ShowPlacementButtons(false);
   open_ = true;
@@ -82,6 +83,12 @@ TWindow* BuildView::FindChild(const char* name) const {
   TWindow* child = const_cast<BuildView*>(this)->TWindow::FindChild(name, -1);
   if (!child) TraceLog("%s: no child \"%s\"\n", GetClassName(), name);
   return child;
+}
+
+void BuildView::FindButtons() {
+  const char* const names[kButtonCount] = {kBuildRotateLeftName, kBuildRotateRightName, kBuildDestroyName,
+                                           kBuildBuyName, kBuildCancelName};
+  for (int i = 0; i < kButtonCount; ++i) buttons_[i] = FindChild(names[i]);
 }
 
 void BuildView::ShowChild(TWindow* child, bool shown) {
@@ -141,9 +148,9 @@ void BuildView::SelectBuilding(BuildingViewInterface* view) {
 
 // [Buttons]
 
-void BuildView::ShowBuyButton(bool shown) { ShowChild(FindChild(kBuildBuyName), shown); }
+void BuildView::ShowBuyButton(bool shown) { ShowChild(buttons_[kBuy], shown); }
 
-void BuildView::ShowCancelButton(bool shown) { ShowChild(FindChild(kBuildCancelName), shown); }
+void BuildView::ShowCancelButton(bool shown) { ShowChild(buttons_[kCancel], shown); }
 
 void BuildView::EnableBuyCancel(bool enabled) {
   ShowBuyButton(enabled);
@@ -153,9 +160,9 @@ void BuildView::EnableBuyCancel(bool enabled) {
 void BuildView::ShowPlacementButtons(bool shown) {
   const Building* piece = current_ ? current_->GetBuilding() : nullptr;
   const bool turns = shown && piece != nullptr && piece->CountRotations() > 1;
-  ShowChild(FindChild(kBuildRotateLeftName), turns);
-  ShowChild(FindChild(kBuildRotateRightName), turns);
-  ShowChild(FindChild(kBuildDestroyName), shown);
+  ShowChild(buttons_[kRotateLeft], turns);
+  ShowChild(buttons_[kRotateRight], turns);
+  ShowChild(buttons_[kDestroy], shown);
 }
 
 void BuildView::PlaceButtons() {
@@ -163,9 +170,9 @@ void BuildView::PlaceButtons() {
   const TVec2 q = board_->GetBuildingScreenPosition(current_);
   const int x = static_cast<int>(q.x);
   const int y = static_cast<int>(q.y);
-  if (TWindow* left = FindChild(kBuildRotateLeftName)) left->SetPosition(x + kBuildRotateLeftOffset, y);
-  if (TWindow* destroy = FindChild(kBuildDestroyName)) destroy->SetPosition(x + kBuildDestroyOffset, y);
-  if (TWindow* right = FindChild(kBuildRotateRightName)) right->SetPosition(x + kBuildRotateRightOffset, y);
+  if (TWindow* left = buttons_[kRotateLeft]) left->SetPosition(x + kBuildRotateLeftOffset, y);
+  if (TWindow* destroy = buttons_[kDestroy]) destroy->SetPosition(x + kBuildDestroyOffset, y);
+  if (TWindow* right = buttons_[kRotateRight]) right->SetPosition(x + kBuildRotateRightOffset, y);
 }
 
 // [Mouse]

@@ -93,6 +93,9 @@ class BuildView : public GameChildWindow, public virtual BuildViewInterface {
   // Run first by UndoAllPlaced: a panel that merges reports its standing
   // merged pieces here, so that the pieces they replaced come back.
   virtual void UndoStandingMerges() {}
+  // Finds the five buttons again (at each open of a closed panel, and by a
+  // panel's post-initialisation); the mouse moves use what was found.
+  void FindButtons();
 
  private:
   void TrackPlacement(const TVec2& point);
@@ -100,6 +103,9 @@ class BuildView : public GameChildWindow, public virtual BuildViewInterface {
   void Pick(const TVec2& point);
   // One step back (-1) or forward (+1) through the piece's rotations.
   void Rotate(int step);
+
+  enum Button { kRotateLeft, kRotateRight, kDestroy, kBuy, kCancel, kButtonCount };
+  TWindow* buttons_[kButtonCount] = {};
 
   int mode_ = kModeChoose;
   BuildListener* listener_ = nullptr;
