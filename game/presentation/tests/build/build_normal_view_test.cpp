@@ -126,6 +126,8 @@ TEST_F(BuildNormalPanelTest, MergeButtonsForZeroTwelveAndThirteenCandidates) {
   // Place mode hides them all; choose mode rebuilds them.
   panel_->SetMode(BuildViewInterface::kModePlace);
   EXPECT_EQ(MergeButtonsShown(), 0);
+  Move(Outside());
+  EXPECT_EQ(MergeButtonsShown(), 0) << "a move in place mode rebuilds nothing";
   panel_->SetMode(BuildViewInterface::kModeChoose);
   EXPECT_EQ(MergeButtonsShown(), 12);
   // The presenter may take one back.
