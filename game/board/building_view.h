@@ -41,24 +41,24 @@ class BuildingView : public BuildingViewInterface {
   void SetHighlighted(bool highlighted) override;
   bool IsAnimating() const override;
 
-  int GetRotation() const;
+  int GetRotation() const override;
   // The piece turned (it may fall back to the first rotation its footprint
   // offers), then laid out; a floating piece keeps its place.
-  void SetRotation(int rotation);
-  void Relayout();
-  void SetVisible(bool visible);
-  void FollowPoint(const TVec2& point);
+  void SetRotation(int rotation) override;
+  void Relayout() override;
+  void SetVisible(bool visible) override;
+  void FollowPoint(const TVec2& point) override;
   bool HitTest(const TVec2& point) const;
   // The parts (empty for an unbound view).
   std::vector<std::shared_ptr<IsoSprite>> GetSprites() const;
 
-  Building* GetBuilding() const { return building_; }
+  Building* GetBuilding() const override { return building_; }
   BuildingInstance* GetInstance() const { return instance_.get(); }
-  void SetMovable(bool movable) { movable_ = movable; }
-  bool IsFloating() const { return floating_; }
+  void SetMovable(bool movable) override { movable_ = movable; }
+  bool IsFloating() const override { return floating_; }
   void SetFloating(bool floating) { floating_ = floating; }
-  int GetSavedRotation() const { return saved_rotation_; }
-  void SetSavedRotation(int rotation) { saved_rotation_ = rotation; }
+  int GetSavedRotation() const override { return saved_rotation_; }
+  void SetSavedRotation(int rotation) override { saved_rotation_ = rotation; }
 
  private:
   Building* building_ = nullptr;

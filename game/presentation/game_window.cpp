@@ -43,6 +43,7 @@
 #include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
+#include "game/windows/build/build_normal_view.h"
 #include "game/windows/buy_view.h"
 #include "game/windows/card_window.h"
 #include "game/windows/chance_view.h"
@@ -81,7 +82,7 @@ constexpr Binding kBindings[] = {
     {"bidpopupdialog", &TWindow::Create},  // any window, for the auction window
     {"auctionwindialog", &TWindow::Create},
     {"buildrailroadview", nullptr},
-    {"buildnormalview", nullptr},
+    {"buildnormalview", &BuildNormalView::Create},
     {"buildspecialview", nullptr},
     {"chanceview", &ChanceView::Create},
     {"chancecardwindow", &CardWindow::Create},
@@ -628,6 +629,10 @@ void GameWindow::CloseGame() {
   input_listeners_.Clear();
   if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetGameScreen(nullptr);
   if (views_.deal) views_.deal->ReleaseBoard();
+  for (const char* name : {"buildnormalview", "buildspecialview", "buildrailroadview", "buildsewagedialog",
+                           "earthquakeview", "planningpermissionview"}) {
+    if (auto* panel = BoundAs<BuildView>(*this, name)) panel->ReleaseBoard();
+  }
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);

@@ -8,6 +8,7 @@
 #include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
+#include "game/windows/build/build_normal_view.h"
 #include "game/windows/card_thumbnail.h"
 #include "game/windows/card_window.h"
 #include "game/windows/chance_view.h"
@@ -30,6 +31,7 @@ template <class Registry>
 void RegisterInGameWindowTypes(Registry* registry) {
   registry->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   registry->RegisterWindowType("AuctionDialog", AuctionDialog::GetFactory());
+  registry->RegisterWindowType("BuildNormalView", BuildNormalView::GetFactory());
   registry->RegisterWindowType("CardWindow", CardWindow::GetFactory());
   registry->RegisterWindowType("ChanceView", ChanceView::GetFactory());
   registry->RegisterWindowType("DistrictCardWindow", DistrictCard::GetFactory());

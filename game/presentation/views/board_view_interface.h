@@ -140,6 +140,35 @@ class BoardViewInterface {
     (void)player;
     return nullptr;
   }
+  // [Building placement] what a build panel asks while a piece follows the
+  // mouse.
+  // Whether the piece fits wholly on the district's cells at the cell under
+  // the point, in one of its rotations.
+  virtual bool CanPlaceBuilding(const TVec2& screen, const BuildingViewInterface* view, int district_id) const {
+    (void)screen, (void)view, (void)district_id;
+    return false;
+  }
+  virtual TVec2 ScreenToWorld(const TVec2& screen) const { return screen; }
+  // The district-grid cell that holds the world point.
+  virtual CityCell WorldToDistrictCell(const TVec2& world) const {
+    (void)world;
+    return CityCell{-1, -1};
+  }
+  // The view's parts join (leave) the board's floating sprites; the view
+  // floats (stops floating).
+  virtual void AddBuildingSprites(BuildingViewInterface* view) { (void)view; }
+  virtual void RemoveFloatingSprites(BuildingViewInterface* view) { (void)view; }
+  // The district's views whose parts hold the point, in the district's
+  // order.
+  virtual std::vector<BuildingViewInterface*> FindBuildingViewsAt(const TVec2& screen, int district_id) const {
+    (void)screen, (void)district_id;
+    return {};
+  }
+  // The screen point beside which a piece's buttons stand.
+  virtual TVec2 GetBuildingScreenPosition(const BuildingViewInterface* view) const {
+    (void)view;
+    return TVec2(0, 0);
+  }
   // The views of the pieces the district shows, in its own order.
   virtual std::vector<BuildingViewInterface*> GetDistrictBuildingViews(int district_id) const {
     (void)district_id;

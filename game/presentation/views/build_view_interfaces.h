@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/foundation/tstring.h"
+#include "engine/foundation/vector.h"
 
 class BoardViewInterface;
+class Building;
 class BoardZoom;
 class BuildingViewInterface;
 
@@ -40,7 +42,9 @@ class BuildListener {
   }
 };
 
-// What every build panel offers.
+// What every build panel offers. The panels' own interfaces derive from
+// it virtually, so that a panel class can inherit its implementation from
+// the panels' common base.
 class BuildViewInterface {
  public:
   // Modes: 0 choose (pick placed pieces), 1 place (the current piece follows
@@ -75,7 +79,7 @@ class BuildViewInterface {
   virtual std::vector<BuildingViewInterface*> GetPlacedViews() const = 0;
 };
 
-class BuildNormalViewInterface : public BuildViewInterface {
+class BuildNormalViewInterface : public virtual BuildViewInterface {
  public:
   virtual void EnableButtons(bool enabled) = 0;
   // Rows 0..5: residential 1..3, industrial 1..3.
@@ -104,7 +108,7 @@ class BuildNormalViewInterface : public BuildViewInterface {
   }
 };
 
-class BuildSpecialViewInterface : public BuildViewInterface {
+class BuildSpecialViewInterface : public virtual BuildViewInterface {
  public:
   virtual void EnableButtons(bool enabled) = 0;
   virtual void ShowSkyscraperButton(bool shown) = 0;
@@ -122,7 +126,7 @@ class BuildSpecialViewInterface : public BuildViewInterface {
 
 // The hazard, earthquake and planning-permission panels: choose a piece
 // type by its button, then place (or pick) it.
-class BuildHazardViewInterface : public BuildViewInterface {
+class BuildHazardViewInterface : public virtual BuildViewInterface {
  public:
   virtual void EnableButtons(bool enabled) = 0;
   // The button of a piece type (10..17) shown or hidden.
@@ -175,4 +179,22 @@ class BuildingViewInterface {
   virtual void SetHighlighted(bool highlighted) { (void)highlighted; }
   // A construction or demolition still plays.
   virtual bool IsAnimating() const { return false; }
+
+  // [Placement] what a build panel reads and changes while the player
+  // places the piece; an unbound view gives null and ignores the rest.
+  virtual Building* GetBuilding() const { return nullptr; }
+  virtual void SetMovable(bool movable) { (void)movable; }
+  // Its parts hang at the mouse instead of standing on a district.
+  virtual bool IsFloating() const { return false; }
+  // The rotation a merge hands on to the piece that replaces this one.
+  virtual int GetSavedRotation() const { return 0; }
+  virtual void SetSavedRotation(int rotation) { (void)rotation; }
+  virtual int GetRotation() const { return 0; }
+  // Turns the piece and lays its parts out again.
+  virtual void SetRotation(int rotation) { (void)rotation; }
+  // Lays the parts out at the piece's cell.
+  virtual void Relayout() {}
+  virtual void SetVisible(bool visible) { (void)visible; }
+  // Moves the parts to a world point (while floating).
+  virtual void FollowPoint(const TVec2& world) { (void)world; }
 };
