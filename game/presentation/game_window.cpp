@@ -43,6 +43,11 @@
 #include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
+#include "game/windows/build/build_hazard_dialog.h"
+#include "game/windows/build/build_railroad_view.h"
+#include "game/windows/build/build_special_view.h"
+#include "game/windows/build/earthquake_view.h"
+#include "game/windows/build/planning_permission_view.h"
 #include "game/windows/buy_view.h"
 #include "game/windows/card_window.h"
 #include "game/windows/chance_view.h"
@@ -80,9 +85,9 @@ constexpr Binding kBindings[] = {
     {"auctiondialog", &AuctionDialog::Create},
     {"bidpopupdialog", &TWindow::Create},  // any window, for the auction window
     {"auctionwindialog", &TWindow::Create},
-    {"buildrailroadview", nullptr},
+    {"buildrailroadview", &BuildRailroadView::Create},
     {"buildnormalview", nullptr},
-    {"buildspecialview", nullptr},
+    {"buildspecialview", &BuildSpecialView::Create},
     {"chanceview", &ChanceView::Create},
     {"chancecardwindow", &CardWindow::Create},
     {"districtcardwindow", &DistrictCard::Create},
@@ -95,9 +100,9 @@ constexpr Binding kBindings[] = {
     {"negativebalancedialog", &NegativeBalanceDialog::Create},
     {"industrytaxview", &IndustryTaxView::Create},
     {"interventiondialog", &InterventionDialog::Create},
-    {"planningpermissionview", nullptr},
-    {"earthquakeview", nullptr},
-    {"buildsewagedialog", nullptr},
+    {"planningpermissionview", &PlanningPermissionView::Create},
+    {"earthquakeview", &EarthquakeView::Create},
+    {"buildsewagedialog", &BuildHazardDialog::Create},
     {"tooltip", &TooltipWindow::Create},
     {"deal_interface", &DealInterfaceWindow::Create},
     {"resigndialog", &ConfirmDialog::Create},
@@ -214,7 +219,6 @@ void GameWindow::BindViews() {
   view("historylog_dialog", views_.history);
   view("buildnormalview", views_.build_normal);
   view("buildspecialview", views_.build_special);
-  view("buildrailroadview", views_.build_railroad);
   view("buildrailroadview", views_.railroad_panel);
   view("buildsewagedialog", views_.build_hazard);
   view("earthquakeview", views_.earthquake);
