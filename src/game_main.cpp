@@ -85,6 +85,7 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   manager->RegisterWindowType("Advisor", Advisor::GetFactory());
   manager->RegisterWindowType("AuctionDialog", AuctionDialog::GetFactory());
+  manager->RegisterWindowType("BuildNormalView", BuildNormalView::GetFactory());
   manager->RegisterWindowType("BuildSpecialView", BuildSpecialView::GetFactory());
   manager->RegisterWindowType("BuildRailroadView", BuildRailroadView::GetFactory());
   manager->RegisterWindowType("CardWindow", CardWindow::GetFactory());

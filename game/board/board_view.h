@@ -87,7 +87,7 @@ class BoardView : public BoardViewInterface {
   const TVec2& GetPan() const { return pan_; }
   float GetMinimumZoom() const { return zoom_minimum_; }
   float GetMaximumZoom() const { return zoom_maximum_; }
-  TVec2 ScreenToWorld(const TVec2& screen) const;
+  TVec2 ScreenToWorld(const TVec2& screen) const override;
   TVec2 WorldToScreen(const TVec2& world) const;
 
   // [Positions]
@@ -131,6 +131,15 @@ class BoardView : public BoardViewInterface {
   // The view's parts join (leave) the floating sprites; it floats (stops).
   void AddBuildingSprites(BuildingView* view);
   void RemoveFloatingSprites(BuildingView* view);
+  // The same for a build panel, which knows the views by their interface;
+  // a view the board did not make is left alone (no hit, no fit).
+  bool CanPlaceBuilding(const TVec2& screen, const BuildingViewInterface* view, int district_id) const override;
+  CityCell WorldToDistrictCell(const TVec2& world) const override;
+  void AddBuildingSprites(BuildingViewInterface* view) override;
+  void RemoveFloatingSprites(BuildingViewInterface* view) override;
+  std::vector<BuildingViewInterface*> FindBuildingViewsAt(const TVec2& screen, int district_id) const override;
+  // The screen point of the piece's anchor cell; (0, 0) without a piece.
+  TVec2 GetBuildingScreenPosition(const BuildingViewInterface* view) const override;
 
   // [Districts and spaces] ids outside 0..21 and positions outside 0..39,
   // or a board not yet built, do nothing (null views).

@@ -112,3 +112,36 @@ void BoardView::RemoveFloatingSprites(BuildingView* view) {
   }
   view->SetFloating(false);
 }
+
+// [Placement by a build panel]
+
+bool BoardView::CanPlaceBuilding(const TVec2& screen, const BuildingViewInterface* view, int district_id) const {
+  return CanPlaceBuilding(screen, dynamic_cast<const BuildingView*>(view), district_id);
+}
+
+CityCell BoardView::WorldToDistrictCell(const TVec2& world) const {
+  const GridCell cell = district_grid_.WorldToCell(world);
+  return CityCell{cell.x, cell.y};
+}
+
+void BoardView::AddBuildingSprites(BuildingViewInterface* view) {
+  AddBuildingSprites(dynamic_cast<BuildingView*>(view));
+}
+
+void BoardView::RemoveFloatingSprites(BuildingViewInterface* view) {
+  RemoveFloatingSprites(dynamic_cast<BuildingView*>(view));
+}
+
+std::vector<BuildingViewInterface*> BoardView::FindBuildingViewsAt(const TVec2& screen, int district_id) const {
+  const DistrictView* district = GetDistrictView(district_id);
+  if (!district) return {};
+  std::vector<BuildingView*> hits;
+  FindBuildingViewsAt(screen, district->GetBuildingViews(), &hits);
+  return {hits.begin(), hits.end()};
+}
+
+TVec2 BoardView::GetBuildingScreenPosition(const BuildingViewInterface* view) const {
+  const Building* piece = view ? view->GetBuilding() : nullptr;
+  if (!piece) return TVec2(0, 0);
+  return DistrictCellToScreen(piece->GetX(), piece->GetY());
+}

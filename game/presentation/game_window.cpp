@@ -44,6 +44,7 @@
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
 #include "game/windows/build/build_hazard_dialog.h"
+#include "game/windows/build/build_normal_view.h"
 #include "game/windows/build/build_railroad_view.h"
 #include "game/windows/build/build_special_view.h"
 #include "game/windows/build/earthquake_view.h"
@@ -86,7 +87,7 @@ constexpr Binding kBindings[] = {
     {"bidpopupdialog", &TWindow::Create},  // any window, for the auction window
     {"auctionwindialog", &TWindow::Create},
     {"buildrailroadview", &BuildRailroadView::Create},
-    {"buildnormalview", nullptr},
+    {"buildnormalview", &BuildNormalView::Create},
     {"buildspecialview", &BuildSpecialView::Create},
     {"chanceview", &ChanceView::Create},
     {"chancecardwindow", &CardWindow::Create},

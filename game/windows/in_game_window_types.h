@@ -9,6 +9,7 @@
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
 #include "game/windows/build/build_hazard_dialog.h"
+#include "game/windows/build/build_normal_view.h"
 #include "game/windows/build/build_railroad_view.h"
 #include "game/windows/build/build_special_view.h"
 #include "game/windows/build/earthquake_view.h"

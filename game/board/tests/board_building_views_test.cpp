@@ -109,7 +109,7 @@ TEST_F(BoardBuildingViews, FloatingSpritesAreTheViewsPartsWhileItFloats) {
   Board().RemoveFloatingSprites(view);
   EXPECT_FALSE(view->IsFloating());
   EXPECT_TRUE(Board().GetFloatingSprites().empty());
-  Board().AddBuildingSprites(nullptr);
+  Board().AddBuildingSprites(static_cast<BuildingView*>(nullptr));
   EXPECT_FALSE(Board().CanPlaceBuilding(TVec2(400, 300), static_cast<const BuildingView*>(nullptr), 0));
 }
 

@@ -63,7 +63,10 @@ class BuildView : public GameChildWindow, public virtual BuildViewInterface {
   // Every show and hide of a child of a build panel goes through here; a
   // missing child is traced and ignored.
   void ShowChild(TWindow* child, bool shown);
+  // The child of that name anywhere below the panel; null, and traced,
+  // when the layout lacks it.
   TWindow* FindChild(const char* name) const;
+  using TWindow::FindChild;
 
   // The script functions.
   void OnBuildButtonBuy();
@@ -81,6 +84,12 @@ class BuildView : public GameChildWindow, public virtual BuildViewInterface {
   // The placed list, for the merges of the normal panel.
   std::vector<BuildingViewInterface*>& Placed() { return placed_; }
   void SetCurrent(BuildingViewInterface* view) { current_ = view; }
+  // Reports a placement step of the piece to the listener, when there is
+  // one.
+  void Notify(void (BuildListener::*report)(BuildingViewInterface*), BuildingViewInterface* view);
+  // Run first by UndoAllPlaced: a panel that merges reports its standing
+  // merged pieces here, so that the pieces they replaced come back.
+  virtual void UndoStandingMerges() {}
 
  private:
   void TrackPlacement(const TVec2& point);

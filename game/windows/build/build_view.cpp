@@ -1,0 +1,321 @@
+#include "game/windows/build/build_view.h"
+
+#include <algorithm>
+
+#include "engine/foundation/event.h"
+#include "engine/foundation/trace_log.h"
+#include "engine/windows/window_script.h"
+#include "game/presentation/base/sound_bank.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/presentation/views/board_zoom.h"
+#include "game/rules/building.h"
+
+// Sections: [Life] [Mode and selection] [Buttons] [Mouse] [Placement]
+// [Script functions] [Undo]
+
+namespace {
+
+constexpr const char* kRotateLeftName = "Btn_RotateLeft";
+constexpr const char* kRotateRightName = "Btn_RotateRight";
+constexpr const char* kDestroyName = "Btn_Destroy";
+constexpr const char* kBuyName = "Btn_Buy";
+constexpr const char* kCancelName = "Btn_Cancel";
+
+// Where the placement buttons stand beside a piece's screen point.
+constexpr int kRotateLeftOffset = -50;
+constexpr int kDestroyOffset = -15;
+constexpr int kRotateRightOffset = 25;
+
+bool IsBuilt(const BuildingViewInterface* view) {
+  const Building* piece = view ? view->GetBuilding() : nullptr;
+  return piece != nullptr && piece->IsBuilt();
+}
+
+TVec2 ToVec(TPoint point) { return TVec2(static_cast<float>(point.x), static_cast<float>(point.y)); }
+
+}  // namespace
+
+// [Life]
+
+BuildView::BuildView() = default;
+
+// The script functions go with bindings_ (a newer panel's names stay).
+BuildView::~BuildView() = default;
+
+void BuildView::Open(BoardViewInterface* board, BoardZoom* zoom, int district_id) {
+  if (open_) return;
+  // The placement functions always act on the panel opened last.
+  bindings_.RemoveAll();
+  if (lua_State* L = GetWindowScriptState()) {
+    bindings_.Add(L, "OnBuildButtonBuy", this, &BuildView::OnBuildButtonBuy);
+    bindings_.Add(L, "OnBuildButtonCancel", this, &BuildView::OnBuildButtonCancel);
+    bindings_.Add(L, "OnBuildButtonRotateLeft", this, &BuildView::OnBuildButtonRotateLeft);
+    bindings_.Add(L, "OnBuildButtonRotateRight", this, &BuildView::OnBuildButtonRotateRight);
+    bindings_.Add(L, "OnBuildButtonDestroy", this, &BuildView::OnBuildButtonDestroy);
+  }
+  Show();
+  current_ = nullptr;
+  ShowPlacementButtons(false);
+  open_ = true;
+  board_ = board;
+  zoom_ = zoom;
+  district_ = district_id;
+  if (!board_) TraceLog("%s: opened without a board\n", GetClassName());
+}
+
+void BuildView::Close() {
+  Hide();
+  open_ = false;
+}
+
+TWindow* BuildView::FindChild(const char* name) const {
+  // The lookup walks the children without changing them.
+  TWindow* child = const_cast<BuildView*>(this)->TWindow::FindChild(name, -1);
+  if (!child) TraceLog("%s: no child \"%s\"\n", GetClassName(), name);
+  return child;
+}
+
+void BuildView::ShowChild(TWindow* child, bool shown) {
+  if (!child) return;
+  if (shown) {
+    child->Show();
+  } else {
+    child->Hide();
+  }
+}
+
+// [Mode and selection]
+
+void BuildView::SetMode(int mode) {
+  if (mode != kModeChoose && mode != kModePlace) {
+    TraceLog("%s: mode %d ignored\n", GetClassName(), mode);
+    return;
+  }
+  mode_ = mode;
+  if (mode_ == kModePlace) ShowPlacementButtons(false);
+}
+
+void BuildView::SetBuilding(BuildingViewInterface* view) {
+  if (!view) {
+    TraceLog("%s: no piece to place\n", GetClassName());
+    return;
+  }
+  if (std::find(placed_.begin(), placed_.end(), view) != placed_.end()) {
+    TraceLog("%s: piece %d handed twice\n", GetClassName(), view->GetBuildingId());
+    return;
+  }
+  current_ = view;
+  // A fresh piece moves, also one a merge had fixed before it went back to
+  // the pool.
+  view->SetMovable(true);
+  if (mode_ == kModeChoose && !IsBuilt(view)) {
+    ShowPlacementButtons(true);
+    PlaceButtons();
+  } else {
+    ShowPlacementButtons(false);
+  }
+  view->SetVisible(true);
+  if (board_) board_->AddBuildingSprites(view);
+  placed_.push_back(view);
+  SetMode(kModePlace);
+}
+
+void BuildView::SelectBuilding(BuildingViewInterface* view) {
+  current_ = view;
+  if (view && mode_ == kModeChoose && !IsBuilt(view)) {
+    ShowPlacementButtons(true);
+    PlaceButtons();
+  } else {
+    ShowPlacementButtons(false);
+  }
+}
+
+// [Buttons]
+
+void BuildView::ShowBuyButton(bool shown) { ShowChild(FindChild(kBuyName), shown); }
+
+void BuildView::ShowCancelButton(bool shown) { ShowChild(FindChild(kCancelName), shown); }
+
+void BuildView::EnableBuyCancel(bool enabled) {
+  ShowBuyButton(enabled);
+  ShowCancelButton(enabled);
+}
+
+void BuildView::ShowPlacementButtons(bool shown) {
+  const Building* piece = current_ ? current_->GetBuilding() : nullptr;
+  const bool turns = shown && piece != nullptr && piece->CountRotations() > 1;
+  ShowChild(FindChild(kRotateLeftName), turns);
+  ShowChild(FindChild(kRotateRightName), turns);
+  ShowChild(FindChild(kDestroyName), shown);
+}
+
+void BuildView::PlaceButtons() {
+  if (!current_ || !board_) return;
+  const TVec2 q = board_->GetBuildingScreenPosition(current_);
+  const int x = static_cast<int>(q.x);
+  const int y = static_cast<int>(q.y);
+  if (TWindow* left = FindChild(kRotateLeftName)) left->SetPosition(x + kRotateLeftOffset, y);
+  if (TWindow* destroy = FindChild(kDestroyName)) destroy->SetPosition(x + kDestroyOffset, y);
+  if (TWindow* right = FindChild(kRotateRightName)) right->SetPosition(x + kRotateRightOffset, y);
+}
+
+// [Mouse]
+
+bool BuildView::OnMouseDown(TPoint point) {
+  ClientToScreen(point);
+  if (mode_ == kModePlace) {
+    Drop(ToVec(point));
+  } else {
+    Pick(ToVec(point));
+  }
+  return true;
+}
+
+bool BuildView::OnMouseButton(TPoint point, int code) {
+  (void)point;
+  if (mode_ != kModePlace || code != kRightButtonDown) return false;
+  // A silent turn; the listener still hears it, so that the grid takes the
+  // new footprint.
+  Rotate(-1);
+  return true;
+}
+
+bool BuildView::OnMouseMove(TPoint point) {
+  ClientToScreen(point);
+  const TVec2 p = ToVec(point);
+  if (mode_ == kModePlace) TrackPlacement(p);
+  if (zoom_) zoom_->LookAround(district_, p);
+  PlaceButtons();
+  return true;
+}
+
+// [Placement]
+
+void BuildView::TrackPlacement(const TVec2& point) {
+  BuildingViewInterface* view = current_;
+  if (!view || !board_) {
+    TraceLog("%s: place mode without %s\n", GetClassName(), view ? "a board" : "a piece");
+    return;
+  }
+  const TVec2 world = board_->ScreenToWorld(point);
+  Building* piece = view->GetBuilding();
+  if (piece && board_->CanPlaceBuilding(point, view, district_)) {
+    const CityCell cell = board_->WorldToDistrictCell(world);
+    piece->SetPosition(cell.x, cell.y);
+    if (view->IsFloating()) {
+      board_->RemoveFloatingSprites(view);
+      board_->AttachBuildingView(piece->GetId(), district_);
+    }
+    view->Relayout();
+    Notify(&BuildListener::OnRotate, view);
+    return;
+  }
+  if (!view->IsFloating()) {
+    board_->AddBuildingSprites(view);
+    board_->DetachBuildingView(view, district_);
+    Notify(&BuildListener::OnBuildingLifted, view);
+  }
+  view->FollowPoint(world);
+  view->SetVisible(true);
+}
+
+void BuildView::Drop(const TVec2& point) {
+  BuildingViewInterface* view = current_;
+  if (!view || !board_) {
+    TraceLog("%s: drop without %s\n", GetClassName(), view ? "a board" : "a piece");
+    return;
+  }
+  if (!board_->CanPlaceBuilding(point, view, district_)) return;
+  SetMode(kModeChoose);
+  SelectBuilding(view);
+  Notify(&BuildListener::OnBuildingPlaced, view);
+}
+
+void BuildView::Pick(const TVec2& point) {
+  if (!board_) return;
+  const std::vector<BuildingViewInterface*> hits = board_->FindBuildingViewsAt(point, district_);
+  if (hits.empty()) return;
+  BuildingViewInterface* chosen = hits.front();
+  // A built piece under an unbuilt one: the unbuilt one is meant.
+  if (IsBuilt(chosen) && hits.size() > 1) {
+    const auto unbuilt = std::find_if(hits.begin(), hits.end(), [](auto* hit) { return hit && !IsBuilt(hit); });
+    if (unbuilt != hits.end()) chosen = *unbuilt;
+  }
+  if (!chosen) return;
+  SelectBuilding(chosen);
+  SetMode(!IsBuilt(chosen) && chosen->IsMovable() ? kModePlace : kModeChoose);
+  Notify(&BuildListener::OnBuildingSelected, chosen);
+}
+
+void BuildView::Rotate(int step) {
+  BuildingViewInterface* view = current_;
+  Building* piece = view ? view->GetBuilding() : nullptr;
+  if (!piece || piece->IsBuilt() || !view->IsMovable()) return;
+  view->SetRotation(step < 0 ? piece->GetPreviousRotation() : piece->GetNextRotation());
+  Notify(&BuildListener::OnRotate, view);
+}
+
+void BuildView::Notify(void (BuildListener::*report)(BuildingViewInterface*), BuildingViewInterface* view) {
+  if (listener_) (listener_->*report)(view);
+}
+
+// [Script functions]
+
+void BuildView::OnBuildButtonBuy() {
+  if (!listener_) return;
+  listener_->OnBuy();
+  ShowBuyButton(false);
+}
+
+void BuildView::OnBuildButtonCancel() {
+  if (listener_) listener_->OnCancel();
+}
+
+void BuildView::OnBuildButtonRotateLeft() {
+  PlaySound(kRotateSound);
+  Rotate(-1);
+}
+
+void BuildView::OnBuildButtonRotateRight() {
+  PlaySound(kRotateSound);
+  Rotate(+1);
+}
+
+void BuildView::OnBuildButtonDestroy() {
+  BuildingViewInterface* view = current_;
+  if (!view || IsBuilt(view)) return;
+  if (board_) board_->DetachBuildingView(view, district_);
+  const auto it = std::find(placed_.begin(), placed_.end(), view);
+  if (it != placed_.end()) placed_.erase(it);
+  view->SetRotation(kRotationNorth);
+  view->SetState(BuildingViewInterface::kTintNormal);
+  Notify(&BuildListener::OnDestroy, view);
+  current_ = nullptr;
+  ShowPlacementButtons(false);
+  SetMode(kModeChoose);
+}
+
+// [Undo]
+
+void BuildView::UndoAllPlaced() {
+  // Merged pieces first, so that the listener puts back the pieces they
+  // replaced (which leave the list as they come back).
+  UndoStandingMerges();
+  // The listener may change the list; the front is taken afresh each time.
+  while (!placed_.empty()) {
+    BuildingViewInterface* view = placed_.front();
+    if (board_) board_->DetachBuildingView(view, district_);
+    placed_.erase(placed_.begin());
+    Notify(&BuildListener::OnDestroy, view);
+  }
+  SetMode(kModeChoose);
+}
+
+void BuildView::UndoAllChoices() {
+  while (!placed_.empty()) {
+    BuildingViewInterface* view = placed_.front();
+    placed_.erase(placed_.begin());
+    Notify(&BuildListener::OnChoiceDropped, view);
+  }
+  SetMode(kModeChoose);
+}
