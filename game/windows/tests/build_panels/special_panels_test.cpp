@@ -3,10 +3,15 @@
 // the action bar's greyed railroad button following the railroad panel.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/presentation/base/log_message.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/rules/board_tables.h"
+#include "game/rules/building.h"
+#include "gen_src/BuildingData.pb.h"
 #include "game/windows/build/build_railroad_view.h"
 #include "game/windows/build/build_special_view.h"
 #include "game/windows/tests/build_panels/support/special_panels_fixture.h"
@@ -111,6 +116,104 @@ TEST_F(SpecialBuildPanelTest, WithoutItsChildrenThePanelDoesNothing) {
   EXPECT_EQ(listener_.codes, std::vector<int>{9}) << "the script functions need no child";
   EXPECT_TRUE(panel->IsShown());
   panel->SetListener(nullptr);
+}
+
+// A piece's view as the panel sees it: a real piece, its floating flag.
+class SpecialPieceView : public BuildingViewInterface {
+ public:
+  explicit SpecialPieceView(Building* piece) : piece_(piece) {}
+  int GetBuildingId() const override { return piece_->GetId(); }
+  void SetState(int) override {}
+  void Show() override {}
+  void Hide() override {}
+  bool IsMovable() const override { return true; }
+  Building* GetBuilding() const override { return piece_; }
+  bool IsFloating() const override { return floating; }
+  void SetRotation(int rotation) override { piece_->SetRotation(rotation); }
+
+  bool floating = false;
+
+ private:
+  Building* piece_;
+};
+
+// A board whose district covers the screen's left half, a cell every 100
+// pixels.
+class HalfScreenBoard : public BoardViewInterface {
+ public:
+  bool ZoomIn(const TVec2&, float) override { return false; }
+  bool ZoomOut(const TVec2&, float) override { return false; }
+  void Pan(const TVec2&) override {}
+  float GetZoom() const override { return 1.0f; }
+  float GetZoomInStep() const override { return 1.0f; }
+  float GetZoomOutStep() const override { return 1.0f; }
+  CityCell GetDistrictAnchorCell(int) const override { return CityCell{0, 0}; }
+  TVec2 DistrictCellToScreen(int x, int y) const override { return TVec2(x * 100.0f, y * 100.0f); }
+  bool CanPlaceBuilding(const TVec2& screen, const BuildingViewInterface*, int district_id) const override {
+    return district_id == kDistrict && screen.x < 400;
+  }
+  CityCell WorldToDistrictCell(const TVec2& world) const override {
+    return CityCell{static_cast<int>(world.x / 100), static_cast<int>(world.y / 100)};
+  }
+  void AddBuildingSprites(BuildingViewInterface* view) override { static_cast<SpecialPieceView*>(view)->floating = true; }
+  void RemoveFloatingSprites(BuildingViewInterface* view) override {
+    static_cast<SpecialPieceView*>(view)->floating = false;
+  }
+  void AttachBuildingView(int building_id, int district_id) override {
+    attached.push_back(building_id * 100 + district_id);
+  }
+
+  static constexpr int kDistrict = 4;
+  std::vector<int> attached;
+};
+
+// Chooses the stadium on the stadium's code, as the special presenter does.
+class StadiumChooser : public NotingBuildListener {
+ public:
+  void OnBuildingTypeChosen(int code) override {
+    NotingBuildListener::OnBuildingTypeChosen(code);
+    if (code == BuildSpecialView::kStadiumCode) panel->SetBuilding(view);
+  }
+  BuildSpecialView* panel = nullptr;
+  BuildingViewInterface* view = nullptr;
+};
+
+TEST_F(SpecialBuildPanelTest, AChosenStadiumIsPlacedOnTheDistrictAndBought) {
+  BuildingData data;
+  Building stadium(20, kStadium, &data);
+  SpecialPieceView view(&stadium);
+  HalfScreenBoard board;
+  BuildSpecialView* panel = MakeSpecial();
+  StadiumChooser chooser;
+  chooser.panel = panel;
+  chooser.view = &view;
+  panel->SetListener(&chooser);
+  panel->Open(&board, nullptr, HalfScreenBoard::kDistrict);
+  panel->EnableButtons(true);
+
+  Run("OnBuildSpecialButtonStadium()");
+  EXPECT_EQ(panel->GetMode(), BuildView::kModePlace);
+  EXPECT_TRUE(view.floating);
+  panel->OnMouseMove(TPoint{600, 300});
+  EXPECT_TRUE(view.floating) << "off the district it follows the mouse";
+  panel->OnMouseDown(TPoint{600, 300});
+  EXPECT_EQ(panel->GetMode(), BuildView::kModePlace) << "a drop off the district is ignored";
+  panel->OnMouseMove(TPoint{250, 130});
+  EXPECT_FALSE(view.floating);
+  EXPECT_EQ(board.attached, std::vector<int>{20 * 100 + HalfScreenBoard::kDistrict});
+  EXPECT_EQ(data.x(), 2);
+  EXPECT_EQ(data.y(), 1);
+  panel->OnMouseDown(TPoint{250, 130});
+  EXPECT_EQ(panel->GetMode(), BuildView::kModeChoose);
+  Run("OnBuildButtonBuy()");
+  EXPECT_EQ(chooser.codes, std::vector<int>{BuildSpecialView::kStadiumCode});
+  EXPECT_EQ(chooser.notes, (std::vector<std::string>{"rotate", "placed", "buy"}));
+  EXPECT_FALSE(Shown(panel, "Btn_Buy")) << "a reported buy hides the button";
+  EXPECT_EQ(panel->GetPlacedViews(), std::vector<BuildingViewInterface*>{&view});
+  panel->UndoAllChoices();
+  EXPECT_EQ(chooser.notes.back(), "dropped");
+  panel->SetListener(nullptr);
+  panel->Close();
 }
 
 class RailroadPanelTest : public SpecialPanelsTest {
