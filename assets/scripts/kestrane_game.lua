@@ -931,6 +931,96 @@ local function NegativeBalance()
     }))
 end
 
+-- The normal build panel: a transparent window over the whole board, which
+-- follows the mouse while a piece is placed. On the right, the level rows
+-- (a button, the pieces left, the cost), the units, the total and the cash,
+-- Buy and Cancel; beside a piece its turn and destroy buttons, and the merge
+-- buttons beside built pieces (the panel moves them). The placement
+-- functions are bound to the build panel opened last.
+local kBuildPanelX = 592
+local kBuildPanelY = 40
+local kBuildRows = {
+  { "Btn_Residential_Level1", "build_residentialamount_text", "build_residentialcost_text",
+    "ui/icons/residential_1", "tip.build.residential1", function() OnBuildButtonResidential() end },
+  { "Btn_Residential_Level2", "build_residentialdoubleamount_text", "build_residentialdoublecost_text",
+    "ui/icons/residential_2", "tip.build.residential2", function() OnBuildButtonResidentialDouble() end },
+  { "Btn_Residential_Level3", "build_residentialtoweramount_text", "build_residentialtowercost_text",
+    "ui/icons/residential_3", "tip.build.residential3", function() OnBuildButtonResidentialTower() end },
+  { "Btn_Industry_Level1", "build_industryamount_text", "build_industrycost_text",
+    "ui/icons/industry_1", "tip.build.industry1", function() OnBuildButtonIndustry() end },
+  { "Btn_Industry_Level2", "build_industrydoubleamount_text", "build_industrydoublecost_text",
+    "ui/icons/industry_2", "tip.build.industry2", function() OnBuildButtonIndustryDouble() end },
+  { "Btn_Industry_Level3", "build_industrytoweramount_text", "build_industrytowercost_text",
+    "ui/icons/industry_3", "tip.build.industry3", function() OnBuildButtonIndustryTower() end },
+}
+
+-- A round 32 by 32 button beside a piece; its pictures "ui/icons/<look>_01"
+-- to "_03".
+local function PieceButton(name, look, tip, command)
+  return KestraneButton {
+    name = name,
+    x = 0, y = 0, w = 32, h = 32,
+    graphics = { "ui/icons/" .. look .. "_01", "ui/icons/" .. look .. "_02", "ui/icons/" .. look .. "_03" },
+    command = command,
+    tooltip = tip,
+  }
+end
+
+local function BuildLevelRow(row, y)
+  local button, amount, cost, icon, tip, command = unpack(kBuildRows[row])
+  local x = kBuildPanelX
+  return {
+    KestraneButton {
+      name = button,
+      x = x + 12, y = y, w = 48, h = 48,
+      graphics = { "ui/build/btn_level_01", "ui/build/btn_level_02", "ui/build/btn_level_03" },
+      command = command,
+      tooltip = tip, tooltip_x = x - 200, tooltip_y = y + 12,
+      Bitmap { name = button .. "_icon", x = 7, y = 7, image = icon },
+    },
+    PanelText(amount, x + 68, y + 4, 120),
+    PanelText(cost, x + 68, y + 24, 120),
+  }
+end
+
+local function BuildNormalPanel()
+  local x, y = kBuildPanelX, kBuildPanelY
+  local panel = {
+    name = "buildnormalview",
+    x = 0, y = 0, w = 800, h = 600,
+    Bitmap { name = "build_panel", x = x, y = y, image = "ui/build/panel_normal" },
+    Caption("build_title", "build.title.normal", x, y + 8, 196, 26, 20),
+  }
+  for row = 1, #kBuildRows do
+    for _, child in ipairs(BuildLevelRow(row, y + 40 + (row - 1) * 52)) do table.insert(panel, child) end
+  end
+  for _, child in ipairs({
+    PanelText("build_left_caption", x + 12, y + 356, 110, "build.unitsleft"),
+    PanelText("build_left_text", x + 130, y + 356, 56),
+    PanelText("build_total_caption", x + 12, y + 376, 110, "build.unitstotal"),
+    PanelText("build_total_text", x + 130, y + 376, 56),
+    PanelText("build_totalcost_text", x + 12, y + 396, 176),
+    PanelText("build_currentmoney_caption", x + 12, y + 416, 60, "build.cash"),
+    PanelText("build_currentmoneyvalue_text", x + 76, y + 416, 112),
+    SmallButton("Btn_Buy", x + 24, y + 438, "buy.btn", function() OnBuildButtonBuy() end, "tip.build.buy",
+                x - 200, y + 438),
+    SmallButton("Btn_Cancel", x + 124, y + 438, "common.cancel.label", function() OnBuildButtonCancel() end,
+                "tip.build.cancel", x - 200, y + 438),
+    PieceButton("Btn_RotateLeft", "rotate_left", "tip.build.rotateleft", function() OnBuildButtonRotateLeft() end),
+    PieceButton("Btn_Destroy", "destroy", "tip.build.destroy", function() OnBuildButtonDestroy() end),
+    PieceButton("Btn_RotateRight", "rotate_right", "tip.build.rotateright",
+                function() OnBuildButtonRotateRight() end),
+  }) do
+    table.insert(panel, child)
+  end
+  for i = 1, 12 do
+    local position = i - 1
+    table.insert(panel, PieceButton("Btn_Merge" .. i, "merge", "tip.build.merge",
+                                    function() OnBuildButtonMerge(position) end))
+  end
+  return BuildNormalView(panel)
+end
+
 -- The special, railroad, hazard, earthquake and planning-permission build
 -- panels. Each build panel is a transparent window over the whole screen
 -- (it follows the pointer over the board) with its paper at the right: a
@@ -950,27 +1040,18 @@ local function BuildPaperPanel(kind, name, picture, title_name, title, children)
   return kind(panel)
 end
 
-local function PlacementButton(name, look, tip, command)
-  return KestraneButton {
-    name = name,
-    x = 0, y = 0, w = 32, h = 32,
-    graphics = { "ui/icons/" .. look .. "_01", "ui/icons/" .. look .. "_02", "ui/icons/" .. look .. "_03" },
-    command = command,
-    tooltip = tip,
-  }
-end
-
 -- The foot of a build panel at height y, then the placement buttons.
 local function BuildPanelButtons(children, y)
-  table.insert(children, DialogButton("Btn_Buy", kBuildPaperX + 18, y, "buy.btn", function() OnBuildButtonBuy() end))
-  table.insert(children, DialogButton("Btn_Cancel", kBuildPaperX + 104, y, "common.cancel.label",
-                                      function() OnBuildButtonCancel() end))
-  table.insert(children, PlacementButton("Btn_RotateLeft", "rotate_left", "tip.build.rotateleft",
-                                         function() OnBuildButtonRotateLeft() end))
-  table.insert(children, PlacementButton("Btn_Destroy", "destroy", "tip.build.destroy",
-                                         function() OnBuildButtonDestroy() end))
-  table.insert(children, PlacementButton("Btn_RotateRight", "rotate_right", "tip.build.rotateright",
-                                         function() OnBuildButtonRotateRight() end))
+  table.insert(children, SmallButton("Btn_Buy", kBuildPaperX + 40, y, "buy.btn", function() OnBuildButtonBuy() end,
+                                     "tip.build.buy", kBuildPaperX - 200, y))
+  table.insert(children, SmallButton("Btn_Cancel", kBuildPaperX + 116, y, "common.cancel.label",
+                                     function() OnBuildButtonCancel() end, "tip.build.cancel", kBuildPaperX - 200, y))
+  table.insert(children, PieceButton("Btn_RotateLeft", "rotate_left", "tip.build.rotateleft",
+                                     function() OnBuildButtonRotateLeft() end))
+  table.insert(children, PieceButton("Btn_Destroy", "destroy", "tip.build.destroy",
+                                     function() OnBuildButtonDestroy() end))
+  table.insert(children, PieceButton("Btn_RotateRight", "rotate_right", "tip.build.rotateright",
+                                     function() OnBuildButtonRotateRight() end))
   return children
 end
 
@@ -1133,16 +1214,17 @@ MakeDialog {
     PlayerPanels(),
     ActionBar(),
     DealScreen(),
-    AdvisorPanel(),
-    Banner("upper_text", 90),
-    Banner("lower_text", 470),
-    Banner("player_turn_text", 280),
-    SelectCancel(),
+    BuildNormalPanel(),
     SpecialBuildPanel(),
     RailroadCountPanel(),
     HazardBuildPanel(),
     EarthquakePanel(),
     PlanningPermissionPanel(),
+    AdvisorPanel(),
+    Banner("upper_text", 90),
+    Banner("lower_text", 470),
+    Banner("player_turn_text", 280),
+    SelectCancel(),
     Jail(),
     IndustryTax(),
     Intervention(),

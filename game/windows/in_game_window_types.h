@@ -36,6 +36,7 @@ template <class Registry>
 void RegisterInGameWindowTypes(Registry* registry) {
   registry->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   registry->RegisterWindowType("AuctionDialog", AuctionDialog::GetFactory());
+  registry->RegisterWindowType("BuildNormalView", BuildNormalView::GetFactory());
   registry->RegisterWindowType("BuildSpecialView", BuildSpecialView::GetFactory());
   registry->RegisterWindowType("BuildRailroadView", BuildRailroadView::GetFactory());
   registry->RegisterWindowType("CardWindow", CardWindow::GetFactory());
