@@ -112,8 +112,8 @@ TEST_F(BuildPanelsLayout, EachBuildPanelIsBoundWithEveryChildItsPanelNames) {
       SCOPED_TRACE(name);
       TWindow* child = panel->FindChild(name.c_str(), -1);
       ASSERT_NE(child, nullptr);
-      if (need == Need::kText) EXPECT_TRUE(child->IsKindOf(TText::GetFactory()));
-      if (need == Need::kGameButton) EXPECT_TRUE(child->IsKindOf(KestraneButton::GetFactory()));
+      EXPECT_TRUE(need != Need::kText || child->IsKindOf(TText::GetFactory()));
+      EXPECT_TRUE(need != Need::kGameButton || child->IsKindOf(KestraneButton::GetFactory()));
     }
   }
   const GameViews& views = screen->GetViews();
