@@ -991,7 +991,7 @@ local function BuildNormalPanel()
     Bitmap { name = "build_panel", x = x, y = y, image = "ui/build/panel_normal" },
     Caption("build_title", "build.title.normal", x, y + 8, 196, 26, 20),
   }
-  for row = 1, #kBuildRows do
+  for row = 1, 6 do
     for _, child in ipairs(BuildLevelRow(row, y + 40 + (row - 1) * 52)) do table.insert(panel, child) end
   end
   for _, child in ipairs({

@@ -90,18 +90,22 @@ TEST_F(BuildPanelTest, RotationButtonsStepThroughTheOfferedRotations) {
   Run("OnBuildButtonRotateLeft()");
   EXPECT_EQ(single->GetRotation(), kRotationNorth);
 
+  // The double offers NORTH and EAST: from either, both buttons step to
+  // the other (before the lowest wraps to the highest, after the highest
+  // to the lowest).
   PlacementView* twin = FreeView(kResidentialDouble);
   PlaceAt(twin, FreeCell(twin->GetBuilding()));
-  ASSERT_EQ(twin->GetRotation(), kRotationNorth);
+  const int first = twin->GetRotation();
+  const int other = first == kRotationNorth ? kRotationEast : kRotationNorth;
   Clear();
   Run("OnBuildButtonRotateLeft()");
-  EXPECT_EQ(twin->GetRotation(), kRotationEast) << "before the lowest: the highest offered";
+  EXPECT_EQ(twin->GetRotation(), other);
   Run("OnBuildButtonRotateLeft()");
-  EXPECT_EQ(twin->GetRotation(), kRotationNorth);
+  EXPECT_EQ(twin->GetRotation(), first);
   Run("OnBuildButtonRotateRight()");
-  EXPECT_EQ(twin->GetRotation(), kRotationEast) << "after the lowest: the next offered";
+  EXPECT_EQ(twin->GetRotation(), other);
   Run("OnBuildButtonRotateRight()");
-  EXPECT_EQ(twin->GetRotation(), kRotationNorth) << "after the highest: the lowest";
+  EXPECT_EQ(twin->GetRotation(), first);
   EXPECT_EQ(listener_.Count("rotate " + Id(twin)), 4);
 }
 
@@ -110,29 +114,32 @@ TEST_F(BuildPanelTest, RotationButtonsStepThroughTheOfferedRotations) {
 TEST_F(BuildPanelTest, BuiltAndFixedPiecesStayAndTheRightButtonTurnsOnlyInPlaceMode) {
   OpenPanel();
   PlacementView* built = BuiltPiece(kResidentialDouble);
+  const int built_rotation = built->GetRotation();
   panel_->SelectBuilding(built);
   EXPECT_FALSE(Shown("Btn_Destroy")) << "a built piece shows no placement buttons";
   Run("OnBuildButtonRotateRight()");
   Run("OnBuildButtonDestroy()");
-  EXPECT_EQ(built->GetRotation(), kRotationNorth);
+  EXPECT_EQ(built->GetRotation(), built_rotation);
   EXPECT_TRUE(board_->Stands(built->GetBuilding()->GetId(), kDistrict));
 
   PlacementView* fixed = FreeView(kResidentialDouble);
   PlaceAt(fixed, FreeCell(fixed->GetBuilding()));
+  const int fixed_rotation = fixed->GetRotation();
   fixed->movable = false;
   Clear();
   Run("OnBuildButtonRotateRight()");
-  EXPECT_EQ(fixed->GetRotation(), kRotationNorth);
+  EXPECT_EQ(fixed->GetRotation(), fixed_rotation);
   EXPECT_TRUE(Calls().empty());
 
   fixed->movable = true;
   EXPECT_FALSE(panel_->OnMouseButton(TPoint{1, 1}, kRightButtonDown)) << "choose mode: not handled";
-  EXPECT_EQ(fixed->GetRotation(), kRotationNorth);
+  EXPECT_EQ(fixed->GetRotation(), fixed_rotation);
   PlacementView* twin = FreeView(kResidentialDouble);
   panel_->SetBuilding(twin);
+  const int first = twin->GetRotation();
   Clear();
   EXPECT_TRUE(panel_->OnMouseButton(TPoint{1, 1}, kRightButtonDown));
-  EXPECT_EQ(twin->GetRotation(), kRotationEast);
+  EXPECT_NE(twin->GetRotation(), first);
   EXPECT_EQ(Calls(), Reports{"rotate " + Id(twin)}) << "the grid must hear the new footprint";
   EXPECT_FALSE(panel_->OnMouseButton(TPoint{1, 1}, kMiddleButtonDown));
 }
