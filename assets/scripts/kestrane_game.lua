@@ -1156,9 +1156,9 @@ local function EarthquakePanel()
     { "Btn_Waste", "rubbishdump", "tip.build.rubbishdump", "buildhazard_txt_rubbish_params",
       function() OnEarthquakeButtonWaste() end },
   }
+  local places = { { 14, 110 }, { 108, 110 }, { 14, 174 }, { 108, 174 } }
   for i, kind in ipairs(kinds) do
-    local x = kBuildPaperX + 14 + ((i - 1) % 2) * 94
-    local y = 110 + math.floor((i - 1) / 2) * 64
+    local x, y = kBuildPaperX + places[i][1], places[i][2]
     table.insert(children, GreyedKind(kind[1], x, y, kind[2]))
     table.insert(children, KindButton(kind[1], x, y, kind[2], kind[3], kind[5]))
     table.insert(children, BuildValue(kind[4], x + 48, y + 12, 40, 15, true))
