@@ -633,6 +633,10 @@ void GameWindow::CloseGame() {
   input_listeners_.Clear();
   if (auto* auction = BoundAs<AuctionDialog>(*this, "auctiondialog")) auction->SetGameScreen(nullptr);
   if (views_.deal) views_.deal->ReleaseBoard();
+  for (const char* name : {"buildnormalview", "buildspecialview", "buildrailroadview", "buildsewagedialog",
+                           "earthquakeview", "planningpermissionview"}) {
+    if (auto* panel = BoundAs<BuildView>(*this, name)) panel->ReleaseBoard();
+  }
   ReleaseInGameViews();
   intervention_keys_.reset();
   zoom_.SetBoardView(nullptr);

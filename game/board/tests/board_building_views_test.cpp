@@ -113,4 +113,52 @@ TEST_F(BoardBuildingViews, FloatingSpritesAreTheViewsPartsWhileItFloats) {
   EXPECT_FALSE(Board().CanPlaceBuilding(TVec2(400, 300), static_cast<const BuildingView*>(nullptr), 0));
 }
 
+// A build panel's placement operations, reached through the board's
+// interface: they act as the board's own on the board's views, and leave a
+// view the board did not make alone.
+TEST_F(BoardBuildingViews, PlacementThroughTheInterfaceActsOnTheBoardsViewsOnly) {
+  const int district = 4;
+  Building* standing = Stand(0, district);
+  Board().Init(nullptr);
+  BoardViewInterface& board = Board();
+  BuildingView* view = Board().FindBuildingView(standing->GetId());
+  ASSERT_NE(view, nullptr);
+  const CityCell anchor = Board().GetDistrictAnchorCell(district);
+  const TVec2 corner = Board().DistrictCellToScreen(anchor.x, anchor.y);
+  const TVec2 far_corner = Board().DistrictCellToScreen(anchor.x + 1, anchor.y + 1);
+  const TVec2 middle((corner.x + far_corner.x) / 2, (corner.y + far_corner.y) / 2);
+
+  EXPECT_EQ(board.GetBuildingScreenPosition(view).x, corner.x);
+  EXPECT_EQ(board.GetBuildingScreenPosition(view).y, corner.y);
+  const CityCell cell = board.WorldToDistrictCell(board.ScreenToWorld(middle));
+  EXPECT_EQ(cell.x, anchor.x);
+  EXPECT_EQ(cell.y, anchor.y);
+  EXPECT_EQ(board.CanPlaceBuilding(middle, static_cast<const BuildingViewInterface*>(view), district),
+            Board().CanPlaceBuilding(middle, standing, district));
+  std::vector<BuildingView*> own_hits;
+  Board().FindBuildingViewsAt(middle, {view}, &own_hits);
+  const std::vector<BuildingViewInterface*> hits = board.FindBuildingViewsAt(middle, district);
+  EXPECT_EQ(hits, std::vector<BuildingViewInterface*>(own_hits.begin(), own_hits.end()));
+  EXPECT_TRUE(board.FindBuildingViewsAt(middle, 22).empty());
+  board.AddBuildingSprites(static_cast<BuildingViewInterface*>(view));
+  EXPECT_TRUE(view->IsFloating());
+  board.RemoveFloatingSprites(static_cast<BuildingViewInterface*>(view));
+  EXPECT_FALSE(view->IsFloating());
+
+  class ForeignView : public BuildingViewInterface {
+   public:
+    int GetBuildingId() const override { return 0; }
+    void SetState(int) override {}
+    void Show() override {}
+    void Hide() override {}
+    bool IsMovable() const override { return true; }
+  } foreign;
+  EXPECT_FALSE(board.CanPlaceBuilding(middle, &foreign, district));
+  board.AddBuildingSprites(&foreign);
+  board.RemoveFloatingSprites(&foreign);
+  EXPECT_TRUE(Board().GetFloatingSprites().empty());
+  EXPECT_EQ(board.GetBuildingScreenPosition(&foreign).x, 0.0f);
+  EXPECT_EQ(board.GetBuildingScreenPosition(nullptr).y, 0.0f);
+}
+
 }  // namespace

@@ -273,6 +273,12 @@ void BuildNormalView::UndoMerge(BuildingViewInterface* merged, BuildingViewInter
   merged->SetMovable(true);
 }
 
+void BuildNormalView::ReleaseBoard() {
+  BuildView::ReleaseBoard();
+  HideMergeButtons();
+  merges_.clear();
+}
+
 void BuildNormalView::ForgetMerge(BuildingViewInterface* merged) {
   merges_.erase(std::remove_if(merges_.begin(), merges_.end(), [merged](const auto& m) { return m.first == merged; }),
                 merges_.end());

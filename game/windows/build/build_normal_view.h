@@ -65,6 +65,7 @@ class BuildNormalView : public BuildView, public BuildNormalViewInterface {
   void RefreshMergeButtons() override;
   void MergeInto(BuildingViewInterface* chosen, BuildingViewInterface* built) override;
   void UndoMerge(BuildingViewInterface* merged, BuildingViewInterface* restored) override;
+  void ReleaseBoard() override;
 
   // The script functions: a type button reports its row's type; a merge
   // button its position (0 for "Btn_Merge1").

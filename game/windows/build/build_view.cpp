@@ -68,6 +68,15 @@ void BuildView::Close() {
   open_ = false;
 }
 
+void BuildView::ReleaseBoard() {
+  Close();
+  board_ = nullptr;
+  zoom_ = nullptr;
+  current_ = nullptr;
+  placed_.clear();
+  mode_ = kModeChoose;
+}
+
 TWindow* BuildView::FindChild(const char* name) const {
   // The lookup walks the children without changing them.
   TWindow* child = const_cast<BuildView*>(this)->TWindow::FindChild(name, -1);

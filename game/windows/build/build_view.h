@@ -57,6 +57,9 @@ class BuildView : public GameChildWindow, public virtual BuildViewInterface {
   void UndoAllPlaced() override;
   void UndoAllChoices() override;
   std::vector<BuildingViewInterface*> GetPlacedViews() const override { return placed_; }
+  // The board goes (the game screen closes its game): the panel closes and
+  // forgets the board, the zoom and every piece view, which the board owns.
+  virtual void ReleaseBoard();
 
   void ShowPlacementButtons(bool shown);
   void PlaceButtons();

@@ -279,4 +279,25 @@ TEST_F(BuildPanelTest, MisuseDoesNothing) {
   EXPECT_EQ(Calls(), Reports{"destroy " + Id(view)});
 }
 
+// The game screen closing its game closes the panel before the board goes:
+// the panel forgets the board and its pieces, and its functions then do
+// nothing.
+TEST_F(BuildPanelTest, ClosingTheGameReleasesTheBoard) {
+  OpenPanel();
+  PlacementView* view = FreeView(kResidentialDouble);
+  PlaceAt(view, FreeCell(view->GetBuilding()));
+  board_ = nullptr;
+  screen_->CloseGame();
+  EXPECT_FALSE(panel_->IsOpen());
+  EXPECT_FALSE(panel_->IsShown());
+  EXPECT_EQ(panel_->GetBoard(), nullptr);
+  EXPECT_EQ(panel_->GetCurrent(), nullptr);
+  EXPECT_TRUE(panel_->GetPlacedViews().empty());
+  listener_.calls.clear();
+  Run("OnBuildButtonRotateLeft() OnBuildButtonDestroy()");
+  panel_->UndoAllPlaced();
+  panel_->RefreshMergeButtons();
+  EXPECT_TRUE(listener_.calls.empty());
+}
+
 }  // namespace
