@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kOwner = "BuildNormalView";
+constexpr const char* kNormalPanelOwner = "BuildNormalView";
 
 struct RowNames {
   const char* button;
@@ -35,7 +35,7 @@ void SetLabel(TText* text, const TString& label) {
   if (text) text->SetLabel(label);
 }
 
-bool IsBuilt(const BuildingViewInterface* view) {
+bool IsBuiltPiece(const BuildingViewInterface* view) {
   const Building* piece = view ? view->GetBuilding() : nullptr;
   return piece != nullptr && piece->IsBuilt();
 }
@@ -67,14 +67,14 @@ void BuildNormalView::PostInit(TWindowStyle* style) {
   for (int row = 0; row < kRowCount; ++row) {
     const RowNames& names = kRowNames[row];
     Row& r = rows_[static_cast<size_t>(row)];
-    r.button = BindChild(this, kOwner, names.button);
-    r.amount = BindTypedChild<TText>(this, kOwner, names.amount);
-    r.cost = BindTypedChild<TText>(this, kOwner, names.cost);
+    r.button = BindChild(this, kNormalPanelOwner, names.button);
+    r.amount = BindTypedChild<TText>(this, kNormalPanelOwner, names.amount);
+    r.cost = BindTypedChild<TText>(this, kNormalPanelOwner, names.cost);
   }
-  units_left_text_ = BindTypedChild<TText>(this, kOwner, "build_left_text");
-  units_total_text_ = BindTypedChild<TText>(this, kOwner, "build_total_text");
-  total_cost_text_ = BindTypedChild<TText>(this, kOwner, "build_totalcost_text");
-  money_text_ = BindTypedChild<TText>(this, kOwner, "build_currentmoneyvalue_text");
+  units_left_text_ = BindTypedChild<TText>(this, kNormalPanelOwner, "build_left_text");
+  units_total_text_ = BindTypedChild<TText>(this, kNormalPanelOwner, "build_total_text");
+  total_cost_text_ = BindTypedChild<TText>(this, kNormalPanelOwner, "build_totalcost_text");
+  money_text_ = BindTypedChild<TText>(this, kNormalPanelOwner, "build_currentmoneyvalue_text");
 }
 
 void BuildNormalView::Open(BoardViewInterface* board, BoardZoom* zoom, int district_id) {
@@ -82,7 +82,7 @@ void BuildNormalView::Open(BoardViewInterface* board, BoardZoom* zoom, int distr
   BuildView::Open(board, zoom, district_id);
   for (int i = 0; i < kMergeButtonCount; ++i) {
     const TString name = TString::Format("Btn_Merge%d", i + 1);
-    merge_buttons_[static_cast<size_t>(i)] = BindTypedChild<KestraneButton>(this, kOwner, name.CStr());
+    merge_buttons_[static_cast<size_t>(i)] = BindTypedChild<KestraneButton>(this, kNormalPanelOwner, name.CStr());
   }
   HideMergeButtons();
   RefreshMergeButtons();
@@ -171,7 +171,7 @@ void BuildNormalView::RefreshMergeButtons() {
   // A copy: the listener may change the district's pieces while it answers.
   const std::vector<BuildingViewInterface*> views = board->GetDistrictBuildingViews(GetDistrictId());
   for (BuildingViewInterface* view : views) {
-    if (!IsBuilt(view)) continue;
+    if (!IsBuiltPiece(view)) continue;
     BuildListener* listener = GetListener();
     if (listener && listener->OnMergeCandidate(view)) ShowMergeButton(view, true);
   }
@@ -188,7 +188,7 @@ void BuildNormalView::ShowMergeButton(BuildingViewInterface* built, bool shown) 
   }
   int position = entry != merge_map_.end() ? entry->position : FreeMergePosition();
   if (position < 0) {
-    TraceLog("%s: no free merge button for piece %d\n", kOwner, built->GetBuildingId());
+    TraceLog("%s: no free merge button for piece %d\n", kNormalPanelOwner, built->GetBuildingId());
     return;
   }
   if (entry == merge_map_.end()) merge_map_.push_back(MergeEntry{built, position});
@@ -216,7 +216,7 @@ void BuildNormalView::MergeInto(BuildingViewInterface* chosen, BuildingViewInter
   Building* new_piece = chosen ? chosen->GetBuilding() : nullptr;
   const Building* old_piece = built ? built->GetBuilding() : nullptr;
   if (!board || !new_piece || !old_piece || chosen == built) {
-    TraceLog("%s: merge without %s\n", kOwner, board ? "two pieces" : "a board");
+    TraceLog("%s: merge without %s\n", kNormalPanelOwner, board ? "two pieces" : "a board");
     return;
   }
   const int district = GetDistrictId();
@@ -245,7 +245,7 @@ void BuildNormalView::UndoMerge(BuildingViewInterface* merged, BuildingViewInter
   const Building* merged_piece = merged ? merged->GetBuilding() : nullptr;
   Building* restored_piece = restored ? restored->GetBuilding() : nullptr;
   if (!board || !merged_piece || !restored_piece || merged == restored) {
-    TraceLog("%s: merge undone without %s\n", kOwner, board ? "two pieces" : "a board");
+    TraceLog("%s: merge undone without %s\n", kNormalPanelOwner, board ? "two pieces" : "a board");
     return;
   }
   const int district = GetDistrictId();
