@@ -86,6 +86,8 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("Advisor", Advisor::GetFactory());
   manager->RegisterWindowType("AuctionDialog", AuctionDialog::GetFactory());
   manager->RegisterWindowType("BuildNormalView", BuildNormalView::GetFactory());
+  manager->RegisterWindowType("BuildSpecialView", BuildSpecialView::GetFactory());
+  manager->RegisterWindowType("BuildRailroadView", BuildRailroadView::GetFactory());
   manager->RegisterWindowType("CardWindow", CardWindow::GetFactory());
   manager->RegisterWindowType("ChanceView", ChanceView::GetFactory());
   manager->RegisterWindowType("DistrictCardWindow", DistrictCard::GetFactory());
@@ -98,6 +100,8 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("JustVisitingDialog", JustVisitingDialog::GetFactory());
   manager->RegisterWindowType("MortgageView", MortgageView::GetFactory());
   manager->RegisterWindowType("NegativeBalanceDialog", NegativeBalanceDialog::GetFactory());
+  manager->RegisterWindowType("EarthquakeView", EarthquakeView::GetFactory());
+  manager->RegisterWindowType("PlanningPermissionView", PlanningPermissionView::GetFactory());
   manager->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   manager->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
   manager->RegisterWindowType("DealInterface", DealInterfaceWindow::GetFactory());
@@ -107,6 +111,7 @@ void RegisterWindowTypes(TWindowManager* manager) {
   manager->RegisterWindowType("KTextEdit", KTextEdit::GetFactory());
   manager->RegisterWindowType("AutoRepeatButton", AutoRepeatButton::GetFactory());
   manager->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
+  manager->RegisterWindowType("BuildHazardDialog", BuildHazardDialog::GetFactory());
   manager->RegisterWindowType("SliderEx", SliderEx::GetFactory());
   manager->RegisterWindowType("PlayStartMenuSound", PlayStartMenuSound::GetFactory());
   manager->RegisterWindowType("ConfirmDialog", ConfirmDialog::GetFactory());

@@ -1021,6 +1021,189 @@ local function BuildNormalPanel()
   return BuildNormalView(panel)
 end
 
+-- The special, railroad, hazard, earthquake and planning-permission build
+-- panels. Each build panel is a transparent window over the whole screen
+-- (it follows the pointer over the board) with its paper at the right: a
+-- title, its kind buttons with their texts, Buy and Cancel at the foot and
+-- the three placement buttons, which the code moves beside the piece. A
+-- kind's greyed-out window lies under its button, in the same place.
+local kBuildPaperX = 592
+
+local function BuildPaperPanel(kind, name, picture, title_name, title, children)
+  local panel = {
+    name = name,
+    x = 0, y = 0, w = 800, h = 600,
+    Bitmap { name = name .. "_panel", x = kBuildPaperX, y = 60, image = "ui/build/" .. picture },
+    Caption(title_name, title, kBuildPaperX, 72, 196, 26, 18),
+  }
+  for _, child in ipairs(children) do table.insert(panel, child) end
+  return kind(panel)
+end
+
+-- The foot of a build panel at height y, then the placement buttons.
+local function BuildPanelButtons(children, y)
+  table.insert(children, SmallButton("Btn_Buy", kBuildPaperX + 40, y, "buy.btn", function() OnBuildButtonBuy() end,
+                                     "tip.build.buy", kBuildPaperX - 200, y))
+  table.insert(children, SmallButton("Btn_Cancel", kBuildPaperX + 116, y, "common.cancel.label",
+                                     function() OnBuildButtonCancel() end, "tip.build.cancel", kBuildPaperX - 200, y))
+  table.insert(children, PieceButton("Btn_RotateLeft", "rotate_left", "tip.build.rotateleft",
+                                     function() OnBuildButtonRotateLeft() end))
+  table.insert(children, PieceButton("Btn_Destroy", "destroy", "tip.build.destroy",
+                                     function() OnBuildButtonDestroy() end))
+  table.insert(children, PieceButton("Btn_RotateRight", "rotate_right", "tip.build.rotateright",
+                                     function() OnBuildButtonRotateRight() end))
+  return children
+end
+
+-- A kind's button at (x, y): its face with the kind's icon.
+local function KindButton(name, x, y, icon, tip, command)
+  return KestraneButton {
+    name = name,
+    x = x, y = y, w = 44, h = 44,
+    graphics = { "ui/build/btn_kind_01", "ui/build/btn_kind_02", "ui/build/btn_kind_03" },
+    command = command,
+    tooltip = tip,
+    Bitmap { name = name .. "_icon", x = 5, y = 5, image = "ui/icons/" .. icon },
+  }
+end
+
+local function GreyedKind(name, x, y, icon)
+  return Bitmap {
+    name = name .. "_Disabled",
+    x = x, y = y,
+    image = "ui/build/btn_kind_04",
+    Bitmap { name = name .. "_Disabled_icon", x = 5, y = 5, image = "ui/icons/" .. icon .. "_grey" },
+  }
+end
+
+-- A left-aligned value text of a build panel, filled by the code.
+local function BuildValue(name, x, y, w, size, bold)
+  return Text {
+    name = name,
+    label = "",
+    x = x, y = y, w = w, h = 20,
+    flags = kVAlignCenter,
+    font = { bold and "fonts/bold.mvec" or "fonts/default.mvec", size or 14, ink },
+  }
+end
+
+-- The special panel: one row per kind (button, amount, cost), the turn's
+-- total and the player's cash.
+local function SpecialBuildPanel()
+  local children = {}
+  local rows = {
+    { "Btn_Stadium", "stadium", "tip.build.stadium", "build_stadiumamount_text", "build_stadiumcost_text",
+      function() OnBuildSpecialButtonStadium() end },
+    { "Btn_Skyscraper", "skyscraper", "tip.build.skyscraper", "build_skyscamount_text", "build_skysccost_text",
+      function() OnBuildSpecialButtonSkyscraper() end },
+    { "Btn_KestraneTower", "kestranetower", "tip.build.kestranetower", "build_kesttwramount_text",
+      "build_kesttwrcost_text", function() OnBuildSpecialButtonKestraneTower() end },
+  }
+  for i, row in ipairs(rows) do
+    local y = 110 + (i - 1) * 60
+    table.insert(children, KindButton(row[1], kBuildPaperX + 14, y, row[2], row[3], row[6]))
+    table.insert(children, BuildValue(row[4], kBuildPaperX + 66, y + 2, 120, 15, true))
+    table.insert(children, BuildValue(row[5], kBuildPaperX + 66, y + 22, 120, 13))
+  end
+  table.insert(children, BuildValue("build_totalcost_text", kBuildPaperX + 14, 296, 176, 15, true))
+  table.insert(children, Caption("build_currentmoney_caption", "ui.player.cash", kBuildPaperX + 14, 322, 80, 20, 13,
+                                 kVAlignCenter))
+  table.insert(children, BuildValue("build_currentmoneyvalue_text", kBuildPaperX + 96, 322, 94, 15, true))
+  return BuildPaperPanel(BuildSpecialView, "buildspecialview", "panel_special", "buildspecial_title",
+                         "build.special.title", BuildPanelButtons(children, 352))
+end
+
+-- The railroad count, shown while a district for a railroad is chosen.
+local function RailroadCountPanel()
+  return BuildRailroadView {
+    name = "buildrailroadview",
+    x = 604, y = 60, w = 184, h = 84,
+    Bitmap { name = "buildrailroad_panel", x = 0, y = 0, image = "ui/build/panel_railroad" },
+    Caption("buildrailroad_title", "build.railroad.left", 8, 8, 164, 24, 15),
+    Bitmap { name = "buildrailroad_icon", x = 40, y = 38, image = "hud/ico_railrd_02" },
+    BuildValue("buildrailroad_nbrailroads", 74, 40, 80, 18, true),
+  }
+end
+
+-- The hazard dialog: the sewage plant and the prison side by side, the
+-- chosen kind's name and the count left.
+local function HazardBuildPanel()
+  local children = {
+    GreyedKind("Btn_Sewage", kBuildPaperX + 40, 114, "sewageplant"),
+    GreyedKind("Btn_Prison", kBuildPaperX + 112, 114, "prison"),
+    KindButton("Btn_Sewage", kBuildPaperX + 40, 114, "sewageplant", "tip.build.sewageplant",
+               function() OnBuildHazardButtonSewage() end),
+    KindButton("Btn_Prison", kBuildPaperX + 112, 114, "prison", "tip.build.prison",
+               function() OnBuildHazardButtonPrison() end),
+    Caption("buildhazard_buildingtext", "", kBuildPaperX + 4, 172, 192, 22, 15),
+    Caption("buildhazardamount_text", "", kBuildPaperX + 4, 198, 192, 22, 15),
+  }
+  return BuildPaperPanel(BuildHazardDialog, "buildsewagedialog", "panel_hazard", "buildhazard_title", "",
+                         BuildPanelButtons(children, 236))
+end
+
+-- The earthquake panel: the four hazard kinds in two rows, each with the
+-- count left beside it.
+local function EarthquakePanel()
+  local children = {}
+  local kinds = {
+    { "Btn_PowerPlant", "powerstation", "tip.build.powerstation", "buildhazard_txt_pwrplant_params",
+      function() OnEarthquakeButtonPowerPlant() end },
+    { "Btn_Sewage", "sewageplant", "tip.build.sewageplant", "buildhazard_txt_sewage_params",
+      function() OnEarthquakeButtonSewage() end },
+    { "Btn_Prison", "prison", "tip.build.prison", "buildhazard_txt_prison_params",
+      function() OnEarthquakeButtonPrison() end },
+    { "Btn_Waste", "rubbishdump", "tip.build.rubbishdump", "buildhazard_txt_rubbish_params",
+      function() OnEarthquakeButtonWaste() end },
+  }
+  local places = { { 14, 110 }, { 108, 110 }, { 14, 174 }, { 108, 174 } }
+  for i, kind in ipairs(kinds) do
+    local x, y = kBuildPaperX + places[i][1], places[i][2]
+    table.insert(children, GreyedKind(kind[1], x, y, kind[2]))
+    table.insert(children, KindButton(kind[1], x, y, kind[2], kind[3], kind[5]))
+    table.insert(children, BuildValue(kind[4], x + 48, y + 12, 40, 15, true))
+  end
+  return BuildPaperPanel(EarthquakeView, "earthquakeview", "panel_earthquake", "earthquake_title",
+                         "build.earthquake.title", BuildPanelButtons(children, 236))
+end
+
+-- The planning-permission panel: the four bonus kinds, then the four
+-- hazards, each family with the offered kind's name and count.
+local function PlanningPermissionPanel()
+  local children = {}
+  local families = {
+    { 104, "build.planning.bonus", "build_bonusdesc_text", "build_bonusamount_text", {
+      { "Btn_School", "school", "tip.build.school", function() OnPlanningPermissionButtonSchool() end },
+      { "Btn_WindFarm", "windfarm", "tip.build.windfarm", function() OnPlanningPermissionButtonWindFarm() end },
+      { "Btn_WaterTower", "watertower", "tip.build.watertower",
+        function() OnPlanningPermissionButtonWaterTower() end },
+      { "Btn_Park", "park", "tip.build.park", function() OnPlanningPermissionButtonPark() end },
+    } },
+    { 244, "build.planning.hazard", "build_hazarddesc_text", "build_hazardamount_text", {
+      { "Btn_PowerStation", "powerstation", "tip.build.powerstation",
+        function() OnPlanningPermissionButtonPowerStation() end },
+      { "Btn_SewagePlant", "sewageplant", "tip.build.sewageplant",
+        function() OnPlanningPermissionButtonSewagePlant() end },
+      { "Btn_Prison", "prison", "tip.build.prison", function() OnPlanningPermissionButtonPrison() end },
+      { "Btn_RubbishDump", "rubbishdump", "tip.build.rubbishdump",
+        function() OnPlanningPermissionButtonRubbishDump() end },
+    } },
+  }
+  for _, family in ipairs(families) do
+    local top = family[1]
+    table.insert(children, Caption(family[3] .. "_caption", family[2], kBuildPaperX + 8, top, 188, 20, 14))
+    for i, kind in ipairs(family[5]) do
+      local x = kBuildPaperX + 8 + (i - 1) * 47
+      table.insert(children, GreyedKind(kind[1], x, top + 24, kind[2]))
+      table.insert(children, KindButton(kind[1], x, top + 24, kind[2], kind[3], kind[4]))
+    end
+    table.insert(children, BuildValue(family[3], kBuildPaperX + 14, top + 74, 130, 14))
+    table.insert(children, BuildValue(family[4], kBuildPaperX + 148, top + 74, 40, 15, true))
+  end
+  return BuildPaperPanel(PlanningPermissionView, "planningpermissionview", "panel_planning", "planning_title",
+                         "build.planning.title", BuildPanelButtons(children, 360))
+end
+
 MakeDialog {
   name = "KestraneGameDlg",
   GameWindow {
@@ -1032,6 +1215,11 @@ MakeDialog {
     ActionBar(),
     DealScreen(),
     BuildNormalPanel(),
+    SpecialBuildPanel(),
+    RailroadCountPanel(),
+    HazardBuildPanel(),
+    EarthquakePanel(),
+    PlanningPermissionPanel(),
     AdvisorPanel(),
     Banner("upper_text", 90),
     Banner("lower_text", 470),

@@ -43,7 +43,12 @@
 #include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
+#include "game/windows/build/build_hazard_dialog.h"
 #include "game/windows/build/build_normal_view.h"
+#include "game/windows/build/build_railroad_view.h"
+#include "game/windows/build/build_special_view.h"
+#include "game/windows/build/earthquake_view.h"
+#include "game/windows/build/planning_permission_view.h"
 #include "game/windows/buy_view.h"
 #include "game/windows/card_window.h"
 #include "game/windows/chance_view.h"
@@ -81,9 +86,9 @@ constexpr Binding kBindings[] = {
     {"auctiondialog", &AuctionDialog::Create},
     {"bidpopupdialog", &TWindow::Create},  // any window, for the auction window
     {"auctionwindialog", &TWindow::Create},
-    {"buildrailroadview", nullptr},
+    {"buildrailroadview", &BuildRailroadView::Create},
     {"buildnormalview", &BuildNormalView::Create},
-    {"buildspecialview", nullptr},
+    {"buildspecialview", &BuildSpecialView::Create},
     {"chanceview", &ChanceView::Create},
     {"chancecardwindow", &CardWindow::Create},
     {"districtcardwindow", &DistrictCard::Create},
@@ -96,9 +101,9 @@ constexpr Binding kBindings[] = {
     {"negativebalancedialog", &NegativeBalanceDialog::Create},
     {"industrytaxview", &IndustryTaxView::Create},
     {"interventiondialog", &InterventionDialog::Create},
-    {"planningpermissionview", nullptr},
-    {"earthquakeview", nullptr},
-    {"buildsewagedialog", nullptr},
+    {"planningpermissionview", &PlanningPermissionView::Create},
+    {"earthquakeview", &EarthquakeView::Create},
+    {"buildsewagedialog", &BuildHazardDialog::Create},
     {"tooltip", &TooltipWindow::Create},
     {"deal_interface", &DealInterfaceWindow::Create},
     {"resigndialog", &ConfirmDialog::Create},
@@ -215,7 +220,6 @@ void GameWindow::BindViews() {
   view("historylog_dialog", views_.history);
   view("buildnormalview", views_.build_normal);
   view("buildspecialview", views_.build_special);
-  view("buildrailroadview", views_.build_railroad);
   view("buildrailroadview", views_.railroad_panel);
   view("buildsewagedialog", views_.build_hazard);
   view("earthquakeview", views_.earthquake);

@@ -227,6 +227,7 @@ class GameWindow : public CustomGame,
   Advisor* GetAdvisor() const { return hints_.GetAdvisor(); }
   BoardViewInterface* GetBoard() const override { return board_.get(); }
   BoardZoom* GetZoomControl() override { return &zoom_; }
+  ActionBarViewInterface* GetActionBar() const override { return views_.action_bar; }
   void SetAdvisorPortrait(int kind) override;
   // GameScreen and BoardHUDHost.
   void ClearAdvisorMessages() override;

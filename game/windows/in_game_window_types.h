@@ -8,7 +8,12 @@
 #include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"
+#include "game/windows/build/build_hazard_dialog.h"
 #include "game/windows/build/build_normal_view.h"
+#include "game/windows/build/build_railroad_view.h"
+#include "game/windows/build/build_special_view.h"
+#include "game/windows/build/earthquake_view.h"
+#include "game/windows/build/planning_permission_view.h"
 #include "game/windows/card_thumbnail.h"
 #include "game/windows/card_window.h"
 #include "game/windows/chance_view.h"
@@ -32,6 +37,8 @@ void RegisterInGameWindowTypes(Registry* registry) {
   registry->RegisterWindowType("ActionBarView", ActionBarView::GetFactory());
   registry->RegisterWindowType("AuctionDialog", AuctionDialog::GetFactory());
   registry->RegisterWindowType("BuildNormalView", BuildNormalView::GetFactory());
+  registry->RegisterWindowType("BuildSpecialView", BuildSpecialView::GetFactory());
+  registry->RegisterWindowType("BuildRailroadView", BuildRailroadView::GetFactory());
   registry->RegisterWindowType("CardWindow", CardWindow::GetFactory());
   registry->RegisterWindowType("ChanceView", ChanceView::GetFactory());
   registry->RegisterWindowType("DistrictCardWindow", DistrictCard::GetFactory());
@@ -44,12 +51,15 @@ void RegisterInGameWindowTypes(Registry* registry) {
   registry->RegisterWindowType("JustVisitingDialog", JustVisitingDialog::GetFactory());
   registry->RegisterWindowType("MortgageView", MortgageView::GetFactory());
   registry->RegisterWindowType("NegativeBalanceDialog", NegativeBalanceDialog::GetFactory());
+  registry->RegisterWindowType("EarthquakeView", EarthquakeView::GetFactory());
+  registry->RegisterWindowType("PlanningPermissionView", PlanningPermissionView::GetFactory());
   registry->RegisterWindowType("PlayerView", PlayerView2::GetFactory());
   registry->RegisterWindowType("PlayerPanel", PlayerPanel::GetFactory());
   registry->RegisterWindowType("DealInterface", DealInterfaceWindow::GetFactory());
   registry->RegisterWindowType("DealDialog", DealDialog::GetFactory());
   registry->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
   registry->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
+  registry->RegisterWindowType("BuildHazardDialog", BuildHazardDialog::GetFactory());
   registry->RegisterWindowType("ConfirmDialog", ConfirmDialog::GetFactory());
   registry->RegisterWindowType("AchievementPopup", AchievementPopup::GetFactory());
   registry->RegisterWindowType("HistoryDialog", HistoryDialog::GetFactory());

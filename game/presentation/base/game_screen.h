@@ -1,7 +1,8 @@
 #pragma once
 // GameScreen: what the in-game windows may ask of the game screen they live
 // on, so that they need not know the screen's class: its input listeners,
-// the pop-ups' button buffer, its rent pop-up, the board and the advisor.
+// the pop-ups' button buffer, its rent pop-up, the board, the action bar
+// and the advisor.
 // The game screen implements it; a window finds it among its parents, the
 // views the screen builds are handed it.
 //
@@ -11,6 +12,7 @@
 #include "game/presentation/base/button_buffer.h"
 #include "game/presentation/base/input_listener.h"
 
+class ActionBarViewInterface;
 class BoardViewInterface;
 class BoardZoom;
 class RentView;
@@ -29,6 +31,8 @@ class GameScreen {
   // The board and its zoom, or null while the screen has no board.
   virtual BoardViewInterface* GetBoard() const { return nullptr; }
   virtual BoardZoom* GetZoomControl() { return nullptr; }
+  // The action bar, or null while the screen has none.
+  virtual ActionBarViewInterface* GetActionBar() const { return nullptr; }
   // The advisor panel's portrait (0 normal, 1 deal) and message list.
   virtual void SetAdvisorPortrait(int kind) { (void)kind; }
   virtual void ClearAdvisorMessages() {}

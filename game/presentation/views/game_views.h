@@ -56,9 +56,7 @@ struct GameViews {
   HistoryDialogInterface* history = nullptr;
   BuildNormalViewInterface* build_normal = nullptr;
   BuildSpecialViewInterface* build_special = nullptr;
-  BuildViewInterface* build_railroad = nullptr;
-  // The railroad count shown while a railroad's district is chosen (the
-  // same window as build_railroad).
+  // The railroad count shown while a railroad's district is chosen.
   RailroadPanelInterface* railroad_panel = nullptr;
   // "buildsewagedialog", "earthquakeview", "planningpermissionview".
   BuildHazardViewInterface* build_hazard = nullptr;

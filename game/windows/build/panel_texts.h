@@ -1,0 +1,23 @@
+#pragma once
+// Small pieces the special and hazard build panels share: their texts
+// bound by name (only when the child is a text window), the count and
+// money texts they show.
+#include <cstdint>
+
+#include "engine/foundation/tstring.h"
+
+class TText;
+class TWindow;
+
+// The text child of that name, or null (traced when missing or of another
+// class).
+TText* BindPanelText(TWindow* panel, const char* owner, const char* name);
+// Sets a bound text; a missing one is skipped.
+void SetPanelText(TText* text, const TString& label);
+
+// "x 3": the count texts of the special panel and the hazard dialog.
+TString SpacedCountText(int count);
+// "x3": the count texts of the earthquake and planning-permission panels.
+TString TightCountText(int count);
+// The localised label (such as "cost") with the money text as its argument.
+TString PanelMoneyText(const char* label, int32_t thousands);
