@@ -18,8 +18,25 @@ TSettingChangedHandler& ChangedHandler() {
 }
 
 bool g_legacy_line_wrap = false;
+uint64_t g_revision = 1;
 
 }  // namespace
+
+uint64_t GetConfigRevision() { return g_revision; }
+
+const TString& TCachedSetting::Get() {
+  if (revision_ != g_revision) {
+    value_ = GetConfig(key_);
+    on_ = std::strtol(value_.CStr(), nullptr, 10) != 0;
+    revision_ = g_revision;
+  }
+  return value_;
+}
+
+bool TCachedSetting::IsOn() {
+  Get();
+  return on_;
+}
 
 TString GetConfig(const TString& key, const TString& default_value) {
   const auto& settings = Settings();
@@ -35,6 +52,7 @@ bool GetSettingBool(const TString& key) {
 
 void SetConfig(const TString& key, const TString& value) {
   Settings()[key] = value;
+  ++g_revision;
   if (key == TString("encryptionkey") || key == TString("cheatcode")) UpdateCheatMode();
   if (key == TString("legacylinewrap")) g_legacy_line_wrap = true;
   // Copied so that a handler that replaces itself does not run destroyed.
@@ -44,6 +62,7 @@ void SetConfig(const TString& key, const TString& value) {
 
 void UpdateCheatMode() {
   auto& settings = Settings();
+  ++g_revision;
   // Reading through operator[] leaves empty entries for absent keys, as the
   // scripts that list the settings have always seen.
   const TString code = settings["cheatcode"];
@@ -61,4 +80,7 @@ void SetSettingChangedHandler(TSettingChangedHandler handler) { ChangedHandler()
 
 bool IsLegacyLineWrapOn() { return g_legacy_line_wrap; }
 
-void ClearConfig() { Settings().clear(); }
+void ClearConfig() {
+  Settings().clear();
+  ++g_revision;
+}

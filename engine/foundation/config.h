@@ -7,12 +7,33 @@
 // platform's defaults and "settings.xml", the values the start-up derives,
 // the command line's "options=" pairs, and anything written while the game
 // runs.
+#include <cstdint>
 #include <functional>
 
 #include "engine/foundation/tstring.h"
 
 // The stored value, or default_value when the key is absent. Never fails.
 TString GetConfig(const TString& key, const TString& default_value = TString());
+
+// Grows with every write to the settings (and their clearing).
+uint64_t GetConfigRevision();
+
+// One setting read where it is read very often (every draw call): the map
+// is searched again only after the settings were written.
+class TCachedSetting {
+ public:
+  explicit TCachedSetting(const char* key) : key_(key) {}
+  // GetConfig(key).
+  const TString& Get();
+  // GetSettingBool(key).
+  bool IsOn();
+
+ private:
+  TString key_;
+  TString value_;
+  uint64_t revision_ = 0;
+  bool on_ = false;
+};
 
 // The setting read as a decimal integer: true when not 0; an absent or
 // non-numeric setting is false. The script function "IsEnabled".

@@ -1,5 +1,6 @@
 #include "engine/foundation/string_table.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,8 +39,14 @@ bool IsDigits(const char* s, size_t n) {
 
 }  // namespace
 
+uint64_t TStringTable::NextRevision() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 bool TStringTable::Load(const TString& name) {
   texts_.clear();
+  revision_ = NextRevision();
   return AddFile(name);
 }
 
@@ -59,6 +66,7 @@ bool TStringTable::AddText(const char* data, size_t size) {
   } else {
     text.assign(data, size);
   }
+  revision_ = NextRevision();
   // The searches below stop at the first NUL, as the text ends there.
   const char* s = text.c_str();
   const char* row = strstr(s, "<Row");

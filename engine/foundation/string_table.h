@@ -14,6 +14,7 @@
 // line. With the setting stringtest on, every non-blank byte of a result
 // becomes "x", so untranslated or clipped texts stand out.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -46,11 +47,20 @@ class TStringTable {
 
   bool HasLabel(const TString& label) const { return texts_.count(label) != 0; }
   size_t Size() const { return texts_.size(); }
-  void Clear() { texts_.clear(); }
+  void Clear() {
+    texts_.clear();
+    revision_ = NextRevision();
+  }
+  // Changes whenever rows are added or cleared, and no two tables made
+  // share one: a cache of looked-up texts holds while it stays the same.
+  uint64_t GetRevision() const { return revision_; }
 
  private:
+  static uint64_t NextRevision();
+
   // False when the lookup fails.
   bool Expand(const TString& label, const TString* args, TString& out) const;
 
   std::map<TString, TString> texts_;
+  uint64_t revision_ = NextRevision();
 };

@@ -463,7 +463,8 @@ void TDxDisplayHandler::DrawVertices(int32_t primitive_type, const TVertexData& 
   const uint32_t fvf = SelectVertexFormat(list.GetKind());
   const uint32_t type = static_cast<uint32_t>(primitive_type);
   const uint32_t count = static_cast<uint32_t>(list.GetCount());
-  if (GetConfig("brokenindexedverts").ToInt() != 0) {
+  static TCachedSetting broken_indexed_vertices("brokenindexedverts");
+  if (broken_indexed_vertices.Get().ToInt() != 0) {
     const uint32_t n = std::min<uint32_t>(count, 65535);
     std::vector<uint16_t>& indices = d.identity_indices;
     if (indices.size() < n) {

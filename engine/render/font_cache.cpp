@@ -32,6 +32,16 @@ TFontCache& TFontCache::Instance() {
 }
 
 TVecFont* TFontCache::Find(const TString& name) {
+  for (const Recent& recent : recent_) {
+    if (recent.font && recent.name == name) return recent.font;
+  }
+  TVecFont* font = FindOrMake(name);
+  recent_[next_recent_] = Recent{name, font};
+  next_recent_ = (next_recent_ + 1) % recent_.size();
+  return font;
+}
+
+TVecFont* TFontCache::FindOrMake(const TString& name) {
   auto found = fonts_.find(name);
   if (found != fonts_.end()) return found->second.get();
   std::vector<uint8_t> image;
@@ -47,6 +57,7 @@ TVecFont* TFontCache::Find(const TString& name) {
 
 void TFontCache::Clear() {
   if (TQmMiniVecDraw* rasteriser = TQmMiniVecDraw::Instance()) rasteriser->ClearGlyphCache();
+  recent_ = {};
   fonts_.clear();
 }
 

@@ -9,6 +9,7 @@
 // under the requested name. Files over 16 MiB are not read.
 //
 // Main thread only.
+#include <array>
 #include <map>
 #include <memory>
 
@@ -31,7 +32,16 @@ class TFontCache {
   int GetCount() const { return static_cast<int>(fonts_.size()); }
 
  private:
+  // The last fonts found, by the names asked: every text layout asks for
+  // its face and the fallback, and the map's ordering compares collate.
+  TVecFont* FindOrMake(const TString& name);
+  struct Recent {
+    TString name;
+    TVecFont* font = nullptr;
+  };
   std::map<TString, std::unique_ptr<TVecFont>> fonts_;
+  std::array<Recent, 2> recent_;
+  size_t next_recent_ = 0;
 };
 
 // TFontCache::Instance().Find(name); null only when no font object could be

@@ -27,7 +27,8 @@ bool IsIn2dDrawing() {
 // With "softwaretextureculling" on: the quad lies wholly outside the clip
 // rectangle (taken relative to the viewport).
 bool IsCulled(const TVertex* vertices) {
-  if (!GetSettingBool("softwaretextureculling")) return false;
+  static TCachedSetting culling("softwaretextureculling");
+  if (!culling.IsOn()) return false;
   TRenderer* renderer = TRenderer::Existing();
   TRect clip = renderer->GetClipRect();
   if (clip.left >= clip.right) return false;

@@ -40,6 +40,26 @@ constexpr const char kDumpTableScript[] =
     "  _accumulated_table_data = ''\n"
     "end\n";
 
+// The registry key of the dump functions' compiled chunk. The state start
+// runs again on every coroutine (each animation played makes one), and
+// compiling the chunk each time was most of that start: it is compiled once
+// per state and kept in the registry, which a state's threads share. Run
+// again, the kept chunk defines the same functions as a fresh compile.
+const char kDumpTableChunkKey = 0;
+
+// The compiled chunk on the stack; false with the error message there.
+bool PushDumpTableChunk(lua_State* L) {
+  lua_pushlightuserdata(L, const_cast<char*>(&kDumpTableChunkKey));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_isfunction(L, -1)) return true;
+  lua_pop(L, 1);
+  if (luaL_loadbuffer(L, kDumpTableScript, std::strlen(kDumpTableScript), "DumpTable") != 0) return false;
+  lua_pushlightuserdata(L, const_cast<char*>(&kDumpTableChunkKey));
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  return true;
+}
+
 }  // namespace
 
 int ScriptToParams(lua_State* L) {
@@ -57,7 +77,7 @@ void StartScriptState(lua_State* L) {
   lua_register(L, "_ALERT", ScriptAlert);
   BindScriptFunction(L, "DebugOut", &DiscardDebugText);
   lua_register(L, "toparams", ScriptToParams);
-  if (luaL_loadbuffer(L, kDumpTableScript, std::strlen(kDumpTableScript), "DumpTable") != 0) {
+  if (!PushDumpTableChunk(L)) {
     TraceLog("Lua error: %s", LuaToTString(L, -1).CStr());
     return;
   }

@@ -1,6 +1,12 @@
 #include "game/presentation/base/log_message.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 #include "engine/foundation/color.h"
+#include "engine/foundation/config.h"
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/foundation/trace_log.h"
@@ -148,27 +154,67 @@ const Message kMessages[kLogMessageCount] = {
 constexpr int kBonusFirst = 10;
 constexpr int kBonusLast = 13;
 
+// The texts of the labels a line looks up without arguments (names,
+// kinds, families), kept while the string table's rows and the
+// "stringtest" setting stay as they were: a line looks up to three of them
+// besides its own label, and the table's lookups were most of its time.
+// A missing label is looked up (and traced) every time, as before.
+class LabelTexts {
+ public:
+  TString Get(const TStringTable& strings, const char* label) {
+    const bool masked = GetConfig("stringtest").ToInt() != 0;
+    if (&strings != table_ || strings.GetRevision() != revision_ || masked != masked_) {
+      texts_.clear();
+      table_ = &strings;
+      revision_ = strings.GetRevision();
+      masked_ = masked;
+    }
+    if (const auto found = texts_.find(std::string_view(label)); found != texts_.end()) return found->second;
+    TString text = strings.GetString(label);
+    if (text != TString(kMissingString)) texts_.emplace(label, text);
+    return text;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, TString, Hash, std::equal_to<>> texts_;
+  const TStringTable* table_ = nullptr;
+  uint64_t revision_ = 0;
+  bool masked_ = false;
+};
+
 TString LogText(const char* label, const TString* arguments = nullptr) {
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
   if (!strings) return TString(kMissingString);
-  if (!arguments) return strings->GetString(label);
+  if (!arguments) {
+    thread_local LabelTexts texts;
+    return texts.Get(*strings, label);
+  }
   return strings->GetString(label, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4]);
 }
 
-// The font tag written by hand: formatting it took a good part of a line's
-// time.
+// The font tag written by hand, into one buffer of the whole length:
+// formatting it took a good part of a line's time.
 TString InColor(const TColor& color, const TString& text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char kClose[] = "</font>";
   char tag[] = "<font color=\"000000\">";
   const int channels[3] = {color.GetRed(), color.GetGreen(), color.GetBlue()};
   for (int i = 0; i < 3; ++i) {
     tag[13 + 2 * i] = kHex[channels[i] >> 4 & 0xF];
     tag[14 + 2 * i] = kHex[channels[i] & 0xF];
   }
-  TString colored(tag);
-  colored += text;
-  colored += TString("</font>");
+  constexpr int kTagLength = sizeof tag - 1;
+  constexpr int kCloseLength = sizeof kClose - 1;
+  TString colored;
+  colored.Reserve(kTagLength + text.Length() + kCloseLength + 1);
+  int end = colored.WriteAt(0, tag, kTagLength, true);
+  end = colored.WriteAt(end, text.CStr(), text.Length(), true);
+  colored.WriteAt(end, kClose, kCloseLength, true);
   return colored;
 }
 

@@ -6,8 +6,9 @@
 // Names are outside text: a player's name is escaped before it goes into
 // its font tag, so that no name opens a tag or reads as a label reference
 // ("%abc") in the string table. An argument of another kind than the id's
-// pattern expects renders empty, traced. Pure: reads the string table,
-// keeps nothing.
+// pattern expects renders empty, traced. Reads the string table; keeps
+// only the texts of the names and kinds it looked up, while the table and
+// the "stringtest" setting are unchanged.
 #include <array>
 #include <cstdint>
 #include <variant>

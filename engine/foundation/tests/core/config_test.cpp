@@ -28,6 +28,32 @@ TEST_F(ConfigTest, GetAndSet) {
   EXPECT_TRUE(GetConfig("empty", "dflt").IsEmpty()) << "a stored empty value is a value";
 }
 
+// A cached setting reads what GetConfig and GetSettingBool read after any
+// write, clearing or developer-mode update.
+TEST_F(ConfigTest, ACachedSettingFollowsEveryWrite) {
+  TCachedSetting culling("softwaretextureculling");
+  EXPECT_FALSE(culling.IsOn());
+  EXPECT_TRUE(culling.Get().IsEmpty());
+  SetConfig("softwaretextureculling", "1");
+  EXPECT_TRUE(culling.IsOn());
+  SetConfig("other", "0");
+  EXPECT_TRUE(culling.IsOn());
+  SetConfig("softwaretextureculling", "0");
+  EXPECT_STREQ("0", culling.Get().CStr());
+  EXPECT_FALSE(culling.IsOn());
+  SetConfig("softwaretextureculling", "12abc");
+  EXPECT_EQ(culling.IsOn(), GetSettingBool("softwaretextureculling"));
+  ClearConfig();
+  EXPECT_FALSE(culling.IsOn());
+  TCachedSetting mode("cheatmode");
+  EXPECT_TRUE(mode.Get().IsEmpty());
+  SetConfig("computerid", "id");
+  SetConfig("encryptionkey", "key");
+  SetConfig("cheatcode", "garbage");  // writes "cheatmode" directly
+  EXPECT_EQ(mode.Get(), GetConfig("cheatmode"));
+  EXPECT_FALSE(mode.Get().IsEmpty());
+}
+
 TEST_F(ConfigTest, ChangedHandlerSeesEveryWriteAfterStoring) {
   std::vector<std::string> seen;
   SetSettingChangedHandler([&](const TString& key, const TString& value) {

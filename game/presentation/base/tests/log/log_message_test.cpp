@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/foundation/config.h"
 #include "engine/foundation/tests/fake_platform.h"
 #include "engine/render/markup.h"
 #include "game/presentation/base/log_message.h"
@@ -156,6 +157,28 @@ TEST_F(LogMessageTest, ArgumentsOfAnotherKindRenderEmpty) {
   EXPECT_EQ(Line(14, ann_, {static_cast<const District*>(nullptr)}), Label(14, kAnn));
   EXPECT_EQ(Line(46, ann_, {18, blue_}), Label(46, kAnn, "", kBlue));
   EXPECT_EQ(Line(46, ann_, {-1, blue_}), Label(46, kAnn, "", kBlue));
+}
+
+// The texts of names and kinds looked up once are kept only while the
+// table and the "stringtest" setting stay as they were.
+TEST_F(LogMessageTest, NamesFollowTheTableAndTheStringTest) {
+  const LogArguments build = {0, brown_, 3, 1500};
+  const std::string before = Line(61, ann_, build);
+  EXPECT_EQ(before, Label(61, kAnn, "3", "T:residential", kBrown, FormatMoney(1500)));
+  const std::string renamed = Row("STR_SUMMERGATE", "Summer Gate") + Row("residential", "homes");
+  ASSERT_TRUE(platform_.strings.AddText(renamed.data(), renamed.size()));
+  EXPECT_EQ(Line(61, ann_, build),
+            Label(61, kAnn, "3", "homes", "<font color=\"a65220\">Summer Gate</font>", FormatMoney(1500)));
+  SetConfig("stringtest", "1");
+  const std::string masked = Line(61, ann_, build);
+  SetConfig("stringtest", "0");
+  EXPECT_EQ(masked.find_first_not_of("x "), std::string::npos) << masked;
+  EXPECT_NE(Line(61, ann_, build).find("Summer Gate"), std::string::npos) << "unmasked again";
+  // Another table of the same rows as the first.
+  platform_.strings.Clear();
+  const std::string rows = ShowingTable();
+  ASSERT_TRUE(platform_.strings.AddText(rows.data(), rows.size()));
+  EXPECT_EQ(Line(61, ann_, build), before);
 }
 
 TEST_F(LogMessageTest, NegativeMoneyKeepsItsRedMarking) {

@@ -1,0 +1,184 @@
+// A whole game of four computer players on the game screen with the real
+// board under the presenters, 16 ms a frame: the commands are the
+// simulator's (up to the first trade-unit spin, whose timed odds the longer
+// screen game reads differently), and at every turn's start each active player's token stands
+// on the cell the board gives for its position and each owned district's
+// tag place shows its owner's tag (and token), as a tileset told only that
+// owner shows it. The board and the presenters live in libraries that do
+// not know each other; the front end's tests link both.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/foundation/asset_scan.h"
+#include "engine/foundation/platform.h"
+#include "engine/foundation/task_list.h"
+#include "engine/foundation/tests/temp_folder.h"
+#include "engine/platform/fake_audio_device.h"
+#include "game/ai/simulated_game.h"
+#include "game/board/board_hud_controller.h"
+#include "game/board/board_mover.h"
+#include "game/board/board_view.h"
+#include "game/board/iso_grid.h"
+#include "game/board/iso_sprite.h"
+#include "game/board/spaces_tileset.h"
+#include "game/board/tiles/board_atlas.h"
+#include "game/presentation/commands/tests/presenter_fixture.h"
+#include "game/presentation/save_files.h"
+#include "game/presentation/views/tests/support/recording_turn_views.h"
+#include "game/rules/district.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+constexpr uint32_t kWholeGameSeed = 5;
+
+class BoardWholeGameTest : public PresenterTest {
+ protected:
+  void SetUp() override {
+    PresenterTest::SetUp();
+    // The board's own pictures and animations, beside the screen's.
+    for (const char* folder : {"board", "game_static"}) {
+      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
+    }
+  }
+  // Checkpoints go to memory where the system has it.
+  static std::filesystem::path SaveFolderBase() {
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+  }
+  // Ended sounds are let go, as the program's pump does.
+  void HearFrame() {
+    if (auto* device = static_cast<TFakeAudioDevice*>(sounds_->GetDevice())) {
+      device->Skip(kMixRate * CustomWindow::kFrameIntervalMs / 1000);
+    }
+    sounds_->MainThreadUpdate();
+  }
+
+  // What the board shows against the model; the number of mismatches,
+  // each reported.
+  int CheckBoard(BoardView& board, const std::string& when) {
+    int mismatches = 0;
+    for (int seat = 0; seat < model_->GetPlayerCount(); ++seat) {
+      const Player* player = model_->GetPlayer(seat);
+      if (!player->IsActive()) continue;
+      BoardMover* mover = board.GetMover(seat);
+      const int position = static_cast<int>(player->GetData()->board_position());
+      const TVec2 expected = board.GetMoverCell(seat, position);
+      if (!mover || !mover->GetSprite()) {
+        ADD_FAILURE() << when << ": seat " << seat << " has no mover";
+        ++mismatches;
+        continue;
+      }
+      const TVec2 cell = mover->GetSprite()->GetCell();
+      if (cell.x != expected.x || cell.y != expected.y) {
+        ADD_FAILURE() << when << ": seat " << seat << " on " << position << " stands at (" << cell.x << ", "
+                      << cell.y << "), not (" << expected.x << ", " << expected.y << ")";
+        ++mismatches;
+      }
+    }
+    // A tileset of the same grid told only the owners: its tag places are
+    // what the board's must show.
+    SpacesTileset reference(&board.GetSpaceGrid());
+    const std::vector<TVertex>& shown = board.GetSpacesTileset()->GetTags();
+    for (int id = 0; id < kDistrictCount; ++id) {
+      const District* district = model_->GetDistrictById(id);
+      const Player* owner = district ? district->GetOwner() : nullptr;
+      if (!owner) continue;
+      const int position = district->GetPosition();
+      reference.SetOwnerTag(position, owner->GetIndex(), static_cast<int>(owner->GetData()->mover_type()));
+      const std::vector<TVertex>& wanted = reference.GetTags();
+      for (size_t list = 0; list < 2; ++list) {
+        const size_t first = list * SpacesTileset::kTagListSize;
+        bool same = true;
+        for (size_t i = 0; i < SpacesTileset::kTagListSize; ++i) {
+          const TVertex& a = wanted[first + i];
+          if (a.u == 0 && a.v == 0) continue;  // another place: hidden in the reference
+          same &= shown[first + i].u == a.u && shown[first + i].v == a.v;
+        }
+        if (!same) {
+          ADD_FAILURE() << when << ": district " << id << " on " << position << " does not show seat "
+                        << owner->GetIndex() << "'s " << (list == 0 ? "tag" : "token");
+          ++mismatches;
+        }
+      }
+      reference.SetOwnerTag(position, -1, -1);
+    }
+    return mismatches;
+  }
+
+  int CountOwned() const {
+    int owned = 0;
+    for (int id = 0; id < kDistrictCount; ++id) {
+      const District* district = model_->GetDistrictById(id);
+      owned += district && district->GetOwner() ? 1 : 0;
+    }
+    return owned;
+  }
+
+  RecordingTurnViews turn_views_{&log_};
+};
+
+TEST_F(BoardWholeGameTest, FourComputersPlayTheSimulatorsGameOnTheRealBoard) {
+  SimulationSetup setup;
+  setup.seed = kWholeGameSeed;
+  setup.seats.assign(4, SeatKind::kComputer);
+  setup.keep_history = true;
+  const SimulationResult simulated = RunSimulatedGame(setup);
+  ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
+
+  OpenGame(MakeSimulatedGame(setup), 4);
+  turn_views_.FillIn(screen_->GetViews());
+  // The real board and its mouse handling, as the program installs them.
+  BoardView::InstallFactory();
+  BoardHUDController::InstallFactory();
+  display_->platform.dx.KeepNoRecord();
+  const TempFolder saves(SaveFolderBase());
+  SetDataFolders(saves.Path().c_str(), "", "");
+  screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
+  ASSERT_TRUE(EnterPlay(screen_));
+  auto* board = dynamic_cast<BoardView*>(screen_->GetBoard());
+  ASSERT_NE(board, nullptr) << "the screen made the real board";
+
+  const std::vector<std::string>& history = controller_->GetHistory();
+  size_t seen = history.size();
+  int turns = 0;
+  int mismatches = 0;
+  int checked_owned = 0;
+  uint64_t frames = 0;
+  while (controller_->GetRunState() == kRunRunning && frames < 8 * simulated.frames && mismatches < 10) {
+    Frame();
+    TPlatform::Instance()->GetTaskList()->Run(0);
+    HearFrame();
+    ++frames;
+    log_.clear();
+    // A new turn is posted once the last one's commands were all shown.
+    for (; seen < history.size(); ++seen) {
+      if (history[seen] != "NEW_TURN_COMMAND") continue;
+      ++turns;
+      mismatches += CheckBoard(*board, "turn " + std::to_string(turns));
+      checked_owned += CountOwned();
+    }
+  }
+  EXPECT_EQ(controller_->GetRunState(), kRunStopped);
+  EXPECT_GT(turns, 20);
+  EXPECT_GT(checked_owned, 100) << "owned districts' tags checked";
+  // The trade-unit wheel's odds depend on the game's time, and the screen's
+  // game is longer by the presenters' animations: the two games may part
+  // there, and only there (as the presenters' own whole-game test has it).
+  const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
+                                    simulated.history.end());
+  if (parted.first != history.end() || parted.second != simulated.history.end()) {
+    ASSERT_TRUE(parted.first != history.end() && parted.second != simulated.history.end())
+        << "one game is a prefix of the other";
+    EXPECT_EQ(parted.first->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
+    EXPECT_EQ(parted.second->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
+  }
+}
+
+}  // namespace
