@@ -393,6 +393,21 @@ local function ResultRow(k)
   return row
 end
 
+-- The pop-up of an achievement still queued from the game, over its shade;
+-- both hidden until a notification comes.
+local function AchievementWindow()
+  return {
+    Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade" },
+    AchievementPopup {
+      name = "achievement_popup",
+      x = 300, y = 130, w = 200, h = 290,
+      Bitmap { name = "medal_frame", x = -10, y = -10, image = "ui/dialog/medal_frame" },
+      MenuText("player_name", "", -60, 214, 320, 24, 16),
+      MenuText("achievement_text", "", -60, 242, 320, 30, 22),
+    },
+  }
+end
+
 local function ResultsScreen()
   local rows = {}
   for k = 1, 4 do
@@ -409,7 +424,8 @@ local function ResultsScreen()
     MenuButton("btn.done", "menu.results.done", 230, 520, function() OnDone() end),
     MenuButton("btn.rematch", "menu.results.rematch", 410, 520, function()
       if OnRematch() then StartGame() end
-    end, "tip.results.rematch"))
+    end, "tip.results.rematch"),
+    AchievementWindow())
 end
 
 local function ConfirmScreen(name, mode, title, acceptCaption, onAccept, onCancel)

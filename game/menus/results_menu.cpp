@@ -8,7 +8,6 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
-#include "game/menus/achievement_popup_view.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
 #include "game/menus/menu_summary.h"
@@ -19,6 +18,7 @@
 #include "game/rules/game_stats.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
+#include "game/windows/achievement_popup.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -54,8 +54,14 @@ void TResultsMenu::PostInit(TWindowStyle* /*style*/) {
     player_name_texts_[i] = menus::MenuChild<TText>(this, TString::Format("player%d_name", i + 1));
     net_worth_texts_[i] = menus::MenuChild<TText>(this, TString::Format("player%d_networth", i + 1));
   }
-  TWindow* popup = FindChild("achievement_popup", -1);
-  achievement_popup_ = dynamic_cast<AchievementPopupView*>(popup);
+  achievement_popup_ = menus::MenuChild<AchievementPopup>(this, "achievement_popup");
+  if (achievement_popup_) {
+    // The game object outlives the menus, but not necessarily this pop-up's
+    // last closing.
+    achievement_popup_->SetDoneHandler([] {
+      if (KestraneGame* game = KestraneGame::Existing()) game->GetAchievementManager().Done();
+    });
+  }
   StartAnimation(kResultsTickMs, true, true, false);
 }
 
@@ -77,7 +83,7 @@ void TResultsMenu::OnAchievementUnlocked(const AchievementNotification& notifica
     return;
   }
   PlaySound(kUnlockedSound);
-  achievement_popup_->ShowAchievement(notification.player_name, notification.achievement_id);
+  achievement_popup_->Show(TString(notification.player_name.c_str()), notification.achievement_id);
 }
 
 void TResultsMenu::Show() {

@@ -5,8 +5,10 @@
 // for new achievements; shows the play time and three records (biggest
 // rent, biggest investor, most profitable colour group); and, while shown,
 // passes the achievement notifications still queued from the game to its
-// pop-up one at a time. "OnDone" goes to the main menu, "OnRematch"
-// restarts the same game.
+// pop-up ("achievement_popup", over its sibling "modal_background") one at
+// a time: the pop-up reports each done to the achievement manager when it
+// closes. "OnDone" goes to the main menu, "OnRematch" restarts the same
+// game.
 //
 // It is the achievement manager's listener from its Show until it is
 // destroyed.
@@ -14,7 +16,7 @@
 #include "game/menus/menu_window.h"
 #include "game/presentation/achievement_manager.h"
 
-class AchievementPopupView;
+class AchievementPopup;
 class GameModel;
 class TText;
 
@@ -34,8 +36,8 @@ class TResultsMenu : public MenuWindow, public AchievementListener {
     return class_id == GetFactory() || MenuWindow::IsKindOf(class_id);
   }
 
-  // Finds the row texts and the pop-up; the base's placement pass is not
-  // run.
+  // Finds the row texts and the pop-up, which is to report each closing to
+  // the achievement manager; the base's placement pass is not run.
   void PostInit(TWindowStyle* style) override;
   // While shown: the next notification, then the game object's ticks.
   // Ends for good at the first tick that finds the screen hidden.
@@ -53,7 +55,7 @@ class TResultsMenu : public MenuWindow, public AchievementListener {
 
   TText* player_name_texts_[kRows] = {};
   TText* net_worth_texts_[kRows] = {};
-  AchievementPopupView* achievement_popup_ = nullptr;
+  AchievementPopup* achievement_popup_ = nullptr;
   AchievementManager* achievement_manager_ = nullptr;
   TScriptBindings bindings_;
 };

@@ -43,6 +43,8 @@ class TSandBox : public TWindow {
   bool OnChar(char character) override;
   bool OnKeyDown(int8_t key, int modifiers) override;
 
+  // The board's own game; the test pieces come from its pool at Init.
+  GameModel& GetModel() { return model_; }
   BoardView* GetBoardView() const { return board_view_.get(); }
   const std::array<TSpritePtr, 4>& GetArrows() const { return arrows_; }
   const std::vector<BuildingViewInterface*>& GetBuildingViews() const { return building_views_; }

@@ -19,6 +19,7 @@
 #include "engine/windows/text.h"
 #include "engine/windows/window_style.h"
 #include "game/ai/ai.h"
+#include "game/menus/fuzz/fuzz_user_folder.h"
 #include "game/menus/load_menu.h"
 #include "game/menus/load_save_confirm_menu.h"
 #include "game/menus/player_profile_menu.h"
@@ -31,11 +32,7 @@
 namespace {
 
 const std::string& UserFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-fuzz-menus-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    return std::string(made ? made : "");
-  }();
+  static const std::string folder = MakeFuzzUserFolder("kestrane-fuzz-menus");
   return folder;
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/foundation/virtual_paths.h"
 #include "game/ai/ai.h"
+#include "game/menus/fuzz/fuzz_user_folder.h"
 #include "game/menus/setup_menu.h"
 #include "game/menus/tests/support/hand_built_screens.h"
 #include "game/presentation/kestrane_game.h"
@@ -22,11 +23,7 @@
 namespace {
 
 const std::string& SetupFuzzFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-fuzz-setup-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    return std::string(made ? made : "");
-  }();
+  static const std::string folder = MakeFuzzUserFolder("kestrane-fuzz-setup");
   return folder;
 }
 

@@ -51,8 +51,9 @@ class ProgramFolderNativeLayer : public TSystemNativeLayer {
 
 // Runs the main routine over the engine's own start-up as the program in
 // program_folder (where the test laid down its "assets"), with the user's
-// data under data_folder and sound on SDL's dummy driver.
-inline void RunEngine(const std::string& program_folder, const std::string& data_folder, TGameMainFunction main) {
+// data under data_folder and sound on SDL's dummy driver. Answers what
+// EngineMain answers.
+inline int RunEngine(const std::string& program_folder, const std::string& data_folder, TGameMainFunction main) {
   const char* saved_data_home = getenv("XDG_DATA_HOME");
   const std::string saved = saved_data_home ? saved_data_home : "";
   setenv("XDG_DATA_HOME", data_folder.c_str(), 1);
@@ -61,12 +62,13 @@ inline void RunEngine(const std::string& program_folder, const std::string& data
   ProgramFolderNativeLayer native(program);
   TEngineSubsystems subsystems;
   char* argv[] = {program.data(), nullptr};
-  EngineMain(1, argv, main, true, native, subsystems);
+  const int status = EngineMain(1, argv, main, true, native, subsystems);
   if (saved_data_home) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   } else {
     unsetenv("XDG_DATA_HOME");
   }
+  return status;
 }
 
 inline std::string ReadText(const std::string& path) {

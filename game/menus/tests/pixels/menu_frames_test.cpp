@@ -32,6 +32,7 @@
 #include "game/presentation/save_files.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/windows/achievement_popup.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -92,6 +93,7 @@ int MenuFramesMain(TPlatform* platform, const TString&) {
   manager->RegisterWindowType("KestraneButton", KestraneButton::GetFactory());
   manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
   manager->RegisterWindowType("TextEdit", TCustomTextEdit::GetFactory());
+  manager->RegisterWindowType("AchievementPopup", AchievementPopup::GetFactory());
   auto sounds = std::make_unique<SoundBank>();
   FakeAppServices app;
   InstallComputerPlayers();

@@ -3,19 +3,22 @@
 // achievement notifications).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/windows/button.h"
-#include "game/menus/achievement_popup_view.h"
+#include "engine/windows/modal_window.h"
 #include "game/menus/custom_text_edit.h"
 #include "game/menus/player_profile_menu.h"
 #include "game/menus/results_menu.h"
 #include "game/menus/results_ranking.h"
 #include "game/menus/tests/support/menu_screens_fixture.h"
+#include "game/presentation/base/tick_controller.h"
 #include "game/rules/game_stats.h"
 #include "game/rules/money_text.h"
 #include "game/rules/profile.h"
+#include "game/windows/achievement_popup.h"
 
 namespace {
 
@@ -241,53 +244,74 @@ TEST(MostProfitableGroup, TheFirstLargestTallyOrNone) {
   EXPECT_EQ(view.GetMostProfitableGroup(), 1) << "missing tallies count 0";
 }
 
-// A pop-up that notes what it shows and closes when told.
-class ProbePopup : public TWindow, public AchievementPopupView {
- public:
-  static TWindow* Create() { return new ProbePopup(); }
-  void ShowAchievement(const std::string& player_name, int achievement_id) override {
-    shown.push_back(player_name + ":" + std::to_string(achievement_id));
-  }
-  std::vector<std::string> shown;
-};
-
+// The layout's pop-up names the player and the achievement over its shade
+// with sound 49; the next notification waits until the medal has ended and
+// the pop-up has told the achievement manager.
 TEST_F(ResultsTest, NotificationsGoToThePopupOneAtATime) {
   auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
   AchievementManager& achievements = KestraneGame::Instance()->GetAchievementManager();
   achievements.Unlock(model->GetPlayer(0), 3);
   achievements.Unlock(model->GetPlayer(0), 7);
-  EndedGame(std::move(model));
-  script_->RegisterWindowType("ProbePopup", &ProbePopup::Create);
-  auto* modal = new TModalWindow();
-  manager_->PushModal(modal);
-  ASSERT_TRUE(manager_->RunScriptString(
-      modal,
-      "ReadFile('scripts/menu_widgets.lua') MakeDialog { MenuRoot { w = 800, h = 600, Build(ResultsMenu, { name = 'resultsmenu', w = 800, h = 600 },"
-      " ProbePopup { name = 'achievement_popup' }) } }"))
-      << LogText();
-  auto* popup = dynamic_cast<ProbePopup*>(modal->FindChild("achievement_popup", -1));
+  MenuRoot* root = OpenResults(std::move(model));
+  ASSERT_NE(root, nullptr);
+  auto* popup = Child<AchievementPopup>(root, "achievement_popup");
   ASSERT_NE(popup, nullptr);
-  Frame(3);
-  ASSERT_EQ(popup->shown, std::vector<std::string>{"Seat0:3"});
-  EXPECT_EQ(Played(TResultsMenu::kUnlockedSound), 1);
-  achievements.Done();
-  Frame(2);
-  EXPECT_EQ(popup->shown, (std::vector<std::string>{"Seat0:3", "Seat0:7"}));
+  EXPECT_FALSE(popup->IsShown());
+  EXPECT_FALSE(Shown(root, AchievementPopup::kShadeName));
 
-  // Gone: the screen is no longer the listener.
+  Frame(3);
+  ASSERT_TRUE(popup->IsShown());
+  EXPECT_TRUE(Shown(root, AchievementPopup::kShadeName));
+  EXPECT_EQ(Label(popup, "player_name"), Text("achievement.unlocked", "Seat0"));
+  EXPECT_EQ(Label(popup, "achievement_text"), Text("achievement.title.04"));
+  EXPECT_EQ(Played(TResultsMenu::kUnlockedSound), 1);
+  Frame(10);
+  EXPECT_EQ(achievements.GetQueue().size(), 2u) << "the next waits for the pop-up";
+  EXPECT_EQ(Played(TResultsMenu::kUnlockedSound), 1);
+
+  // The medal ends, the pop-up closes and reports, and the next one shows.
+  int frames = 0;
+  while (achievements.GetQueue().size() == 2u && frames < 400) {
+    Frame();
+    platform_.tasks.Run(0);  // the medal's frames
+    ++frames;
+  }
+  EXPECT_GT(frames, 100);
+  Frame(2);
+  EXPECT_TRUE(popup->IsShown());
+  EXPECT_EQ(Label(popup, "achievement_text"), Text("achievement.title.08"));
+  EXPECT_EQ(achievements.GetQueue().size(), 1u);
+  EXPECT_EQ(Played(TResultsMenu::kUnlockedSound), 2);
+
+  // Gone: the screen is no longer the listener, nor the pop-up a tick
+  // listener.
   manager_->PopModal();
   manager_->DestroyPendingWindows();
+  platform_.tasks.Run(0);
   EXPECT_EQ(achievements.GetListener(), nullptr);
+  const std::vector<TickListener*> listeners = KestraneGame::Instance()->GetTickController()->GetListeners();
+  EXPECT_EQ(std::count(listeners.begin(), listeners.end(), static_cast<TickListener*>(popup)), 0);
 }
 
 TEST_F(ResultsTest, WithoutAPopupNotificationsAreDropped) {
   auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
   AchievementManager& achievements = KestraneGame::Instance()->GetAchievementManager();
   achievements.Unlock(model->GetPlayer(0), 3);
-  MenuRoot* root = OpenResults(std::move(model));
-  ASSERT_NE(root, nullptr);
+  EndedGame(std::move(model));
+  auto* modal = new TModalWindow();
+  manager_->PushModal(modal);
+  ASSERT_TRUE(manager_->RunScriptString(
+      modal,
+      "ReadFile('scripts/menu_widgets.lua') MakeDialog { MenuRoot { name = 'menuroot', w = 800, h = 600,"
+      " Build(MainMenu, { name = 'mainmenu', w = 800, h = 600 }),"
+      " Build(ResultsMenu, { name = 'resultsmenu', w = 800, h = 600 }) } }"))
+      << LogText();
+  auto* root = static_cast<MenuRoot*>(modal->FindChild("menuroot", -1));
+  ASSERT_TRUE(root && root->IsKindOf(MenuRoot::GetFactory()));
+  ASSERT_TRUE(root->GetScreen("resultsmenu")->IsShown());
   Frame(3);
   EXPECT_TRUE(achievements.GetQueue().empty());
+  EXPECT_EQ(Played(TResultsMenu::kUnlockedSound), 0);
   Run("OnDone()");
   EXPECT_TRUE(root->GetMainMenu()->IsShown());
 }
