@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/foundation/trace_log.h"
+#include "engine/script/chunk_cache.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lualib.h"
 #include "engine/script/lua_stack_guard.h"
@@ -57,7 +58,7 @@ void StartScriptState(lua_State* L) {
   lua_register(L, "_ALERT", ScriptAlert);
   BindScriptFunction(L, "DebugOut", &DiscardDebugText);
   lua_register(L, "toparams", ScriptToParams);
-  if (luaL_loadbuffer(L, kDumpTableScript, std::strlen(kDumpTableScript), "DumpTable") != 0) {
+  if (LoadBufferCached(L, kDumpTableScript, std::strlen(kDumpTableScript), "DumpTable") != 0) {
     TraceLog("Lua error: %s", LuaToTString(L, -1).CStr());
     return;
   }
