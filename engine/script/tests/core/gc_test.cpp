@@ -185,9 +185,9 @@ emit(bad)
 )";
 
 // A collection at every point walks the whole heap each time: under
-// AddressSanitizer a thousand steps took nearly three minutes, the longest
-// share of the sanitizer build's suite. That build takes the first half
-// of the same steps; the normal build takes them all.
+// AddressSanitizer a thousand steps made the longest share of its test
+// executable (nearly three minutes on a busy machine). That build takes
+// the first half of the same steps; the normal build takes them all.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KESTRANE_GC_TEST_SANITIZED 1
