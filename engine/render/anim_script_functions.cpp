@@ -8,6 +8,7 @@
 #include "engine/render/anim_playback.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/animated_texture.h"
+#include "engine/script/chunk_cache.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua_string_conversion.h"
 #include "engine/script/script.h"
@@ -56,7 +57,9 @@ int ScriptInt(lua_State* L, int index) { return LuaNumberToInt(lua_tonumber(L, i
 }  // namespace
 
 void TAnimScriptFunctions::Install(lua_State* L) {
-  lua_dobuffer(L, reinterpret_cast<const char*>(kAnimScriptLibrary), kAnimScriptLibrary_size, "ganimationscript");
+  // Every sprite's state runs the library: it is compiled once.
+  lua_doloaded(L, LoadBufferCached(L, reinterpret_cast<const char*>(kAnimScriptLibrary), kAnimScriptLibrary_size,
+                                   "ganimationscript"));
   lua_settop(L, 0);
   using F = TAnimScriptFunctions;
   BindRawScriptFunction(L, "SetCurrentFrame", this, &F::SetCurrentFrame);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/foundation/trace_log.h"
+#include "engine/script/chunk_cache.h"
 #include "engine/script/lua/lauxlib.h"
 #include "engine/script/lua/lualib.h"
 #include "engine/script/lua_stack_guard.h"
@@ -53,7 +54,7 @@ bool PushDumpTableChunk(lua_State* L) {
   lua_rawget(L, LUA_REGISTRYINDEX);
   if (lua_isfunction(L, -1)) return true;
   lua_pop(L, 1);
-  if (luaL_loadbuffer(L, kDumpTableScript, std::strlen(kDumpTableScript), "DumpTable") != 0) return false;
+  if (LoadBufferCached(L, kDumpTableScript, std::strlen(kDumpTableScript), "DumpTable") != 0) return false;
   lua_pushlightuserdata(L, const_cast<char*>(&kDumpTableChunkKey));
   lua_pushvalue(L, -2);
   lua_rawset(L, LUA_REGISTRYINDEX);

@@ -7,6 +7,7 @@
 // it), remembers which child gets the focus, tracks the opaque full-size
 // descendants that hide everything below it, turns Enter and Escape into its
 // default and cancel buttons, and maps hot-key names to buttons.
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -64,6 +65,12 @@ class TModalWindow : public TWindow {
   // Removes the window and all its descendants from the set.
   void RemoveCoveringSubtree(const TWindow* subtree);
   bool IsCovered() const { return !covering_.empty(); }
+  bool IsCoveringChild(const TWindow* window) const {
+    return std::find(covering_.begin(), covering_.end(), window) != covering_.end();
+  }
+  // The opaque flag says what the covering set says (UpdateOpaque would
+  // keep it).
+  bool IsOpaqueSettled() const { return ((flags_ & kWindowOpaque) != 0) == !covering_.empty(); }
 
   // [Hot keys]
   // Presses the named button below this window, or traces an error.

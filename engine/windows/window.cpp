@@ -238,6 +238,39 @@ void TWindow::SetFlags(uint32_t flags) {
   }
 }
 
+bool TWindow::CoversModal(const TModalWindow& modal) const {
+  return (flags_ & kWindowOpaque) && GetWidth() == modal.GetWidth() && GetHeight() == modal.GetHeight();
+}
+
+void TWindow::ClearFlags(uint32_t mask, bool recurse) {
+  TModalWindow* modal = GetModalParent();
+  // Whether SetFlags on the modal parent with its own flags would change
+  // nothing: each modal window up the chain is settled in its own parent.
+  bool chain_settled = true;
+  for (TModalWindow* m = modal; m && chain_settled; m = m->GetModalParent()) {
+    const TModalWindow* above = m->GetModalParent();
+    chain_settled = !above || (above->IsOpaqueSettled() && m->CoversModal(*above) == above->IsCoveringChild(m));
+  }
+  ClearFlagsBelow(mask, recurse, modal, chain_settled);
+}
+
+void TWindow::ClearFlagsBelow(uint32_t mask, bool recurse, TModalWindow* modal, bool chain_settled) {
+  const uint32_t flags = flags_ & mask;
+  const bool unchanged = ((flags & 0xFF00u) | (flags_ & 0xFFu)) == flags_;
+  const bool settled = !modal || (chain_settled && modal->IsOpaqueSettled() &&
+                                  CoversModal(*modal) == modal->IsCoveringChild(this));
+  if (!unchanged || !settled) SetFlags(flags);
+  if (!recurse) return;
+  // The children's modal parent, as GetModalParent finds it. Whatever
+  // SetFlags did above, it left this window's chain settled.
+  TModalWindow* below = modal;
+  if (flags_ & kWindowModal) below = IsKindOf(TModalWindow::ClassId) ? static_cast<TModalWindow*>(this) : nullptr;
+  for (auto it = children_.begin(); it != children_.end();) {
+    TWindow* child = *it++;
+    child->ClearFlagsBelow(mask, true, below, true);
+  }
+}
+
 TModalWindow* TWindow::GetModalParent() const {
   for (TWindow* w = parent_; w; w = w->parent_) {
     if (w->flags_ & kWindowModal) {

@@ -209,6 +209,12 @@ class TWindow {
   // Takes bits 8 to 15 of the argument; requests a redraw when the shown bit
   // changed; tells the modal ancestor whether the window covers it.
   void SetFlags(uint32_t flags);
+  // SetFlags(GetFlags() & mask) on the window and, with recurse, on its
+  // subtree, parents before children, as VisitChildren walks it. A call
+  // that would change nothing (the flags and every covering set up the
+  // modal chain already as it would leave them) is skipped: the frame's
+  // refresh pass goes over every window.
+  void ClearFlags(uint32_t mask, bool recurse);
   bool IsShown() const { return (flags_ & kWindowShown) != 0; }
   void Show() { SetFlags(flags_ | kWindowShown); }
   void Hide() { SetFlags(flags_ & ~uint32_t{kWindowShown}); }
@@ -252,6 +258,12 @@ class TWindow {
 
  private:
   friend class TWindowAnim;
+
+  // Whether the window covers the modal window as SetFlags judges it.
+  bool CoversModal(const TModalWindow& modal) const;
+  // ClearFlags below a known modal parent; chain_settled: SetFlags on the
+  // modal parent with its own flags would change nothing.
+  void ClearFlagsBelow(uint32_t mask, bool recurse, TModalWindow* modal, bool chain_settled);
 
   TWindow* parent_ = nullptr;
   ChildList children_;

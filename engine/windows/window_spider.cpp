@@ -6,8 +6,7 @@
 #include "engine/windows/window_manager.h"
 
 bool TWindowClearFlags::Visit(TWindow* window) {
-  window->SetFlags(window->GetFlags() & mask_);
-  if (recurse_) window->VisitChildren(*this, false);
+  window->ClearFlags(mask_, recurse_);
   return true;
 }
 

@@ -266,6 +266,7 @@ bool GameWindow::EnteringStep() {
   Ticks()->Tick();
   if (step + 1 < kTransitionFrames) return false;
   if (AssetCache::Instance().LoadStep(kLoadBudgetMs)) return false;
+  if (play_pictures_.LoadStep(kLoadBudgetMs)) return false;
   StartGame();
   OnEntered();
   return true;
@@ -609,7 +610,10 @@ void GameWindow::PostDraw() {
 // ---------------------------------------------------------------------------
 
 bool GameWindow::LeavingStep() {
-  if (GetFrameCounter() == 0) AssetCache::Instance().Clear();
+  if (GetFrameCounter() == 0) {
+    AssetCache::Instance().Clear();
+    play_pictures_.Release();
+  }
   return CustomGame::LeavingStep();
 }
 

@@ -44,6 +44,7 @@
 #include "game/presentation/hint_manager.h"
 #include "game/presentation/loading_animation.h"
 #include "game/presentation/money_animation_emitter.h"
+#include "game/presentation/play_pictures.h"
 #include "game/presentation/spinner_animation.h"
 #include "game/presentation/views/board_hud_controller_interface.h"
 #include "game/presentation/views/board_hud_host.h"
@@ -328,6 +329,8 @@ class GameWindow : public CustomGame,
   TImage* fade_ = nullptr;
   TImage* over_fade_ = nullptr;
   TAssetMap preloaded_images_;
+  // What play first shows, loaded after the cache's lists.
+  PlayPictures play_pictures_;
   std::shared_ptr<BoardHUDControllerInterface> hud_;
   BoardZoom zoom_;
   std::vector<TSpritePtr> overlay_sprites_;

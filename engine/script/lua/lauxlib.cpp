@@ -618,6 +618,8 @@ LUALIB_API int lua_dobuffer(lua_State *L, const char *buff, size_t size, const c
   return RunLoaded(L, luaL_loadbuffer(L, buff, size, name));
 }
 
+LUALIB_API int lua_doloaded(lua_State *L, int status) { return RunLoaded(L, status); }
+
 LUALIB_API int lua_dostring(lua_State *L, const char *str) {
   return lua_dobuffer(L, str, std::strlen(str), str);
 }

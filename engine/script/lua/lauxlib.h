@@ -169,5 +169,8 @@ LUALIB_API void luaL_pushresult(luaL_Buffer *B);
 LUALIB_API int lua_dofile(lua_State *L, const char *filename);
 LUALIB_API int lua_dostring(lua_State *L, const char *str);
 LUALIB_API int lua_dobuffer(lua_State *L, const char *buff, size_t sz, const char *n);
+// Runs a chunk just loaded (status: what the load returned) as lua_dobuffer
+// runs the chunk it loads.
+LUALIB_API int lua_doloaded(lua_State *L, int status);
 
 #endif  // KESTRANE_ENGINE_SCRIPT_LUA_LAUXLIB_H

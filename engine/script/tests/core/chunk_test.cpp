@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/script/chunk_cache.h"
+#include "engine/script/lua/lauxlib.h"
 #include "engine/script/tests/core/core_fixture.h"
 
 namespace kestrane_core_test {
@@ -100,6 +102,35 @@ TEST_F(ChunkTest, DumpedChunksRunTheSameInEitherByteOrder) {
   ChunkBuffer buf;
   EXPECT_EQ(lua_dump(L, WriteChunk, &buf), 0);
   lua_settop(L, 0);
+}
+
+// A text loaded through the chunk cache, first compiled and then from the
+// compiled chunk, runs and fails exactly as the text loaded directly: the
+// same output, the same source name and line in a runtime error, the same
+// syntax error.
+TEST_F(ChunkTest, CachedLoadsBehaveAsTheText) {
+  const auto run = [this](const std::string& text, bool cached) {
+    output.clear();
+    const int status = cached ? LoadBufferCached(L, text.data(), text.size(), "cached text")
+                              : luaL_loadbuffer(L, text.data(), text.size(), "cached text");
+    std::string result = std::to_string(status) + ":";
+    if (status == 0) result += std::to_string(lua_pcall(L, 0, 0, 0)) + ":";
+    if (lua_gettop(L) > 0 && lua_isstring(L, -1)) result += lua_tostring(L, -1);
+    lua_settop(L, 0);
+    return result + "|" + output;
+  };
+  const std::string texts[] = {
+      kProgram,
+      "local x = 1\nlocal function f() error('boom') end\nf()\n",
+      "local t = nil\nemit(1)\nlocal y = t.field\n",
+      "local x = = 1\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::string expected = run(text, false);
+    EXPECT_EQ(run(text, true), expected) << "compiled and cached";
+    EXPECT_EQ(run(text, true), expected) << "from the cache";
+  }
 }
 
 TEST_F(ChunkTest, EveryConstructSurvivesTheRoundTrip) {

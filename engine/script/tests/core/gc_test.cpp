@@ -184,10 +184,26 @@ end
 emit(bad)
 )";
 
+// A collection at every point walks the whole heap each time: under
+// AddressSanitizer a thousand steps made the longest share of its test
+// executable (nearly three minutes on a busy machine). That build takes
+// the first half of the same steps; the normal build takes them all.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRANE_GC_TEST_SANITIZED 1
+#endif
+#endif
+#ifdef KESTRANE_GC_TEST_SANITIZED
+// The tables are checked every 500 steps: one check.
+constexpr const char* kStressedSteps = "local STEPS = 500\n";
+#else
+constexpr const char* kStressedSteps = "local STEPS = 1000\n";
+#endif
+
 TEST_F(GcTest, RandomWritesKeepEveryStoredString) {
   EXPECT_EQ(Out(std::string("local STEPS = 30000\n") + kRandomStringTables), "0\n");
   lua_setgcstress(L, 1);
-  EXPECT_EQ(Out(std::string("local STEPS = 1000\n") + kRandomStringTables), "0\n") << "with a collection at every point";
+  EXPECT_EQ(Out(std::string(kStressedSteps) + kRandomStringTables), "0\n") << "with a collection at every point";
   lua_setgcstress(L, 0);
 }
 

@@ -1,6 +1,9 @@
 // The window tree: attachment, lookups, hit tests, flags and covering.
+#include <random>
+
 #include "engine/windows/tests/support/windows_test_support.h"
 #include "engine/windows/window_anim.h"
+#include "engine/windows/window_spider.h"
 
 namespace {
 
@@ -156,6 +159,98 @@ TEST_F(TreeTest, OpaqueFullSizeChildCoversItsModalWindow) {
   EXPECT_FALSE(dialog->IsCovered());
   EXPECT_FALSE(root->IsCovered());
   manager_->DestroyWindow(holder);
+}
+
+// Trees whose covering sets lag behind their windows (opaque windows sized
+// before they were attached, modal windows resized, refreshed bits set):
+// the frame's refresh pass leaves every flag and covering set as SetFlags
+// called on every window, parents first, leaves them.
+class RefreshTree {
+ public:
+  explicit RefreshTree(uint32_t seed) : random_(seed) {
+    windows_.push_back(&root_);
+    root_.SetSize(800, 600);
+    for (int i = 0; i < 60; ++i) {
+      TWindow* parent = windows_[Pick(windows_.size())];
+      TWindow* window = nullptr;
+      switch (Pick(3)) {
+        case 0: window = new TModalWindow(); break;
+        case 1: window = new OpaqueWindow(); break;
+        default: window = new TWindow(); break;
+      }
+      // Sized before or after it is attached: only the latter registers it.
+      const bool full = Pick(2) == 0;
+      if (Pick(2) == 0) window->SetSize(full ? 800 : 100, full ? 600 : 100);
+      parent->AddChild(window, false);
+      if (Pick(2) == 0) window->SetSize(full ? 800 : 100, full ? 600 : 100);
+      windows_.push_back(window);
+    }
+    for (TWindow* window : windows_) {
+      if (Pick(3) == 0) window->SetFlags(window->GetFlags() | kWindowRefreshed);
+      if (Pick(8) == 0) window->SetSize(Pick(2) ? 800 : 300, 600);
+      if (Pick(10) == 0) window->Hide();
+    }
+  }
+  // Each window's flags, and each modal window's covering windows.
+  std::string State() const {
+    std::string state;
+    for (TWindow* window : windows_) {
+      state += std::to_string(window->GetFlags()) + (window->IsKindOf(TModalWindow::ClassId) ? "[" : " ");
+      if (!window->IsKindOf(TModalWindow::ClassId)) continue;
+      const auto* modal = static_cast<const TModalWindow*>(window);
+      for (size_t i = 0; i < windows_.size(); ++i) {
+        if (modal->IsCoveringChild(windows_[i])) state += std::to_string(i) + ",";
+      }
+      state += "] ";
+    }
+    return state;
+  }
+  TModalWindow& Root() { return root_; }
+
+ private:
+  struct OpaqueWindow : TWindow {
+    OpaqueWindow() { flags_ |= kWindowOpaque; }
+  };
+  size_t Pick(size_t count) { return random_() % count; }
+
+  std::mt19937 random_;
+  TModalWindow root_;
+  std::vector<TWindow*> windows_;
+};
+
+// SetFlags on the window, then on its children, as the refresh pass did.
+class SetFlagsEverywhere : public TWindowSpider {
+ public:
+  bool Visit(TWindow* window) override {
+    window->SetFlags(window->GetFlags() & ~uint32_t{kWindowRefreshed});
+    window->VisitChildren(*this, false);
+    return true;
+  }
+};
+
+TEST_F(TreeTest, RefreshPassLeavesFlagsAndCoveringAsSetFlagsOnEveryWindow) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    RefreshTree expected(seed);
+    RefreshTree refreshed(seed);
+    ASSERT_EQ(expected.State(), refreshed.State());
+    SetFlagsEverywhere every;
+    every.Visit(&expected.Root());
+    TWindowClearFlags pass(~uint32_t{kWindowRefreshed}, true);
+    pass.Visit(&refreshed.Root());
+    EXPECT_EQ(refreshed.State(), expected.State());
+    // The same from a window inside the tree (its modal chain unsettled).
+    TWindow* inner = refreshed.Root().GetChildren().empty() ? nullptr : refreshed.Root().GetChildren().back();
+    TWindow* inner_expected = expected.Root().GetChildren().empty() ? nullptr : expected.Root().GetChildren().back();
+    if (inner && inner_expected) {
+      inner->SetSize(800, 600);
+      inner_expected->SetSize(800, 600);
+      TWindowClearFlags hide(~uint32_t{kWindowShown}, false);
+      hide.Visit(inner);
+      inner_expected->SetFlags(inner_expected->GetFlags() & ~uint32_t{kWindowShown});
+      EXPECT_EQ(refreshed.State(), expected.State());
+    }
+  }
 }
 
 TEST_F(TreeTest, AnimationRunsOnTheHostClockAndEndsWithTheWindow) {

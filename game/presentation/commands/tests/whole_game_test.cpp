@@ -52,61 +52,60 @@ class WholeGameTest : public PresenterTest {
   }
 };
 
-TEST_F(WholeGameTest, FourComputersPlayTheSimulatorsGame) {
-  for (uint32_t seed : {5u, 11u, 23u}) {
-    SCOPED_TRACE(seed);
-    SimulationSetup setup;
-    setup.seed = seed;
-    setup.seats.assign(4, SeatKind::kComputer);
-    setup.keep_history = true;
-    setup.keep_final_model = true;
-    const SimulationResult simulated = RunSimulatedGame(setup);
-    ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
+// One test a seed, so that the seeds run side by side in the test shards.
+class WholeGameSeedTest : public WholeGameTest, public ::testing::WithParamInterface<uint32_t> {};
 
-    OpenGame(MakeSimulatedGame(setup), 4);
-    turn_views_.FillIn(screen_->GetViews());
-    // Nothing here reads what the screen drew.
-    display_->platform.dx.KeepNoRecord();
-    const TempFolder saves(SaveFolderBase());
-    SetDataFolders(saves.Path().c_str(), "", "");
-    // The game's own advisor setting: hints shown would mark the record.
-    screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
-    ASSERT_TRUE(EnterPlay(screen_));
-    // The screen's frames: its clock, its animations and their scripts (as
-    // the program's idle pump runs them) move with the game.
-    uint64_t frames = 0;
-    while (controller_->GetRunState() == kRunRunning && frames < 8 * simulated.frames) {
-      Frame();
-      TPlatform::Instance()->GetTaskList()->Run(0);
-      HearFrame();
-      ++frames;
-      log_.clear();
-    }
-    EXPECT_EQ(controller_->GetRunState(), kRunStopped);
-    EXPECT_GT(frames, simulated.frames) << "the presenters take frames of their own";
-    EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
-    EXPECT_TRUE(std::filesystem::exists(saves.Path() + "/" + kQuickSaveFile)) << "the checkpoints saved the game";
-    // The trade-unit wheel's odds depend on the game's time, and the screen's
-    // game is longer by the presenters' animations: the two games may part
-    // there, and only there.
-    const std::vector<std::string>& history = controller_->GetHistory();
-    const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
-                                      simulated.history.end());
-    if (parted.first != history.end() || parted.second != simulated.history.end()) {
-      ASSERT_TRUE(parted.first != history.end() && parted.second != simulated.history.end())
-          << "one game is a prefix of the other";
-      EXPECT_EQ(parted.first->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
-      EXPECT_EQ(parted.second->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
-      TearDown();
-      SetUp();
-      continue;
-    }
-    GameModelData expected;
-    ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
-    EXPECT_EQ(Comparable(*model_->GetData()).ShortDebugString(), Comparable(expected).ShortDebugString());
-    TearDown();
-    SetUp();
+TEST_P(WholeGameSeedTest, FourComputersPlayTheSimulatorsGame) {
+  const uint32_t seed = GetParam();
+  SimulationSetup setup;
+  setup.seed = seed;
+  setup.seats.assign(4, SeatKind::kComputer);
+  setup.keep_history = true;
+  setup.keep_final_model = true;
+  const SimulationResult simulated = RunSimulatedGame(setup);
+  ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
+
+  OpenGame(MakeSimulatedGame(setup), 4);
+  turn_views_.FillIn(screen_->GetViews());
+  // Nothing here reads what the screen drew.
+  display_->platform.dx.KeepNoRecord();
+  const TempFolder saves(SaveFolderBase());
+  SetDataFolders(saves.Path().c_str(), "", "");
+  // The game's own advisor setting: hints shown would mark the record.
+  screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
+  ASSERT_TRUE(EnterPlay(screen_));
+  // The screen's frames: its clock, its animations and their scripts (as
+  // the program's idle pump runs them) move with the game.
+  uint64_t frames = 0;
+  while (controller_->GetRunState() == kRunRunning && frames < 8 * simulated.frames) {
+    Frame();
+    TPlatform::Instance()->GetTaskList()->Run(0);
+    HearFrame();
+    ++frames;
+    log_.clear();
   }
+  EXPECT_EQ(controller_->GetRunState(), kRunStopped);
+  EXPECT_GT(frames, simulated.frames) << "the presenters take frames of their own";
+  EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
+  EXPECT_TRUE(std::filesystem::exists(saves.Path() + "/" + kQuickSaveFile)) << "the checkpoints saved the game";
+  // The trade-unit wheel's odds depend on the game's time, and the screen's
+  // game is longer by the presenters' animations: the two games may part
+  // there, and only there.
+  const std::vector<std::string>& history = controller_->GetHistory();
+  const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
+                                    simulated.history.end());
+  if (parted.first != history.end() || parted.second != simulated.history.end()) {
+    ASSERT_TRUE(parted.first != history.end() && parted.second != simulated.history.end())
+        << "one game is a prefix of the other";
+    EXPECT_EQ(parted.first->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
+    EXPECT_EQ(parted.second->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
+    return;
+  }
+  GameModelData expected;
+  ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
+  EXPECT_EQ(Comparable(*model_->GetData()).ShortDebugString(), Comparable(expected).ShortDebugString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeGameSeedTest, ::testing::Values(5u, 11u, 23u));
 
 }  // namespace

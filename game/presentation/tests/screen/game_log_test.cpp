@@ -47,6 +47,9 @@ TEST_F(GameLogTest, TheLogIsTheReplayOfTheStoredLinesAlsoWhenResumed) {
   SimulationSetup setup;
   setup.seed = 7;
   setup.seats.assign(4, SeatKind::kComputer);
+  // Nothing here reads what the screen drew: the fake display's record of
+  // every call took most of the time.
+  display_->platform.dx.KeepNoRecord();
   QMGameController* controller = SetGame(MakeSimulatedGame(setup));
   GameWindow* screen = OpenScreen();
   ASSERT_TRUE(EnterPlay(screen));

@@ -66,6 +66,8 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   const SimulationSetup setup = FourComputers();
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_EQ(simulated.end, SimulationResult::End::kTurnCap);
+  // Nothing here reads what the screen drew.
+  display_->platform.dx.KeepNoRecord();
 
   QMGameController* controller = SetGame(MakeSimulatedGame(setup));
   GameWindow* screen = OpenScreen();
