@@ -1,0 +1,592 @@
+#include "game/presentation/tests/humanplay/human_player_driver.h"
+
+#include <algorithm>
+
+#include "engine/foundation/event.h"
+#include "engine/render/sprite.h"
+#include "engine/windows/modal_window.h"
+#include "engine/windows/window.h"
+#include "engine/windows/window_manager.h"
+#include "entity/button_2d.h"
+#include "entity/custom_entity_2d.h"
+#include "game/ai/auction_runner.h"
+#include "game/ai/random_choice_policy.h"
+#include "game/presentation/commands/qm_auction_command.h"
+#include "game/presentation/commands/qm_buy_choice_command.h"
+#include "game/presentation/commands/qm_build_panel_command.h"
+#include "game/presentation/commands/qm_deal_command.h"
+#include "game/presentation/commands/qm_default_choice_command.h"
+#include "game/presentation/commands/qm_dice_roll_command.h"
+#include "game/presentation/commands/qm_district_choice_command.h"
+#include "game/presentation/commands/qm_draw_chance_command.h"
+#include "game/presentation/commands/qm_jail_commands.h"
+#include "game/presentation/commands/qm_rent_choice_command.h"
+#include "game/presentation/commands/qm_space_choice_command.h"
+#include "game/presentation/commands/qm_tax_and_taxi_commands.h"
+#include "game/presentation/game_window.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/presentation/views/auction_dialog_interface.h"
+#include "game/presentation/views/player_view2_interface.h"
+#include "game/rules/auction_command.h"
+#include "game/rules/district_choice_command.h"
+#include "game/rules/game_model.h"
+#include "game/rules/jail_command.h"
+#include "game/rules/player.h"
+#include "game/rules/space_choice_command.h"
+#include "game/rules/taxi_command.h"
+#include "game/windows/buy_view.h"
+#include "game/windows/rent_view.h"
+
+// Sections: [Life] [Input] [Questions] [Turn] [Space questions] [Choices]
+// [Auction]
+
+namespace {
+
+// The action bar's buttons of each turn action; the build action has one
+// look per trade-unit level. The debt dialog offers three of them again.
+struct ActionButtons {
+  uint32_t action;
+  std::vector<const char*> names;
+};
+const std::vector<ActionButtons>& ActionButtonTable() {
+  static const std::vector<ActionButtons> table = {
+      {kActionBankrupt, {"Btn_negativebalance_bankruptcy", "Btn_ActionBar_Bankrupt"}},
+      {kActionClearHazard, {"Btn_ActionBar_Hazard"}},
+      {kActionMortgage, {"Btn_negativebalance_mortgage", "Btn_ActionBar_Mortgage"}},
+      {kActionRailroad, {"Btn_ActionBar_Railroad"}},
+      {kActionDeal, {"Btn_negativebalance_deal", "Btn_ActionBar_Deal"}},
+      {kActionDiceRoll, {"Btn_ActionBar_DiceRoll"}},
+      {kActionBuild,
+       {"Btn_ActionBar_Build", "Btn_ActionBar_Build_TU0", "Btn_ActionBar_Build_TU1", "Btn_ActionBar_Build_TU2",
+        "Btn_ActionBar_Build_TU3"}},
+      {kActionBuildSpecial, {"Btn_ActionBar_BuildSpecial"}},
+      {kActionDone, {"Btn_ActionBar_Done"}},
+  };
+  return table;
+}
+
+// The digits a player types for an opening bid: each stands for ten.
+std::string TypedDigits(int amount) { return std::to_string(amount / 10); }
+
+ChoicePoll FreshPoll() { return ChoicePoll{}; }
+
+}  // namespace
+
+// [Life]
+
+HumanPlayerDriver::HumanPlayerDriver(TWindowManager* manager, GameWindow* screen, QMGameController* controller,
+                                     RandomChoicePolicy* policy, int seat)
+    : manager_(manager), screen_(screen), controller_(controller), policy_(policy), seat_(seat) {}
+
+HumanPlayerDriver::~HumanPlayerDriver() = default;
+
+void HumanPlayerDriver::Did(const std::string& what) { actions_.push_back(what); }
+
+void HumanPlayerDriver::Fail(const std::string& why) {
+  if (fault_.empty()) fault_ = why;
+}
+
+// [Input]
+
+void HumanPlayerDriver::ClickAt(TPoint point) {
+  const auto send = [this, point](int32_t type) {
+    TEvent event;
+    event.type = type;
+    event.x = point.x;
+    event.y = point.y;
+    manager_->HandleEvent(event);
+  };
+  send(kEventMouseMove);
+  send(kEventLeftButtonDown);
+  send(kEventLeftButtonUp);
+}
+
+void HumanPlayerDriver::PressKey(int8_t key) {
+  TEvent event;
+  event.type = kEventKeyDown;
+  event.param = key;
+  manager_->HandleEvent(event);
+  event.type = kEventKeyUp;
+  manager_->HandleEvent(event);
+}
+
+TWindow* HumanPlayerDriver::FindShown(const char* name) const {
+  TModalWindow* top = manager_->GetTopModal();
+  TWindow* window = top != nullptr ? top->FindChild(name, -1) : nullptr;
+  return window != nullptr && window->IsShownUpToModal() ? window : nullptr;
+}
+
+bool HumanPlayerDriver::IsShown(const char* name) const { return FindShown(name) != nullptr; }
+
+bool HumanPlayerDriver::ClickWindow(TWindow* window) {
+  if (window == nullptr || !window->IsShownUpToModal()) return false;
+  const TRect rect = window->GetScreenRect();
+  ClickAt(TPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  return true;
+}
+
+bool HumanPlayerDriver::ClickWindow(const char* name) {
+  if (!ClickWindow(FindShown(name))) return false;
+  Did(std::string("click ") + name);
+  return true;
+}
+
+bool HumanPlayerDriver::ClickButton(const Button2D* button) {
+  if (button == nullptr || !button->IsVisible() || !button->IsListening()) return false;
+  const int32_t state = button->GetButtonState();
+  if (state < Button2D::kUp || state >= Button2D::kDisabled) return false;
+  const std::shared_ptr<StaticEntity2D>& image = button->GetImage(state);
+  if (!image || !image->GetSprite()) return false;
+  const TRect rect = image->GetSprite()->GetRect(CustomEntity2D::NeutralParams(), -1);
+  if (rect.left > rect.right) return false;
+  ClickAt(TPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  Did(std::string("click ") + button->command.CStr());
+  return true;
+}
+
+bool HumanPlayerDriver::ClickTaxi() {
+  auto* panel = dynamic_cast<TWindow*>(screen_->GetPlayerPanel(seat_));
+  TWindow* button = panel != nullptr ? panel->FindChild("btn_taxi", -1) : nullptr;
+  if (!ClickWindow(button)) return false;
+  Did("click the taxi of seat " + std::to_string(seat_));
+  return true;
+}
+
+// [Questions]
+
+Player* HumanPlayerDriver::SeatPlayer() const {
+  GameModel* model = controller_->GetModel();
+  return model != nullptr ? model->GetPlayer(seat_) : nullptr;
+}
+
+bool HumanPlayerDriver::IsSeatsQuestion(const Command* command) const {
+  if (command->GetPhase() != kPhaseUpdate) return false;
+  const auto* game_command = dynamic_cast<const GameCommand*>(command);
+  return game_command != nullptr && game_command->GetCurrentPlayer() == SeatPlayer() && SeatPlayer() != nullptr;
+}
+
+bool HumanPlayerDriver::FirstSight(const Command* command) { return planned_.insert(command).second; }
+
+void HumanPlayerDriver::BeforeFrame() {
+  if (!fault_.empty()) return;
+  const std::vector<Command*> pending = controller_->GetPendingCommands();
+  // Plans are kept only for commands still waiting.
+  std::erase_if(planned_, [&pending](const Command* command) {
+    return std::find(pending.begin(), pending.end(), command) == pending.end();
+  });
+  bool waiting = false;
+  for (Command* command : pending) {
+    if (auto* auction = dynamic_cast<QMAuctionCommand*>(command)) {
+      // Every seat bids in an auction, whoever opened it.
+      if (command->GetPhase() == kPhaseUpdate && !HandleAuction(auction)) waiting = true;
+      continue;
+    }
+    if (IsSeatsQuestion(command) && !Handle(command)) waiting = true;
+  }
+  if (waiting) ++waiting_frames_;
+}
+
+bool HumanPlayerDriver::Handle(Command* command) {
+  if (dynamic_cast<QMDiceRollCommand*>(command)) return HandleDice(command);
+  if (dynamic_cast<QMDefaultChoiceCommand*>(command)) return HandleAction(command);
+  if (dynamic_cast<QMBuyChoiceCommand*>(command)) return HandleBuy(command);
+  if (dynamic_cast<QMRentChoiceCommand*>(command)) return HandleRent(command);
+  if (dynamic_cast<QMJailChoiceCommand*>(command)) return HandleJailChoice(command);
+  if (dynamic_cast<QMIndustryTaxCommand*>(command)) return HandleTax(command);
+  if (dynamic_cast<QMTaxiCommand*>(command)) return HandleTaxi(command);
+  if (dynamic_cast<QMJailCommand*>(command)) return HandleJail(command);
+  if (dynamic_cast<QMDrawChanceCommand*>(command)) return HandleChance(command);
+  if (dynamic_cast<QMDistrictChoiceCommand*>(command)) return HandleDistrictChoice(command);
+  if (dynamic_cast<QMSpaceChoiceCommand*>(command)) return HandleSpaceChoice(command);
+  if (dynamic_cast<QMBuildPanelCommand*>(command)) {
+    Fail("a build panel question (" + command->ToString() + "): no build panel on this branch");
+    return true;
+  }
+  if (dynamic_cast<QMDealCommand*>(command)) {
+    Fail("a deal (" + command->ToString() + "): the deal screen is not driven");
+    return true;
+  }
+  return true;
+}
+
+// [Turn]
+
+bool HumanPlayerDriver::HandleDice(Command*) {
+  // The throw asks nothing of the policy: any press rolls the dice drawn.
+  if (!IsShown("Btn_ActionBar_DiceRoll")) return false;
+  return ClickWindow("Btn_ActionBar_DiceRoll");
+}
+
+bool HumanPlayerDriver::HandleAction(Command* command) {
+  auto* action = static_cast<QMDefaultChoiceCommand*>(command);
+  if (action->IsInterventionMode()) return true;
+  if (FirstSight(command)) {
+    // Asked once the buttons are up, as a player reads them.
+    bool any_shown = IsShown("negativebalancedialog");
+    for (const ActionButtons& entry : ActionButtonTable()) {
+      for (const char* name : entry.names) any_shown = any_shown || IsShown(name);
+    }
+    if (!any_shown) {
+      planned_.erase(command);
+      return false;
+    }
+    DefaultChoiceCommand scratch(controller_, static_cast<uint32_t>(action->GetOffered()));
+    scratch.SetOffered(action->GetOffered());
+    ChoicePoll poll = FreshPoll();
+    policy_->Answer(scratch, poll);
+    const uint32_t chosen = static_cast<uint32_t>(scratch.GetResult());
+    presses_.clear();
+    pending_ = command;
+    if (chosen == kActionTaxi) {
+      presses_.push_back("taxi");
+    } else {
+      bool found = false;
+      for (const ActionButtons& entry : ActionButtonTable()) {
+        if (entry.action != chosen) continue;
+        for (const char* name : entry.names) {
+          if (!found && IsShown(name)) {
+            presses_.push_back(name);
+            found = true;
+          }
+        }
+      }
+      if (!found) {
+        Fail("turn action " + std::to_string(chosen) + " of " + std::to_string(action->GetOffered()) +
+             " has no shown button");
+        return true;
+      }
+      if (chosen == kActionBankrupt) presses_.push_back("resign_yes");
+    }
+  }
+  if (pending_ != command || presses_.empty()) return true;
+  const std::string next = presses_.front();
+  const bool pressed = next == "taxi" ? ClickTaxi() : ClickWindow(next.c_str());
+  if (!pressed) return false;
+  presses_.erase(presses_.begin());
+  return true;
+}
+
+bool HumanPlayerDriver::HandleChance(Command*) {
+  if (!IsShown("btn_chance_ok")) return false;
+  return ClickWindow("btn_chance_ok");
+}
+
+// [Space questions]
+
+bool HumanPlayerDriver::HandleBuy(Command* command) {
+  auto* buy = static_cast<QMBuyChoiceCommand*>(command);
+  if (buy->GetWaitState() != QMBuyChoiceCommand::kWaitingForButton) return true;
+  auto* view = dynamic_cast<BuyView*>(screen_->GetViews().buy);
+  if (view == nullptr || !view->GetBuyButton() || !view->GetBuyButton()->IsVisible()) return false;
+  if (!FirstSight(command)) return true;
+  BuyChoiceCommand scratch(controller_);
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(scratch, poll);
+  switch (scratch.GetResult()) {
+    case kBuyDistrict:
+      if (!ClickButton(view->GetBuyButton().get())) Fail("the buy button cannot be pressed");
+      return true;
+    case kBuySendToAuction:
+      if (!ClickButton(view->GetAuctionButton().get())) Fail("the auction button cannot be pressed");
+      return true;
+    case kBuyTakeTaxi:
+      if (!ClickTaxi()) Fail("no taxi button to take on the buy question");
+      return true;
+    default:
+      Fail("the policy gave no buy answer");
+      return true;
+  }
+}
+
+bool HumanPlayerDriver::HandleRent(Command* command) {
+  auto* rent = static_cast<QMRentChoiceCommand*>(command);
+  auto* view = dynamic_cast<RentView*>(screen_->GetViews().rent);
+  if (view == nullptr || !view->GetPayButton() || !view->GetPayButton()->IsVisible()) return false;
+  if (!FirstSight(command)) return true;
+  RentChoiceCommand scratch(controller_, rent->GetOffered());
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(scratch, poll);
+  bool pressed = false;
+  switch (scratch.GetResult()) {
+    case kRentPay:
+      pressed = ClickButton(view->GetPayButton().get());
+      break;
+    case kRentDeal:
+      pressed = ClickButton(view->GetDealButton().get());
+      break;
+    case kRentDodgeCard:
+      pressed = ClickButton(view->GetDodgeButton().get());
+      break;
+    case kRentTaxi:
+      pressed = ClickTaxi();
+      break;
+    default:
+      break;
+  }
+  if (!pressed) Fail("rent answer " + std::to_string(scratch.GetResult()) + " cannot be pressed");
+  return true;
+}
+
+bool HumanPlayerDriver::HandleJailChoice(Command* command) {
+  auto* jail = static_cast<QMJailChoiceCommand*>(command);
+  if (!IsShown("Btn_injail_paybail") && !IsShown("Btn_injail_double")) return false;
+  if (!FirstSight(command)) return true;
+  JailChoiceCommand scratch(controller_, jail->GetOffered());
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(scratch, poll);
+  const char* name = nullptr;
+  switch (scratch.GetResult()) {
+    case kJailPayBail:
+      name = "Btn_injail_paybail";
+      break;
+    case kJailThrowDice:
+      name = "Btn_injail_double";
+      break;
+    case kJailUseCard:
+      name = "Btn_injail_usecard";
+      break;
+    default:
+      break;
+  }
+  if (name == nullptr || !ClickWindow(name)) Fail("jail answer " + std::to_string(scratch.GetResult()) + " cannot be pressed");
+  return true;
+}
+
+bool HumanPlayerDriver::HandleTax(Command* command) {
+  auto* tax = static_cast<QMIndustryTaxCommand*>(command);
+  if (!IsShown("Btn_industrytax_pay") && !IsShown("Btn_industrytax_dodge")) return false;
+  if (!FirstSight(command)) return true;
+  IndustryTaxCommand scratch(controller_, tax->GetOffered());
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(scratch, poll);
+  bool pressed = false;
+  switch (scratch.GetResult()) {
+    case kTaxPay:
+      pressed = ClickWindow("Btn_industrytax_pay");
+      break;
+    case kTaxDodgeCard:
+      pressed = ClickWindow("Btn_industrytax_dodge");
+      break;
+    case kTaxTaxi:
+      pressed = ClickTaxi();
+      break;
+    default:
+      break;
+  }
+  if (!pressed) Fail("tax answer " + std::to_string(scratch.GetResult()) + " cannot be pressed");
+  return true;
+}
+
+namespace {
+
+// The notice a taxi offer shows on each kind of space.
+const char* TaxiNotice(int kind) {
+  switch (kind) {
+    case kTaxiOnGo:
+      return "godialog";
+    case kTaxiOnFreeParking:
+      return "freeparkingdialog";
+    case kTaxiOnGoToJail:
+      return "gotojaildialog";
+    case kTaxiOnChance:
+      return "btn_chance_ok";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+bool HumanPlayerDriver::HandleTaxi(Command* command) {
+  auto* taxi = static_cast<QMTaxiCommand*>(command);
+  const char* notice = TaxiNotice(taxi->GetKind());
+  if (notice == nullptr) return true;  // offered for one frame only
+  if (!IsShown(notice)) return false;
+  if (!FirstSight(command)) return true;
+  TaxiCommand scratch(controller_);
+  scratch.SetKind(taxi->GetKind());
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(scratch, poll);
+  const bool pressed = scratch.GetTaken() ? ClickTaxi() : ClickWindow(notice);
+  if (!pressed) Fail("the taxi answer cannot be given");
+  return true;
+}
+
+bool HumanPlayerDriver::HandleJail(Command* command) {
+  auto* jail = static_cast<QMJailCommand*>(command);
+  const int kind = jail->GetKind();
+  if (kind != kJailVisit && kind != kJailEnter) return true;
+  const char* notice = kind == kJailVisit ? "justvisitingdialog" : "gotojaildialog";
+  if (!IsShown(notice)) return false;
+  if (!FirstSight(command)) return true;
+  JailCommand scratch(controller_);
+  scratch.SetKind(kind);
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(scratch, poll);
+  const bool pressed = scratch.GetTaxiTaken() ? ClickTaxi() : ClickWindow(notice);
+  if (!pressed) Fail("the jail notice cannot be answered");
+  return true;
+}
+
+// [Choices]
+
+bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
+  auto* choice = static_cast<QMDistrictChoiceCommand*>(command);
+  if (!FirstSight(command)) {
+    // The mortgage view takes its accept once the district is marked.
+    if (pending_ == command && !presses_.empty()) {
+      if (!ClickWindow(presses_.front().c_str())) return false;
+      presses_.erase(presses_.begin());
+    }
+    return true;
+  }
+  DistrictChoiceCommand scratch(controller_, choice->GetCandidateMask(), choice->GetKind());
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(scratch, poll);
+  const bool mortgage = choice->GetKind() == kChooseMortgageDistrict;
+  pending_ = command;
+  presses_.clear();
+  if (scratch.GetTaxi()) {
+    if (!ClickTaxi()) Fail("no taxi button for the district choice");
+  } else if (scratch.GetCancelled()) {
+    if (!ClickWindow(mortgage ? "Btn_mortgage_cancel" : "select_district_cancel")) {
+      Fail("the district choice of kind " + std::to_string(choice->GetKind()) + " cannot be cancelled");
+    }
+  } else {
+    // The board's picking is not on this screen: the click reaches the
+    // presenter as the board's district selector reports it.
+    for (int id : scratch.GetChosen()) {
+      choice->OnDistrictClicked(id);
+      Did("pick district " + std::to_string(id));
+    }
+    if (mortgage) presses_.push_back("Btn_mortgage_accept");
+  }
+  return true;
+}
+
+bool HumanPlayerDriver::HandleSpaceChoice(Command* command) {
+  auto* choice = static_cast<QMSpaceChoiceCommand*>(command);
+  if (!FirstSight(command)) return true;
+  SpaceChoiceCommand scratch(controller_, choice->GetCandidatesLow(), choice->GetCandidatesHigh(), choice->GetKind());
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(scratch, poll);
+  if (scratch.GetCancelled()) {
+    if (!ClickWindow("select_district_cancel")) Fail("the space choice cannot be cancelled");
+    return true;
+  }
+  for (int position : scratch.GetChosen()) {
+    choice->OnSpaceClicked(position);
+    Did("pick space " + std::to_string(position));
+  }
+  return true;
+}
+
+// [Auction]
+
+const AuctionRunner* HumanPlayerDriver::RunnerOf(const QMAuctionCommand* auction) const {
+  return controller_->GetComputerPolicy().FindAuction(*auction);
+}
+
+int HumanPlayerDriver::LimitOf(const QMAuctionCommand* auction) const {
+  const Player* player = SeatPlayer();
+  if (player == nullptr) return 0;
+  return auction->GetMode() == kAuctionBankruptcy ? player->GetMoney() : player->GetWorth();
+}
+
+bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
+  Player* player = SeatPlayer();
+  if (player == nullptr) return true;
+  if (auction != auction_) {
+    auction_ = auction;
+    opening_given_ = false;
+    started_pressed_ = false;
+    price_seen_ = -1;
+    asked_ahead_ = -1;
+    bidding_before_ = false;
+    // The runner opens the auction at its first step: the intents start
+    // afresh (no draw).
+    policy_->OnAuctionOpened(*auction);
+  }
+  const int state = auction->GetWaitState();
+  const bool opener = auction->GetCurrentPlayer() == player;
+  asked_ahead_ = -1;
+  bidding_before_ = false;
+  if (state == QMAuctionCommand::kWaitBidPopup && opener) {
+    if (!IsShown("btn_start")) return false;
+    if (opening_given_) return true;
+    opening_given_ = true;
+    const int opening = policy_->OpeningBid(*auction, *player);
+    if (opening < 0) {
+      if (!ClickWindow("btn_return")) Fail("the auction cannot be given up");
+      return true;
+    }
+    for (char digit : TypedDigits(opening)) PressKey(static_cast<int8_t>(digit));
+    Did("type " + TypedDigits(opening));
+    AuctionDialogInterface* dialog = screen_->GetViews().auction;
+    if (dialog == nullptr || dialog->GetTypedAmount() != std::max(opening, 10)) {
+      Fail("the typed opening bid reads " + std::to_string(dialog ? dialog->GetTypedAmount() : -1) + ", not " +
+           std::to_string(opening));
+      return true;
+    }
+    if (!ClickWindow("btn_start")) Fail("the opening bid cannot be started");
+    return true;
+  }
+  if (state == QMAuctionCommand::kWaitStart && !opener) {
+    // A computer opener's bid waits for a human's start.
+    if (!IsShown("btn_start")) return true;
+    if (!started_pressed_) started_pressed_ = ClickWindow("btn_start");
+    return true;
+  }
+  if (state == QMAuctionCommand::kWaitWinPopup) {
+    if (IsShown("btn_auctionwin_ok")) ClickWindow("btn_auctionwin_ok");
+    return true;
+  }
+  if (state != QMAuctionCommand::kWaitBidding) return true;
+  const AuctionRunner* runner = RunnerOf(auction);
+  if (runner == nullptr || !player->IsActive()) return true;
+  const AuctionBook& book = runner->book();
+  bidding_before_ = true;
+  highest_slot_before_ = book.highest_slot();
+  highest_bid_before_ = book.highest_bid();
+  // The seat is asked this frame at the next bid unless it leads; when the
+  // policy has seen that price it has drawn its intent already, and is
+  // asked now, so that a bid it means to place this frame is pressed in
+  // time. A price it has not seen is asked after the frame (never a bid).
+  const int price = book.NextBid();
+  if (highest_slot_before_ != seat_ && price == price_seen_ && price <= LimitOf(auction)) {
+    asked_ahead_ = price;
+    if (policy_->WantsToBid(*auction, *player, price, LimitOf(auction))) {
+      PressKey('q');
+      Did("bid " + std::to_string(price) + " with the seat key");
+    }
+  }
+  return true;
+}
+
+void HumanPlayerDriver::AfterFrame() {
+  if (auction_ == nullptr || !bidding_before_) return;
+  const auto& pending = controller_->GetPendingCommands();
+  if (std::find(pending.begin(), pending.end(), auction_) == pending.end()) {
+    auction_ = nullptr;
+    return;
+  }
+  bidding_before_ = false;
+  Player* player = SeatPlayer();
+  const AuctionRunner* runner = RunnerOf(auction_);
+  // Closed this frame (the silence ran out before anyone was asked).
+  if (runner == nullptr || player == nullptr || auction_->GetWaitState() != QMAuctionCommand::kWaitBidding) return;
+  const AuctionBook& book = runner->book();
+  int asked = -1;
+  if (book.highest_slot() == seat_) {
+    // The seat bid this frame, at the price it was asked.
+    if (highest_slot_before_ != seat_ || book.highest_bid() != highest_bid_before_) asked = book.highest_bid();
+  } else if (book.NextBid() <= LimitOf(auction_)) {
+    asked = book.NextBid();
+  }
+  if (asked < 0) return;
+  price_seen_ = asked;
+  if (asked == asked_ahead_) return;
+  if (policy_->WantsToBid(*auction_, *player, asked, LimitOf(auction_))) {
+    Fail("the policy bids " + std::to_string(asked) + " on a price first seen this frame");
+  }
+}
