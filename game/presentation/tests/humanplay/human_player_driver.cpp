@@ -13,6 +13,7 @@
 #include "game/ai/random_choice_policy.h"
 #include "game/presentation/commands/qm_auction_command.h"
 #include "game/presentation/commands/qm_buy_choice_command.h"
+#include "game/presentation/commands/qm_build_normal_command.h"
 #include "game/presentation/commands/qm_build_panel_command.h"
 #include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/commands/qm_default_choice_command.h"
@@ -26,8 +27,10 @@
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/views/auction_dialog_interface.h"
+#include "game/presentation/views/deal_interface.h"
 #include "game/presentation/views/player_view2_interface.h"
 #include "game/rules/auction_command.h"
+#include "game/rules/deal_offer.h"
 #include "game/rules/district_choice_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/jail_command.h"
@@ -181,6 +184,11 @@ void HumanPlayerDriver::BeforeFrame() {
       if (command->GetPhase() == kPhaseUpdate && !HandleAuction(auction)) waiting = true;
       continue;
     }
+    if (auto* deal = dynamic_cast<QMDealCommand*>(command)) {
+      // The seat may be either side of a deal.
+      if (command->GetPhase() == kPhaseUpdate && !HandleDeal(deal)) waiting = true;
+      continue;
+    }
     if (IsSeatsQuestion(command) && !Handle(command)) waiting = true;
   }
   if (waiting) ++waiting_frames_;
@@ -198,12 +206,10 @@ bool HumanPlayerDriver::Handle(Command* command) {
   if (dynamic_cast<QMDrawChanceCommand*>(command)) return HandleChance(command);
   if (dynamic_cast<QMDistrictChoiceCommand*>(command)) return HandleDistrictChoice(command);
   if (dynamic_cast<QMSpaceChoiceCommand*>(command)) return HandleSpaceChoice(command);
+  if (auto* build = dynamic_cast<QMBuildNormalCommand*>(command)) return HandleBuild(build);
   if (dynamic_cast<QMBuildPanelCommand*>(command)) {
-    Fail("a build panel question (" + command->ToString() + "): no build panel on this branch");
-    return true;
-  }
-  if (dynamic_cast<QMDealCommand*>(command)) {
-    Fail("a deal (" + command->ToString() + "): the deal screen is not driven");
+    Fail("a build question of kind " + std::to_string(static_cast<QMBuildPanelCommand*>(command)->GetKind()) +
+         ": only the normal build panel is stood in for");
     return true;
   }
   return true;
@@ -589,4 +595,103 @@ void HumanPlayerDriver::AfterFrame() {
   if (policy_->WantsToBid(*auction_, *player, asked, LimitOf(auction_))) {
     Fail("the policy bids " + std::to_string(asked) + " on a price first seen this frame");
   }
+}
+
+// [Deal]
+
+bool HumanPlayerDriver::HandleDeal(QMDealCommand* deal) {
+  Player* player = SeatPlayer();
+  GameModel* model = controller_->GetModel();
+  if (player == nullptr || model == nullptr) return true;
+  if (deal != deal_) {
+    deal_ = deal;
+    deal_step_ = -1;
+    deal_answering_ = nullptr;
+  }
+  DealInterface* screen = screen_->GetViews().deal;
+  const int state = deal->GetWaitState();
+  const bool initiator = deal->GetCurrentPlayer() == player;
+  const char* side = screen != nullptr && screen->GetLeftPlayer() == player ? "_left" : "_right";
+  const auto click = [this, side](const char* stem) {
+    return ClickWindow((std::string(stem) + side).c_str());
+  };
+  if (state == QMDealCommand::kWaitPartner && initiator) {
+    if (deal_step_ == QMDealCommand::kWaitPartner) return true;
+    if (!IsShown("select_district_cancel")) return false;
+    deal_step_ = QMDealCommand::kWaitPartner;
+    // The candidates as the runner lists them: the active players after
+    // the initiator, in seat order.
+    std::vector<Player*> others;
+    for (int i = 1; i < model->GetPlayerCount(); ++i) {
+      Player* other = model->GetPlayer((player->GetIndex() + i) % model->GetPlayerCount());
+      if (other->IsActive()) others.push_back(other);
+    }
+    Player* partner = nullptr;
+    if (policy_->ChooseDealPartner(*deal, *player, others, partner) != SeatAnswer::kYes || partner == nullptr) {
+      if (!ClickWindow("select_district_cancel")) Fail("the deal's partner pick cannot be cancelled");
+      return true;
+    }
+    auto* panel = dynamic_cast<TWindow*>(screen_->GetPlayerPanel(partner->GetIndex()));
+    if (!ClickWindow(panel != nullptr ? panel->FindChild("player_panel_bg_btn", -1) : nullptr)) {
+      Fail("the panel of seat " + std::to_string(partner->GetIndex()) + " cannot be clicked");
+      return true;
+    }
+    Did("pick the partner of seat " + std::to_string(partner->GetIndex()));
+    return true;
+  }
+  if (state == QMDealCommand::kWaitOffer && initiator && deal->GetPartner() != nullptr) {
+    if (deal_step_ == QMDealCommand::kWaitOffer) return true;
+    if (screen == nullptr || !screen->IsOpen() || !IsShown((std::string("btn_cancel") + side).c_str())) {
+      return false;
+    }
+    deal_step_ = QMDealCommand::kWaitOffer;
+    DealOfferPair pair;
+    if (policy_->ComposeOffer(*deal, *player, *deal->GetPartner(), pair) != SeatAnswer::kYes) {
+      if (!click("btn_cancel")) Fail("the deal cannot be cancelled");
+      return true;
+    }
+    // The items as the picker lays them on the table (sides as on screen).
+    screen->SetOffers(pair);
+    if (!click("btn_offer")) Fail("the offer cannot be sent");
+    return true;
+  }
+  if (state == QMDealCommand::kWaitAnswer && deal->GetAnsweringSide() == player) {
+    if (deal_answering_ == deal->GetOfferingSide() && deal_step_ == QMDealCommand::kWaitAnswer) return true;
+    if (screen == nullptr || !IsShown((std::string("btn_refuse") + side).c_str())) return false;
+    deal_step_ = QMDealCommand::kWaitAnswer;
+    deal_answering_ = deal->GetOfferingSide();
+    DealOfferPair table;
+    table.SetSides(screen->GetLeftOffer(), screen->GetRightOffer());
+    table.First().SetPlayer(screen->GetLeftPlayer());
+    table.Second().SetPlayer(screen->GetRightPlayer());
+    const SeatAnswer answer = policy_->AcceptsOffer(*deal, *player, table);
+    if (!click(answer == SeatAnswer::kYes ? "btn_accept" : "btn_refuse")) Fail("the offer cannot be answered");
+    return true;
+  }
+  if (state == QMDealCommand::kWaitResult && IsShown("btn_ok_result_deal")) {
+    ClickWindow("btn_ok_result_deal");
+  }
+  return true;
+}
+
+// [Build]
+
+bool HumanPlayerDriver::HandleBuild(QMBuildNormalCommand* build) {
+  BuildViewInterface* panel = screen_->GetViews().build_normal;
+  // Answered once the panel is open and listens.
+  if (panel == nullptr || !panel->IsOpen() || panel->GetListener() == nullptr) return false;
+  if (!FirstSight(build)) return true;
+  // The panel's pieces are not drawn: the policy fills the cart and places
+  // the piece as the simulator's seat does, and the panel reports the buy
+  // (the cart was committed) or the cancel.
+  ChoicePoll poll = FreshPoll();
+  policy_->Answer(static_cast<BuildingChoiceCommand&>(*build), poll);
+  if (build->IsOpen()) {
+    panel->GetListener()->OnCancel();
+    Did("cancel the build");
+  } else {
+    panel->GetListener()->OnBuy();
+    Did("buy the build");
+  }
+  return true;
 }

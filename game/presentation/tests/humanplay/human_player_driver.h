@@ -9,10 +9,15 @@
 // the seat was asked for, so the policy draws exactly as it does in the
 // simulator, where the runner asks it directly.
 //
-// Faked, for windows this branch does not have: the board's picking (a
-// chosen district or space reaches the presenter as the board's selector
-// would report a click); the build panels and the deal screen are not
-// driven: a question on them stops the game with a message.
+// Faked, for windows this branch does not have or that need the board: the
+// board's picking (a chosen district or space reaches the presenter as the
+// board's selector would report a click); the items of an offer on the deal
+// screen (laid on the table as its item picker would lay them; the offer,
+// accept, refuse, cancel and OK buttons and the partner's panel are
+// clicked); the normal build panel (a silent stand-in: the policy fills the
+// cart and places the piece as in the simulator, and the panel reports the
+// buy or the cancel to the presenter). The other build panels are not
+// driven: their questions stop the game with a message.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -25,6 +30,8 @@ class Command;
 class GameWindow;
 class Player;
 class QMAuctionCommand;
+class QMDealCommand;
+class QMBuildNormalCommand;
 class QMGameController;
 class RandomChoicePolicy;
 class TWindow;
@@ -82,6 +89,8 @@ class HumanPlayerDriver {
   bool HandleDistrictChoice(Command* command);
   bool HandleSpaceChoice(Command* command);
   bool HandleAuction(QMAuctionCommand* auction);
+  bool HandleDeal(QMDealCommand* deal);
+  bool HandleBuild(QMBuildNormalCommand* build);
   // A plan once per command: false when the command was planned before.
   bool FirstSight(const Command* command);
   void Did(const std::string& what);
@@ -101,6 +110,11 @@ class HumanPlayerDriver {
   // The answer decided for the open question and what is left to press.
   const Command* pending_ = nullptr;
   std::vector<std::string> presses_;
+
+  // The deal being followed and what its seat has answered.
+  const QMDealCommand* deal_ = nullptr;
+  int deal_step_ = -1;
+  const Player* deal_answering_ = nullptr;
 
   // The auction being followed.
   const QMAuctionCommand* auction_ = nullptr;
