@@ -21,6 +21,7 @@
 #include "game/ai/random_choice_policy.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/tests/humanplay/human_player_driver.h"
+#include "game/presentation/tests/humanplay/silent_build_panel.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
@@ -58,6 +59,9 @@ class HumanSeatGameTest : public GameScreenTest {
     setup.keep_final_model = true;
     return setup;
   }
+
+  // Outlives the screen, which may still name it as it closes.
+  SilentBuildNormalPanel build_panel_;
 };
 
 // The checkpoints go to memory where the system has it: syncing them to a
@@ -94,6 +98,8 @@ TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
   SetDataFolders(saves.Path().c_str(), "", "");
   ASSERT_TRUE(EnterPlay(screen));
   screen->GetAdvisor()->SetEnabled(controller->GetModel()->GetData()->use_advisor());
+  ASSERT_EQ(screen->GetViews().build_normal, nullptr) << "the build panel came: drive it instead";
+  screen->GetViews().build_normal = &build_panel_;
 
   // The random seat's own generator, seeded as the simulator seeds it.
   RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
