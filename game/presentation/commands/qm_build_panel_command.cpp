@@ -248,6 +248,8 @@ void QMBuildPanelCommand::ApplyBuyButtonRule() {
 
 // [Reports]
 
+void QMBuildPanelCommand::OnBuy() { Buy(true); }
+
 void QMBuildPanelCommand::OnCancel() {
   if (IsInteractive()) Cancel();
 }

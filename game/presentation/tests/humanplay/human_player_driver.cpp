@@ -9,11 +9,12 @@
 #include "engine/windows/window_manager.h"
 #include "entity/button_2d.h"
 #include "entity/custom_entity_2d.h"
+#include "entity/layer_window_manager.h"
+#include "entity/managed_window.h"
 #include "game/ai/auction_runner.h"
 #include "game/ai/random_choice_policy.h"
 #include "game/presentation/commands/qm_auction_command.h"
 #include "game/presentation/commands/qm_buy_choice_command.h"
-#include "game/presentation/commands/qm_build_normal_command.h"
 #include "game/presentation/commands/qm_build_panel_command.h"
 #include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/commands/qm_default_choice_command.h"
@@ -25,11 +26,14 @@
 #include "game/presentation/commands/qm_space_choice_command.h"
 #include "game/presentation/commands/qm_tax_and_taxi_commands.h"
 #include "game/presentation/game_window.h"
+#include "game/presentation/views/build_view_interfaces.h"
+#include "game/presentation/views/game_views.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/views/auction_dialog_interface.h"
 #include "game/presentation/views/deal_interface.h"
 #include "game/presentation/views/player_view2_interface.h"
 #include "game/rules/auction_command.h"
+#include "game/rules/building_choice_command.h"
 #include "game/rules/deal_offer.h"
 #include "game/rules/district_choice_command.h"
 #include "game/rules/game_model.h"
@@ -73,6 +77,9 @@ std::string TypedDigits(int amount) { return std::to_string(amount / 10); }
 
 ChoicePoll FreshPoll() { return ChoicePoll{}; }
 
+// Frames after which a press the question did not take is pressed again.
+constexpr uint64_t kRepressFrames = 10;
+
 }  // namespace
 
 // [Life]
@@ -83,7 +90,9 @@ HumanPlayerDriver::HumanPlayerDriver(TWindowManager* manager, GameWindow* screen
 
 HumanPlayerDriver::~HumanPlayerDriver() = default;
 
-void HumanPlayerDriver::Did(const std::string& what) { actions_.push_back(what); }
+void HumanPlayerDriver::Did(const std::string& what) {
+  actions_.push_back(std::to_string(controller_->GetHistory().size()) + ": " + what);
+}
 
 void HumanPlayerDriver::Fail(const std::string& why) {
   if (fault_.empty()) fault_ = why;
@@ -135,15 +144,30 @@ bool HumanPlayerDriver::ClickWindow(const char* name) {
 }
 
 bool HumanPlayerDriver::ClickButton(const Button2D* button) {
-  if (button == nullptr || !button->IsVisible() || !button->IsListening()) return false;
+  if (button == nullptr || !button->IsVisible() || !button->IsListening()) {
+    return false;
+  }
   const int32_t state = button->GetButtonState();
-  if (state < Button2D::kUp || state >= Button2D::kDisabled) return false;
+  if (state < Button2D::kUp || state >= Button2D::kDisabled) {
+    return false;
+  }
   const std::shared_ptr<StaticEntity2D>& image = button->GetImage(state);
-  if (!image || !image->GetSprite()) return false;
+  if (!image || !image->GetSprite()) {
+    return false;
+  }
   const TRect rect = image->GetSprite()->GetRect(CustomEntity2D::NeutralParams(), -1);
   if (rect.left > rect.right) return false;
-  ClickAt(TPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  const TPoint centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  ClickAt(centre);
   Did(std::string("click ") + button->command.CStr());
+  // The button tests the mouse against its picture's rendered pixels, which
+  // the recording display cannot read back: where it did not take the
+  // press, its message goes to the game window as its click sends it.
+  if (!const_cast<Button2D*>(button)->HitTest(centre)) {
+    if (core::ManagedWindow* window = core::WindowManager::FindTopWindow()) {
+      window->SendCustomGameMessage(button->command);
+    }
+  }
   return true;
 }
 
@@ -168,15 +192,27 @@ bool HumanPlayerDriver::IsSeatsQuestion(const Command* command) const {
   return game_command != nullptr && game_command->GetCurrentPlayer() == SeatPlayer() && SeatPlayer() != nullptr;
 }
 
-bool HumanPlayerDriver::FirstSight(const Command* command) { return planned_.insert(command).second; }
+bool HumanPlayerDriver::FirstSight(const Command* command) {
+  return planned_.emplace(command, controller_->GetPostedCount()).second;
+}
 
 void HumanPlayerDriver::BeforeFrame() {
   if (!fault_.empty()) return;
   const std::vector<Command*> pending = controller_->GetPendingCommands();
   // Plans are kept only for commands still waiting.
-  std::erase_if(planned_, [&pending](const Command* command) {
-    return std::find(pending.begin(), pending.end(), command) == pending.end();
+  ++frame_;
+  std::erase_if(planned_, [this, &pending](const auto& entry) {
+    const Command* command = entry.first;
+    const bool still_pressing = command == pending_ && !presses_.empty();
+    return std::find(pending.begin(), pending.end(), command) == pending.end() ||
+           (!still_pressing && controller_->GetPostedCount() > entry.second);
   });
+  // An ended auction's or deal's memory may hold the next one.
+  const auto ended = [&pending](const Command* command) {
+    return std::find(pending.begin(), pending.end(), command) == pending.end();
+  };
+  if (auction_ != nullptr && ended(auction_)) auction_ = nullptr;
+  if (deal_ != nullptr && ended(deal_)) deal_ = nullptr;
   bool waiting = false;
   for (Command* command : pending) {
     if (auto* auction = dynamic_cast<QMAuctionCommand*>(command)) {
@@ -206,12 +242,7 @@ bool HumanPlayerDriver::Handle(Command* command) {
   if (dynamic_cast<QMDrawChanceCommand*>(command)) return HandleChance(command);
   if (dynamic_cast<QMDistrictChoiceCommand*>(command)) return HandleDistrictChoice(command);
   if (dynamic_cast<QMSpaceChoiceCommand*>(command)) return HandleSpaceChoice(command);
-  if (auto* build = dynamic_cast<QMBuildNormalCommand*>(command)) return HandleBuild(build);
-  if (dynamic_cast<QMBuildPanelCommand*>(command)) {
-    Fail("a build question of kind " + std::to_string(static_cast<QMBuildPanelCommand*>(command)->GetKind()) +
-         ": only the normal build panel is stood in for");
-    return true;
-  }
+  if (auto* build = dynamic_cast<QMBuildPanelCommand*>(command)) return HandleBuild(build);
   return true;
 }
 
@@ -243,6 +274,7 @@ bool HumanPlayerDriver::HandleAction(Command* command) {
     const uint32_t chosen = static_cast<uint32_t>(scratch.GetResult());
     presses_.clear();
     pending_ = command;
+    last_press_.clear();
     if (chosen == kActionTaxi) {
       presses_.push_back("taxi");
     } else {
@@ -264,17 +296,29 @@ bool HumanPlayerDriver::HandleAction(Command* command) {
       if (chosen == kActionBankrupt) presses_.push_back("resign_yes");
     }
   }
-  if (pending_ != command || presses_.empty()) return true;
+  if (pending_ != command) return true;
+  if (presses_.empty()) {
+    if (last_press_.empty() || frame_ - last_press_frame_ < kRepressFrames) return true;
+    presses_.push_back(last_press_);
+    Did("again:");
+  }
   const std::string next = presses_.front();
   const bool pressed = next == "taxi" ? ClickTaxi() : ClickWindow(next.c_str());
   if (!pressed) return false;
+  last_press_ = next;
+  last_press_frame_ = frame_;
   presses_.erase(presses_.begin());
   return true;
 }
 
-bool HumanPlayerDriver::HandleChance(Command*) {
-  if (!IsShown("btn_chance_ok")) return false;
-  return ClickWindow("btn_chance_ok");
+bool HumanPlayerDriver::HandleChance(Command*) { return ClickChance(); }
+
+bool HumanPlayerDriver::ClickChance() {
+  // The OK of the card's panel, or a press anywhere on the view when it
+  // shows no card (a taxi offer before the draw).
+  if (IsShown("btn_chance_ok")) return ClickWindow("btn_chance_ok");
+  if (IsShown("chanceview")) return ClickWindow("chanceview");
+  return false;
 }
 
 // [Space questions]
@@ -395,7 +439,7 @@ const char* TaxiNotice(int kind) {
     case kTaxiOnGoToJail:
       return "gotojaildialog";
     case kTaxiOnChance:
-      return "btn_chance_ok";
+      return "chanceview";
     default:
       return nullptr;
   }
@@ -413,7 +457,8 @@ bool HumanPlayerDriver::HandleTaxi(Command* command) {
   scratch.SetKind(taxi->GetKind());
   ChoicePoll poll = FreshPoll();
   policy_->Answer(scratch, poll);
-  const bool pressed = scratch.GetTaken() ? ClickTaxi() : ClickWindow(notice);
+  const bool on_chance = taxi->GetKind() == kTaxiOnChance;
+  const bool pressed = scratch.GetTaken() ? ClickTaxi() : on_chance ? ClickChance() : ClickWindow(notice);
   if (!pressed) Fail("the taxi answer cannot be given");
   return true;
 }
@@ -439,6 +484,12 @@ bool HumanPlayerDriver::HandleJail(Command* command) {
 bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
   auto* choice = static_cast<QMDistrictChoiceCommand*>(command);
   if (!FirstSight(command)) {
+    // A district with a hazard asks to confirm the removal's cost: the
+    // choice stands.
+    if (IsShown("Btn_Dialog_Yes")) return ClickWindow("Btn_Dialog_Yes");
+    if (TWindow* dialog = manager_->GetTopModal()->FindChild("generic_dialog", -1); dialog && dialog->IsShown()) {
+      Fail("the question dialog is shown but not its yes");
+    }
     // The mortgage view takes its accept once the district is marked.
     if (pending_ == command && !presses_.empty()) {
       if (!ClickWindow(presses_.front().c_str())) return false;
@@ -462,8 +513,10 @@ bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
     // The board's picking is not on this screen: the click reaches the
     // presenter as the board's district selector reports it.
     for (int id : scratch.GetChosen()) {
-      choice->OnDistrictClicked(id);
-      Did("pick district " + std::to_string(id));
+      if (!choice->OnDistrictClicked(id)) Fail("district " + std::to_string(id) + " is refused");
+      Did("pick district " + std::to_string(id) + " for kind " + std::to_string(choice->GetKind()) + " chosen " +
+          std::to_string(choice->GetChosen().size()) + " dialog " +
+          std::to_string(screen_->GetViews().generic_dialog != nullptr));
     }
     if (mortgage) presses_.push_back("Btn_mortgage_accept");
   }
@@ -676,8 +729,31 @@ bool HumanPlayerDriver::HandleDeal(QMDealCommand* deal) {
 
 // [Build]
 
-bool HumanPlayerDriver::HandleBuild(QMBuildNormalCommand* build) {
-  BuildViewInterface* panel = screen_->GetViews().build_normal;
+namespace {
+
+// The panel of each kind of build question.
+BuildViewInterface* PanelOf(const GameViews& views, int kind) {
+  switch (kind) {
+    case kBuildNormal:
+    case kBuildFree:
+      return views.build_normal;
+    case kBuildSpecial:
+      return views.build_special;
+    case kBuildHazardCard:
+      return views.build_hazard;
+    case kBuildPlanningPermission:
+      return views.planning_permission;
+    case kBuildEarthquake:
+      return views.earthquake;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+bool HumanPlayerDriver::HandleBuild(QMBuildPanelCommand* build) {
+  BuildViewInterface* panel = PanelOf(screen_->GetViews(), build->GetKind());
   // Answered once the panel is open and listens.
   if (panel == nullptr || !panel->IsOpen() || panel->GetListener() == nullptr) return false;
   if (!FirstSight(build)) return true;

@@ -14,12 +14,11 @@
 // board's selector would report a click); the items of an offer on the deal
 // screen (laid on the table as its item picker would lay them; the offer,
 // accept, refuse, cancel and OK buttons and the partner's panel are
-// clicked); the normal build panel (a silent stand-in: the policy fills the
-// cart and places the piece as in the simulator, and the panel reports the
-// buy or the cancel to the presenter). The other build panels are not
-// driven: their questions stop the game with a message.
+// clicked); the build panels (silent stand-ins: the policy fills the cart
+// and places the piece as in the simulator, and the panel reports the buy
+// or the cancel to the presenter).
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ class GameWindow;
 class Player;
 class QMAuctionCommand;
 class QMDealCommand;
-class QMBuildNormalCommand;
+class QMBuildPanelCommand;
 class QMGameController;
 class RandomChoicePolicy;
 class TWindow;
@@ -70,6 +69,7 @@ class HumanPlayerDriver {
   bool ClickButton(const Button2D* button);
   // The seat's taxi button on its player panel.
   bool ClickTaxi();
+  bool ClickChance();
   void PressKey(int8_t key);
 
   // [Questions]
@@ -90,7 +90,7 @@ class HumanPlayerDriver {
   bool HandleSpaceChoice(Command* command);
   bool HandleAuction(QMAuctionCommand* auction);
   bool HandleDeal(QMDealCommand* deal);
-  bool HandleBuild(QMBuildNormalCommand* build);
+  bool HandleBuild(QMBuildPanelCommand* build);
   // A plan once per command: false when the command was planned before.
   bool FirstSight(const Command* command);
   void Did(const std::string& what);
@@ -106,7 +106,15 @@ class HumanPlayerDriver {
   RandomChoicePolicy* policy_;
   int seat_;
 
-  std::set<const Command*> planned_;
+  // The commands answered, with the count of commands posted by then. The
+  // game waits on an open question: one still open after the game posted
+  // more is a new one where an ended one stood (its memory reused).
+  std::map<const Command*, uint64_t> planned_;
+  uint64_t frame_ = 0;
+  // The last button pressed for the open question, pressed again when the
+  // question stays open (a press the button did not take).
+  std::string last_press_;
+  uint64_t last_press_frame_ = 0;
   // The answer decided for the open question and what is left to press.
   const Command* pending_ = nullptr;
   std::vector<std::string> presses_;

@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/foundation/platform.h"
@@ -23,6 +27,7 @@
 #include "game/presentation/tests/humanplay/human_player_driver.h"
 #include "game/presentation/tests/humanplay/silent_build_panel.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
+#include "game/rules/command.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -41,6 +46,15 @@ GameModelData WithoutScreenMarks(const GameModelData& data) {
 
 class HumanSeatGameTest : public GameScreenTest {
  protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The pop-ups' entity pictures (their buttons are hit on their pixels)
+    // and the token icons.
+    for (const char* folder : {"menu", "game_static"}) {
+      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
+    }
+  }
   // The sound card plays the frame's time (muted) and the ended streams go,
   // as in play: otherwise every sound of the game stays live.
   void HearFrame() {
@@ -60,8 +74,18 @@ class HumanSeatGameTest : public GameScreenTest {
     return setup;
   }
 
+  // The commands the game waits for, with their phases.
+  static std::string Waiting(const QMGameController& controller) {
+    std::string text;
+    for (const Command* command : controller.GetPendingCommands()) {
+      text += std::string(typeid(*command).name()) + " '" + command->ToString() + "' phase " +
+              std::to_string(command->GetPhase()) + "; ";
+    }
+    return text;
+  }
+
   // Outlives the screen, which may still name it as it closes.
-  SilentBuildNormalPanel build_panel_;
+  SilentBuildPanels build_panels_;
 };
 
 // The checkpoints go to memory where the system has it: syncing them to a
@@ -86,7 +110,8 @@ constexpr bool kSanitized = false;
 
 TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
   // The sanitized build plays the first turns only (the same cap for both).
-  const SimulationSetup setup = Setup(7, kSanitized ? 40 : 0);
+  const char* seed_text = std::getenv("KESTRANE_HUMANPLAY_SEED");
+  const SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : 7, kSanitized ? 40 : 0);
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_NE(simulated.end, SimulationResult::End::kHung);
 
@@ -97,26 +122,50 @@ TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
   const TempFolder saves(SaveFolderBase());
   SetDataFolders(saves.Path().c_str(), "", "");
   ASSERT_TRUE(EnterPlay(screen));
+  // The program's script loop, which runs the commands of pressed buttons.
+  Start("while true do WaitForMessage() end");
   screen->GetAdvisor()->SetEnabled(controller->GetModel()->GetData()->use_advisor());
-  ASSERT_EQ(screen->GetViews().build_normal, nullptr) << "the build panel came: drive it instead";
-  screen->GetViews().build_normal = &build_panel_;
+  GameViews& views = screen->GetViews();
+  ASSERT_EQ(views.build_normal, nullptr) << "the build panels came: drive them instead";
+  views.build_normal = &build_panels_.normal;
+  views.build_special = &build_panels_.special;
+  views.build_hazard = &build_panels_.hazard;
+  views.earthquake = &build_panels_.earthquake;
+  views.planning_permission = &build_panels_.planning_permission;
 
   // The random seat's own generator, seeded as the simulator seeds it.
   RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
   HumanPlayerDriver player(manager_, screen, controller, &random, 0);
-  const uint64_t frame_limit = 8 * simulated.frames + 20000;
-  uint64_t frames = 0;
-  while (controller->GetRunState() == kRunRunning && frames < frame_limit && player.GetFault().empty() &&
+  // A game that records nothing for this long waits for an answer the
+  // player could not give.
+  constexpr int kIdleLimit = 6000;
+  int idle = 0;
+  size_t recorded = 0;
+  while (controller->GetRunState() == kRunRunning && idle < kIdleLimit && player.GetFault().empty() &&
          (setup.max_turns == 0 || controller->GetHistory().size() < simulated.history.size())) {
     player.BeforeFrame();
     Frame();
     TPlatform::Instance()->GetTaskList()->Run(0);
     HearFrame();
     player.AfterFrame();
-    ++frames;
+    idle = controller->GetHistory().size() == recorded ? idle + 1 : 0;
+    recorded = controller->GetHistory().size();
   }
   EXPECT_EQ(player.GetFault(), "") << "after " << player.GetActions().size() << " answers";
+  EXPECT_LT(idle, kIdleLimit) << "the game stood still with " << Waiting(*controller) << "; the player's last answer: "
+                              << (player.GetActions().empty() ? "none" : player.GetActions().back())
+                              << "; achievement shown " << screen->GetBoundWindow("achievement_popup")->IsShown()
+                              << ", advisor shown " << screen->GetAdvisor()->IsShown() << ", game time "
+                              << controller->GetModel()->GetData()->game_timer();
   EXPECT_FALSE(player.GetActions().empty()) << "the human seat answered on the screen";
+  // What the player did, printed when the test fails.
+  struct PrintActions {
+    const HumanPlayerDriver& player;
+    ~PrintActions() {
+      if (!::testing::Test::HasFailure()) return;
+      for (const std::string& action : player.GetActions()) std::printf("  %s\n", action.c_str());
+    }
+  } print_actions{player};
 
   // The trade-unit wheel's odds depend on the game's time, which the
   // screen's animations and the player's clicks lengthen: the two games may
@@ -125,6 +174,11 @@ TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
   const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
                                     simulated.history.end());
   const bool whole = parted.first == history.end() && parted.second == simulated.history.end();
+  if (const char* dump = std::getenv("KESTRANE_HUMANPLAY_DUMP")) {
+    std::ofstream screen_out(std::string(dump) + ".screen"), simulated_out(std::string(dump) + ".simulated");
+    for (const std::string& line : history) screen_out << line << "\n";
+    for (const std::string& line : simulated.history) simulated_out << line << "\n";
+  }
   if (setup.max_turns > 0) {
     // Capped: the screen stopped once it had as many commands.
     ASSERT_GE(history.size(), simulated.history.size());
