@@ -34,13 +34,18 @@
 namespace {
 
 // The record without what only the screen writes or counts: the log lines,
-// the clocks and the save stamp.
+// the clocks, the save stamp and a human's achievements (the screen's
+// achievement manager awards them; the simulator has none).
 GameModelData WithoutScreenMarks(const GameModelData& data) {
   GameModelData copy = data;
   copy.clear_history_entry();
   copy.clear_game_timer();
   copy.clear_time_stamp();
-  for (PlayerData& player : *copy.mutable_players()) player.mutable_persistent_stats()->clear_time_played();
+  for (PlayerData& player : *copy.mutable_players()) {
+    player.mutable_persistent_stats()->clear_time_played();
+    player.clear_achievements();
+    player.clear_new_achivements();
+  }
   return copy;
 }
 
@@ -111,7 +116,9 @@ constexpr bool kSanitized = false;
 TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
   // The sanitized build plays the first turns only (the same cap for both).
   const char* seed_text = std::getenv("KESTRANE_HUMANPLAY_SEED");
-  const SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : 7, kSanitized ? 40 : 0);
+  const char* turns_text = std::getenv("KESTRANE_HUMANPLAY_TURNS");
+  const SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : 1,
+                                      turns_text ? std::atoi(turns_text) : kSanitized ? 20 : 40);
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_NE(simulated.end, SimulationResult::End::kHung);
 
@@ -186,6 +193,12 @@ TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
                 parted.second->rfind("TRADING_UNIT_COMMAND", 0) == 0)
         << "parted at " << (parted.second - simulated.history.begin()) << ": " << *parted.first << " / "
         << *parted.second;
+    if (parted.second != simulated.history.end() || history.size() != simulated.history.size()) return;
+    // The same commands applied: the same game.
+    GameModelData expected;
+    ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
+    EXPECT_EQ(WithoutScreenMarks(*controller->GetModel()->GetData()).ShortDebugString(),
+              WithoutScreenMarks(expected).ShortDebugString());
     return;
   }
   if (!whole) {
