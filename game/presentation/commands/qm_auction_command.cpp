@@ -359,7 +359,7 @@ bool QMAuctionCommand::OnBid(int slot, int amount) {
   }
   // The runner places it at its next step, and it is shown then.
   wished_bids_ |= 1u << slot;
-  wished_amounts_[slot] = amount;
+  wished_amounts_[slot] = runner_ != nullptr ? runner_->book().NextBid() : amount;
   return false;
 }
 

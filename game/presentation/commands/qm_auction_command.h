@@ -120,7 +120,7 @@ class QMAuctionCommand : public AuctionCommand,
   int opening_answer_;
   bool popup_shown_ = false;
   // Seats whose human pressed to bid since the runner's last step, and the
-  // next bid the window showed each of them when pressed.
+  // next bid of the book (the one the window shows) when each pressed.
   uint32_t wished_bids_ = 0;
   int wished_amounts_[4] = {};
   // The amount of the runner's bid being shown in the window, else -1.

@@ -248,8 +248,6 @@ void QMBuildPanelCommand::ApplyBuyButtonRule() {
 
 // [Reports]
 
-void QMBuildPanelCommand::OnBuy() { Buy(true); }
-
 void QMBuildPanelCommand::OnCancel() {
   if (IsInteractive()) Cancel();
 }

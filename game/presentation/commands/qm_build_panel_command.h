@@ -53,9 +53,6 @@ class QMBuildPanelCommand : public BuildingChoiceCommand, public BuildListener, 
   void Notify() override {}
 
   // [Reports shared by the panels]
-  // The buy button of any panel commits (after the spending confirmation);
-  // the normal build skips the confirmation for a free build.
-  void OnBuy() override;
   void OnCancel() override;
   void OnBuildingSelected(BuildingViewInterface* view) override;
   void OnBuildingPlaced(BuildingViewInterface* view) override;

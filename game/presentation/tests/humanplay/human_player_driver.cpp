@@ -514,9 +514,7 @@ bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
     // presenter as the board's district selector reports it.
     for (int id : scratch.GetChosen()) {
       if (!choice->OnDistrictClicked(id)) Fail("district " + std::to_string(id) + " is refused");
-      Did("pick district " + std::to_string(id) + " for kind " + std::to_string(choice->GetKind()) + " chosen " +
-          std::to_string(choice->GetChosen().size()) + " dialog " +
-          std::to_string(screen_->GetViews().generic_dialog != nullptr));
+      Did("pick district " + std::to_string(id) + " for kind " + std::to_string(choice->GetKind()));
     }
     if (mortgage) presses_.push_back("Btn_mortgage_accept");
   }
