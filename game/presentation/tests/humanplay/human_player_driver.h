@@ -16,7 +16,9 @@
 // accept, refuse, cancel and OK buttons and the partner's panel are
 // clicked); the build panels (silent stand-ins: the policy fills the cart
 // and places the piece as in the simulator, and the panel reports the buy
-// or the cancel to the presenter).
+// or the cancel to the presenter). Where the recording display cannot read
+// back the pixels a pop-up's entity button is hit on, that button's message
+// goes to the game window as its click sends it.
 #include <cstdint>
 #include <map>
 #include <string>
