@@ -110,7 +110,10 @@ class HumanPlayerDriver {
 
   // The commands answered, with the count of commands posted by then. The
   // game waits on an open question: one still open after the game posted
-  // more is a new one where an ended one stood (its memory reused).
+  // more is taken for a new one where an ended one stood (its memory
+  // reused). A command posted while the question stays open (a checkpoint
+  // as the trade-unit wheel ends during the turn question) fools this: the
+  // question is then asked of the policy twice.
   std::map<const Command*, uint64_t> planned_;
   uint64_t frame_ = 0;
   // The last button pressed for the open question, pressed again when the
