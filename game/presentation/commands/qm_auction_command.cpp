@@ -359,6 +359,7 @@ bool QMAuctionCommand::OnBid(int slot, int amount) {
   }
   // The runner places it at its next step, and it is shown then.
   wished_bids_ |= 1u << slot;
+  wished_amounts_[slot] = runner_ != nullptr ? runner_->book().NextBid() : amount;
   return false;
 }
 
@@ -384,11 +385,15 @@ void QMAuctionCommand::OnDialogResult(int button) {
 
 int QMAuctionCommand::OpeningBid(const AuctionCommand&, Player&) { return opening_answer_; }
 
-bool QMAuctionCommand::WantsToBid(const AuctionCommand&, Player& bidder, int, int) {
-  const uint32_t bit = 1u << bidder.GetIndex();
+bool QMAuctionCommand::WantsToBid(const AuctionCommand&, Player& bidder, int next_bid, int) {
+  const int seat = bidder.GetIndex();
+  if (seat < 0 || seat >= 4) return false;
+  const uint32_t bit = 1u << seat;
   const bool wished = (wished_bids_ & bit) != 0;
   wished_bids_ &= ~bit;
-  return wished;
+  // A press bids what the window showed: when another bid came first the
+  // price has risen, and the player has not agreed to the new one.
+  return wished && wished_amounts_[seat] == next_bid;
 }
 
 bool QMAuctionCommand::MayStartBidding(const AuctionCommand&, int opening_bid) {

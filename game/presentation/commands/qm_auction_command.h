@@ -62,8 +62,9 @@ class QMAuctionCommand : public AuctionCommand,
   bool EndAI() override { return Finish(); }
 
   // AuctionDialogListener: a human's bid from the window is checked against
-  // the bidder's means and handed to the runner at its next step; a bid the
-  // runner recorded is let through.
+  // the bidder's means and handed to the runner at its next step, for the
+  // amount the window showed (a computer's bid in between makes it lapse);
+  // a bid the runner recorded is let through.
   bool OnBid(int slot, int amount) override;
   // GenericDialogListener: the opening bid's spending confirmation.
   void OnDialogResult(int button) override;
@@ -118,8 +119,10 @@ class QMAuctionCommand : public AuctionCommand,
   // The human opener's answer for the runner: kBidNotYet until chosen.
   int opening_answer_;
   bool popup_shown_ = false;
-  // Seats whose human pressed to bid since the runner's last step.
+  // Seats whose human pressed to bid since the runner's last step, and the
+  // next bid of the book (the one the window shows) when each pressed.
   uint32_t wished_bids_ = 0;
+  int wished_amounts_[4] = {};
   // The amount of the runner's bid being shown in the window, else -1.
   int shown_bid_ = -1;
   bool bidding_shown_ = false;

@@ -128,6 +128,24 @@ TEST_F(AuctionPresenterTest, ABidIsCheckedAgainstTheBiddersMeansAndTheRunnerPlac
   }
 }
 
+// A press bids the price the window showed: when another bid comes first
+// within the same step the price has risen and the press lapses; it is
+// taken once.
+TEST_F(AuctionPresenterTest, APressBidsThePriceShownOrNothing) {
+  OpenGame({SeatKind::kRandom, SeatKind::kRandom});
+  auto auction = Auction(kAuctionBankruptcy, false, 10);
+  StepFrame(auction.get());
+  ASSERT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidding);
+  const int shown = Runner(*auction)->book().NextBid();
+  const int limit = P(1)->GetMoney();
+  EXPECT_FALSE(auction->OnBid(1, shown));
+  EXPECT_FALSE(auction->WantsToBid(*auction, *P(1), shown + 10, limit)) << "outbid first: the press lapses";
+  EXPECT_FALSE(auction->WantsToBid(*auction, *P(1), shown, limit)) << "a lapsed press is not kept";
+  EXPECT_FALSE(auction->OnBid(1, shown));
+  EXPECT_TRUE(auction->WantsToBid(*auction, *P(1), shown, limit));
+  EXPECT_FALSE(auction->WantsToBid(*auction, *P(1), shown, limit)) << "taken once";
+}
+
 TEST_F(AuctionPresenterTest, ABidForASlotWithoutAPlayerIsRefused) {
   OpenGame({SeatKind::kRandom, SeatKind::kRandom});
   auto auction = Auction(kAuctionBankruptcy, false, 10);

@@ -1,0 +1,147 @@
+#pragma once
+// A player at the game screen for one human seat: before every frame it
+// looks for the seat's open question among the controller's commands, asks
+// a RandomChoicePolicy what the seat answers (once per question, on a
+// scratch command of the same kind, so the live one keeps only what the
+// screen writes) and gives that answer as a player would, with mouse and
+// key events sent through the window manager at the centre of the shown
+// button or window. After the frame it tells the policy which auction bids
+// the seat was asked for, so the policy draws exactly as it does in the
+// simulator, where the runner asks it directly.
+//
+// Faked, for windows this branch does not have or that need the board: the
+// board's picking (a chosen district or space reaches the presenter as the
+// board's selector would report a click); the items of an offer on the deal
+// screen (laid on the table as its item picker would lay them; the offer,
+// accept, refuse, cancel and OK buttons and the partner's panel are
+// clicked); the build panels (silent stand-ins: the policy fills the cart
+// and places the piece as in the simulator, and the panel reports the buy
+// or the cancel to the presenter). Where the recording display cannot read
+// back the pixels a pop-up's entity button is hit on, that button's message
+// goes to the game window as its click sends it.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/rect.h"
+
+class AuctionRunner;
+class Command;
+class GameWindow;
+class Player;
+class QMAuctionCommand;
+class QMDealCommand;
+class QMBuildPanelCommand;
+class QMGameController;
+class RandomChoicePolicy;
+class TWindow;
+class TWindowManager;
+class Button2D;
+
+class HumanPlayerDriver {
+ public:
+  HumanPlayerDriver(TWindowManager* manager, GameWindow* screen, QMGameController* controller,
+                    RandomChoicePolicy* policy, int seat);
+  ~HumanPlayerDriver();
+
+  // Answers what the seat is asked now; call before each frame.
+  void BeforeFrame();
+  // Tells the policy what the auction asked during the frame.
+  void AfterFrame();
+
+  // Why the driver could not go on (empty while it can).
+  const std::string& GetFault() const { return fault_; }
+  // What the driver did, one line per answer.
+  const std::vector<std::string>& GetActions() const { return actions_; }
+  // Frames in which the seat's question found no button to press yet.
+  int GetWaitingFrames() const { return waiting_frames_; }
+
+ private:
+  // [Input]
+  // Mouse move, press and release at the point.
+  void ClickAt(TPoint point);
+  // The named window, shown, anywhere on the screen's modal; false when it
+  // is not shown.
+  bool ClickWindow(const char* name);
+  bool ClickWindow(TWindow* window);
+  bool IsShown(const char* name) const;
+  TWindow* FindShown(const char* name) const;
+  // A pop-up's entity button, when shown and listening.
+  bool ClickButton(const Button2D* button);
+  // The seat's taxi button on its player panel.
+  bool ClickTaxi();
+  bool ClickChance();
+  void PressKey(int8_t key);
+
+  // [Questions]
+  Player* SeatPlayer() const;
+  bool IsSeatsQuestion(const Command* command) const;
+  // True when the command was answered or needs no answer now.
+  bool Handle(Command* command);
+  bool HandleDice(Command* command);
+  bool HandleAction(Command* command);
+  bool HandleBuy(Command* command);
+  bool HandleRent(Command* command);
+  bool HandleJailChoice(Command* command);
+  bool HandleTax(Command* command);
+  bool HandleTaxi(Command* command);
+  bool HandleJail(Command* command);
+  bool HandleChance(Command* command);
+  bool HandleDistrictChoice(Command* command);
+  bool HandleSpaceChoice(Command* command);
+  bool HandleAuction(QMAuctionCommand* auction);
+  bool HandleDeal(QMDealCommand* deal);
+  bool HandleBuild(QMBuildPanelCommand* build);
+  // A plan once per command: false when the command was planned before.
+  bool FirstSight(const Command* command);
+  void Did(const std::string& what);
+  void Fail(const std::string& why);
+
+  // [Auction]
+  const AuctionRunner* RunnerOf(const QMAuctionCommand* auction) const;
+  int LimitOf(const QMAuctionCommand* auction) const;
+
+  TWindowManager* manager_;
+  GameWindow* screen_;
+  QMGameController* controller_;
+  RandomChoicePolicy* policy_;
+  int seat_;
+
+  // The commands answered, with the count of commands posted by then. The
+  // game waits on an open question: one still open after the game posted
+  // more is taken for a new one where an ended one stood (its memory
+  // reused). A command posted while the question stays open (a checkpoint
+  // as the trade-unit wheel ends during the turn question) fools this: the
+  // question is then asked of the policy twice.
+  std::map<const Command*, uint64_t> planned_;
+  uint64_t frame_ = 0;
+  // The last button pressed for the open question, pressed again when the
+  // question stays open (a press the button did not take).
+  std::string last_press_;
+  uint64_t last_press_frame_ = 0;
+  // The answer decided for the open question and what is left to press.
+  const Command* pending_ = nullptr;
+  std::vector<std::string> presses_;
+
+  // The deal being followed and what its seat has answered.
+  const QMDealCommand* deal_ = nullptr;
+  int deal_step_ = -1;
+  const Player* deal_answering_ = nullptr;
+
+  // The auction being followed.
+  const QMAuctionCommand* auction_ = nullptr;
+  bool opening_given_ = false;
+  bool started_pressed_ = false;
+  // What the book looked like before the frame, and whether the policy was
+  // asked ahead for the price the seat is about to be asked.
+  bool bidding_before_ = false;
+  int highest_slot_before_ = -1;
+  int highest_bid_before_ = 0;
+  int price_seen_ = -1;
+  int asked_ahead_ = -1;
+
+  std::string fault_;
+  std::vector<std::string> actions_;
+  int waiting_frames_ = 0;
+};

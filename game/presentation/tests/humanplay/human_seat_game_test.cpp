@@ -1,0 +1,235 @@
+// A game with seat 0 human on the game screen: the shipped layout and
+// in-game windows, three computer players, 16 ms frames. A player at the
+// screen (HumanPlayerDriver) gives the answers the simulator's random seat
+// draws, with the same seed, by clicking the windows and pressing the
+// auction's seat key; the game's command history and its record at the end
+// (less the log lines, the clocks and the achievements) are then the
+// simulator's for `--policies random,ai,ai,ai --max-turns T`.
+//
+// The game is cut after 40 turns (20 in the sanitized build): later in
+// seed 1's game the two part (see the report of this branch). To look
+// further, KESTRANE_HUMANPLAY_SEED and KESTRANE_HUMANPLAY_TURNS (0: the whole
+// game) set the game, and KESTRANE_HUMANPLAY_DUMP=<path> writes both
+// histories to <path>.screen and <path>.simulated.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/task_list.h"
+#include "engine/foundation/tests/temp_folder.h"
+#include "engine/platform/audio_mixer.h"
+#include "engine/platform/fake_audio_device.h"
+#include "game/ai/random_choice_policy.h"
+#include "game/ai/simulated_game.h"
+#include "game/presentation/tests/humanplay/human_player_driver.h"
+#include "game/presentation/tests/humanplay/silent_build_panel.h"
+#include "game/presentation/tests/screen/game_screen_fixture.h"
+#include "game/rules/command.h"
+#include "gen_src/GameModelData.pb.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+// The record without what only the screen writes or counts: the log lines,
+// the clocks, the save stamp and a human's achievements (the screen's
+// achievement manager awards them; the simulator has none).
+GameModelData WithoutScreenMarks(const GameModelData& data) {
+  GameModelData copy = data;
+  copy.clear_history_entry();
+  copy.clear_game_timer();
+  copy.clear_time_stamp();
+  for (PlayerData& player : *copy.mutable_players()) {
+    player.mutable_persistent_stats()->clear_time_played();
+    player.clear_achievements();
+    player.clear_new_achivements();
+  }
+  return copy;
+}
+
+class HumanSeatGameTest : public GameScreenTest {
+ protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The pop-ups' entity pictures (their buttons are hit on their pixels)
+    // and the token icons.
+    for (const char* folder : {"menu", "game_static"}) {
+      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
+    }
+  }
+  // The sound card plays the frame's time (muted) and the ended streams go,
+  // as in play: otherwise every sound of the game stays live.
+  void HearFrame() {
+    if (auto* device = static_cast<TFakeAudioDevice*>(sounds_->GetDevice())) {
+      device->Skip(kMixRate * CustomWindow::kFrameIntervalMs / 1000);
+    }
+    sounds_->MainThreadUpdate();
+  }
+
+  static SimulationSetup Setup(uint32_t seed, int max_turns) {
+    SimulationSetup setup;
+    setup.seed = seed;
+    setup.seats = {SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer};
+    setup.max_turns = max_turns;
+    setup.keep_history = true;
+    setup.keep_final_model = true;
+    return setup;
+  }
+
+  // The commands the game waits for, with their phases.
+  static std::string Waiting(const QMGameController& controller) {
+    std::string text;
+    for (const Command* command : controller.GetPendingCommands()) {
+      text += std::string(typeid(*command).name()) + " '" + command->ToString() + "' phase " +
+              std::to_string(command->GetPhase()) + "; ";
+    }
+    return text;
+  }
+
+  // Outlives the screen, which may still name it as it closes.
+  SilentBuildPanels build_panels_;
+};
+
+// The checkpoints go to memory where the system has it: syncing them to a
+// busy disk took most of the time.
+std::filesystem::path SaveFolderBase() {
+  std::error_code error;
+  const std::filesystem::path memory = "/dev/shm";
+  return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
+  // The simulator gets the same cap.
+  const char* seed_text = std::getenv("KESTRANE_HUMANPLAY_SEED");
+  const char* turns_text = std::getenv("KESTRANE_HUMANPLAY_TURNS");
+  const SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : 1,
+                                      turns_text ? std::atoi(turns_text) : kSanitized ? 20 : 40);
+  const SimulationResult simulated = RunSimulatedGame(setup);
+  ASSERT_NE(simulated.end, SimulationResult::End::kHung);
+
+  QMGameController* controller = SetGame(MakeSimulatedGame(setup));
+  GameWindow* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  display_->platform.dx.KeepNoRecord();
+  const TempFolder saves(SaveFolderBase());
+  SetDataFolders(saves.Path().c_str(), "", "");
+  ASSERT_TRUE(EnterPlay(screen));
+  // The program's script loop, which runs the commands of pressed buttons.
+  Start("while true do WaitForMessage() end");
+  screen->GetAdvisor()->SetEnabled(controller->GetModel()->GetData()->use_advisor());
+  GameViews& views = screen->GetViews();
+  ASSERT_EQ(views.build_normal, nullptr) << "the build panels came: drive them instead";
+  views.build_normal = &build_panels_.normal;
+  views.build_special = &build_panels_.special;
+  views.build_hazard = &build_panels_.hazard;
+  views.earthquake = &build_panels_.earthquake;
+  views.planning_permission = &build_panels_.planning_permission;
+
+  // The random seat's own generator, seeded as the simulator seeds it.
+  RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
+  HumanPlayerDriver player(manager_, screen, controller, &random, 0);
+  // A game that records nothing for this long waits for an answer the
+  // player could not give.
+  constexpr int kIdleLimit = 6000;
+  int idle = 0;
+  size_t recorded = 0;
+  while (controller->GetRunState() == kRunRunning && idle < kIdleLimit && player.GetFault().empty() &&
+         (setup.max_turns == 0 || controller->GetHistory().size() < simulated.history.size())) {
+    player.BeforeFrame();
+    Frame();
+    TPlatform::Instance()->GetTaskList()->Run(0);
+    HearFrame();
+    player.AfterFrame();
+    idle = controller->GetHistory().size() == recorded ? idle + 1 : 0;
+    recorded = controller->GetHistory().size();
+  }
+  EXPECT_EQ(player.GetFault(), "") << "after " << player.GetActions().size() << " answers";
+  EXPECT_LT(idle, kIdleLimit) << "the game stood still with " << Waiting(*controller) << "; the player's last answer: "
+                              << (player.GetActions().empty() ? "none" : player.GetActions().back())
+                              << "; achievement shown " << screen->GetBoundWindow("achievement_popup")->IsShown()
+                              << ", advisor shown " << screen->GetAdvisor()->IsShown() << ", game time "
+                              << controller->GetModel()->GetData()->game_timer();
+  // The windows the seat answered on (seed 1's first 40 turns hold them
+  // all): the throw, the buy pop-up, the rent pop-up, the auction's seat
+  // key, the deal screen, the mortgage view.
+  if (setup.max_turns >= 40) {
+    for (const char* answer : {"Btn_ActionBar_DiceRoll", "OnBuyPopupButton", "OnRentPopupButton", "with the seat key",
+                               "btn_offer_left", "Btn_mortgage_accept"}) {
+      EXPECT_TRUE(std::any_of(player.GetActions().begin(), player.GetActions().end(),
+                              [answer](const std::string& action) { return action.find(answer) != std::string::npos; }))
+          << answer;
+    }
+  }
+  // What the player did, printed when the test fails.
+  struct PrintActions {
+    const HumanPlayerDriver& player;
+    ~PrintActions() {
+      if (!::testing::Test::HasFailure()) return;
+      for (const std::string& action : player.GetActions()) std::printf("  %s\n", action.c_str());
+    }
+  } print_actions{player};
+
+  // The trade-unit wheel's odds depend on the game's time, which the
+  // screen's animations and the player's clicks lengthen: the two games may
+  // part there, and only there.
+  const std::vector<std::string>& history = controller->GetHistory();
+  const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
+                                    simulated.history.end());
+  const bool whole = parted.first == history.end() && parted.second == simulated.history.end();
+  if (const char* dump = std::getenv("KESTRANE_HUMANPLAY_DUMP")) {
+    std::ofstream screen_out(std::string(dump) + ".screen"), simulated_out(std::string(dump) + ".simulated");
+    for (const std::string& line : history) screen_out << line << "\n";
+    for (const std::string& line : simulated.history) simulated_out << line << "\n";
+  }
+  if (setup.max_turns > 0) {
+    // Capped: the screen stopped once it had as many commands.
+    ASSERT_GE(history.size(), simulated.history.size());
+    EXPECT_TRUE(parted.second == simulated.history.end() ||
+                parted.second->rfind("TRADING_UNIT_COMMAND", 0) == 0)
+        << "parted at " << (parted.second - simulated.history.begin()) << ": " << *parted.first << " / "
+        << *parted.second;
+    if (parted.second != simulated.history.end() || history.size() != simulated.history.size()) return;
+    // The same commands applied: the same game.
+    GameModelData expected;
+    ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
+    EXPECT_EQ(WithoutScreenMarks(*controller->GetModel()->GetData()).ShortDebugString(),
+              WithoutScreenMarks(expected).ShortDebugString());
+    return;
+  }
+  if (!whole) {
+    ASSERT_TRUE(parted.first != history.end() && parted.second != simulated.history.end())
+        << "one game is a prefix of the other: " << history.size() << " / " << simulated.history.size();
+    EXPECT_EQ(parted.first->rfind("TRADING_UNIT_COMMAND", 0), 0u)
+        << "parted at " << (parted.first - history.begin()) << ": " << *parted.first << " / " << *parted.second;
+    EXPECT_EQ(parted.second->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
+    return;
+  }
+  EXPECT_EQ(controller->GetRunState(), kRunStopped);
+  GameModelData expected;
+  ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
+  EXPECT_EQ(WithoutScreenMarks(*controller->GetModel()->GetData()).ShortDebugString(),
+            WithoutScreenMarks(expected).ShortDebugString());
+}
+
+}  // namespace
