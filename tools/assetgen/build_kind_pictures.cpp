@@ -23,16 +23,7 @@ constexpr int kKindButton = 44;
 // A paper panel of the size with its shadow.
 template <int W, int H>
 bool WritePanel(const std::string& path) {
-  return DrawPng(path, W, H, [](cairo_t* cr) {
-    const double w = W - palette::kShadowDx - 2, h = H - palette::kShadowDy - 2;
-    RoundedRectPath(cr, 1 + palette::kShadowDx, 1 + palette::kShadowDy, w, h, 10);
-    cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
-    cairo_fill(cr);
-    RoundedRectPath(cr, 1, 1, w, h, 10);
-    SetColor(cr, palette::kPanelPaper);
-    cairo_fill_preserve(cr);
-    StrokeInInk(cr, 2.0);
-  });
+  return DrawPng(path, W, H, [](cairo_t* cr) { DrawPaperPanel(cr, W, H, 10); });
 }
 
 // The square face under a kind's icon: 1 up, 2 down, 3 over, 4 greyed.

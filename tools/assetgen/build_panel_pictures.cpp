@@ -20,17 +20,7 @@ constexpr int kLevelButtonSide = 48;
 
 // The panel: paper with an ink border and a soft shadow.
 bool WriteBuildPanel(const std::string& path) {
-  return DrawPng(path, kPanelW, kPanelH, [](cairo_t* cr) {
-    const double w = kPanelW - 2 - palette::kShadowDx;
-    const double h = kPanelH - 2 - palette::kShadowDy;
-    RoundedRectPath(cr, 1 + palette::kShadowDx, 1 + palette::kShadowDy, w, h, 10);
-    cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
-    cairo_fill(cr);
-    RoundedRectPath(cr, 1, 1, w, h, 10);
-    SetColor(cr, palette::kPanelPaper);
-    cairo_fill_preserve(cr);
-    StrokeInInk(cr, 2.0);
-  });
+  return DrawPng(path, kPanelW, kPanelH, [](cairo_t* cr) { DrawPaperPanel(cr, kPanelW, kPanelH, 10); });
 }
 
 // A level button's face: 1 up, 2 down, 3 over.

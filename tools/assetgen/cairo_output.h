@@ -54,6 +54,18 @@ inline void StrokeInInk(cairo_t* cr, double width) {
   cairo_stroke(cr);
 }
 
+// A w x h paper panel with an ink border and a soft shadow.
+inline void DrawPaperPanel(cairo_t* cr, double w, double h, double radius) {
+  RoundedRectPath(cr, 1 + palette::kShadowDx, 1 + palette::kShadowDy, w - 2 - palette::kShadowDx,
+                  h - 2 - palette::kShadowDy, radius);
+  cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
+  cairo_fill(cr);
+  RoundedRectPath(cr, 1, 1, w - 2 - palette::kShadowDx, h - 2 - palette::kShadowDy, radius);
+  SetColor(cr, palette::kPanelPaper);
+  cairo_fill_preserve(cr);
+  StrokeInInk(cr, 2.0);
+}
+
 // Fills the current path with a face of a building or object: the base
 // colour times the face's shade (palette::kLitFace, kShadeFace, kRoof),
 // outlined with the palette's faint 1-pixel ink.

@@ -15,18 +15,6 @@
 
 namespace {
 
-// A paper panel with an ink border and a soft shadow.
-void DrawPaperPanel(cairo_t* cr, double w, double h, double radius) {
-  RoundedRectPath(cr, 1 + palette::kShadowDx, 1 + palette::kShadowDy, w - 2 - palette::kShadowDx,
-                  h - 2 - palette::kShadowDy, radius);
-  cairo_set_source_rgba(cr, 0, 0, 0, palette::kShadowAlpha);
-  cairo_fill(cr);
-  RoundedRectPath(cr, 1, 1, w - 2 - palette::kShadowDx, h - 2 - palette::kShadowDy, radius);
-  SetColor(cr, palette::kPanelPaper);
-  cairo_fill_preserve(cr);
-  StrokeInInk(cr, 2.0);
-}
-
 template <int W, int H>
 bool WritePanel(const std::string& path) {
   return DrawPng(path, W, H, [](cairo_t* cr) { DrawPaperPanel(cr, W, H, 8); });

@@ -39,6 +39,15 @@ class EntityPixelTest : public GlTest {
     Renderer()->EndDraw(false);
   }
 
+  // The pixels in the box that are not black, sampling every other pixel.
+  int LitPixels(int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; y += 2) {
+      for (int x = x0; x < x1; x += 2) lit += (Pixel(x, y) & 0xFFFFFF) != 0;
+    }
+    return lit;
+  }
+
   FakePlatform platform_;
   TAssetManager assets_;
 };

@@ -46,19 +46,6 @@ class BoardWholeGameTest : public PresenterTest {
       ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
     }
   }
-  // Checkpoints go to memory where the system has it.
-  static std::filesystem::path SaveFolderBase() {
-    std::error_code error;
-    const std::filesystem::path memory = "/dev/shm";
-    return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
-  }
-  // Ended sounds are let go, as the program's pump does.
-  void HearFrame() {
-    if (auto* device = static_cast<TFakeAudioDevice*>(sounds_->GetDevice())) {
-      device->Skip(kMixRate * CustomWindow::kFrameIntervalMs / 1000);
-    }
-    sounds_->MainThreadUpdate();
-  }
 
   // What the board shows against the model; the number of mismatches,
   // each reported.

@@ -33,23 +33,6 @@ GameModelData Comparable(const GameModelData& data) {
 class WholeGameTest : public PresenterTest {
  protected:
   RecordingTurnViews turn_views_{&log_};
-  // The checkpoints the game saves every turn go to memory where the
-  // system has it: syncing them to a busy disk took most of the time.
-  static std::filesystem::path SaveFolderBase() {
-    std::error_code error;
-    const std::filesystem::path memory = "/dev/shm";
-    return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
-  }
-  // The sound card plays the frame's time (muted) and the program's pump
-  // lets the ended streams go, as in play: otherwise every sound of the game
-  // (each footstep) stays live with its buffer, and each refill pass walks
-  // them all.
-  void HearFrame() {
-    if (auto* device = static_cast<TFakeAudioDevice*>(sounds_->GetDevice())) {
-      device->Skip(kMixRate * CustomWindow::kFrameIntervalMs / 1000);
-    }
-    sounds_->MainThreadUpdate();
-  }
 };
 
 // One test a seed, so that the seeds run side by side in the test shards.

@@ -66,14 +66,6 @@ class HumanSeatGameTest : public GameScreenTest {
       ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
     }
   }
-  // The sound card plays the frame's time (muted) and the ended streams go,
-  // as in play: otherwise every sound of the game stays live.
-  void HearFrame() {
-    if (auto* device = static_cast<TFakeAudioDevice*>(sounds_->GetDevice())) {
-      device->Skip(kMixRate * CustomWindow::kFrameIntervalMs / 1000);
-    }
-    sounds_->MainThreadUpdate();
-  }
 
   static SimulationSetup Setup(uint32_t seed, int max_turns) {
     SimulationSetup setup;
@@ -98,14 +90,6 @@ class HumanSeatGameTest : public GameScreenTest {
   // Outlives the screen, which may still name it as it closes.
   SilentBuildPanels build_panels_;
 };
-
-// The checkpoints go to memory where the system has it: syncing them to a
-// busy disk took most of the time.
-std::filesystem::path SaveFolderBase() {
-  std::error_code error;
-  const std::filesystem::path memory = "/dev/shm";
-  return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;

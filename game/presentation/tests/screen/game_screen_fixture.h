@@ -6,8 +6,10 @@
 // user folder; and the game object released after every test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/foundation/tests/temp_folder.h"
@@ -116,6 +118,24 @@ class GameScreenTest : public ScreenTest {
   }
 
   std::string UserFile(const std::string& name) const { return user_.Path() + "/" + name; }
+
+  // Long games: the sound card plays the frame's time (muted) and the
+  // program's pump lets the ended streams go, as in play; otherwise every
+  // sound of the game (each footstep) stays live with its buffer, and each
+  // refill pass walks them all.
+  void HearFrame() {
+    if (auto* device = static_cast<TFakeAudioDevice*>(sounds_->GetDevice())) {
+      device->Skip(kMixRate * CustomWindow::kFrameIntervalMs / 1000);
+    }
+    sounds_->MainThreadUpdate();
+  }
+  // Where a long game's checkpoints go: memory where the system has it
+  // (syncing them to a busy disk took most of the time).
+  static std::filesystem::path SaveFolderBase() {
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+  }
 
   TempFolder user_;
   std::unique_ptr<TSoundManager> sounds_;

@@ -27,13 +27,6 @@ class TradeUnitPixels : public EntityPixelTest {
     Renderer()->End2d();
     Renderer()->EndDraw(false);
   }
-  int LitPixels(int x0, int y0, int x1, int y1) {
-    int lit = 0;
-    for (int y = y0; y < y1; y += 2) {
-      for (int x = x0; x < x1; x += 2) lit += (Pixel(x, y) & 0xFFFFFF) != 0;
-    }
-    return lit;
-  }
   // The wheel's box folded into one number, to tell faces apart.
   uint64_t BoxPrint() {
     uint64_t print = 1469598103934665603ull;
