@@ -10,7 +10,6 @@
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
-#include "game/rules/save_game_check.h"
 #include "gen_src/AIData.pb.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
@@ -86,24 +85,19 @@ void KestraneGame::MergeProfiles(GameModel* model) {
     const Profile* profile = profiles_.FindByUid(data->uid());
     if (profile == nullptr) continue;
     const Player* stored = profile->GetPlayer();
+    // The profile holds the career so far, this game's share included up to
+    // its last save or end (every save and every game's end writes the
+    // game's running totals into it): the game plays on from there, so
+    // another game played since is kept and nothing is counted twice.
     data->mutable_persistent_stats()->CopyFrom(stored->GetData()->persistent_stats());
     player->SetAchievements(stored->GetAchievements());
     data->set_name(stored->GetName());
-    if (player->GetOwnComputerPlayer() != nullptr) TakeCharacter(model, data, stored->GetData()->ai());
+    // The character is the profile's (edited between games); what the
+    // computer player remembers of this game stays the save's own.
+    if (player->GetOwnComputerPlayer() != nullptr) {
+      data->mutable_ai()->mutable_characterism()->CopyFrom(stored->GetData()->ai().characterism());
+    }
   }
-}
-
-void KestraneGame::TakeCharacter(GameModel* model, PlayerData* data, const AIData& character) {
-  // The profiles file is not checked as a saved game is: a character whose
-  // memories name seats or districts this game lacks would mislead the
-  // computer player, so the save's own stays then.
-  const AIData saved = data->ai();
-  data->mutable_ai()->CopyFrom(character);
-  std::string error;
-  if (CheckSavedGame(*model->GetData(), &error)) return;
-  Log(kLogError, "The profile of %s does not fit the game (%s): its saved character stays",
-      data->name().c_str(), error.c_str());
-  data->mutable_ai()->CopyFrom(saved);
 }
 
 bool KestraneGame::SaveGame(int slot) {

@@ -24,9 +24,7 @@
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/player_profile_manager.h"
 
-class AIData;
 class GameModel;
-class PlayerData;
 class KestraneGame {
  public:
   // The slots a game may be saved into or loaded from.
@@ -59,8 +57,9 @@ class KestraneGame {
   // The controller quits its game and opens the slot's (slot 0 as a new
   // game, the others resumed at their checkpoint); each player whose uid
   // has a profile takes the profile's career, achievements, name and, for
-  // a computer player, character. False, leaving the controller without a
-  // game, when the slot does not open.
+  // a computer player, character, keeping the memories the save holds.
+  // False, leaving the controller without a game, when the slot does not
+  // open.
   bool LoadGame(int slot);
   // Slots 1 to 5: the quick-save file, read whole and checked, becomes the
   // slot's file; then the profiles take the game's results and are saved,
@@ -91,11 +90,10 @@ class KestraneGame {
   // The slot's real path; empty for a slot outside 0..5 or without a user
   // folder.
   static std::string SlotPath(int slot);
-  // Each player whose uid has a profile takes what the profile stores.
+  // Each player whose uid has a profile takes the profile's career,
+  // achievements, name and (a computer player) character; the game's own
+  // memories stay.
   void MergeProfiles(GameModel* model);
-  // A computer player takes its profile's character and memories, when
-  // they fit the game.
-  static void TakeCharacter(GameModel* model, PlayerData* data, const AIData& character);
 
   std::unique_ptr<QMGameController> controller_;
   std::shared_ptr<TickController> tick_controller_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/foundation/tests/temp_folder.h"
@@ -183,24 +184,77 @@ TEST_F(KestraneGameTest, LoadingMergesTheProfilesByUid) {
   EXPECT_EQ(seat2->GetAchievements(), 0u);
 }
 
-// A profile's character whose memories name a seat this game lacks would
-// mislead the computer player: the save's own character stays.
-TEST_F(KestraneGameTest, AProfilesCharacterThatDoesNotFitTheGameIsNotTaken) {
-  PlayerProfileManager profiles;
-  Profile* bot = profiles.AddProfile(kProfileComputer);
-  PlayerData* stored = bot->GetPlayer()->GetData();
-  stored->set_uid(102);
-  stored->set_name("Bot");
-  stored->mutable_ai()->mutable_characterism()->set_personality_flags(AIData::PERSONALITYTRAIT_GAMBLER);
-  stored->mutable_ai()->mutable_turn_memory()->set_deal_player_request(3);
-  ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
-  SaveGameFile("SAVE_01");
+// A save loaded after another game was played: the computer player takes
+// its profile's character but keeps the memories of its own game (the
+// profile's, from an older file, are another game's), and the career goes
+// on from the profile's, so across save, other game and load each game's
+// share is counted once.
+TEST_F(KestraneGameTest, ALoadedGameKeepsItsMemoriesAndCountsTheCareerOnce) {
+  SaveProfiles();
+  {
+    PlayerProfileManager profiles;
+    ASSERT_TRUE(profiles.Load(UserFile("PROFILES")));
+    AIData* stored = profiles.FindByUid(102)->GetPlayer()->GetData()->mutable_ai();
+    stored->mutable_static_memory()->set_last_player_who_attacked_me(0);
+    stored->mutable_turn_memory()->set_deal_player_request(2);
+    ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
+  }
+  {
+    std::unique_ptr<GameModel> model = MakeGame();
+    AIData* ai = model->GetPlayer(1)->GetData()->mutable_ai();
+    ai->mutable_static_memory()->set_last_player_who_attacked_me(2);
+    ai->mutable_static_memory()->add_district_previously_dealt(4);
+    ai->mutable_turn_memory()->set_deal_player_request(0);
+    ASSERT_TRUE(GameModel::Save(UserFile("SAVE_01"), model.get()));
+  }
   KestraneGame* game = KestraneGame::Instance();
+  QMGameController* controller = game->GetController();
+  const auto bot = [&] { return controller->GetModel()->GetPlayer(1)->GetData(); };
+  // Plays ms of the game (the bot's time and its salary grow), ends it when
+  // asked (as the end of a game does), then reaches a checkpoint.
+  const auto play = [&](uint32_t ms, bool end) {
+    PlayerData::PersistentStats* stats = bot()->mutable_persistent_stats();
+    stats->set_time_played(stats->time_played() + ms);
+    stats->set_total_salary(stats->total_salary() + 2);
+    if (end) {
+      stats->set_games_played(stats->games_played() + 1);
+      game->GetProfiles().UpdateFromGame(controller->GetModel());
+      ASSERT_TRUE(game->SaveProfiles());
+    }
+    Command::Step(controller->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+  };
+  const auto career = [&] {
+    PlayerProfileManager profiles;
+    EXPECT_TRUE(profiles.Load(UserFile("PROFILES")));
+    const PlayerData::PersistentStats& stats = profiles.FindByUid(102)->GetPlayer()->GetData()->persistent_stats();
+    return std::tuple{stats.time_played(), stats.total_salary(), stats.games_played()};
+  };
+
   ASSERT_TRUE(game->LoadGame(1));
-  const PlayerData* loaded = game->GetController()->GetModel()->GetPlayer(1)->GetData();
-  EXPECT_EQ(loaded->name(), "Bot");
-  EXPECT_EQ(loaded->ai().characterism().personality_flags(), 0u);
-  EXPECT_EQ(loaded->ai().turn_memory().deal_player_request(), -1);
+  EXPECT_EQ(bot()->ai().characterism().personality_flags(), static_cast<uint32_t>(AIData::PERSONALITYTRAIT_GAMBLER));
+  EXPECT_EQ(bot()->ai().static_memory().last_player_who_attacked_me(), 2);
+  ASSERT_EQ(bot()->ai().static_memory().district_previously_dealt_size(), 1);
+  EXPECT_EQ(bot()->ai().turn_memory().deal_player_request(), 0);
+  play(1000, false);
+  ASSERT_TRUE(game->SaveGame(2));
+  EXPECT_EQ(career(), std::tuple(1000u, 2u, 7u));
+
+  // Another game of the same players, played to its end.
+  ASSERT_TRUE(game->LoadGame(1));
+  play(500, true);
+  EXPECT_EQ(career(), std::tuple(1500u, 4u, 8u));
+
+  // The first game again, from its save: the other game is kept, the
+  // first game's share before the save is not counted again.
+  ASSERT_TRUE(game->LoadGame(2));
+  EXPECT_EQ(bot()->persistent_stats().time_played(), 1500u);
+  EXPECT_EQ(bot()->ai().static_memory().last_player_who_attacked_me(), 2);
+  EXPECT_EQ(bot()->ai().turn_memory().deal_player_request(), 0);
+  EXPECT_EQ(bot()->ai().characterism().personality_flags(), static_cast<uint32_t>(AIData::PERSONALITYTRAIT_GAMBLER));
+  play(200, true);
+  EXPECT_EQ(career(), std::tuple(1700u, 6u, 9u));
+  ASSERT_TRUE(game->SaveGame(3));
+  EXPECT_EQ(career(), std::tuple(1700u, 6u, 9u));
 }
 
 // A save into a slot is the quick-save file byte for byte (the game as at
