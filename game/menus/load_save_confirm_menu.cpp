@@ -89,7 +89,7 @@ void LoadSaveConfirmMenu::FillPanels(const GameModel& model) {
       menus::SetText(text, line.label);
       menus::SetShown(text, true);
     }
-    menus::ShowPanelImages(this, panel, static_cast<int>(player->GetData()->mover_type()));
+    menus::ShowPanelImages(this, panel, seat, static_cast<int>(player->GetData()->mover_type()));
   }
 }
 

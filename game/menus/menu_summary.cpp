@@ -61,13 +61,19 @@ void ShowOwnedDistricts(TWindow* root, int panel, const Player& player) {
   }
 }
 
-void ShowPanelImages(TWindow* root, int panel, int token) {
+TString NamePlateImageName(int seat) {
+  return seat >= 0 && seat < kSummaryPanels ? TString::Format("menu/ico_playername_0%d", seat + 1) : TString();
+}
+
+void ShowPanelImages(TWindow* root, int panel, int seat, int token) {
   SetShown(AnyMenuChild(root, TString::Format("card_shadow_%d", panel)), true);
   if (TImage* avatar = MenuChild<TImage>(root, TString::Format("avatar_%d", panel))) {
     SetPicture(avatar, AvatarImageName(token));
     avatar->Show();
   }
-  SetShown(AnyMenuChild(root, TString::Format("player_color_%d", panel)), true);
+  const TString plate = TString::Format("player_color_%d", panel);
+  SetPicture(MenuChild<TImage>(root, plate), NamePlateImageName(seat));
+  SetShown(AnyMenuChild(root, plate), true);
 }
 
 }  // namespace menus

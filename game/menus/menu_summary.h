@@ -36,7 +36,10 @@ void HidePanel(TWindow* root, int panel, const char* const* window_formats, int 
 // shows nothing.
 void ShowOwnedDistricts(TWindow* root, int panel, const Player& player);
 // "card_shadow_k" shown, "avatar_k" shown with the token's picture,
-// "player_color_k" shown.
-void ShowPanelImages(TWindow* root, int panel, int token);
+// "player_color_k" shown with the name plate of the seat (0..3), in the
+// seat's colour as the game shows it.
+void ShowPanelImages(TWindow* root, int panel, int seat, int token);
+// "menu/ico_playername_0<seat + 1>"; empty for a seat outside 0..3.
+TString NamePlateImageName(int seat);
 
 }  // namespace menus

@@ -109,8 +109,6 @@ void TResultsMenu::Show() {
     const int row = static_cast<int>(index) + 1;
     const Player* player = model->GetPlayer(order[index]);
     menus::SetText(player_name_texts_[index], Escaped(player->GetName()));
-    menus::SetPicture(menus::MenuChild<TImage>(this, TString::Format("player_color_%d", row)),
-                      TString::Format("menu/ico_playername_0%d", order[index] + 1));
     menus::SetText(net_worth_texts_[index], player->IsActive() ? menus::MenuString("result.networth",
                                                                                    FormatMoney(player->GetWorth()).c_str())
                                                                : menus::MenuString("result.bankrupted"));
@@ -121,7 +119,7 @@ void TResultsMenu::Show() {
       menus::SetText(mark, menus::MenuString("achievement"));
       menus::SetShown(mark, true);
     }
-    menus::ShowPanelImages(this, row, static_cast<int>(player->GetData()->mover_type()));
+    menus::ShowPanelImages(this, row, order[index], static_cast<int>(player->GetData()->mover_type()));
   }
   if (model) FillRecords(*model);
   MenuWindow::Show();

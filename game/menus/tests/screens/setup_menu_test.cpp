@@ -3,6 +3,7 @@
 // and the computer profile editor.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "game/ai/ai.h"
 #include "game/menus/computer_profile_menu.h"
 #include "game/menus/custom_text_edit.h"
+#include "game/menus/menu_summary.h"
 #include "game/menus/player_profile_menu.h"
 #include "game/menus/setup_drop_downs.h"
 #include "game/menus/setup_menu.h"
 #include "game/menus/tests/support/menu_screens_fixture.h"
+#include "game/rules/headless_controller.h"
 #include "game/rules/money_text.h"
 #include "game/rules/profile.h"
 
@@ -480,6 +483,72 @@ TEST_F(SetupMenuTest, FourComputerRowsCarryTheirCharactersIntoSlotZero) {
     EXPECT_EQ(ai->PlanningPermissionStrategy(), characters[i].planning_permission);
     EXPECT_EQ(ai->BargainerStrategy(), characters[i].bargainer);
     EXPECT_EQ(ai->ExpansionStrategy(), characters[i].expansion);
+  }
+}
+
+// The four characters again, the computer profiles named as the simulator
+// names its seats, and a fixed clock, from which a new game takes its seed:
+// the game the set-up starts, played headless by the game object's
+// controller (as the game screen plays it, without showing anything),
+// records the simulator's command history, up to the same turn cap.
+// Saved into a slot at its last checkpoint, its load confirmation shows
+// each player with the token of its set-up row on its seat's name plate.
+TEST_F(SetupMenuTest, FourComputerRowsStartTheSimulatorsGame) {
+  constexpr uint32_t kSeed = 5;
+  SimulationSetup simulation;
+  simulation.seed = kSeed;
+  simulation.seats.assign(4, SeatKind::kComputer);
+  simulation.characters = {{1 | 8, 2, 0, 1, 2}, {2, 1, 1, 1, 1}, {64 | 32, 0, 2, 0, 0}, {0, 2, 2, 2, 2}};
+  simulation.keep_history = true;
+  simulation.max_turns = 30;
+  simulation.parameters = KestraneGame::Instance()->GetAIParameters();
+  const bool simulated_advice = MakeSimulatedGame(simulation)->GetData()->use_advisor();
+  const SimulationResult simulated = RunSimulatedGame(simulation);
+  ASSERT_EQ(simulated.end, SimulationResult::End::kTurnCap);
+
+  AddProfile(kProfileHuman, "Ann");
+  for (int i = 0; i < 4; ++i) {
+    AI* ai = dynamic_cast<AI*>(AddProfile(kProfileComputer, "P" + std::to_string(i))->GetPlayer()->GetAI());
+    const SeatCharacter& character = simulation.characters[i];
+    ai->ToggleTraits(character.traits);
+    ai->SetStrategies(character.risk, character.planning_permission, character.bargainer, character.expansion);
+  }
+  struct FixedClock {
+    FixedClock() { GameModel::SetTimeSource([] { return static_cast<std::time_t>(kSeed); }); }
+    ~FixedClock() { GameModel::SetTimeSource(nullptr); }
+  } clock;
+  SetupMenu* setup = OpenSetup();
+  ASSERT_TRUE(setup && setup->IsShown());
+  Run("OnSetupChoosePlayerType(1, 1) OnSetupChoosePlayerType(3, 1) OnSetupChoosePlayerType(4, 1)");
+  for (int row = 1; row <= 4; ++row) Run("OnSetupSetProfile(" + std::to_string(row) + ", " + std::to_string(row - 1) + ")");
+  Run(std::string("OnSetupAdvice(") + (simulated_advice ? "true" : "false") + ")");
+  ASSERT_EQ(Eval("OnSetupStartGame()"), "true");
+
+  QMGameController* controller = KestraneGame::Instance()->GetController();
+  ASSERT_NE(controller->GetModel(), nullptr);
+  // As the game screen attaches the game object's tuning values.
+  controller->GetModel()->SetAIParameters(KestraneGame::Instance()->GetAIParameters());
+  controller->Start();
+  const std::vector<std::string>& history = controller->GetHistory();
+  for (uint64_t frame = 0; frame < 4 * simulated.frames && history.size() < simulated.history.size() &&
+                           controller->Update(HeadlessController::kFrameMs) == kRunRunning;
+       ++frame) {
+  }
+  ASSERT_GE(history.size(), simulated.history.size());
+  EXPECT_EQ(std::vector<std::string>(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(simulated.history.size())),
+            simulated.history);
+
+  ASSERT_TRUE(KestraneGame::Instance()->SaveGame(2));
+  Run("OnLoadMenuBtnSaveSlot(1)");
+  MenuWindow* confirm = root_->GetLoadConfirmMenu();
+  ASSERT_TRUE(confirm->IsShown());
+  for (int row = 1; row <= 4; ++row) {
+    SCOPED_TRACE(row);
+    const std::string panel = std::to_string(row);
+    EXPECT_EQ(Label(confirm, "playername_" + panel), "P" + std::to_string(row - 1));
+    EXPECT_TRUE(ShowsPicture(confirm, "avatar_" + panel,
+                             std::string("menu/ico_avatar_") + menus::TokenLetter(setup->GetRowToken(row))));
+    EXPECT_TRUE(ShowsPicture(confirm, "player_color_" + panel, "menu/ico_playername_0" + panel));
   }
 }
 
