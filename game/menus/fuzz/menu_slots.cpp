@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/foundation/virtual_paths.h"
 #include "engine/script/lua_table.h"
@@ -41,15 +43,27 @@ void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+// The style a layout gives a confirmation in that mode. Made once: a run
+// that ends holding more blocks than it began with (the script's own
+// garbage) makes the fuzzer scan the whole heap for leaks after it.
+TWindowStyle* ConfirmationStyle(int mode) {
+  static TScript* script = new TScript();
+  static std::map<int, std::pair<std::unique_ptr<TLuaTable>, std::unique_ptr<TWindowStyle>>>* styles =
+      new std::map<int, std::pair<std::unique_ptr<TLuaTable>, std::unique_ptr<TWindowStyle>>>();
+  auto& style = (*styles)[mode];
+  if (!style.second) {
+    script->DoLuaString(("return { mode = " + std::to_string(mode) + " }").c_str(), -1, 1);
+    style.first = std::make_unique<TLuaTable>(script->GetState());
+    style.second = std::make_unique<TWindowStyle>(style.first.get());
+  }
+  return style.second.get();
+}
+
 // The confirmation in a mode, set up by its style as a layout sets it.
 void ShowConfirmation(int mode) {
-  static TScript* script = new TScript();
-  script->DoLuaString(("return { mode = " + std::to_string(mode) + " }").c_str(), -1, 1);
-  TLuaTable table(script->GetState());
-  TWindowStyle style(&table);
   LoadSaveConfirmMenu screen;
   hand_built::AddSummaryPanels(&screen);
-  screen.PostInit(&style);
+  screen.PostInit(ConfirmationStyle(mode));
   if (mode != LoadSaveConfirmMenu::kOverwriteMode) screen.Show();
 }
 
