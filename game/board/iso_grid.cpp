@@ -1,6 +1,9 @@
 #include "game/board/iso_grid.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "engine/render/sprite.h"
 #include "game/board/iso_sprite.h"
@@ -69,13 +72,17 @@ GridCell IsoGrid::WorldToCell(const TVec2& point) const {
 }
 
 float IsoGrid::ComputeKey(const IsoSprite& sprite) {
-  float key = 0.001f * static_cast<float>(sprite.layer_) + (sprite.cell_.x + sprite.cell_.y) + sprite.depth_bias_;
-  switch (sprite.sort_mode_) {
+  return ComputeKey(sprite.cell_, sprite.layer_, sprite.depth_bias_, sprite.sort_mode_);
+}
+
+float IsoGrid::ComputeKey(const TVec2& cell, int layer, float depth_bias, int sort_mode) {
+  float key = 0.001f * static_cast<float>(layer) + (cell.x + cell.y) + depth_bias;
+  switch (sort_mode) {
     case 1:
-      key += 0.01f * sprite.cell_.y - 0.5f;
+      key += 0.01f * cell.y - 0.5f;
       break;
     case 2:
-      key += 0.01f * sprite.cell_.x - 0.5f;
+      key += 0.01f * cell.x - 0.5f;
       break;
     case 3:
       key -= 0.5f;
@@ -129,6 +136,8 @@ void IsoGrid::UpdateSprite(IsoSprite* sprite) {
   auto [first, last] = depth_map_.equal_range(old_key);
   for (auto it = first; it != last; ++it) {
     if (it->second.get() == sprite) {
+      // Already last under the same key: where a new insertion would go.
+      if (std::next(it) == last && std::bit_cast<uint32_t>(key) == std::bit_cast<uint32_t>(it->first)) return;
       auto node = depth_map_.extract(it);
       node.key() = key;
       depth_map_.insert(std::move(node));

@@ -48,7 +48,10 @@ class IsoGrid {
   // Takes the sprite off (its entry under its stored key); nothing when absent.
   void RemoveSprite(IsoSprite* sprite);
   // Re-keys a sprite on the grid; one taken off gets its key but stays off.
+  // The entry goes after the others of equal key.
   void UpdateSprite(IsoSprite* sprite);
+  // The key a sprite with these fields gets.
+  static float ComputeKey(const TVec2& cell, int layer, float depth_bias, int sort_mode);
 
   // The tileset, then every sprite from the highest key down.
   void Draw();

@@ -35,6 +35,11 @@ class IsoSprite : public TAnimatedSprite {
   void SetSortMode(int mode);
   void SetDepthBias(float bias);
   void SetLayerInGrid(int layer);
+  // The cell, layer, bias and sort mode at once, re-keyed once: what the
+  // setters above give one after another (a cell or bias that is not finite
+  // ignored) whenever the key they end with is finite. False, with nothing
+  // changed, when that key is not finite: the caller then runs the setters.
+  bool SetKeyFields(const TVec2& cell, int layer, float depth_bias, int sort_mode);
 
   // The grid's hit test of this sprite at a world point; the engine's own
   // hit test stays reachable.
@@ -54,6 +59,8 @@ class IsoSprite : public TAnimatedSprite {
 
  private:
   friend class IsoGrid;
+  // The translation of the cell plus the screen offset.
+  void PlaceAtCell();
 
   TString name_;
   IsoGrid* grid_;
