@@ -26,7 +26,9 @@ std::shared_ptr<IsoSprite> IsoSprite::From(TSprite* sprite) {
 
 IsoSprite::IsoSprite(IsoGrid* grid, const TString& name) : TAnimatedSprite(0), name_(name), grid_(grid) {}
 
-IsoSprite::~IsoSprite() = default;
+IsoSprite::~IsoSprite() {
+  if (rekey_pending_ && grid_) grid_->ForgetPending(this);
+}
 
 void IsoSprite::Draw(const TDrawParams& parent, int32_t depth) {
   if (IsVisible()) TAnimatedSprite::Draw(parent, depth);

@@ -2,6 +2,7 @@
 // IsoSprite: an animated sprite standing on one cell of an IsoGrid. Its
 // place on screen and in the grid's drawing order both follow from its
 // cell; every setter re-keys it at once. Always held by a shared pointer.
+#include <cstdint>
 #include <memory>
 
 #include "engine/foundation/tstring.h"
@@ -71,4 +72,9 @@ class IsoSprite : public TAnimatedSprite {
   float depth_bias_ = 0;
   int sort_mode_ = 0;
   bool on_grid_ = false;
+  // Re-keyed while on the grid: the entry still stands under entry_key_
+  // until the grid moves it (IsoGrid::UpdateSprite).
+  bool rekey_pending_ = false;
+  float entry_key_ = 0;
+  uint64_t rekey_order_ = 0;
 };

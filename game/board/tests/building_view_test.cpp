@@ -61,11 +61,13 @@ std::string StandInPartsXml() {
 }
 
 // A piece's sprites built and placed setter by setter, one call per field as
-// the layout is described: the model the instance's own placement (fewer
-// re-keys, names kept) must match exactly, depth order included.
+// the layout is described, each entry moved on the depth map at once (the
+// map is read after every setter): the model the instance's own placement
+// (fewer re-keys, moved when the map is next read, names kept) must match
+// exactly, depth order included.
 class StepByStepPiece {
  public:
-  StepByStepPiece(Building* building, IsoGrid* grid) : building_(building) {
+  StepByStepPiece(Building* building, IsoGrid* grid) : building_(building), grid_(grid) {
     const int type = building->GetType();
     const int id = building->GetId();
     for (int i = 0; i < GetBuildingPartCount(type); ++i) {
@@ -104,8 +106,11 @@ class StepByStepPiece {
       const int index = static_cast<int>(i);
       if (!skip_placement) {
         parts_[i]->SetCell(cell);
+        Settle();
         if (GetBuildingPartSortValue(type, index) == 1) parts_[i]->SetSortMode(r % 2 == 0 ? 1 : 2);
+        Settle();
         parts_[i]->SetDepthBias(GetBuildingPartDepthBias(type, r, index));
+        Settle();
       }
       parts_[i]->Play(TString::Format("Anim%d_%d_part%d", type, r, index + 1));
     }
@@ -117,25 +122,35 @@ class StepByStepPiece {
       IsoSprite* back = stacks_[j]->GetFirstBackPiece();
       for (IsoSprite* first : {front, back}) {
         first->SetLayerInGrid(0);
+        Settle();
         first->SetDepthBias(0);
+        Settle();
         first->SetCell(at);
+        Settle();
       }
       const float bias = (anchor < parts_.size() ? parts_[anchor]->GetDepthKey() : 0.0f) - front->GetDepthKey();
       front->SetDepthBias(bias);
+      Settle();
       back->SetDepthBias(bias);
+      Settle();
       front->SetLayerInGrid(shape[j].x + shape[j].y - 5);
+      Settle();
       back->SetLayerInGrid(shape[j].x + shape[j].y + 5);
+      Settle();
       dust_[j]->SetCell(at);
+      Settle();
     }
   }
 
  private:
+  void Settle() const { grid_->GetDepthMap(); }
   int Rotation() const {
     const int stored = building_->GetRotation();
     return building_->GetShape(stored) ? stored : building_->GetShapes().begin()->first;
   }
 
   Building* building_;
+  IsoGrid* grid_;
   std::vector<std::shared_ptr<IsoSprite>> parts_;
   std::vector<std::unique_ptr<BuildAnimation>> stacks_;
   std::vector<std::shared_ptr<IsoSprite>> dust_;
@@ -572,8 +587,12 @@ TEST_F(BuildingViewTest, RandomMovesAndTurnsLayOutAsSetterBySetterPlacement) {
     const bool skip = random() % 4 == 0;
     views_[n]->GetInstance()->Layout(skip);
     models[n]->Layout(skip);
-    ASSERT_EQ(DepthOrder(grid_), DepthOrder(model_grid)) << "step " << step;
+    // The grids read now and then, so that re-keys also pile up between.
+    if (random() % 8 == 0) {
+      ASSERT_EQ(DepthOrder(grid_), DepthOrder(model_grid)) << "step " << step;
+    }
   }
+  EXPECT_EQ(DepthOrder(grid_), DepthOrder(model_grid));
   models.clear();
 }
 
