@@ -131,7 +131,10 @@ void IsoGrid::RemoveSprite(IsoSprite* sprite) {
 void IsoGrid::UpdateSprite(IsoSprite* sprite) {
   if (!sprite || sprite->grid_ != this) return;
   const float key = ComputeKey(*sprite);
-  if (!std::isfinite(key)) return;
+  if (std::isfinite(key)) Rekey(sprite, key);
+}
+
+void IsoGrid::Rekey(IsoSprite* sprite, float key) {
   if (sprite->on_grid_ && !sprite->rekey_pending_) {
     sprite->rekey_pending_ = true;
     sprite->entry_key_ = sprite->depth_key_;

@@ -85,6 +85,8 @@ class IsoGrid {
   // The key of the sprite's cell, layer, bias and sort mode.
   static float ComputeKey(const IsoSprite& sprite);
   bool Contains(const IsoSprite* sprite, float key) const;
+  // UpdateSprite with the sprite's new key, finite, computed.
+  void Rekey(IsoSprite* sprite, float key);
   // Moves the entries of the sprites re-keyed since the map was last used.
   void MovePendingEntries() const;
   // A sprite going away while its entry waits to move (never on the map).

@@ -75,13 +75,14 @@ bool IsoSprite::SetKeyFields(const TVec2& cell, int layer, float depth_bias, int
   const bool moves = IsFinitePoint(cell);
   const TVec2 new_cell = moves ? cell : cell_;
   const float new_bias = std::isfinite(depth_bias) ? depth_bias : depth_bias_;
-  if (!std::isfinite(IsoGrid::ComputeKey(new_cell, layer, new_bias, sort_mode))) return false;
+  const float key = IsoGrid::ComputeKey(new_cell, layer, new_bias, sort_mode);
+  if (!std::isfinite(key)) return false;
   cell_ = new_cell;
   layer_ = layer;
   depth_bias_ = new_bias;
   sort_mode_ = sort_mode;
   if (moves) PlaceAtCell();
-  grid_->UpdateSprite(this);
+  grid_->Rekey(this, key);
   return true;
 }
 
