@@ -7,8 +7,9 @@
 // (the tilesets' draws: at most 11).
 //
 // BM_RekeyAgainstBareMultimap: 1,000 grid sprites each moved to another
-// cell (IsoSprite::SetCell re-keys it in the grid's depth map) against a
-// bare std::multimap of shared pointers doing the same erase and insert.
+// cell (IsoSprite::SetCell re-keys it, and the grid's depth map moves the
+// entries when it is read next) against a bare std::multimap of shared
+// pointers doing the same erase and insert.
 // Counters: ms per pass of each side and their ratio (the aim is at most
 // 1.5).
 #include <benchmark/benchmark.h>
@@ -95,6 +96,8 @@ void BM_RekeyAgainstBareMultimap(benchmark::State& state) {
     ++pass;
     const auto t0 = Clock::now();
     for (int i = 0; i < kRekeySprites; ++i) sprites[i]->SetCell(RekeyCell(i, pass));
+    // The grid moves the re-keyed entries when its map is next read.
+    benchmark::DoNotOptimize(grid.GetDepthMap().size());
     const auto t1 = Clock::now();
     for (int i = 0; i < kRekeySprites; ++i) {
       auto& [key, item] = bare_entries[i];

@@ -6,7 +6,9 @@
 // report, the buttons), against the board's fit test alone at the same
 // points. Counters: us per move, us per fit test and their ratio (the aims:
 // under 50 us, at most 3), and us per relayout of the piece alone (the
-// board's part of every move).
+// board's part of every move). The piece's entries in the grid's depth map
+// move when the board is next drawn, once a frame however many moves came
+// before: no draw is timed here.
 //
 // BM_BuildNormalMove: the normal build panel in choose mode over a district
 // with 8 built pieces, each a merge candidate: every move rebuilds the

@@ -125,12 +125,15 @@ TScript::~TScript() {
   }
 }
 
+TScript::TScript(StartedThread started)
+    : TAnimTask(nullptr), L_(started.thread->GetThread()), thread_(started.thread) {
+  Stop();
+  UseEngineFilesForScripts();
+}
+
 TScript* TScript::CreateCoroutine() {
   if (!L_) return nullptr;
-  auto* thread = new TLuaThread(L_);
-  auto* script = new TScript(thread->GetThread());
-  script->thread_ = thread;
-  return script;
+  return new TScript(StartedThread{new TLuaThread(L_)});
 }
 
 // ---------------------------------------------------------------------------

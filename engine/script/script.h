@@ -41,6 +41,9 @@ class TScript : public TAnimTask {
 
   // A new script on a new coroutine of this script's state; it shares the
   // globals and releases the coroutine when destroyed. The caller owns it.
+  // The coroutine finds the library in the shared globals, where this
+  // state's start put it: the start is not run again (every animation
+  // played makes a coroutine, and the start was most of that cost).
   TScript* CreateCoroutine();
 
   // Compiles (or reuses) and runs a script file by virtual name. False,
@@ -105,6 +108,12 @@ class TScript : public TAnimTask {
   lua_State* GetState() const { return L_; }
 
  private:
+  // A script on a coroutine of a started state: takes the thread over
+  // without starting the library again.
+  struct StartedThread {
+    TLuaThread* thread;
+  };
+  explicit TScript(StartedThread started);
   void DeleteAdopted();
   // lua_resume with the suspension tracked.
   int ResumeState(int nargs);

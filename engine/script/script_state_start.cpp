@@ -41,12 +41,11 @@ constexpr const char kDumpTableScript[] =
     "  _accumulated_table_data = ''\n"
     "end\n";
 
-// The registry key of the dump functions' compiled chunk. The state start
-// runs again on every coroutine (each animation played makes one), and
-// compiling the chunk each time was most of that start: it is compiled once
-// (the chunk cache), and each state keeps its closure in the registry, which
-// the state's threads share. Run again, the kept chunk defines the same
-// functions as a fresh compile.
+// The registry key of the dump functions' compiled chunk. Every animated
+// sprite starts a state of its own, and compiling the chunk each time was
+// most of that start: it is compiled once (the chunk cache), and a state
+// keeps its closure in the registry. Run again, the kept chunk defines the
+// same functions as a fresh compile.
 const char kDumpTableChunkKey = 0;
 
 // The compiled chunk on the stack; false with the error message there.

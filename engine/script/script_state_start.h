@@ -1,5 +1,5 @@
 #pragma once
-// What every script state (and every coroutine script) starts with: the
+// What every script state starts with (its coroutines share it): the
 // base library with coroutines, the string library and the table library,
 // in that order and no other (no math, io or os); then the globals
 //   _ALERT     writes "Lua error: %s" to the trace log

@@ -1,6 +1,7 @@
 #include "game/board/build_animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/foundation/rect.h"
 #include "engine/foundation/trace_log.h"
@@ -94,6 +95,24 @@ void BuildAnimation::BuildFloors(IsoGrid* grid, int middle_floors) {
 void BuildAnimation::Layout(const TVec2& cell, const TVec2& part_offset, float depth_key) {
   current_floor_ = 0;
   if (!front_first_) return;
+  const int layer = ClampToInt32(part_offset.x + part_offset.y);
+  const int front_layer = SaturatingSub(layer, kStackLayerSpread);
+  const int back_layer = SaturatingAdd(layer, kStackLayerSpread);
+  // Each first piece re-keyed once (the piece follows the mouse in place
+  // mode): the bias is the one the step-by-step placement below finds, and
+  // that placement remains for the keys that are not finite.
+  if (front_first_->GetGrid() && back_first_->GetGrid() && std::isfinite(cell.x) && std::isfinite(cell.y)) {
+    const int front_sort = front_first_->GetSortMode();
+    const int back_sort = back_first_->GetSortMode();
+    const float ground_key = IsoGrid::ComputeKey(cell, 0, 0, front_sort);
+    const float bias = depth_key - ground_key;
+    if (std::isfinite(ground_key) && std::isfinite(bias) &&
+        std::isfinite(IsoGrid::ComputeKey(cell, back_layer, bias, back_sort)) &&
+        front_first_->SetKeyFields(cell, front_layer, bias, front_sort)) {
+      back_first_->SetKeyFields(cell, back_layer, bias, back_sort);
+      return;
+    }
+  }
   for (IsoSprite* first : {front_first_.get(), back_first_.get()}) {
     first->SetLayerInGrid(0);
     first->SetDepthBias(0);
@@ -102,9 +121,8 @@ void BuildAnimation::Layout(const TVec2& cell, const TVec2& part_offset, float d
   const float bias = depth_key - front_first_->GetDepthKey();
   front_first_->SetDepthBias(bias);
   back_first_->SetDepthBias(bias);
-  const int layer = ClampToInt32(part_offset.x + part_offset.y);
-  front_first_->SetLayerInGrid(SaturatingSub(layer, kStackLayerSpread));
-  back_first_->SetLayerInGrid(SaturatingAdd(layer, kStackLayerSpread));
+  front_first_->SetLayerInGrid(front_layer);
+  back_first_->SetLayerInGrid(back_layer);
 }
 
 void BuildAnimation::SetVisible(bool visible) {

@@ -79,15 +79,31 @@ void BuildingInstance::Layout(bool skip_placement) {
   const int type = building_->GetType();
   const int rotation = LayoutRotation();
   const TVec2 cell(static_cast<float>(building_->GetX()), static_cast<float>(building_->GetY()));
+  // The parts' functions are named once per rotation: a piece in place
+  // mode is laid out on every mouse move.
+  if (part_functions_rotation_ != rotation || part_functions_.size() != parts_.size()) {
+    part_functions_.clear();
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      part_functions_.push_back(TString::Format("Anim%d_%d_part%d", type, rotation, static_cast<int>(i) + 1));
+    }
+    part_functions_rotation_ = rotation;
+  }
   for (size_t i = 0; i < parts_.size(); ++i) {
     IsoSprite& part = *parts_[i];
     const int index = static_cast<int>(i);
     if (!skip_placement) {
-      part.SetCell(cell);
-      if (GetBuildingPartSortValue(type, index) == 1) part.SetSortMode(rotation % 2 == 0 ? 1 : 2);
-      part.SetDepthBias(GetBuildingPartDepthBias(type, rotation, index));
+      const bool follows_rotation = GetBuildingPartSortValue(type, index) == 1;
+      const int sort_mode = follows_rotation ? (rotation % 2 == 0 ? 1 : 2) : part.GetSortMode();
+      const float bias = GetBuildingPartDepthBias(type, rotation, index);
+      // One re-key for the three; the setters one by one for a key that is
+      // not finite.
+      if (!part.SetKeyFields(cell, part.GetLayerInGrid(), bias, sort_mode)) {
+        part.SetCell(cell);
+        if (follows_rotation) part.SetSortMode(sort_mode);
+        part.SetDepthBias(bias);
+      }
     }
-    part.Play(TString::Format("Anim%d_%d_part%d", type, rotation, index + 1));
+    part.Play(part_functions_[i]);
   }
   const Building::Shape* footprint = building_->GetShape(rotation);
   const size_t paired = footprint ? std::min(stacks_.size(), footprint->size()) : 0;

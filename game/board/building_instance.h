@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/foundation/tstring.h"
 #include "engine/foundation/vector.h"
 #include "game/presentation/base/tick_listener.h"
 
@@ -73,6 +74,9 @@ class BuildingInstance : public TickListener {
   std::vector<std::shared_ptr<IsoSprite>> parts_;
   std::vector<std::unique_ptr<BuildAnimation>> stacks_;
   std::vector<std::shared_ptr<IsoSprite>> dust_;
+  // The parts' animation functions for part_functions_rotation_.
+  std::vector<TString> part_functions_;
+  int part_functions_rotation_ = 0;
   Building* building_;
   int mode_ = kIdle;
   TickController* ticks_;

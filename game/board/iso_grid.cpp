@@ -1,6 +1,10 @@
 #include "game/board/iso_grid.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "engine/render/sprite.h"
 #include "game/board/iso_sprite.h"
@@ -44,6 +48,7 @@ IsoGrid::~IsoGrid() {
   for (auto& [key, sprite] : depth_map_) {
     sprite->grid_ = nullptr;
     sprite->on_grid_ = false;
+    sprite->rekey_pending_ = false;
   }
 }
 
@@ -69,13 +74,17 @@ GridCell IsoGrid::WorldToCell(const TVec2& point) const {
 }
 
 float IsoGrid::ComputeKey(const IsoSprite& sprite) {
-  float key = 0.001f * static_cast<float>(sprite.layer_) + (sprite.cell_.x + sprite.cell_.y) + sprite.depth_bias_;
-  switch (sprite.sort_mode_) {
+  return ComputeKey(sprite.cell_, sprite.layer_, sprite.depth_bias_, sprite.sort_mode_);
+}
+
+float IsoGrid::ComputeKey(const TVec2& cell, int layer, float depth_bias, int sort_mode) {
+  float key = 0.001f * static_cast<float>(layer) + (cell.x + cell.y) + depth_bias;
+  switch (sort_mode) {
     case 1:
-      key += 0.01f * sprite.cell_.y - 0.5f;
+      key += 0.01f * cell.y - 0.5f;
       break;
     case 2:
-      key += 0.01f * sprite.cell_.x - 0.5f;
+      key += 0.01f * cell.x - 0.5f;
       break;
     case 3:
       key -= 0.5f;
@@ -96,6 +105,7 @@ bool IsoGrid::Contains(const IsoSprite* sprite, float key) const {
 
 void IsoGrid::InsertSprite(const std::shared_ptr<IsoSprite>& sprite) {
   if (!sprite || sprite->grid_ != this) return;
+  MovePendingEntries();
   const float key = ComputeKey(*sprite);
   // A key that is not finite would break the map's order.
   if (!std::isfinite(key)) return;
@@ -107,6 +117,7 @@ void IsoGrid::InsertSprite(const std::shared_ptr<IsoSprite>& sprite) {
 
 void IsoGrid::RemoveSprite(IsoSprite* sprite) {
   if (!sprite) return;
+  MovePendingEntries();
   auto [first, last] = depth_map_.equal_range(sprite->depth_key_);
   for (auto it = first; it != last; ++it) {
     if (it->second.get() == sprite) {
@@ -120,30 +131,58 @@ void IsoGrid::RemoveSprite(IsoSprite* sprite) {
 void IsoGrid::UpdateSprite(IsoSprite* sprite) {
   if (!sprite || sprite->grid_ != this) return;
   const float key = ComputeKey(*sprite);
-  if (!std::isfinite(key)) return;
-  const float old_key = sprite->depth_key_;
+  if (std::isfinite(key)) Rekey(sprite, key);
+}
+
+void IsoGrid::Rekey(IsoSprite* sprite, float key) {
+  if (sprite->on_grid_ && !sprite->rekey_pending_) {
+    sprite->rekey_pending_ = true;
+    sprite->entry_key_ = sprite->depth_key_;
+    pending_.push_back(sprite);
+  }
   sprite->depth_key_ = key;
-  if (!sprite->on_grid_) return;
-  // Moves the entry's node to its new key: no allocation, and it goes after
-  // the entries of equal key as an insertion would.
-  auto [first, last] = depth_map_.equal_range(old_key);
-  for (auto it = first; it != last; ++it) {
-    if (it->second.get() == sprite) {
+  if (sprite->rekey_pending_) sprite->rekey_order_ = ++rekeys_;
+}
+
+void IsoGrid::MovePendingEntries() const {
+  if (pending_.empty()) return;
+  // The last re-key orders the moves: an entry moved each time would have
+  // gone after those whose last move came before.
+  std::sort(pending_.begin(), pending_.end(),
+            [](const IsoSprite* a, const IsoSprite* b) { return a->rekey_order_ < b->rekey_order_; });
+  for (IsoSprite* sprite : pending_) {
+    sprite->rekey_pending_ = false;
+    const float key = sprite->depth_key_;
+    // Moves the entry's node to its new key: no allocation, and it goes
+    // after the entries of equal key as an insertion would.
+    auto [first, last] = depth_map_.equal_range(sprite->entry_key_);
+    for (auto it = first; it != last; ++it) {
+      if (it->second.get() != sprite) continue;
+      // Already last under the same key: where a new insertion would go.
+      if (std::next(it) == last && std::bit_cast<uint32_t>(key) == std::bit_cast<uint32_t>(it->first)) break;
       auto node = depth_map_.extract(it);
       node.key() = key;
       depth_map_.insert(std::move(node));
-      return;
+      break;
     }
   }
+  pending_.clear();
+}
+
+void IsoGrid::ForgetPending(IsoSprite* sprite) {
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), sprite), pending_.end());
+  sprite->rekey_pending_ = false;
 }
 
 void IsoGrid::Draw() {
   if (tileset_) tileset_->Draw();
+  MovePendingEntries();
   const TDrawParams& parent = container_->GetDrawParams();
   for (auto it = depth_map_.rbegin(); it != depth_map_.rend(); ++it) it->second->Draw(parent, -1);
 }
 
 void IsoGrid::DrawRange(float low, float high) {
+  MovePendingEntries();
   const TDrawParams& parent = container_->GetDrawParams();
   for (auto it = depth_map_.rbegin(); it != depth_map_.rend(); ++it) {
     if (it->first < low) break;

@@ -3,8 +3,10 @@
 // allowed) to world points, the board's pixels before the camera, and back,
 // and holds the sprites standing on it in depth order, drawing them from
 // far (larger key) to near after its tileset.
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/vector.h"
 
@@ -48,7 +50,15 @@ class IsoGrid {
   // Takes the sprite off (its entry under its stored key); nothing when absent.
   void RemoveSprite(IsoSprite* sprite);
   // Re-keys a sprite on the grid; one taken off gets its key but stays off.
+  // The entry goes after the others of equal key. The sprite's key is set
+  // at once; its entry moves when the depth map is next used (drawing,
+  // GetDepthMap, an insertion or removal), the re-keyed entries in the order
+  // of their last re-key, so that a sprite re-keyed many times between two
+  // frames (a piece following the mouse) moves once, to where moving it
+  // each time would have put it.
   void UpdateSprite(IsoSprite* sprite);
+  // The key a sprite with these fields gets.
+  static float ComputeKey(const TVec2& cell, int layer, float depth_bias, int sort_mode);
 
   // The tileset, then every sprite from the highest key down.
   void Draw();
@@ -65,13 +75,22 @@ class IsoGrid {
   int GetColumns() const { return columns_; }
   int GetRows() const { return rows_; }
   const std::shared_ptr<TSprite>& GetContainer() const { return container_; }
-  const std::multimap<float, std::shared_ptr<IsoSprite>>& GetDepthMap() const { return depth_map_; }
+  const std::multimap<float, std::shared_ptr<IsoSprite>>& GetDepthMap() const {
+    MovePendingEntries();
+    return depth_map_;
+  }
 
  private:
   friend class IsoSprite;
   // The key of the sprite's cell, layer, bias and sort mode.
   static float ComputeKey(const IsoSprite& sprite);
   bool Contains(const IsoSprite* sprite, float key) const;
+  // UpdateSprite with the sprite's new key, finite, computed.
+  void Rekey(IsoSprite* sprite, float key);
+  // Moves the entries of the sprites re-keyed since the map was last used.
+  void MovePendingEntries() const;
+  // A sprite going away while its entry waits to move (never on the map).
+  void ForgetPending(IsoSprite* sprite);
 
   TVec2 origin_;
   TVec2 axis_u_;
@@ -79,6 +98,9 @@ class IsoGrid {
   int columns_;
   int rows_;
   std::shared_ptr<TSprite> container_;
-  std::multimap<float, std::shared_ptr<IsoSprite>> depth_map_;
+  // Kept in order by the moves of waiting entries, which reading it makes.
+  mutable std::multimap<float, std::shared_ptr<IsoSprite>> depth_map_;
+  mutable std::vector<IsoSprite*> pending_;
+  uint64_t rekeys_ = 0;
   Tileset* tileset_ = nullptr;
 };

@@ -26,7 +26,9 @@ std::shared_ptr<IsoSprite> IsoSprite::From(TSprite* sprite) {
 
 IsoSprite::IsoSprite(IsoGrid* grid, const TString& name) : TAnimatedSprite(0), name_(name), grid_(grid) {}
 
-IsoSprite::~IsoSprite() = default;
+IsoSprite::~IsoSprite() {
+  if (rekey_pending_ && grid_) grid_->ForgetPending(this);
+}
 
 void IsoSprite::Draw(const TDrawParams& parent, int32_t depth) {
   if (IsVisible()) TAnimatedSprite::Draw(parent, depth);
@@ -35,9 +37,13 @@ void IsoSprite::Draw(const TDrawParams& parent, int32_t depth) {
 void IsoSprite::SetCell(const TVec2& cell) {
   if (!grid_ || !IsFinitePoint(cell)) return;
   cell_ = cell;
-  const TVec2 offset = grid_->CellToOffset(cell, nullptr);
-  GetDrawParams().matrix.row[2] = TVec3(offset.x + screen_offset_.x, offset.y + screen_offset_.y, 1.0f);
+  PlaceAtCell();
   grid_->UpdateSprite(this);
+}
+
+void IsoSprite::PlaceAtCell() {
+  const TVec2 offset = grid_->CellToOffset(cell_, nullptr);
+  GetDrawParams().matrix.row[2] = TVec3(offset.x + screen_offset_.x, offset.y + screen_offset_.y, 1.0f);
 }
 
 void IsoSprite::SetScreenOffset(const TVec2& offset) {
@@ -62,6 +68,22 @@ void IsoSprite::SetLayerInGrid(int layer) {
   if (!grid_) return;
   layer_ = layer;
   grid_->UpdateSprite(this);
+}
+
+bool IsoSprite::SetKeyFields(const TVec2& cell, int layer, float depth_bias, int sort_mode) {
+  if (!grid_) return true;
+  const bool moves = IsFinitePoint(cell);
+  const TVec2 new_cell = moves ? cell : cell_;
+  const float new_bias = std::isfinite(depth_bias) ? depth_bias : depth_bias_;
+  const float key = IsoGrid::ComputeKey(new_cell, layer, new_bias, sort_mode);
+  if (!std::isfinite(key)) return false;
+  cell_ = new_cell;
+  layer_ = layer;
+  depth_bias_ = new_bias;
+  sort_mode_ = sort_mode;
+  if (moves) PlaceAtCell();
+  grid_->Rekey(this, key);
+  return true;
 }
 
 bool IsoSprite::HitTest(const TVec2& point) { return grid_ && grid_->HitTestSprite(this, point); }

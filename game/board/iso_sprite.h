@@ -2,6 +2,7 @@
 // IsoSprite: an animated sprite standing on one cell of an IsoGrid. Its
 // place on screen and in the grid's drawing order both follow from its
 // cell; every setter re-keys it at once. Always held by a shared pointer.
+#include <cstdint>
 #include <memory>
 
 #include "engine/foundation/tstring.h"
@@ -35,6 +36,11 @@ class IsoSprite : public TAnimatedSprite {
   void SetSortMode(int mode);
   void SetDepthBias(float bias);
   void SetLayerInGrid(int layer);
+  // The cell, layer, bias and sort mode at once, re-keyed once: what the
+  // setters above give one after another (a cell or bias that is not finite
+  // ignored) whenever the key they end with is finite. False, with nothing
+  // changed, when that key is not finite: the caller then runs the setters.
+  bool SetKeyFields(const TVec2& cell, int layer, float depth_bias, int sort_mode);
 
   // The grid's hit test of this sprite at a world point; the engine's own
   // hit test stays reachable.
@@ -54,6 +60,8 @@ class IsoSprite : public TAnimatedSprite {
 
  private:
   friend class IsoGrid;
+  // The translation of the cell plus the screen offset.
+  void PlaceAtCell();
 
   TString name_;
   IsoGrid* grid_;
@@ -64,4 +72,9 @@ class IsoSprite : public TAnimatedSprite {
   float depth_bias_ = 0;
   int sort_mode_ = 0;
   bool on_grid_ = false;
+  // Re-keyed while on the grid: the entry still stands under entry_key_
+  // until the grid moves it (IsoGrid::UpdateSprite).
+  bool rekey_pending_ = false;
+  float entry_key_ = 0;
+  uint64_t rekey_order_ = 0;
 };

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "engine/windows/tests/support/recording_display.h"
 #include "game/board/build_animation.h"
 #include "game/board/building_instance.h"
+#include "game/board/building_tables.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/tests/support/storey_animations.h"
@@ -54,6 +58,117 @@ std::string StandInPartsXml() {
     }
   }
   return xml + "</script>\n</sequence>\n";
+}
+
+// A piece's sprites built and placed setter by setter, one call per field as
+// the layout is described, each entry moved on the depth map at once (the
+// map is read after every setter): the model the instance's own placement
+// (fewer re-keys, moved when the map is next read, names kept) must match
+// exactly, depth order included.
+class StepByStepPiece {
+ public:
+  StepByStepPiece(Building* building, IsoGrid* grid) : building_(building), grid_(grid) {
+    const int type = building->GetType();
+    const int id = building->GetId();
+    for (int i = 0; i < GetBuildingPartCount(type); ++i) {
+      auto part = IsoSprite::Create(grid, TString::Format("Building%d_part%d", id, i));
+      part->SetTexture(TAnimatedTexture::Get("board/buildings"));
+      part->SetScreenOffset(TVec2(0, 0));
+      part->SetSortMode(GetBuildingPartSortValue(type, i));
+      part->SetVisible(false);
+      parts_.push_back(part);
+    }
+    const size_t cells = building->GetShape(Rotation())->size();
+    for (size_t j = 0; j < cells; ++j) {
+      stacks_.push_back(std::make_unique<BuildAnimation>(id, static_cast<int>(j)));
+      stacks_.back()->BuildFloors(grid, GetConstructionFloors(type));
+      stacks_.back()->SetVisible(false);
+    }
+    for (size_t j = 0; j < cells; ++j) {
+      auto dust = IsoSprite::Create(grid, TString::Format("Destroy Building%d", id));
+      dust->SetTexture(TAnimatedTexture::Get("board/anims/destroy"));
+      dust->SetVisible(false);
+      dust->SetLayerInGrid(-1);
+      dust_.push_back(dust);
+    }
+    Layout(false);
+  }
+  ~StepByStepPiece() {
+    for (const auto& sprite : parts_) sprite->GetGrid()->RemoveSprite(sprite.get());
+    for (const auto& sprite : dust_) sprite->GetGrid()->RemoveSprite(sprite.get());
+  }
+
+  void Layout(bool skip_placement) {
+    const int type = building_->GetType();
+    const int r = Rotation();
+    const TVec2 cell(static_cast<float>(building_->GetX()), static_cast<float>(building_->GetY()));
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      const int index = static_cast<int>(i);
+      if (!skip_placement) {
+        parts_[i]->SetCell(cell);
+        Settle();
+        if (GetBuildingPartSortValue(type, index) == 1) parts_[i]->SetSortMode(r % 2 == 0 ? 1 : 2);
+        Settle();
+        parts_[i]->SetDepthBias(GetBuildingPartDepthBias(type, r, index));
+        Settle();
+      }
+      parts_[i]->Play(TString::Format("Anim%d_%d_part%d", type, r, index + 1));
+    }
+    const Building::Shape& shape = *building_->GetShape(r);
+    for (size_t j = 0; j < stacks_.size() && j < shape.size(); ++j) {
+      const TVec2 at(cell.x + static_cast<float>(shape[j].x), cell.y + static_cast<float>(shape[j].y));
+      const size_t anchor = static_cast<size_t>(GetBuildingAnchorPart(type, r, static_cast<int>(j)));
+      IsoSprite* front = stacks_[j]->GetFirstFrontPiece();
+      IsoSprite* back = stacks_[j]->GetFirstBackPiece();
+      for (IsoSprite* first : {front, back}) {
+        first->SetLayerInGrid(0);
+        Settle();
+        first->SetDepthBias(0);
+        Settle();
+        first->SetCell(at);
+        Settle();
+      }
+      const float bias = (anchor < parts_.size() ? parts_[anchor]->GetDepthKey() : 0.0f) - front->GetDepthKey();
+      front->SetDepthBias(bias);
+      Settle();
+      back->SetDepthBias(bias);
+      Settle();
+      front->SetLayerInGrid(shape[j].x + shape[j].y - 5);
+      Settle();
+      back->SetLayerInGrid(shape[j].x + shape[j].y + 5);
+      Settle();
+      dust_[j]->SetCell(at);
+      Settle();
+    }
+  }
+
+ private:
+  void Settle() const { grid_->GetDepthMap(); }
+  int Rotation() const {
+    const int stored = building_->GetRotation();
+    return building_->GetShape(stored) ? stored : building_->GetShapes().begin()->first;
+  }
+
+  Building* building_;
+  IsoGrid* grid_;
+  std::vector<std::shared_ptr<IsoSprite>> parts_;
+  std::vector<std::unique_ptr<BuildAnimation>> stacks_;
+  std::vector<std::shared_ptr<IsoSprite>> dust_;
+};
+
+// Every entry of a grid's depth map in drawing order, with what places it.
+std::vector<std::string> DepthOrder(const IsoGrid& grid) {
+  std::vector<std::string> entries;
+  for (const auto& [key, sprite] : grid.GetDepthMap()) {
+    const TVec3& at = sprite->GetDrawParams().matrix.row[2];
+    entries.push_back(std::string(sprite->GetName().CStr()) + " key " +
+                      std::to_string(std::bit_cast<uint32_t>(key)) + " cell " + std::to_string(sprite->GetCell().x) +
+                      "," + std::to_string(sprite->GetCell().y) + " layer " +
+                      std::to_string(sprite->GetLayerInGrid()) + " bias " + std::to_string(sprite->GetDepthBias()) +
+                      " sort " + std::to_string(sprite->GetSortMode()) + " at " + std::to_string(at.x) + "," +
+                      std::to_string(at.y) + " frame " + std::to_string(sprite->GetCurrentFrame()));
+  }
+  return entries;
 }
 
 class BuildingViewTest : public ::testing::Test {
@@ -436,6 +551,49 @@ TEST_F(BuildingViewTest, AnUnboundViewIgnoresEverything) {
   BuildingView& bound = Bound(0);
   EXPECT_FALSE(bound.Bind(pieces_.back().get(), &grid_, ticks_.get()));
   EXPECT_EQ(bound.GetInstance()->GetParts().size(), 1u);
+}
+
+TEST_F(BuildingViewTest, RandomMovesAndTurnsLayOutAsSetterBySetterPlacement) {
+  // Pieces of every type on the fixture's grid and the same pieces placed
+  // by the model on a second grid, crowded on a few cells so that many
+  // keys tie, then moved, turned (an unoffered rotation stored as a damaged
+  // save would) and laid out, pinned or hanging, in a seeded order.
+  IsoGrid model_grid(TVec2(1843, 1676), TVec2(2700, 1350), 25, 25, IsoGrid::kAnchorBottom);
+  const int types[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+  std::vector<std::unique_ptr<StepByStepPiece>> models;
+  for (int type : types) {
+    BuildingView& view = Bound(type, 3 + type % 3, 4 + type % 2, type % 4);
+    models.push_back(std::make_unique<StepByStepPiece>(pieces_.back().get(), &model_grid));
+    ASSERT_EQ(DepthOrder(grid_), DepthOrder(model_grid)) << "type " << type;
+    (void)view;
+  }
+  std::mt19937 random(20261215u);
+  for (int step = 0; step < 600 && !HasFailure(); ++step) {
+    const size_t n = random() % views_.size();
+    Building& piece = *pieces_[n];
+    switch (random() % 4) {
+      case 0:
+        piece.SetPosition(static_cast<int>(2 + random() % 5), static_cast<int>(2 + random() % 5));
+        break;
+      case 1:
+        piece.SetRotation(static_cast<int>(random() % 4));
+        break;
+      case 2:
+        data_[n]->set_rotation(static_cast<BuildingData_RotationType>(random() % 4));
+        break;
+      default:
+        break;
+    }
+    const bool skip = random() % 4 == 0;
+    views_[n]->GetInstance()->Layout(skip);
+    models[n]->Layout(skip);
+    // The grids read now and then, so that re-keys also pile up between.
+    if (random() % 8 == 0) {
+      ASSERT_EQ(DepthOrder(grid_), DepthOrder(model_grid)) << "step " << step;
+    }
+  }
+  EXPECT_EQ(DepthOrder(grid_), DepthOrder(model_grid));
+  models.clear();
 }
 
 }  // namespace

@@ -108,6 +108,33 @@ TEST_F(IsoGridTest, FarFirstAndOfEqualKeysTheLastInsertedFirst) {
   EXPECT_EQ(grid_.GetDepthMap().size(), 5u);
 }
 
+// Many re-keys between two draws: each sprite drawn where its last re-key
+// puts it, and of equal keys the one re-keyed last first, as if every
+// re-key had moved it at once; removing a sprite re-keyed meanwhile leaves
+// none behind.
+TEST_F(IsoGridTest, ReKeysBetweenDrawsOrderByTheLastOne) {
+  auto a = Add("a", TVec2(1, 1));
+  auto b = Add("b", TVec2(2, 2));
+  auto c = Add("c", TVec2(3, 3));
+  auto gone = Add("gone", TVec2(4, 4));
+  c->SetCell(TVec2(9, 9));
+  a->SetCell(TVec2(2, 2));
+  b->SetCell(TVec2(1, 3));  // key 4 again: now after a
+  c->SetCell(TVec2(2, 2));
+  a->SetCell(TVec2(0, 4));  // key 4 again: now after c
+  gone->SetCell(TVec2(0, 0));
+  grid_.RemoveSprite(gone.get());
+  gone->SetCell(TVec2(1, 1));
+  grid_.Draw();
+  EXPECT_EQ(drawn_, (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_EQ(grid_.GetDepthMap().size(), 3u);
+  EXPECT_FALSE(gone->IsOnGrid());
+  drawn_.clear();
+  b->SetLayerInGrid(0);  // the same key, b not last: b moves to the end
+  grid_.Draw();
+  EXPECT_EQ(drawn_, (std::vector<std::string>{"b", "a", "c"}));
+}
+
 TEST_F(IsoGridTest, DrawRangeIncludesBothBounds) {
   Add("below", TVec2(2, 2.9f));
   Add("low", TVec2(2, 3));

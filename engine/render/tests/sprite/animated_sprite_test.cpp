@@ -308,6 +308,28 @@ TEST_F(AnimatedSpriteTest, WaitingThroughACFunctionGoesOnAtOnce) {
   EXPECT_EQ(0, sprite->GetCurrentFrame());
 }
 
+// Sprites playing one animation (the storeys of the construction stacks)
+// each keep their own globals, however often they play: what one's
+// coroutines set is seen by its later plays and by no other sprite.
+TEST_F(AnimatedSpriteTest, EachSpriteKeepsItsOwnGlobalsAcrossPlays) {
+  AddAnimation("storey", 2,
+               "function DoAnim() plays = (plays or 0) + 1; string.mine = plays; SetCurrentFrame(plays - 1) end");
+  auto first = Playing("storey");
+  auto second = TAnimatedSprite::Create(0);
+  second->SetTexture(first->GetAnimatedTexture());
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    first->Play("DoAnim");
+    EXPECT_EQ(TString::Format("%d", round + 1), first->GetMainScript()->GetGlobalString("plays"));
+    if (round == 2) second->Play("DoAnim");
+    ASSERT_TRUE(first->GetMainScript()->DoLuaString("seen = type(string.upper) .. string.mine"));
+    EXPECT_EQ(TString::Format("function%d", round + 1), first->GetMainScript()->GetGlobalString("seen"));
+  }
+  EXPECT_EQ(0, second->GetCurrentFrame());
+  ASSERT_TRUE(second->GetMainScript()->DoLuaString("seen = tostring(plays) .. tostring(string.mine)"));
+  EXPECT_EQ(TString("11"), second->GetMainScript()->GetGlobalString("seen"));
+}
+
 TEST_F(AnimatedSpriteTest, TheAnimationTextSearchesItsFolderOnly) {
   const TString shared_path = TScript::GetSearchPath();
   AddAnimation("path", 1, "seen = LUA_PATH\nfunction DoAnim() end");

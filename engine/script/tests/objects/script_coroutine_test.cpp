@@ -218,6 +218,29 @@ TEST_F(ScriptCoroutineTest, CoroutineScriptsShareGlobalsAndTheirParentsHandles) 
   EXPECT_TRUE(parent->DoLuaString("x = 1"));
 }
 
+// A coroutine uses the library its state started with: the shared globals
+// already hold it, so what a script of the state set there stays, library
+// names included, and coroutines made one after another see it alike.
+TEST_F(ScriptCoroutineTest, CoroutinesUseTheLibraryTheirStateStarted) {
+  TScript* parent = Make();
+  ASSERT_TRUE(parent->DoLuaString("kept = 'parent' function toparams(t) return 'own' end"));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::unique_ptr<TScript> child(parent->CreateCoroutine());
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->DoLuaString(
+        "seen = table.concat({ string.upper('a'), type(DumpTable), type(_ALERT), type(coroutine.yield), kept,"
+        " toparams({}) }, ',')"));
+    EXPECT_EQ(Global(parent, "seen"), "string:A,function,function,function,parent,own");
+    // The state's library did not grow a second copy of anything.
+    EXPECT_EQ(lua_gettop(child->GetState()), 0);
+  }
+  // A new state starts its own library: the other state's names stay there.
+  TScript* other = Make();
+  ASSERT_TRUE(other->DoLuaString("seen = tostring(kept) .. ',' .. table.concat({ toparams({ 'lib' }) })"));
+  EXPECT_EQ(Global(other, "seen"), "string:nil,lib");
+}
+
 // A binding that runs a text in its own script while that script is in the
 // middle of a call.
 class Reentrant {
