@@ -514,8 +514,11 @@ bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
   if (scratch.GetTaxi()) {
     if (!ClickTaxi()) Fail("no taxi button for the district choice");
   } else if (scratch.GetCancelled()) {
-    if (!ClickWindow(mortgage ? "Btn_mortgage_cancel" : "select_district_cancel")) {
-      Fail("the district choice of kind " + std::to_string(choice->GetKind()) + " cannot be cancelled");
+    const std::string kind = std::to_string(choice->GetKind());
+    if (ClickWindow(mortgage ? "Btn_mortgage_cancel" : "select_district_cancel")) {
+      Did("cancel the district choice of kind " + kind);
+    } else {
+      Fail("the district choice of kind " + kind + " cannot be cancelled");
     }
   } else {
     // The board's picking is not on this screen: the click reaches the

@@ -231,8 +231,9 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
 
 // Each game to its end. Between them the seat answers every window it has:
 // the throw, the buy and rent pop-ups, the auction's seat key, the deal
-// screen, the mortgage view, the jail view (the double, the bail, the card)
-// and the tax view.
+// screen, the mortgage view, the jail view (the double, the bail, the card),
+// the tax view (pay, the dodge card) and the earthquake card's district
+// choice, which it may cancel.
 INSTANTIATE_TEST_SUITE_P(
     Seeds, HumanSeatSeedTest,
     ::testing::Values(SeedCase{1,
@@ -240,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "btn_offer_left", "Btn_mortgage_accept"}},
                       SeedCase{2, {"Btn_injail_double", "Btn_injail_usecard", "Btn_industrytax_pay"}},
                       SeedCase{5, {"Btn_negativebalance_deal", "OnRentPopupButtonDeal"}},
-                      SeedCase{7, {"Btn_injail_paybail", "Btn_industrytax_pay", "justvisitingdialog"}}),
+                      SeedCase{7, {"Btn_injail_paybail", "Btn_industrytax_pay", "justvisitingdialog"}},
+                      SeedCase{9, {"Btn_industrytax_dodge"}},
+                      SeedCase{10, {"cancel the district choice of kind 13"}}),
     [](const ::testing::TestParamInfo<SeedCase>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace
