@@ -579,6 +579,7 @@ bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   const bool opener = auction->GetCurrentPlayer() == player;
   asked_ahead_ = -1;
   bidding_before_ = false;
+  before_bidding_ = state < QMAuctionCommand::kWaitBidding;
   if (state == QMAuctionCommand::kWaitBidPopup && opener) {
     if (!IsShown("btn_start")) return false;
     if (opening_given_) return true;
@@ -631,13 +632,29 @@ bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   return true;
 }
 
+bool HumanPlayerDriver::BiddingBeganThisFrame(const QMAuctionCommand& auction) {
+  if (!before_bidding_ || auction.GetWaitState() != QMAuctionCommand::kWaitBidding) return false;
+  const AuctionRunner* runner = RunnerOf(&auction);
+  const Player* player = SeatPlayer();
+  if (runner == nullptr || player == nullptr || !player->IsActive()) return false;
+  // The seat had no key to press yet: it bid nothing, and is asked unless
+  // it leads with its opening bid.
+  highest_slot_before_ = runner->book().highest_slot() == seat_ ? seat_ : -1;
+  highest_bid_before_ = runner->book().highest_bid();
+  asked_ahead_ = -1;
+  return true;
+}
+
 void HumanPlayerDriver::AfterFrame() {
-  if (auction_ == kNoCommand || !bidding_before_) return;
+  if (auction_ == kNoCommand) return;
   auto* auction = dynamic_cast<QMAuctionCommand*>(FindPending(auction_));
   if (auction == nullptr) {
     auction_ = kNoCommand;
     return;
   }
+  // The runner asks the seat in the step that starts the bidding too.
+  if (!bidding_before_ && !BiddingBeganThisFrame(*auction)) return;
+  before_bidding_ = false;
   bidding_before_ = false;
   Player* player = SeatPlayer();
   const AuctionRunner* runner = RunnerOf(auction);

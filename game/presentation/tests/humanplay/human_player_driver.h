@@ -107,6 +107,9 @@ class HumanPlayerDriver {
   // [Auction]
   const AuctionRunner* RunnerOf(const QMAuctionCommand* auction) const;
   int LimitOf(const QMAuctionCommand* auction) const;
+  // After a frame that opened the bidding: sets what the book held before
+  // it, as the frames while bidding do.
+  bool BiddingBeganThisFrame(const QMAuctionCommand& auction);
 
   TWindowManager* manager_;
   GameWindow* screen_;
@@ -143,6 +146,8 @@ class HumanPlayerDriver {
   // What the book looked like before the frame, and whether the policy was
   // asked ahead for the price the seat is about to be asked.
   bool bidding_before_ = false;
+  // Whether the auction had not begun its bidding before the frame.
+  bool before_bidding_ = false;
   int highest_slot_before_ = -1;
   int highest_bid_before_ = 0;
   int price_seen_ = -1;

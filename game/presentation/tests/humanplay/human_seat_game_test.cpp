@@ -233,7 +233,8 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
 // the throw, the buy and rent pop-ups, the auction's seat key, the deal
 // screen, the mortgage view, the jail view (the double, the bail, the card),
 // the tax view (pay, the dodge card) and the earthquake card's district
-// choice, which it may cancel.
+// choice, which it may cancel. In seed 30 the seat is asked to bid in the
+// frame its start opens a computer's auction.
 INSTANTIATE_TEST_SUITE_P(
     Seeds, HumanSeatSeedTest,
     ::testing::Values(SeedCase{1,
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedCase{5, {"Btn_negativebalance_deal", "OnRentPopupButtonDeal"}},
                       SeedCase{7, {"Btn_injail_paybail", "Btn_industrytax_pay", "justvisitingdialog"}},
                       SeedCase{9, {"Btn_industrytax_dodge"}},
-                      SeedCase{10, {"cancel the district choice of kind 13"}}),
+                      SeedCase{10, {"cancel the district choice of kind 13"}},
+                      SeedCase{30, {"click btn_start", "with the seat key"}}),
     [](const ::testing::TestParamInfo<SeedCase>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace
