@@ -387,6 +387,7 @@ void TWindowManager::HandleEvent(const TEvent& event) {
 }
 
 void TWindowManager::DispatchMouse(const TEvent& event) {
+  ReleaseHiddenTracking();
   if (!tracking_.empty()) {
     DispatchToTracking(event);
     return;
@@ -402,6 +403,18 @@ void TWindowManager::DispatchMouse(const TEvent& event) {
   copy.y = local.y;
   if (!target->HandleEvent(copy, false) && event.type == kEventLeftButtonUp && GetSettingBool("overlaymouse")) {
     PostMessage(new TMessage(kPressAnyKey, "mouse:up"));
+  }
+}
+
+// A button hidden by its own press (a cancel that ends the choice) keeps the
+// mouse while the pointer stays on it: the next click there would press it
+// again, unseen, instead of what is shown there now.
+void TWindowManager::ReleaseHiddenTracking() {
+  const std::list<TWindow*> tracked = tracking_;
+  for (TWindow* window : tracked) {
+    if (!IsTracking(window) || window->IsShownUpToModal()) continue;
+    window->OnMouseLeave();
+    ReleaseCapture(window);
   }
 }
 

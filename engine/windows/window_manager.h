@@ -141,6 +141,8 @@ class TWindowManager {
   void PopModalsHeldBy(const TWindow* window);
   void DispatchMouse(const TEvent& event);
   void DispatchToTracking(const TEvent& event);
+  // Lets tracked windows hidden since they took the mouse go.
+  void ReleaseHiddenTracking();
   // Resumes the window script's coroutine once with no values, when it
   // waits.
   void ResumeScript();

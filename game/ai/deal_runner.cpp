@@ -216,6 +216,12 @@ bool DealRunner::Step(uint32_t elapsed_ms) {
         table_.Second().SetPlayer(partner_);
         // A player in debt offers no money of its own.
         if (command_.IsEmergency()) table_.First().SetMoney(0);
+        // The deal screen lays a rent still due on the human's side as the
+        // amount to negotiate, and the partner rates the offer less it: a
+        // seat answered without the screen offers the same.
+        if (const GameModel* model = command_.GetModel(); model != nullptr && model->GetRentDue() > 0) {
+          table_.First().SetAdjustment(model->GetRentDue());
+        }
         SendOffer(DealEvent::kOffer);
       }
       break;

@@ -801,14 +801,16 @@ bool GameWindow::ConfirmSpending(int32_t amount, Player* player) {
 void GameWindow::ShowSelectCancel(bool show, int kind) {
   TWindow* button = FindChild("select_district_cancel", -1);
   if (!button) return;
-  if (!show || kind < 1 || kind > kSelectCancelTaxi) {
+  if (!show || kind < 0 || kind > kSelectCancelTaxi) {
     button->Hide();
     return;
   }
   // At the control that started the selection: the action bar's button of
-  // the choice, or the current player's taxi button.
+  // the choice, or the current player's taxi button. Placement 0 (the
+  // earthquake card's choice, which may be cancelled) leaves it where it
+  // stands: hidden, a human could not cancel what the rules let him.
   static constexpr int kBarButtonOfKind[kSelectCancelTaxi] = {7, 8, 4, 2, 5};
-  if (kind < kSelectCancelTaxi && views_.action_bar) {
+  if (kind >= 1 && kind < kSelectCancelTaxi && views_.action_bar) {
     const TPoint point = views_.action_bar->GetButtonPosition(kBarButtonOfKind[kind - 1]);
     button->SetPosition(point.x, point.y);
   } else if (kind == kSelectCancelTaxi) {

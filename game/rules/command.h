@@ -4,6 +4,7 @@
 // phases (Begin, Update, End) run frame after frame until each reports done.
 // The plain model commands answer every phase at once; the presentation
 // layer and the headless driver subclass them to show, wait or ask.
+#include <cstdint>
 #include <string>
 
 class Controller;
@@ -55,9 +56,14 @@ class Command {
   int GetPhase() const { return phase_; }
   bool IsRecordable() const { return recordable_; }
   bool IsDone() const { return phase_ == kPhaseDone; }
+  // How many commands the controller had taken before this one: tells it
+  // from a later command that was given its memory.
+  uint64_t GetPostNumber() const { return post_number_; }
 
  private:
+  friend class Controller;
   ICommandListener* listener_ = nullptr;
+  uint64_t post_number_ = 0;
   int phase_ = kPhaseNew;
   Controller* controller_;
   bool recordable_;

@@ -28,7 +28,7 @@ Command* Controller::PostCommand(Command* command) {
   const std::string text = command->ToString();
   if (command->IsRecordable()) history_.push_back(text);
   pending_.push_back(command);
-  ++posted_count_;
+  command->post_number_ = posted_count_++;
   char address[2 * sizeof(uintptr_t) + 1];
   std::snprintf(address, sizeof address, "%" PRIxPTR, reinterpret_cast<uintptr_t>(command));
   const std::string line = "> " + text + " (" + address + ") \n";

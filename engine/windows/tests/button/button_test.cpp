@@ -493,6 +493,29 @@ TEST_F(ButtonTest, EnableWindowOffLeavesTheTrackingState) {
   EXPECT_FALSE(manager_->IsTracking(button));
 }
 
+// A cancel button laid over the button that started a choice hides when
+// pressed; the pointer has not moved, and the next click there is for the
+// button shown again beneath it.
+TEST_F(ButtonTest, AButtonHiddenAfterItsPressLetsTheNextClickThrough) {
+  Run("MakeDialog { Button { name = 'under', x = 10, y = 10, w = 50, h = 20 },"
+      " Button { name = 'over', x = 10, y = 10, w = 50, h = 20 } }");
+  TButton* over = Button("over");
+  TButton* under = Button("under");
+  Click(over);
+  EXPECT_EQ(Messages(), "3:over;");
+  ASSERT_TRUE(manager_->IsTracking(over));
+  over->Hide();
+  Click(under);
+  EXPECT_EQ(Messages(), "3:under;");
+  EXPECT_FALSE(manager_->IsTracking(over));
+  EXPECT_EQ(over->GetState(), kButtonUp);
+  // Shown again, it takes clicks again.
+  under->Hide();
+  over->Show();
+  Click(over);
+  EXPECT_EQ(Messages(), "3:over;");
+}
+
 // ---------------------------------------------------------------------------
 // Sounds on a fake device
 // ---------------------------------------------------------------------------

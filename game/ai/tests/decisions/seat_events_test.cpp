@@ -166,4 +166,37 @@ TEST_F(SeatEventsTest, AnAnswerIsToldByTheAnsweringSide) {
   }
 }
 
+// The deal screen lays a rent still due on a human initiator's side as the
+// amount to negotiate: a seat answered without the screen offers the same,
+// so that the partner rates one offer in both.
+class OfferingSeat : public PassiveSeat {
+ public:
+  SeatAnswer ComposeOffer(const DealCommand&, Player&, Player&, DealOfferPair& pair) override {
+    pair.First().SetMoney(300);
+    return SeatAnswer::kYes;
+  }
+  void OnDealEvent(const DealCommand&, DealEvent event, const Player*, const Player*,
+                   const DealOfferPair& table) override {
+    if (event == DealEvent::kOffer) adjustment = table.First().GetAdjustment();
+  }
+  int adjustment = -1;
+};
+
+TEST_F(SeatEventsTest, AHumansOfferOnARentDueCarriesTheRentAsTheAmountToNegotiate) {
+  for (int rent : {0, 700}) {
+    MakeGame(2, {0});
+    Give(1, {3});
+    Attach();
+    G(0)->GetData()->set_board_position(static_cast<uint32_t>(game_->GetDistrictById(3)->GetPosition()));
+    game_->SetRentDue(rent);
+    DealCommand deal(controller_.get());
+    OfferingSeat seat;
+    DealRunner runner(deal, &seat);
+    for (int frames = 0; frames < 1000 && !runner.Step(HeadlessController::kFrameMs); ++frames) {
+    }
+    EXPECT_EQ(deal.GetPartner(), G(1)) << rent;
+    EXPECT_EQ(seat.adjustment, rent);
+  }
+}
+
 }  // namespace

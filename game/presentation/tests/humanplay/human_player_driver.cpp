@@ -193,26 +193,34 @@ bool HumanPlayerDriver::IsSeatsQuestion(const Command* command) const {
 }
 
 bool HumanPlayerDriver::FirstSight(const Command* command) {
-  return planned_.emplace(command, controller_->GetPostedCount()).second;
+  return planned_.insert(command->GetPostNumber()).second;
+}
+
+Command* HumanPlayerDriver::FindPending(uint64_t number) const {
+  if (number == kNoCommand) return nullptr;
+  for (Command* command : controller_->GetPendingCommands()) {
+    if (command->GetPostNumber() == number) return command;
+  }
+  return nullptr;
+}
+
+bool HumanPlayerDriver::IsPressing(const Command* command) const {
+  return pressing_ != kNoCommand && command->GetPostNumber() == pressing_;
+}
+
+void HumanPlayerDriver::ForgetEndedQuestions() {
+  // Plans are kept only for questions still waiting.
+  std::erase_if(planned_, [this](uint64_t number) { return FindPending(number) == nullptr; });
+  if (FindPending(pressing_) == nullptr) pressing_ = kNoCommand;
+  if (FindPending(auction_) == nullptr) auction_ = kNoCommand;
+  if (FindPending(deal_) == nullptr) deal_ = kNoCommand;
 }
 
 void HumanPlayerDriver::BeforeFrame() {
   if (!fault_.empty()) return;
   const std::vector<Command*> pending = controller_->GetPendingCommands();
-  // Plans are kept only for commands still waiting.
   ++frame_;
-  std::erase_if(planned_, [this, &pending](const auto& entry) {
-    const Command* command = entry.first;
-    const bool still_pressing = command == pending_ && !presses_.empty();
-    return std::find(pending.begin(), pending.end(), command) == pending.end() ||
-           (!still_pressing && controller_->GetPostedCount() > entry.second);
-  });
-  // An ended auction's or deal's memory may hold the next one.
-  const auto ended = [&pending](const Command* command) {
-    return std::find(pending.begin(), pending.end(), command) == pending.end();
-  };
-  if (auction_ != nullptr && ended(auction_)) auction_ = nullptr;
-  if (deal_ != nullptr && ended(deal_)) deal_ = nullptr;
+  ForgetEndedQuestions();
   bool waiting = false;
   for (Command* command : pending) {
     if (auto* auction = dynamic_cast<QMAuctionCommand*>(command)) {
@@ -264,7 +272,7 @@ bool HumanPlayerDriver::HandleAction(Command* command) {
       for (const char* name : entry.names) any_shown = any_shown || IsShown(name);
     }
     if (!any_shown) {
-      planned_.erase(command);
+      planned_.erase(command->GetPostNumber());
       return false;
     }
     DefaultChoiceCommand scratch(controller_, static_cast<uint32_t>(action->GetOffered()));
@@ -273,7 +281,7 @@ bool HumanPlayerDriver::HandleAction(Command* command) {
     policy_->Answer(scratch, poll);
     const uint32_t chosen = static_cast<uint32_t>(scratch.GetResult());
     presses_.clear();
-    pending_ = command;
+    pressing_ = command->GetPostNumber();
     last_press_.clear();
     if (chosen == kActionTaxi) {
       presses_.push_back("taxi");
@@ -296,7 +304,7 @@ bool HumanPlayerDriver::HandleAction(Command* command) {
       if (chosen == kActionBankrupt) presses_.push_back("resign_yes");
     }
   }
-  if (pending_ != command) return true;
+  if (!IsPressing(command)) return true;
   if (presses_.empty()) {
     if (last_press_.empty() || frame_ - last_press_frame_ < kRepressFrames) return true;
     presses_.push_back(last_press_);
@@ -491,7 +499,7 @@ bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
       Fail("the question dialog is shown but not its yes");
     }
     // The mortgage view takes its accept once the district is marked.
-    if (pending_ == command && !presses_.empty()) {
+    if (IsPressing(command) && !presses_.empty()) {
       if (!ClickWindow(presses_.front().c_str())) return false;
       presses_.erase(presses_.begin());
     }
@@ -501,13 +509,16 @@ bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
   ChoicePoll poll = FreshPoll();
   policy_->Answer(scratch, poll);
   const bool mortgage = choice->GetKind() == kChooseMortgageDistrict;
-  pending_ = command;
+  pressing_ = command->GetPostNumber();
   presses_.clear();
   if (scratch.GetTaxi()) {
     if (!ClickTaxi()) Fail("no taxi button for the district choice");
   } else if (scratch.GetCancelled()) {
-    if (!ClickWindow(mortgage ? "Btn_mortgage_cancel" : "select_district_cancel")) {
-      Fail("the district choice of kind " + std::to_string(choice->GetKind()) + " cannot be cancelled");
+    const std::string kind = std::to_string(choice->GetKind());
+    if (ClickWindow(mortgage ? "Btn_mortgage_cancel" : "select_district_cancel")) {
+      Did("cancel the district choice of kind " + kind);
+    } else {
+      Fail("the district choice of kind " + kind + " cannot be cancelled");
     }
   } else {
     // The board's picking is not on this screen: the click reaches the
@@ -553,8 +564,8 @@ int HumanPlayerDriver::LimitOf(const QMAuctionCommand* auction) const {
 bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   Player* player = SeatPlayer();
   if (player == nullptr) return true;
-  if (auction != auction_) {
-    auction_ = auction;
+  if (auction->GetPostNumber() != auction_) {
+    auction_ = auction->GetPostNumber();
     opening_given_ = false;
     started_pressed_ = false;
     price_seen_ = -1;
@@ -568,6 +579,7 @@ bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   const bool opener = auction->GetCurrentPlayer() == player;
   asked_ahead_ = -1;
   bidding_before_ = false;
+  before_bidding_ = state < QMAuctionCommand::kWaitBidding;
   if (state == QMAuctionCommand::kWaitBidPopup && opener) {
     if (!IsShown("btn_start")) return false;
     if (opening_given_) return true;
@@ -620,30 +632,46 @@ bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   return true;
 }
 
+bool HumanPlayerDriver::BiddingBeganThisFrame(const QMAuctionCommand& auction) {
+  if (!before_bidding_ || auction.GetWaitState() != QMAuctionCommand::kWaitBidding) return false;
+  const AuctionRunner* runner = RunnerOf(&auction);
+  const Player* player = SeatPlayer();
+  if (runner == nullptr || player == nullptr || !player->IsActive()) return false;
+  // The seat had no key to press yet: it bid nothing, and is asked unless
+  // it leads with its opening bid.
+  highest_slot_before_ = runner->book().highest_slot() == seat_ ? seat_ : -1;
+  highest_bid_before_ = runner->book().highest_bid();
+  asked_ahead_ = -1;
+  return true;
+}
+
 void HumanPlayerDriver::AfterFrame() {
-  if (auction_ == nullptr || !bidding_before_) return;
-  const auto& pending = controller_->GetPendingCommands();
-  if (std::find(pending.begin(), pending.end(), auction_) == pending.end()) {
-    auction_ = nullptr;
+  if (auction_ == kNoCommand) return;
+  auto* auction = dynamic_cast<QMAuctionCommand*>(FindPending(auction_));
+  if (auction == nullptr) {
+    auction_ = kNoCommand;
     return;
   }
+  // The runner asks the seat in the step that starts the bidding too.
+  if (!bidding_before_ && !BiddingBeganThisFrame(*auction)) return;
+  before_bidding_ = false;
   bidding_before_ = false;
   Player* player = SeatPlayer();
-  const AuctionRunner* runner = RunnerOf(auction_);
+  const AuctionRunner* runner = RunnerOf(auction);
   // Closed this frame (the silence ran out before anyone was asked).
-  if (runner == nullptr || player == nullptr || auction_->GetWaitState() != QMAuctionCommand::kWaitBidding) return;
+  if (runner == nullptr || player == nullptr || auction->GetWaitState() != QMAuctionCommand::kWaitBidding) return;
   const AuctionBook& book = runner->book();
   int asked = -1;
   if (book.highest_slot() == seat_) {
     // The seat bid this frame, at the price it was asked.
     if (highest_slot_before_ != seat_ || book.highest_bid() != highest_bid_before_) asked = book.highest_bid();
-  } else if (book.NextBid() <= LimitOf(auction_)) {
+  } else if (book.NextBid() <= LimitOf(auction)) {
     asked = book.NextBid();
   }
   if (asked < 0) return;
   price_seen_ = asked;
   if (asked == asked_ahead_) return;
-  if (policy_->WantsToBid(*auction_, *player, asked, LimitOf(auction_))) {
+  if (policy_->WantsToBid(*auction, *player, asked, LimitOf(auction))) {
     Fail("the policy bids " + std::to_string(asked) + " on a price first seen this frame");
   }
 }
@@ -654,8 +682,8 @@ bool HumanPlayerDriver::HandleDeal(QMDealCommand* deal) {
   Player* player = SeatPlayer();
   GameModel* model = controller_->GetModel();
   if (player == nullptr || model == nullptr) return true;
-  if (deal != deal_) {
-    deal_ = deal;
+  if (deal->GetPostNumber() != deal_) {
+    deal_ = deal->GetPostNumber();
     deal_step_ = -1;
     deal_answering_ = nullptr;
   }

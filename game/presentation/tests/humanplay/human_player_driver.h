@@ -20,7 +20,7 @@
 // back the pixels a pop-up's entity button is hit on, that button's message
 // goes to the game window as its click sends it.
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,14 +93,23 @@ class HumanPlayerDriver {
   bool HandleAuction(QMAuctionCommand* auction);
   bool HandleDeal(QMDealCommand* deal);
   bool HandleBuild(QMBuildPanelCommand* build);
-  // A plan once per command: false when the command was planned before.
+  // A plan once per question: false when the question was planned before.
   bool FirstSight(const Command* command);
+  // Drops what is kept for questions no longer pending.
+  void ForgetEndedQuestions();
+  // The pending command posted with the number, or nullptr.
+  Command* FindPending(uint64_t number) const;
+  // Whether the command is the question whose presses are planned.
+  bool IsPressing(const Command* command) const;
   void Did(const std::string& what);
   void Fail(const std::string& why);
 
   // [Auction]
   const AuctionRunner* RunnerOf(const QMAuctionCommand* auction) const;
   int LimitOf(const QMAuctionCommand* auction) const;
+  // After a frame that opened the bidding: sets what the book held before
+  // it, as the frames while bidding do.
+  bool BiddingBeganThisFrame(const QMAuctionCommand& auction);
 
   TWindowManager* manager_;
   GameWindow* screen_;
@@ -108,34 +117,37 @@ class HumanPlayerDriver {
   RandomChoicePolicy* policy_;
   int seat_;
 
-  // The commands answered, with the count of commands posted by then. The
-  // game waits on an open question: one still open after the game posted
-  // more is taken for a new one where an ended one stood (its memory
-  // reused). A command posted while the question stays open (a checkpoint
-  // as the trade-unit wheel ends during the turn question) fools this: the
-  // question is then asked of the policy twice.
-  std::map<const Command*, uint64_t> planned_;
+  // Questions are told apart by their post numbers, not their addresses: a
+  // question may end and the next take its memory within one frame, and a
+  // question stays the same while the game posts more (a checkpoint as the
+  // trade-unit wheel ends during the turn question). Each is asked of the
+  // policy once.
+  static constexpr uint64_t kNoCommand = ~uint64_t{0};
+  // The questions answered.
+  std::set<uint64_t> planned_;
   uint64_t frame_ = 0;
   // The last button pressed for the open question, pressed again when the
   // question stays open (a press the button did not take).
   std::string last_press_;
   uint64_t last_press_frame_ = 0;
-  // The answer decided for the open question and what is left to press.
-  const Command* pending_ = nullptr;
+  // The question whose answer is being pressed and what is left to press.
+  uint64_t pressing_ = kNoCommand;
   std::vector<std::string> presses_;
 
   // The deal being followed and what its seat has answered.
-  const QMDealCommand* deal_ = nullptr;
+  uint64_t deal_ = kNoCommand;
   int deal_step_ = -1;
   const Player* deal_answering_ = nullptr;
 
   // The auction being followed.
-  const QMAuctionCommand* auction_ = nullptr;
+  uint64_t auction_ = kNoCommand;
   bool opening_given_ = false;
   bool started_pressed_ = false;
   // What the book looked like before the frame, and whether the policy was
   // asked ahead for the price the seat is about to be asked.
   bool bidding_before_ = false;
+  // Whether the auction had not begun its bidding before the frame.
+  bool before_bidding_ = false;
   int highest_slot_before_ = -1;
   int highest_bid_before_ = 0;
   int price_seen_ = -1;

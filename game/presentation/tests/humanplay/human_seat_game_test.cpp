@@ -6,11 +6,13 @@
 // (less the log lines, the clocks and the achievements) are then the
 // simulator's for `--policies random,ai,ai,ai --max-turns T`.
 //
-// The game is cut after 40 turns (20 in the sanitized build): later in
-// seed 1's game the two part (see the report of this branch). To look
-// further, KESTRANE_HUMANPLAY_SEED and KESTRANE_HUMANPLAY_TURNS (0: the whole
-// game) set the game, and KESTRANE_HUMANPLAY_DUMP=<path> writes both
-// histories to <path>.screen and <path>.simulated.
+// Each seed's game is played to its end, each seed a test of its own so
+// that CTest's shares run them side by side; the sanitized build cuts them
+// after 20 turns for time. To look at another game, KESTRANE_HUMANPLAY_SEED
+// plays that seed in place of each test's (run one with --gtest_filter) and
+// KESTRANE_HUMANPLAY_TURNS caps the turns (0: the whole game);
+// KESTRANE_HUMANPLAY_DUMP=<path> writes both histories to <path>.screen and
+// <path>.simulated and the player's answers to <path>.actions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,12 +105,22 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
+// A seed's game and the windows its human seat answers on in it.
+struct SeedCase {
+  uint32_t seed;
+  std::vector<const char*> answers;
+};
+
+void PrintTo(const SeedCase& game, std::ostream* out) { *out << "seed " << game.seed; }
+
+class HumanSeatSeedTest : public HumanSeatGameTest, public ::testing::WithParamInterface<SeedCase> {};
+
+TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   // The simulator gets the same cap.
   const char* seed_text = std::getenv("KESTRANE_HUMANPLAY_SEED");
   const char* turns_text = std::getenv("KESTRANE_HUMANPLAY_TURNS");
-  const SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : 1,
-                                      turns_text ? std::atoi(turns_text) : kSanitized ? 20 : 40);
+  const SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : GetParam().seed,
+                                      turns_text ? std::atoi(turns_text) : kSanitized ? 20 : 0);
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_NE(simulated.end, SimulationResult::End::kHung);
 
@@ -156,12 +168,9 @@ TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
                               << "; achievement shown " << screen->GetBoundWindow("achievement_popup")->IsShown()
                               << ", advisor shown " << screen->GetAdvisor()->IsShown() << ", game time "
                               << controller->GetModel()->GetData()->game_timer();
-  // The windows the seat answered on (seed 1's first 40 turns hold them
-  // all): the throw, the buy pop-up, the rent pop-up, the auction's seat
-  // key, the deal screen, the mortgage view.
-  if (setup.max_turns >= 40) {
-    for (const char* answer : {"Btn_ActionBar_DiceRoll", "OnBuyPopupButton", "OnRentPopupButton", "with the seat key",
-                               "btn_offer_left", "Btn_mortgage_accept"}) {
+  // The windows the seat answered on in the whole game.
+  if (setup.max_turns == 0 && seed_text == nullptr) {
+    for (const char* answer : GetParam().answers) {
       EXPECT_TRUE(std::any_of(player.GetActions().begin(), player.GetActions().end(),
                               [answer](const std::string& action) { return action.find(answer) != std::string::npos; }))
           << answer;
@@ -187,6 +196,8 @@ TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
     std::ofstream screen_out(std::string(dump) + ".screen"), simulated_out(std::string(dump) + ".simulated");
     for (const std::string& line : history) screen_out << line << "\n";
     for (const std::string& line : simulated.history) simulated_out << line << "\n";
+    std::ofstream actions_out(std::string(dump) + ".actions");
+    for (const std::string& line : player.GetActions()) actions_out << line << "\n";
   }
   if (setup.max_turns > 0) {
     // Capped: the screen stopped once it had as many commands.
@@ -217,5 +228,24 @@ TEST_F(HumanSeatGameTest, ARandomPlayerClicksTheSimulatorsGame) {
   EXPECT_EQ(WithoutScreenMarks(*controller->GetModel()->GetData()).ShortDebugString(),
             WithoutScreenMarks(expected).ShortDebugString());
 }
+
+// Each game to its end. Between them the seat answers every window it has:
+// the throw, the buy and rent pop-ups, the auction's seat key, the deal
+// screen, the mortgage view, the jail view (the double, the bail, the card),
+// the tax view (pay, the dodge card) and the earthquake card's district
+// choice, which it may cancel. In seed 30 the seat is asked to bid in the
+// frame its start opens a computer's auction.
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, HumanSeatSeedTest,
+    ::testing::Values(SeedCase{1,
+                               {"Btn_ActionBar_DiceRoll", "OnBuyPopupButton", "OnRentPopupButton", "with the seat key",
+                                "btn_offer_left", "Btn_mortgage_accept"}},
+                      SeedCase{2, {"Btn_injail_double", "Btn_injail_usecard", "Btn_industrytax_pay"}},
+                      SeedCase{5, {"Btn_negativebalance_deal", "OnRentPopupButtonDeal"}},
+                      SeedCase{7, {"Btn_injail_paybail", "Btn_industrytax_pay", "justvisitingdialog"}},
+                      SeedCase{9, {"Btn_industrytax_dodge"}},
+                      SeedCase{10, {"cancel the district choice of kind 13"}},
+                      SeedCase{30, {"click btn_start", "with the seat key"}}),
+    [](const ::testing::TestParamInfo<SeedCase>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace

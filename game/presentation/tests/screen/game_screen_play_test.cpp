@@ -235,8 +235,9 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
   EXPECT_EQ(screen->GetBoardHUDController(), nullptr);
 }
 
-// The cancel button of a choice: hidden for any kind but 1 to 6; kind 6
-// sits at the current player's taxi button with the taxi pictures.
+// The cancel button of a choice: hidden for any kind but 0 to 6; kind 0
+// stays where it stands; kind 6 sits at the current player's taxi button
+// with the taxi pictures.
 TEST_F(GameScreenPlay, TheCancelButtonOfAChoice) {
   GameWindow* screen = PlayingScreen();
   TWindow* button = screen->FindChild("select_district_cancel", -1);
@@ -251,11 +252,18 @@ TEST_F(GameScreenPlay, TheCancelButtonOfAChoice) {
     EXPECT_TRUE(button->IsShown()) << kind;
     EXPECT_EQ(texture_of(1), TTexture::Get("hud/btn_undo_02")) << kind;
   }
-  for (int kind : {0, 7, -1}) {
+  for (int kind : {7, -1}) {
     screen->ShowSelectCancel(true, 1);
     screen->ShowSelectCancel(true, kind);
     EXPECT_FALSE(button->IsShown()) << kind;
   }
+  screen->ShowSelectCancel(false, 0);
+  button->SetPosition(376, 500);
+  screen->ShowSelectCancel(true, 0);
+  EXPECT_TRUE(button->IsShown());
+  EXPECT_EQ(button->GetRect().left, 376);
+  EXPECT_EQ(button->GetRect().top, 500);
+  EXPECT_EQ(texture_of(1), TTexture::Get("hud/btn_undo_02"));
   screen->ShowSelectCancel(true, GameWindow::kSelectCancelTaxi);
   EXPECT_TRUE(button->IsShown());
   for (int layer = 0; layer < 3; ++layer) {

@@ -146,6 +146,21 @@ TEST(CommandQueueTest, CommandPostedByAListenerIsSteppedOnlyAtTheNextCall) {
   EXPECT_EQ(recorder.told, (std::vector<std::string>{"first", "follow-up"}));
 }
 
+// A command posted where an ended one lay in memory still has its own
+// number: the queue's count when it was taken.
+TEST(CommandQueueTest, EachCommandKeepsTheNumberItWasPostedWith) {
+  QueueController controller;
+  controller.Start();
+  std::vector<uint64_t> numbers;
+  for (int i = 0; i < 3; ++i) {
+    Command* command = controller.PostCommand(new ProbeCommand(&controller, "c" + std::to_string(i)));
+    numbers.push_back(command->GetPostNumber());
+    EXPECT_EQ(command->GetPostNumber() + 1, controller.GetPostedCount());
+    controller.ProcessCommands();
+  }
+  EXPECT_EQ(numbers, (std::vector<uint64_t>{0, 1, 2}));
+}
+
 TEST(CommandQueueTest, StepsNothingUnlessRunning) {
   QueueController controller;
   auto* command = new ProbeCommand(&controller, "idle");
