@@ -215,6 +215,7 @@ void HumanPlayerDriver::BeforeFrame() {
   if (deal_ != nullptr && ended(deal_)) deal_ = nullptr;
   bool waiting = false;
   for (Command* command : pending) {
+    if (left_to_other_ && left_to_other_(command)) continue;
     if (auto* auction = dynamic_cast<QMAuctionCommand*>(command)) {
       // Every seat bids in an auction, whoever opened it.
       if (command->GetPhase() == kPhaseUpdate && !HandleAuction(auction)) waiting = true;
