@@ -138,6 +138,10 @@ void BuildDealDriver::MoveTo(TPoint point) {
 
 void BuildDealDriver::PressAt(TPoint point) {
   MoveTo(point);
+  PressHere(point);
+}
+
+void BuildDealDriver::PressHere(TPoint point) {
   TEvent event;
   event.x = point.x;
   event.y = point.y;
@@ -290,16 +294,18 @@ void BuildDealDriver::StepBuild(QMBuildPanelCommand* build) {
       const TRect area = panel->GetScreenRect();
       const TPoint at{std::clamp(FlowPoint(point).x, area.left + 1, area.right - 2),
                       std::clamp(FlowPoint(point).y, area.top + 1, area.bottom - 2)};
-      // The panel looks around as the mouse moves: the drop waits for the
-      // camera to stand still under the cell.
-      const bool still = at.x == last_point_.x && at.y == last_point_.y;
+      // The piece follows the cell under the mouse, then the camera leans
+      // with the mouse: the drop comes once the piece stands on the cell
+      // and the point, under the camera as it now stands, takes it.
       MoveTo(at);
       last_point_ = at;
-      if (!still || at.x != FlowPoint(point).x || at.y != FlowPoint(point).y || piece->GetX() != target_.x || piece->GetY() != target_.y || view->IsFloating() ||
-          !board->CanPlaceBuilding(point, view, panel->GetDistrictId())) {
+      const TVec2 here(static_cast<float>(at.x), static_cast<float>(at.y));
+      if (at.x != FlowPoint(point).x || at.y != FlowPoint(point).y || piece->GetX() != target_.x ||
+          piece->GetY() != target_.y || view->IsFloating() ||
+          !board->CanPlaceBuilding(here, view, panel->GetDistrictId())) {
         return;
       }
-      PressAt(at);
+      PressHere(at);
       Did("drop piece " + std::to_string(piece->GetId()) + " at cell (" + std::to_string(target_.x) + ", " +
           std::to_string(target_.y) + ")");
       step_ = Step::kDropped;

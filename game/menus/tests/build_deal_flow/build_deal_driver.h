@@ -74,6 +74,8 @@ class BuildDealDriver {
 
   void MoveTo(TPoint point);
   void PressAt(TPoint point);
+  // A press and release where the mouse stands.
+  void PressHere(TPoint point);
   bool ClickWindow(TWindow* window, const std::string& what);
   TWindow* ShownChild(TWindow* parent, const char* name) const;
   DealDialog* PanelOf(const Player* player) const;
