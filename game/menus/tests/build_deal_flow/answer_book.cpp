@@ -112,33 +112,26 @@ int ScriptedSeat::CountQueued() const {
 
 // [Own questions]
 
-bool RecordingPolicy::Answer(BuyChoiceCommand& command, ChoicePoll& poll) {
-  const bool answered = RandomChoicePolicy::Answer(command, poll);
+template <class T>
+void RecordingPolicy::QueueResult(const T& command) {
   const int result = command.GetResult();
-  replay_.Queue(BookAnswer<BuyChoiceCommand>([result](BuyChoiceCommand& c) { c.SetResult(result); }));
+  replay_.Queue(BookAnswer<T>([result](T& c) { c.SetResult(result); }));
+}
+
+template <class T>
+bool RecordingPolicy::AnswerByResult(T& command, ChoicePoll& poll) {
+  const bool answered = RandomChoicePolicy::Answer(command, poll);
+  QueueResult(command);
   return answered;
 }
 
-bool RecordingPolicy::Answer(RentChoiceCommand& command, ChoicePoll& poll) {
-  const bool answered = RandomChoicePolicy::Answer(command, poll);
-  const int result = command.GetResult();
-  replay_.Queue(BookAnswer<RentChoiceCommand>([result](RentChoiceCommand& c) { c.SetResult(result); }));
-  return answered;
-}
+bool RecordingPolicy::Answer(BuyChoiceCommand& command, ChoicePoll& poll) { return AnswerByResult(command, poll); }
 
-bool RecordingPolicy::Answer(JailChoiceCommand& command, ChoicePoll& poll) {
-  const bool answered = RandomChoicePolicy::Answer(command, poll);
-  const int result = command.GetResult();
-  replay_.Queue(BookAnswer<JailChoiceCommand>([result](JailChoiceCommand& c) { c.SetResult(result); }));
-  return answered;
-}
+bool RecordingPolicy::Answer(RentChoiceCommand& command, ChoicePoll& poll) { return AnswerByResult(command, poll); }
 
-bool RecordingPolicy::Answer(IndustryTaxCommand& command, ChoicePoll& poll) {
-  const bool answered = RandomChoicePolicy::Answer(command, poll);
-  const int result = command.GetResult();
-  replay_.Queue(BookAnswer<IndustryTaxCommand>([result](IndustryTaxCommand& c) { c.SetResult(result); }));
-  return answered;
-}
+bool RecordingPolicy::Answer(JailChoiceCommand& command, ChoicePoll& poll) { return AnswerByResult(command, poll); }
+
+bool RecordingPolicy::Answer(IndustryTaxCommand& command, ChoicePoll& poll) { return AnswerByResult(command, poll); }
 
 bool HeldScript::Answer(DefaultChoiceCommand& command, ChoicePoll& poll) {
   if (action_limit >= 0 && actions_ >= action_limit) {
@@ -157,8 +150,7 @@ bool RecordingPolicy::Answer(DefaultChoiceCommand& command, ChoicePoll& poll) {
     return answered;
   }
   ++actions_;
-  const int result = command.GetResult();
-  replay_.Queue(BookAnswer<DefaultChoiceCommand>([result](DefaultChoiceCommand& c) { c.SetResult(result); }));
+  QueueResult(command);
   return answered;
 }
 

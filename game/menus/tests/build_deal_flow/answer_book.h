@@ -116,6 +116,12 @@ class RecordingPolicy : public RandomChoicePolicy {
   int CountOffers() const { return offers_; }
 
  private:
+  // The answers that are one result value: played back as given.
+  template <class T>
+  void QueueResult(const T& command);
+  template <class T>
+  bool AnswerByResult(T& command, ChoicePoll& poll);
+
   HeldScript replay_;
   ScriptedSeat seat_;
   int actions_ = 0;

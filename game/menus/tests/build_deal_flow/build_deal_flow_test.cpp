@@ -25,8 +25,6 @@
 #include <vector>
 
 #include "engine/foundation/asset_scan.h"
-#include "engine/foundation/platform.h"
-#include "engine/foundation/task_list.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/board/board_hud_controller.h"
@@ -34,39 +32,12 @@
 #include "game/menus/tests/build_deal_flow/answer_book.h"
 #include "game/menus/tests/build_deal_flow/build_deal_driver.h"
 #include "game/presentation/tests/humanplay/human_player_driver.h"
+#include "game/presentation/tests/humanplay/screen_record.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/rules/headless_controller.h"
 #include "gen_src/GameModelData.pb.h"
-#include "gen_src/PlayerData.pb.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFlowSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kFlowSanitized = true;
-#else
-constexpr bool kFlowSanitized = false;
-#endif
-#else
-constexpr bool kFlowSanitized = false;
-#endif
-
-// The record without what only the screen writes or counts: the log lines,
-// the clocks, the save stamp and a human's achievements.
-GameModelData WithoutScreenMarks(const GameModelData& data) {
-  GameModelData copy = data;
-  copy.clear_history_entry();
-  copy.clear_game_timer();
-  copy.clear_time_stamp();
-  for (PlayerData& player : *copy.mutable_players()) {
-    player.mutable_persistent_stats()->clear_time_played();
-    player.clear_achievements();
-    player.clear_new_achivements();
-  }
-  return copy;
-}
 
 int CountTurns(const std::vector<std::string>& history) {
   return static_cast<int>(std::count(history.begin(), history.end(), std::string("NEW_TURN_COMMAND")));
@@ -92,19 +63,14 @@ TEST_F(BuildDealFlowTest, TheClickedGameIsTheScriptedGame) {
   SimulationSetup setup;
   setup.seed = seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : 1;
   setup.seats = {SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer};
-  const int turns = turns_text ? std::atoi(turns_text) : kFlowSanitized ? 16 : 32;
+  const int turns = turns_text ? std::atoi(turns_text) : kSanitizedBuild ? 16 : 32;
 
   // [The screen's game]
-  QMGameController* controller = SetGame(MakeSimulatedGame(setup));
-  GameWindow* screen = OpenScreen();
-  ASSERT_NE(screen, nullptr);
-  display_->platform.dx.KeepNoRecord();
   const TempFolder saves(SaveFolderBase());
-  SetDataFolders(saves.Path().c_str(), "", "");
-  ASSERT_TRUE(EnterPlay(screen));
+  GameWindow* screen = PlayLongGame(MakeSimulatedGame(setup), saves);
+  ASSERT_NE(screen, nullptr);
   ASSERT_NE(dynamic_cast<BoardView*>(screen->GetBoard()), nullptr) << "the screen made the real board";
-  Start("while true do WaitForMessage() end");
-  screen->GetAdvisor()->SetEnabled(controller->GetModel()->GetData()->use_advisor());
+  QMGameController* controller = KestraneGame::Instance()->GetController();
 
   RecordingPolicy seat(setup.seed * 2654435761u + 12345u);
   BuildDealDriver hands(manager_, screen, controller, &seat, 0);
@@ -120,9 +86,7 @@ TEST_F(BuildDealFlowTest, TheClickedGameIsTheScriptedGame) {
     player.BeforeFrame();
     // Stopped before the frame that would carry the held answer out.
     if (seat.IsHeld()) break;
-    Frame();
-    TPlatform::Instance()->GetTaskList()->Run(0);
-    HearFrame();
+    PlayFrame();
     player.AfterFrame();
     idle = controller->GetHistory().size() == recorded ? idle + 1 : 0;
     recorded = controller->GetHistory().size();
