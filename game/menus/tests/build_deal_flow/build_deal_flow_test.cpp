@@ -11,7 +11,11 @@
 //
 // The screen's game stops at the seat's first turn action after a number
 // of turns (fewer in the sanitized build); the playback holds at that
-// question unanswered. KESTRANE_BUILDDEAL_SEED and KESTRANE_BUILDDEAL_TURNS
+// question unanswered (or both run to the game's end, when the screen's
+// game ended first). The trade-unit wheel's odds read the game's time,
+// which the screen's animations and clicks lengthen: the seed's game is one
+// whose spins in these turns come out alike in both; another seed's game
+// may part at a spin. KESTRANE_BUILDDEAL_SEED and KESTRANE_BUILDDEAL_TURNS
 // choose another game; KESTRANE_BUILDDEAL_DUMP=<path> writes both games'
 // commands to <path>.screen and <path>.played, their records to
 // <path>.screen.record and <path>.played.record.
@@ -107,9 +111,12 @@ TEST_F(BuildDealFlowTest, TheClickedGameIsTheScriptedGame) {
       << "the game stood still after " << CountTurns(controller->GetHistory()) << " turns";
   // The seat built on the panel and offered on the deal screen.
   EXPECT_GT(hands.CountBuys(), 0);
-  EXPECT_TRUE(std::any_of(hands.GetActions().begin(), hands.GetActions().end(),
-                          [](const std::string& action) { return action.find("btn_offer_") != std::string::npos; }))
-      << "no offer was sent";
+  // Offers with items picked on both sides and cash set by the counters.
+  for (const char* step : {"btn_offer_", "ico_pop_card_", "left", "right", "btn_UpDown_Deal_"}) {
+    EXPECT_TRUE(std::any_of(hands.GetActions().begin(), hands.GetActions().end(),
+                            [step](const std::string& action) { return action.find(step) != std::string::npos; }))
+        << "no offer step " << step;
+  }
   EXPECT_TRUE(std::any_of(player.GetActions().begin(), player.GetActions().end(),
                           [](const std::string& action) {
                             return action.find("btn_accept_") != std::string::npos ||
