@@ -137,6 +137,7 @@ TEST_F(BuildDealFlowTest, TheClickedGameIsTheScriptedGame) {
   ASSERT_EQ(seat.Replay().reached, seat.IsHeld()) << "the playback did not stop where the screen's game did";
   EXPECT_EQ(headless.GetRunState(), controller->GetRunState());
   EXPECT_EQ(seat.Replay().CountQueued(), 0) << "answers left unasked";
+  EXPECT_EQ(seat.Replay().GetUnscriptedCount(), 0) << "questions the screen's seat was not asked";
   EXPECT_EQ(seat.ReplaySeat().CountQueued(), 0) << "auction and deal answers left unasked";
   EXPECT_EQ(seat.ReplaySeat().GetUnscriptedCount(), 0);
   const std::vector<std::string>& clicked = controller->GetHistory();
