@@ -223,6 +223,7 @@ void HumanPlayerDriver::BeforeFrame() {
   ForgetEndedQuestions();
   bool waiting = false;
   for (Command* command : pending) {
+    if (left_to_other_ && left_to_other_(command)) continue;
     if (auto* auction = dynamic_cast<QMAuctionCommand*>(command)) {
       // Every seat bids in an auction, whoever opened it.
       if (command->GetPhase() == kPhaseUpdate && !HandleAuction(auction)) waiting = true;

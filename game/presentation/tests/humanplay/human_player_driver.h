@@ -20,6 +20,8 @@
 // back the pixels a pop-up's entity button is hit on, that button's message
 // goes to the game window as its click sends it.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +51,8 @@ class HumanPlayerDriver {
   void BeforeFrame();
   // Tells the policy what the auction asked during the frame.
   void AfterFrame();
+  // Questions another player at the screen answers (true: pass it over).
+  void LeaveTo(std::function<bool(Command*)> other) { left_to_other_ = std::move(other); }
 
   // Why the driver could not go on (empty while it can).
   const std::string& GetFault() const { return fault_; }
@@ -153,6 +157,7 @@ class HumanPlayerDriver {
   int price_seen_ = -1;
   int asked_ahead_ = -1;
 
+  std::function<bool(Command*)> left_to_other_;
   std::string fault_;
   std::vector<std::string> actions_;
   int waiting_frames_ = 0;

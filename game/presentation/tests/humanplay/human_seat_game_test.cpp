@@ -33,29 +33,13 @@
 #include "game/ai/random_choice_policy.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/tests/humanplay/human_player_driver.h"
+#include "game/presentation/tests/humanplay/screen_record.h"
 #include "game/presentation/tests/humanplay/silent_build_panel.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/rules/command.h"
 #include "gen_src/GameModelData.pb.h"
-#include "gen_src/PlayerData.pb.h"
 
 namespace {
-
-// The record without what only the screen writes or counts: the log lines,
-// the clocks, the save stamp and a human's achievements (the screen's
-// achievement manager awards them; the simulator has none).
-GameModelData WithoutScreenMarks(const GameModelData& data) {
-  GameModelData copy = data;
-  copy.clear_history_entry();
-  copy.clear_game_timer();
-  copy.clear_time_stamp();
-  for (PlayerData& player : *copy.mutable_players()) {
-    player.mutable_persistent_stats()->clear_time_played();
-    player.clear_achievements();
-    player.clear_new_achivements();
-  }
-  return copy;
-}
 
 class HumanSeatGameTest : public GameScreenTest {
  protected:
@@ -93,18 +77,6 @@ class HumanSeatGameTest : public GameScreenTest {
   SilentBuildPanels build_panels_;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // A seed's game and the windows its human seat answers on in it.
 struct SeedCase {
   uint32_t seed;
@@ -120,20 +92,14 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   const char* seed_text = std::getenv("KESTRANE_HUMANPLAY_SEED");
   const char* turns_text = std::getenv("KESTRANE_HUMANPLAY_TURNS");
   const SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : GetParam().seed,
-                                      turns_text ? std::atoi(turns_text) : kSanitized ? 20 : 0);
+                                      turns_text ? std::atoi(turns_text) : kSanitizedBuild ? 20 : 0);
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_NE(simulated.end, SimulationResult::End::kHung);
 
-  QMGameController* controller = SetGame(MakeSimulatedGame(setup));
-  GameWindow* screen = OpenScreen();
-  ASSERT_NE(screen, nullptr);
-  display_->platform.dx.KeepNoRecord();
   const TempFolder saves(SaveFolderBase());
-  SetDataFolders(saves.Path().c_str(), "", "");
-  ASSERT_TRUE(EnterPlay(screen));
-  // The program's script loop, which runs the commands of pressed buttons.
-  Start("while true do WaitForMessage() end");
-  screen->GetAdvisor()->SetEnabled(controller->GetModel()->GetData()->use_advisor());
+  GameWindow* screen = PlayLongGame(MakeSimulatedGame(setup), saves);
+  ASSERT_NE(screen, nullptr);
+  QMGameController* controller = KestraneGame::Instance()->GetController();
   GameViews& views = screen->GetViews();
   // Builds go through silent stand-ins in place of the real panels: the
   // policy fills the cart and the stand-in reports the buy or the cancel.
@@ -155,9 +121,7 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   while (controller->GetRunState() == kRunRunning && idle < kIdleLimit && player.GetFault().empty() &&
          (setup.max_turns == 0 || controller->GetHistory().size() < simulated.history.size())) {
     player.BeforeFrame();
-    Frame();
-    TPlatform::Instance()->GetTaskList()->Run(0);
-    HearFrame();
+    PlayFrame();
     player.AfterFrame();
     idle = controller->GetHistory().size() == recorded ? idle + 1 : 0;
     recorded = controller->GetHistory().size();

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/foundation/platform.h"
+#include "engine/foundation/task_list.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/virtual_paths.h"
 #include "engine/platform/fake_audio_device.h"
@@ -35,6 +37,7 @@
 #include "game/rules/game_model.h"
 #include "game/presentation/tests/support/shipped_assets.h"
 #include "game/windows/in_game_window_types.h"
+#include "gen_src/GameModelData.pb.h"
 
 class GameScreenTest : public ScreenTest {
  protected:
@@ -135,6 +138,31 @@ class GameScreenTest : public ScreenTest {
     std::error_code error;
     const std::filesystem::path memory = "/dev/shm";
     return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+  }
+  // One frame of a long game: the screen, the program's tasks, the sound.
+  void PlayFrame() {
+    Frame();
+    TPlatform::Instance()->GetTaskList()->Run(0);
+    HearFrame();
+  }
+  // A long game on the shipped screen, played by input events: the game
+  // set, the screen playing with no drawing kept, its checkpoints in saves
+  // (kept by the caller), the program's script loop running the commands
+  // of pressed buttons, the advisor as the game has it. Null, with a
+  // failure, when the screen does not play.
+  GameWindow* PlayLongGame(std::unique_ptr<GameModel> model, const TempFolder& saves) {
+    QMGameController* controller = SetGame(std::move(model));
+    GameWindow* screen = OpenScreen();
+    if (screen == nullptr) return nullptr;
+    display_->platform.dx.KeepNoRecord();
+    SetDataFolders(saves.Path().c_str(), "", "");
+    if (!EnterPlay(screen)) {
+      ADD_FAILURE() << "the screen does not play";
+      return nullptr;
+    }
+    Start("while true do WaitForMessage() end");
+    screen->GetAdvisor()->SetEnabled(controller->GetModel()->GetData()->use_advisor());
+    return screen;
   }
 
   TempFolder user_;
