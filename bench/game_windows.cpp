@@ -158,6 +158,9 @@ void BM_BoardWithAllPieces(benchmark::State& state) {
   ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/board", "board/");
   {
     BoardFixture fixture(false);
+    // As for the auction: the fake display keeps the draw calls but no log
+    // of its calls, the test double's bookkeeping, not the board's.
+    fixture.Display().platform.dx.script.keep_log = false;
     CacheConstructionStoreys();
     AssetCache::Instance().AddAnimation("board/buildings", TAnimatedTexture::Get("board/buildings"));
     // Each city piece on the next cell of the districts in turn, before the

@@ -16,7 +16,10 @@ struct TMat3 {
   float At(int r, int c) const { return (&row[r].x)[c]; }
 
   // x' = m00 x + m10 y + m20, y' = m01 x + m11 y + m21.
-  static TVec2 Transform(const TVec2& point, const TMat3& m);
+  // Inline: four corners of every quad drawn go through it.
+  static TVec2 Transform(const TVec2& p, const TMat3& m) {
+    return TVec2(m.At(0, 0) * p.x + m.At(1, 0) * p.y + m.At(2, 0), m.At(0, 1) * p.x + m.At(1, 1) * p.y + m.At(2, 1));
+  }
   TVec2 Transform(const TVec2& point) const { return Transform(point, *this); }
 
   // out = a x b; out may be a or b.

@@ -268,16 +268,21 @@ DxResult FakeDxDevice::EnumTextureFormats(const std::function<bool(const DxPixel
 }
 
 DxResult FakeDxDevice::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t count, uint32_t) {
-  DxResult r = system_->script.Answer("DrawPrimitive", "DrawPrimitive " + std::to_string(type) + " " +
-                                                           std::to_string(count));
+  // The entry is only made for a log that is kept.
+  FakeDxScript& script = system_->script;
+  DxResult r = script.keep_log ? script.Answer("DrawPrimitive", "DrawPrimitive " + std::to_string(type) + " " +
+                                                                     std::to_string(count))
+                               : script.Peek("DrawPrimitive");
   if (r == DD_OK) Record(type, fvf, vertices, count, nullptr, 0);
   return r;
 }
 
 DxResult FakeDxDevice::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count,
                                             const uint16_t* indices, uint32_t index_count, uint32_t) {
-  DxResult r = system_->script.Answer("DrawIndexedPrimitive", "DrawIndexedPrimitive " + std::to_string(type) + " " +
-                                                                  std::to_string(index_count));
+  FakeDxScript& script = system_->script;
+  DxResult r = script.keep_log ? script.Answer("DrawIndexedPrimitive", "DrawIndexedPrimitive " + std::to_string(type) +
+                                                                           " " + std::to_string(index_count))
+                               : script.Peek("DrawIndexedPrimitive");
   if (r == DD_OK) Record(type, fvf, vertices, vertex_count, indices, index_count);
   return r;
 }

@@ -260,6 +260,9 @@ void TDxDisplayHandler::SetPerspective(float near_plane, float far_plane, float 
 bool TDxDisplayHandler::SetDeviceViewport(const TRect& rect) {
   TPlatformData& d = *data_;
   if (!d.device) return false;
+  const bool embedded = host_.IsEmbedded();
+  const ViewportInputs inputs{rect, d.surface_rect, embedded, embedded ? host_.GetViewportScale() : 1.0f};
+  if (viewport_current_ && inputs == viewport_inputs_) return true;
   const int32_t sw = RectWidth(d.surface_rect);
   const int32_t sh = RectHeight(d.surface_rect);
   int32_t left = std::max(rect.left, 0);
@@ -274,8 +277,8 @@ bool TDxDisplayHandler::SetDeviceViewport(const TRect& rect) {
   int64_t height = std::max<int64_t>(0, std::min(sh, bottom) - top);
   int64_t x = left;
   int64_t y = top;
-  if (host_.IsEmbedded()) {
-    const float s = host_.GetViewportScale();
+  if (embedded) {
+    const float s = inputs.scale;
     auto scaled = [s](int64_t v) { return static_cast<int64_t>(static_cast<double>(v) * s + 0.5); };
     x = scaled(x);
     y = scaled(y);
@@ -290,7 +293,16 @@ bool TDxDisplayHandler::SetDeviceViewport(const TRect& rect) {
   }
   DxViewport vp{static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(width),
                 static_cast<uint32_t>(height), 0.0f, 1.0f};
-  return DxSucceeded(ReportDxError(d.device->SetViewport(vp), kUnitDisplayHandler, 140));
+  if (viewport_current_ && vp == device_viewport_) {
+    viewport_inputs_ = inputs;
+    return true;
+  }
+  viewport_current_ = DxSucceeded(ReportDxError(d.device->SetViewport(vp), kUnitDisplayHandler, 140));
+  if (viewport_current_) {
+    device_viewport_ = vp;
+    viewport_inputs_ = inputs;
+  }
+  return viewport_current_;
 }
 
 bool TDxDisplayHandler::ApplyViewport() {
@@ -310,7 +322,7 @@ void TDxDisplayHandler::SetViewport(const TRect& rect) {
 }
 
 void TDxDisplayHandler::PushViewport(const TRect& rect) {
-  data_->viewport_stack.push_front(data_->viewport);
+  data_->viewport_stack.push_back(data_->viewport);
   SetViewport(rect);
 }
 
@@ -320,8 +332,8 @@ void TDxDisplayHandler::PopViewport() {
     TraceLog("PopViewport called without a matching PushViewport");
     return;
   }
-  d.viewport = d.viewport_stack.front();
-  d.viewport_stack.pop_front();
+  d.viewport = d.viewport_stack.back();
+  d.viewport_stack.pop_back();
   SetDeviceViewport(d.viewport);
   d.projection_stale = true;
 }
@@ -335,7 +347,8 @@ void TDxDisplayHandler::SetClipRect(const TRect& rect) {
 uint32_t TDxDisplayHandler::SelectVertexFormat(int32_t kind) {
   TPlatformData& d = *data_;
   const bool lit = kind != 1 && kind != 2 && kind != kVertexKindTransformed;
-  SetRenderState(D3DRENDERSTATE_LIGHTING, lit ? 1 : 0, 141);
+  const int32_t lighting = lit ? 1 : 0;
+  if (lighting_ != lighting) lighting_ = SetRenderState(D3DRENDERSTATE_LIGHTING, lighting, 141) ? lighting : -1;
   if (kind != kVertexKindTransformed && d.projection_stale && renderer_ && renderer_->IsIn2d()) {
     const TRect& vp = d.viewport;
     const TRect visible = IntersectRects(IntersectRects(vp, d.surface_rect), d.clip_rect);
@@ -404,49 +417,67 @@ void TDxDisplayHandler::SetBlendMode(int32_t mode) {
 void TDxDisplayHandler::SetBlendStages(int32_t mode) {
   const TPlatformData& d = *data_;
   const bool textured = d.bound_texture != nullptr;
-  SetRenderState(D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFF, 160);
+  const StageInputs inputs = StageInputsFor(mode);
+  bool ok = true;
+  ok &= SetRenderState(D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFF, 160);
   if (IsAlphaRenderTarget()) {
     if (mode == kBlendSubtract && d.new_subtractive) {
-      SetStageState(D3DTSS_COLORARG1, D3DTA_TFACTOR, 161);
+      ok &= SetStageState(D3DTSS_COLORARG1, D3DTA_TFACTOR, 161);
       // Full coverage, scaled by the vertex alpha under the new render
       // blend as every other draw is. Set here: left from the draw before,
       // the operation made the coverage depend on whether a texture was
       // bound before or after the blend mode was set.
       if (d.new_render_blend) {
-        SetStageState(D3DTSS_COLORARG2, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, 177);
-        SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, 178);
+        ok &= SetStageState(D3DTSS_COLORARG2, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, 177);
+        ok &= SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, 178);
       }
     } else if (textured) {
-      SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, 162);
+      ok &= SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, 162);
       if (d.new_render_blend) {
-        SetStageState(D3DTSS_COLORARG2, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, 163);
-        SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, 164);
+        ok &= SetStageState(D3DTSS_COLORARG2, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, 163);
+        ok &= SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, 164);
       }
     } else {
-      SetStageState(D3DTSS_COLORARG1, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, 165);
-      if (d.new_render_blend) SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, 166);
+      ok &= SetStageState(D3DTSS_COLORARG1, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, 165);
+      if (d.new_render_blend) ok &= SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, 166);
     }
-    if (!d.new_render_blend) SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, 167);
-    SetStageState(D3DTSS_ALPHAARG1, D3DTA_TFACTOR, 168);
-    SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1, 169);
+    if (!d.new_render_blend) ok &= SetStageState(D3DTSS_COLOROP, D3DTOP_SELECTARG1, 167);
+    ok &= SetStageState(D3DTSS_ALPHAARG1, D3DTA_TFACTOR, 168);
+    ok &= SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1, 169);
+    stage_inputs_ = inputs;
+    stages_current_ = ok;
     return;
   }
-  SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, 170);
-  if (d.new_render_blend) SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, 171);
-  SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, 172);
+  ok &= SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, 170);
+  if (d.new_render_blend) ok &= SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, 171);
+  ok &= SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE, 172);
   if (mode == kBlendOpaque || (mode == kBlendSubtract && d.new_subtractive)) {
-    SetStageState(D3DTSS_ALPHAARG1, D3DTA_TFACTOR, 173);
-    SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1, 174);
+    ok &= SetStageState(D3DTSS_ALPHAARG1, D3DTA_TFACTOR, 173);
+    ok &= SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1, 174);
   } else {
-    SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, 175);
-    SetStageState(D3DTSS_ALPHAOP, D3DTOP_MODULATE, 176);
+    ok &= SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, 175);
+    ok &= SetStageState(D3DTSS_ALPHAOP, D3DTOP_MODULATE, 176);
   }
+  stage_inputs_ = inputs;
+  stages_current_ = ok;
+}
+
+TDxDisplayHandler::StageInputs TDxDisplayHandler::StageInputsFor(int32_t mode) const {
+  const TPlatformData& d = *data_;
+  return StageInputs{mode, d.bound_texture != nullptr, IsAlphaRenderTarget(), d.new_subtractive, d.new_render_blend};
 }
 
 void TDxDisplayHandler::SetTexture(const std::shared_ptr<TTexture>& texture) {
   TPlatformData& d = *data_;
-  std::shared_ptr<IDxSurface> surface = SurfaceOf(texture.get());
-  if (d.device) ReportDxError(d.device->SetTexture(0, surface), kUnitDisplayHandler, 180);
+  TTextureData* data = DataOf(texture.get());
+  TDxTextureData* dx = data ? data->AsDxData() : nullptr;
+  const IDxSurface* wanted = dx ? dx->Surface().get() : nullptr;
+  if (texture_current_ && stages_current_ && wanted == d.bound_texture.get() && d.device &&
+      stage_inputs_ == StageInputsFor(d.blend_mode))
+    return;
+  std::shared_ptr<IDxSurface> surface = dx ? dx->Surface() : nullptr;
+  texture_current_ =
+      d.device && DxSucceeded(ReportDxError(d.device->SetTexture(0, surface), kUnitDisplayHandler, 180));
   d.bound_texture = surface;
   SetBlendStages(d.blend_mode);
 }

@@ -105,8 +105,9 @@ TTextureData* TDxDisplayHandler::DataOf(const TTexture* texture) {
 }
 
 std::shared_ptr<IDxSurface> TDxDisplayHandler::SurfaceOf(const TTexture* texture) {
-  auto* data = dynamic_cast<TDxTextureData*>(DataOf(texture));
-  return data ? data->Surface() : nullptr;
+  TTextureData* data = DataOf(texture);
+  TDxTextureData* dx = data ? data->AsDxData() : nullptr;
+  return dx ? dx->Surface() : nullptr;
 }
 
 // [SECTION] SetDisplay
@@ -234,6 +235,7 @@ void TDxDisplayHandler::SetDisplayOnDevice(const DisplayAttempt& a, bool active,
   d.render_target.reset();
   d.back_buffer.reset();
   d.bound_texture.reset();
+  ForgetDeviceState();
   d.directx_broken = false;
   SetConfig("dxbroken", "0");
   context.ReleaseDevice();
@@ -369,6 +371,7 @@ void TDxDisplayHandler::SetDisplayOnDevice(const DisplayAttempt& a, bool active,
 }
 
 void TDxDisplayHandler::ApplyDeviceState() {
+  ForgetDeviceState();
   // The device state after creation; each call is traced on failure.
   struct RenderSetting {
     DxRenderState state;
@@ -409,12 +412,22 @@ void TDxDisplayHandler::ApplyDeviceState() {
   data_->depth_test = data_->depth_write = true;
 }
 
-void TDxDisplayHandler::SetRenderState(DxRenderState state, uint32_t value, int line) {
-  if (data_->device) ReportDxError(data_->device->SetRenderState(state, value), kUnitDisplayHandler, line);
+bool TDxDisplayHandler::SetRenderState(DxRenderState state, uint32_t value, int line) {
+  if (!data_->device) return false;
+  return DxSucceeded(ReportDxError(data_->device->SetRenderState(state, value), kUnitDisplayHandler, line));
 }
 
-void TDxDisplayHandler::SetStageState(DxTextureStageState state, uint32_t value, int line) {
-  if (data_->device) ReportDxError(data_->device->SetTextureStageState(0, state, value), kUnitDisplayHandler, line);
+bool TDxDisplayHandler::SetStageState(DxTextureStageState state, uint32_t value, int line) {
+  if (!data_->device) return false;
+  return DxSucceeded(
+      ReportDxError(data_->device->SetTextureStageState(0, state, value), kUnitDisplayHandler, line));
+}
+
+void TDxDisplayHandler::ForgetDeviceState() {
+  texture_current_ = false;
+  stages_current_ = false;
+  lighting_ = -1;
+  viewport_current_ = false;
 }
 
 bool TDxDisplayHandler::SetFullscreen(bool full_screen) {

@@ -149,10 +149,45 @@ class TDxDisplayHandler {
   void CopyBackBufferAlphaToTexture(IDxSurface* texture, const TRect& area);
   void SetTextureAlphaOpaque(IDxSurface* texture);
   bool IsAlphaRenderTarget() const { return data_->render_target_mode == 4 && data_->render_target_texture; }
-  void SetRenderState(DxRenderState state, uint32_t value, int line);
-  void SetStageState(DxTextureStageState state, uint32_t value, int line);
+  // Both report whether the device took the value.
+  bool SetRenderState(DxRenderState state, uint32_t value, int line);
+  bool SetStageState(DxTextureStageState state, uint32_t value, int line);
+  // What the blend stages depend on besides the mode.
+  struct StageInputs {
+    int32_t mode = 0;
+    bool textured = false;
+    bool alpha_target = false;
+    bool new_subtractive = false;
+    bool new_render_blend = false;
+    bool operator==(const StageInputs&) const = default;
+  };
+  StageInputs StageInputsFor(int32_t mode) const;
+  // Forgets what the device was last given (a new device, or its state set
+  // anew): the next calls set it again.
+  void ForgetDeviceState();
 
   TRenderer* renderer_;
+  // Sprites drawn one after another mostly share a texture: binding it
+  // again, under the same blend stages, needs no device calls. Valid only
+  // while the device took every call (a failed one is tried again).
+  bool texture_current_ = false;
+  bool stages_current_ = false;
+  StageInputs stage_inputs_;
+  // D3DRENDERSTATE_LIGHTING as the vertex format last set it; -1 unknown.
+  int32_t lighting_ = -1;
+  // The device viewport as last set: every window pushes and pops its
+  // viewport and clip, most of them back to the same device rectangle.
+  // What it was made from, so that the same rectangle skips the clamping.
+  struct ViewportInputs {
+    TRect rect;
+    TRect surface;
+    bool embedded = false;
+    float scale = 1.0f;
+    bool operator==(const ViewportInputs&) const = default;
+  };
+  bool viewport_current_ = false;
+  DxViewport device_viewport_{};
+  ViewportInputs viewport_inputs_;
   TDisplayHost& host_;
   IDxSystem* system_;
   std::unique_ptr<TPlatformData> data_;

@@ -17,6 +17,7 @@ class TDxTextureData : public TTextureData {
  public:
   explicit TDxTextureData(TDxDisplayHandler* handler) : handler_(handler) {}
   ~TDxTextureData() override;
+  TDxTextureData* AsDxData() override { return this; }
 
   void Release() override;
   bool Restore() override;

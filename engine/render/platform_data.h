@@ -2,7 +2,6 @@
 // TPlatformData: the display's state, shared by the display handler's
 // display side and its drawing back end. It owns the device context.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -30,7 +29,9 @@ class TPlatformData {
   std::shared_ptr<IDxSurface> primary;
   std::shared_ptr<IDxDevice> device;
   std::unique_ptr<TDXContext> context;
-  std::deque<TRect> viewport_stack;  // newest first
+  // Newest last: pushed and popped for every window drawn, a vector keeps
+  // its storage where a deque took and gave back blocks at its front.
+  std::vector<TRect> viewport_stack;
   std::shared_ptr<IDxSurface> render_target;
   std::shared_ptr<IDxSurface> back_buffer;
   TRect viewport;

@@ -152,8 +152,9 @@ void TRenderer::DrawVertices(int32_t primitive_type, const TVertexData& vertices
 }
 
 void TRenderer::SetTexture(const std::shared_ptr<TTexture>& texture) {
-  std::shared_ptr<TTexture> bound = IsSimple(texture.get()) ? nullptr : texture;
-  state_->current_texture = bound;
+  static const std::shared_ptr<TTexture> kNone;
+  const std::shared_ptr<TTexture>& bound = IsSimple(texture.get()) ? kNone : texture;
+  if (state_->current_texture != bound) state_->current_texture = bound;
   handler_->SetTexture(bound);
 }
 

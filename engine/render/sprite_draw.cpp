@@ -49,6 +49,8 @@ void ReleaseHitTestTarget() { g_hit_test_target.reset(); }
 
 void TSprite::Draw(const TDrawParams& parent, int32_t depth) {
   if (!visible_) return;
+  // A bare holder (no picture, no children drawn) has nothing to place.
+  if (!texture_ && (depth == 0 || children_.empty())) return;
   TDrawParams absolute = params_;
   TDrawParams::Compose(params_, absolute, parent);
   size_t i = 0;

@@ -54,7 +54,14 @@ void TTextLayout::SetFontSize(int32_t pixels) {
 void TTextLayout::SetColor(const TVec4& color) {
   if (SameColor(color, color_)) return;
   color_ = color;
-  Layout();
+  if (tags_read_) {
+    Layout();
+    return;
+  }
+  // The colour places nothing: untagged runs only take it.
+  markup_.fonts[0].color = color;
+  for (TTextLine& line : lines_)
+    for (TTextRun& run : line.runs) run.color = color;
 }
 
 void TTextLayout::SetFlags(int32_t flags) {

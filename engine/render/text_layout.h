@@ -141,6 +141,9 @@ class TTextLayout {
   TString hover_link_;
   int32_t flags_ = 0;
   bool sprite_render_mode_ = false;
+  // The last layout read a tag: without one, every run has the base colour
+  // and a new colour recolours the runs in place of laying out again.
+  bool tags_read_ = false;
 
   friend class TLayoutBuilder;
 };

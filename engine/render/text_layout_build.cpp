@@ -216,6 +216,7 @@ class TLayoutBuilder {
         TTagBuffer tag;
         const int consumed = ReadTag(text_, length_, pos_, tag);
         if (consumed > 0) {
+          layout_.tags_read_ = true;
           CloseRun(pos_ - 1);
           pos_ += consumed;
           const TagEffect effect = ApplyTag(tag);
@@ -425,6 +426,7 @@ void TTextLayout::Layout() {
   vertical_offset_ = 0.0f;
   markup_.Reset();
   markup_.fonts[0] = TFontEntry{font_name_, font_size_, color_};
+  tags_read_ = false;
   const int64_t total = TLayoutBuilder(*this).Run();
   const int32_t total_height = SaturateToInt32(total);
   if (flags_ & kTextCenterVertical) {

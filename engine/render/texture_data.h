@@ -22,9 +22,14 @@ inline constexpr uint8_t kTextureSimple = 0x10;  // a blit source, never drawn a
 inline constexpr uint8_t kTextureSlow = 0x20;
 inline constexpr uint8_t kTextureRenderTarget = 0x80;
 
+class TDxTextureData;
+
 class TTextureData {
  public:
   virtual ~TTextureData();
+  // The device form of the data, or null: asked for every textured draw,
+  // where a dynamic_cast costs more than the rest of the binding.
+  virtual TDxTextureData* AsDxData() { return nullptr; }
   // Gives up the device surface (before a display rebuild).
   virtual void Release() = 0;
   // Rebuilds the surface after a rebuild.

@@ -342,6 +342,92 @@ TEST_F(DrawingTest, ViewportStackMistakesAreTraced) {
   EXPECT_EQ((TRect{0, 0, 800, 600}), Renderer()->GetViewport());
 }
 
+// The handler leaves out device calls that would set what the device already
+// has: the device still ends with every change, a failed call is made again,
+// and a rebuilt display is given everything anew.
+TEST_F(DrawingTest, RepeatedDeviceStateFollowsEveryChange) {
+  auto a = Texture(8, 8);
+  auto b = Texture(8, 8);
+  auto surface = [this](const std::shared_ptr<TTexture>& t) { return Handler()->SurfaceOf(t.get()); };
+  TVertex quad[4];
+  auto draw_2d_quad = [&] { Renderer()->DrawVertices(6, TVertexData(quad, 4, true)); };
+  ASSERT_TRUE(Renderer()->BeginDraw(false));
+  ASSERT_TRUE(Renderer()->Begin2d());
+  for (const auto* t : {&a, &a, &b, &a, &b, &b}) {
+    Renderer()->SetTexture(*t);
+    EXPECT_EQ(surface(*t), Device().Texture());
+  }
+  // The stages follow the mode and the options under the same texture.
+  Renderer()->SetBlendMode(kBlendOpaque);
+  Renderer()->SetTexture(b);
+  EXPECT_EQ(TF, Device().StageState(D3DTSS_ALPHAARG1));
+  Renderer()->SetBlendMode(kBlendAlpha);
+  Renderer()->SetTexture(b);
+  EXPECT_EQ(TEX, Device().StageState(D3DTSS_ALPHAARG1));
+  Options(false, true);
+  Renderer()->SetTexture(b);
+  EXPECT_EQ(CUR, Device().StageState(D3DTSS_COLORARG2));
+  AlphaTarget(true);
+  Renderer()->SetTexture(b);
+  EXPECT_EQ(TEX_A, Device().StageState(D3DTSS_COLORARG1));
+  AlphaTarget(false);
+  Renderer()->SetTexture(b);
+  EXPECT_EQ(TEX, Device().StageState(D3DTSS_COLORARG1));
+  // A failed binding, or a failed stage, is made again.
+  host.dx.script.Fail("SetTexture", DDERR_INVALIDPARAMS, 1);
+  Renderer()->SetTexture(a);
+  EXPECT_EQ(surface(b), Device().Texture());
+  Renderer()->SetTexture(a);
+  EXPECT_EQ(surface(a), Device().Texture());
+  host.dx.script.Fail("SetTextureStageState", DDERR_INVALIDPARAMS, 1);
+  Renderer()->SetTexture(b);
+  Sentinels();
+  Renderer()->SetTexture(b);
+  EXPECT_EQ(TEX, Device().StageState(D3DTSS_COLORARG1));
+  EXPECT_EQ(MOD, Device().StageState(D3DTSS_ALPHAOP));
+  // Viewports pushed and popped back to the same rectangle, and a failed one.
+  const DxViewport whole{0, 0, 800, 600, 0, 1};
+  const DxViewport inner{10, 10, 90, 90, 0, 1};
+  Renderer()->PushViewport(TRect{10, 10, 100, 100});
+  Renderer()->PushViewport(TRect{10, 10, 100, 100});
+  EXPECT_EQ(inner, Device().Viewport());
+  Renderer()->PopViewport();
+  EXPECT_EQ(inner, Device().Viewport());
+  Renderer()->PopViewport();
+  EXPECT_EQ(whole, Device().Viewport());
+  host.dx.script.Fail("SetViewport", DDERR_INVALIDPARAMS, 1);
+  Renderer()->PushViewport(TRect{10, 10, 100, 100});
+  EXPECT_EQ(whole, Device().Viewport());
+  Renderer()->PopViewport();
+  EXPECT_EQ(whole, Device().Viewport());
+  Renderer()->PushViewport(TRect{10, 10, 100, 100});
+  EXPECT_EQ(inner, Device().Viewport());
+  Renderer()->PopViewport();
+  // The last state before the display is made again: inner, unlit.
+  Renderer()->PushViewport(TRect{10, 10, 100, 100});
+  draw_2d_quad();
+  EXPECT_EQ(0u, Device().RenderState(D3DRENDERSTATE_LIGHTING));
+  Renderer()->End2d();
+  Renderer()->EndDraw(false);
+  // A new device starts lit, with no texture and its own viewport.
+  OpenWindow(640, 480);
+  ASSERT_NE(nullptr, host.dx.device());
+  EXPECT_EQ(1u, Device().RenderState(D3DRENDERSTATE_LIGHTING));
+  ASSERT_TRUE(Renderer()->BeginDraw(false));
+  ASSERT_TRUE(Renderer()->Begin2d());
+  Renderer()->SetTexture(b);
+  EXPECT_NE(nullptr, Device().Texture());
+  EXPECT_EQ(surface(b), Device().Texture());
+  draw_2d_quad();
+  EXPECT_EQ(0u, Device().RenderState(D3DRENDERSTATE_LIGHTING));
+  Renderer()->PushViewport(TRect{10, 10, 100, 100});
+  EXPECT_EQ(inner, Device().Viewport());
+  Renderer()->PopViewport();
+  Renderer()->PopViewport();
+  Renderer()->End2d();
+  Renderer()->EndDraw(false);
+}
+
 // [SECTION] Frames
 
 TEST_F(DrawingTest, BeginDrawRefusals) {

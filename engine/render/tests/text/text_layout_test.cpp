@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "engine/render/tests/text/layout_test_support.h"
 
@@ -159,6 +160,57 @@ TEST_F(LayoutTest, SettersLayOutOnlyOnChange) {
   layout->SetFont(TString());  // the built-in font
   EXPECT_STREQ(layout->GetFont().CStr(), kDefaultFontName);
   EXPECT_EQ(layout->GetLines()[0].runs[0].font, FindFont(kDefaultFontName));
+}
+
+// A new colour ends as a fresh layout in that colour would, whether the text
+// is plain (recoloured in place) or tagged (laid out again), after text and
+// size changes too.
+TEST_F(LayoutTest, NewColourMatchesAFreshLayout) {
+  const TVec4 red(1.0f, 0.0f, 0.0f, 1.0f);
+  const TVec4 blue(0.0f, 0.0f, 1.0f, 0.5f);
+  auto same_runs = [](const TTextLayout& a, const TTextLayout& b) {
+    ASSERT_EQ(a.GetLineCount(), b.GetLineCount());
+    for (int i = 0; i < a.GetLineCount(); ++i) {
+      const TTextLine& la = a.GetLines()[static_cast<size_t>(i)];
+      const TTextLine& lb = b.GetLines()[static_cast<size_t>(i)];
+      EXPECT_EQ(la.x, lb.x);
+      EXPECT_EQ(la.height, lb.height);
+      ASSERT_EQ(la.runs.size(), lb.runs.size());
+      for (size_t k = 0; k < la.runs.size(); ++k) {
+        const TTextRun& ra = la.runs[k];
+        const TTextRun& rb = lb.runs[k];
+        SCOPED_TRACE(testing::Message() << "line " << i << " run " << k);
+        EXPECT_EQ(ra.first_byte, rb.first_byte);
+        EXPECT_EQ(ra.start_x, rb.start_x);
+        EXPECT_EQ(ra.end_x, rb.end_x);
+        for (const auto& [x, y] : {std::pair{ra.color, rb.color}, std::pair{ra.link_color, rb.link_color},
+                                   std::pair{ra.outline_color, rb.outline_color}}) {
+          EXPECT_EQ(x.x, y.x);
+          EXPECT_EQ(x.y, y.y);
+          EXPECT_EQ(x.z, y.z);
+          EXPECT_EQ(x.w, y.w);
+        }
+      }
+    }
+  };
+  auto fresh = [](const char* text, int32_t width, const TVec4& color) {
+    return TTextLayout::Create(TString(text), width, 1000, 0, TString(kBoxFontName), 20, color);
+  };
+  for (const char* text : {"abcdefgh ijkl", "", "ab<font color='00FF00'>cd</font>ef",
+                           "<a id='x'>ab</a> cd", "a<br>b<font size='30'>c</font>"}) {
+    SCOPED_TRACE(text);
+    std::unique_ptr<TTextLayout> layout = fresh(text, 40, red);
+    layout->SetColor(blue);
+    same_runs(*layout, *fresh(text, 40, blue));
+    layout->SetText(TString("plain words here"));
+    same_runs(*layout, *fresh("plain words here", 40, blue));
+    layout->SetColor(red);
+    same_runs(*layout, *fresh("plain words here", 40, red));
+    layout->SetText(TString(text));
+    layout->SetSize(100, 1000);
+    layout->SetColor(blue);
+    same_runs(*layout, *fresh(text, 100, blue));
+  }
 }
 
 // Lines always consume text, whatever the width: no endless layout.
