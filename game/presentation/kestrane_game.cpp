@@ -86,10 +86,11 @@ void KestraneGame::MergeProfiles(GameModel* model) {
     if (profile == nullptr) continue;
     const Player* stored = profile->GetPlayer();
     // The profile holds the career so far, this game's share included up to
-    // its last save or end (every save and every game's end writes the
-    // game's running totals into it): the game plays on from there, so
+    // its last save or end (every save and every game's end adds each
+    // seat's play since then to it): the game plays on from there, so
     // another game played since is kept and nothing is counted twice.
     data->mutable_persistent_stats()->CopyFrom(stored->GetData()->persistent_stats());
+    player->MarkCareerStart();
     player->SetAchievements(stored->GetAchievements());
     data->set_name(stored->GetName());
     // The character is the profile's (edited between games); what the
@@ -127,6 +128,9 @@ bool KestraneGame::SaveGame(int slot) {
 bool KestraneGame::RestartGame() {
   current_slot_ = kNewGameSlot;
   controller_->Restart();
+  // The seats copy the ended game's; seats of one profile each hold only
+  // their own share of its career, the profile the whole.
+  if (GameModel* model = controller_->GetModel()) MergeProfiles(model);
   return controller_->GetRunState() == kRunRunning;
 }
 

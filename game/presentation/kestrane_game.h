@@ -67,7 +67,8 @@ class KestraneGame {
   // it. True when the slot's file was written; a missing or damaged
   // quick-save file writes nothing.
   bool SaveGame(int slot);
-  // Back to slot 0 and a new game with the same players; true when it runs.
+  // Back to slot 0 and a new game with the same players, who take their
+  // profiles' careers again; true when it runs.
   bool RestartGame();
   // The players' names (a profile's name where its uid has one), the game
   // time played and the time stamp of the slot's game; false, touching

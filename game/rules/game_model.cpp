@@ -313,6 +313,7 @@ Player* GameModel::AddPlayerFromProfile(const Player* source) {
     player->CreateAdvisor();
     to->mutable_advisor()->mutable_characterism()->CopyFrom(from.advisor().characterism());
   }
+  player->MarkCareerStart();
   return player;
 }
 

@@ -26,6 +26,12 @@ void Player::Init() {
   if (data_->has_advisor()) CreateAdvisor();
   stats_ = std::make_unique<PlayerStats>(data_->mutable_volatile_stats(),
                                          data_->mutable_persistent_stats());
+  MarkCareerStart();
+}
+
+void Player::MarkCareerStart() {
+  if (!career_start_) career_start_ = std::make_unique<PlayerData_PersistentStats>();
+  career_start_->CopyFrom(data_->persistent_stats());
 }
 
 Player::~Player() {

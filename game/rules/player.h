@@ -17,6 +17,7 @@ class ComputerPlayer;
 class District;
 class GameModel;
 class PlayerData;
+class PlayerData_PersistentStats;
 class PlayerStats;
 
 class Player {
@@ -111,6 +112,13 @@ class Player {
   // sequences) are left alone.
   std::string GetUpperCaseName() const;
 
+  // The career counters from which this game's share is counted when it is
+  // added to the player's profile (not saved): taken when the player is
+  // made, when it takes its profile's career, and each time its share is
+  // added. Seats of one profile thus each add only their own play.
+  void MarkCareerStart();
+  const PlayerData_PersistentStats& GetCareerStart() const { return *career_start_; }
+
   void SetAchievement(int bit);
   void SetAchievements(uint32_t mask);
   uint32_t GetAchievements() const;
@@ -132,6 +140,7 @@ class Player {
 
   PlayerData* data_;
   std::unique_ptr<PlayerStats> stats_;
+  std::unique_ptr<PlayerData_PersistentStats> career_start_;
   ComputerPlayer* ai_ = nullptr;  // owned_ai_, or the advisor while it stands in
   std::unique_ptr<ComputerPlayer> owned_ai_;
   std::unique_ptr<ComputerPlayer> advisor_;

@@ -3,6 +3,7 @@
 #include <google/protobuf/text_format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,16 +200,38 @@ Profile* PlayerProfileManager::FindBySetupName(const std::string& name) const {
   return nullptr;
 }
 
-void PlayerProfileManager::UpdateFromGame(const GameModel* model) {
+namespace {
+// A counter's total after a seat's play since its career start; a counter
+// that went down (never in play) adds nothing, and the total stops at the
+// counter's limit rather than wrapping.
+uint32_t AddSeatGain(uint32_t total, uint32_t now, uint32_t start) {
+  const uint64_t gain = now > start ? now - start : 0;
+  return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{total} + gain, UINT32_MAX));
+}
+}  // namespace
+
+void PlayerProfileManager::UpdateFromGame(GameModel* model) {
   if (model == nullptr) return;
   for (int i = 0; i < model->GetPlayerCount(); ++i) {
-    const PlayerData* player = model->GetPlayer(i)->GetData();
+    Player* seat = model->GetPlayer(i);
+    const PlayerData* player = seat->GetData();
     Profile* profile = FindByUid(player->uid());
     if (profile == nullptr) continue;
+    // Added, not copied: several seats may play one (computer) profile, and
+    // each seat's totals hold only its own play on top of the career.
     PlayerData* record = profile->GetRecord()->mutable_player_data();
-    record->mutable_persistent_stats()->Clear();
-    record->mutable_persistent_stats()->MergeFrom(player->persistent_stats());
-    record->set_achievements(player->achievements());
+    PlayerData::PersistentStats* to = record->mutable_persistent_stats();
+    const PlayerData::PersistentStats& now = player->persistent_stats();
+    const PlayerData::PersistentStats& start = seat->GetCareerStart();
+    to->set_wins(AddSeatGain(to->wins(), now.wins(), start.wins()));
+    to->set_losses(AddSeatGain(to->losses(), now.losses(), start.losses()));
+    to->set_ties(AddSeatGain(to->ties(), now.ties(), start.ties()));
+    to->set_games_played(AddSeatGain(to->games_played(), now.games_played(), start.games_played()));
+    to->set_time_played(AddSeatGain(to->time_played(), now.time_played(), start.time_played()));
+    to->set_total_salary(AddSeatGain(to->total_salary(), now.total_salary(), start.total_salary()));
+    if (now.highest_cash() > to->highest_cash()) to->set_highest_cash(now.highest_cash());
+    record->set_achievements(record->achievements() | player->achievements());
+    seat->MarkCareerStart();
   }
 }
 

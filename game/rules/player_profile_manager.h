@@ -52,9 +52,12 @@ class PlayerProfileManager {
   Profile* FindByName(const std::string& name) const;
   Profile* FindBySetupName(const std::string& name) const;
 
-  // Copies every game player's career counters and achievements into the
-  // profile of its uid; players without a profile are skipped.
-  void UpdateFromGame(const GameModel* model);
+  // Adds what every game player played since its career start (counters;
+  // the cash record and achievements when higher or new) to the profile of
+  // its uid, and makes now its career start, so that a save again or the
+  // game's end after a save counts nothing twice; players without a profile
+  // are skipped.
+  void UpdateFromGame(GameModel* model);
 
   // Deletes every profile and the message; the manager is then empty
   // until Load.

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +25,7 @@
 #include "game/ai/ai_parameters.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/base/tests/support/sound_bank_fixture.h"
+#include "game/rules/end_game_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
@@ -255,6 +258,123 @@ TEST_F(KestraneGameTest, ALoadedGameKeepsItsMemoriesAndCountsTheCareerOnce) {
   EXPECT_EQ(career(), std::tuple(1700u, 6u, 9u));
   ASSERT_TRUE(game->SaveGame(3));
   EXPECT_EQ(career(), std::tuple(1700u, 6u, 9u));
+}
+
+// One computer profile may sit in several seats of a game (the human
+// profile in one). Whatever the seats play is added to their profile once:
+// across saves, a save again without play, a save loaded and saved, the
+// game's end (a seat of the shared profile wins, the others lose) and a
+// restart, each profile's career is its career before plus what its seats
+// played, and a record or an achievement of any seat stays.
+TEST_F(KestraneGameTest, SeatsSharingAProfileAddEachSeatsPlayToItsCareer) {
+  // wins, losses, ties, games played, time played, salary, highest cash,
+  // achievements.
+  using Career = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+  const auto career_of = [](const PlayerData& data) {
+    const PlayerData::PersistentStats& s = data.persistent_stats();
+    return Career{s.wins(),        s.losses(),       s.ties(),         s.games_played(),
+                  s.time_played(), s.total_salary(), s.highest_cash(), data.achievements()};
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> uids;  // by seat; 201 and up have no profile
+  };
+  const Case cases[] = {
+      {"one seat each", {101, 102, 203, 204}},
+      {"two seats share the computer profile", {101, 102, 102, 204}},
+      {"three seats share the computer profile", {101, 102, 102, 102}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(UserFile("~SAVE"));
+    SaveProfiles();
+    {
+      SimulationSetup setup;
+      setup.seed = 5;
+      setup.seats = {SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer};
+      std::unique_ptr<GameModel> model = MakeSimulatedGame(setup);
+      for (int i = 0; i < 4; ++i) model->GetPlayer(i)->GetData()->set_uid(c.uids[i]);
+      ASSERT_TRUE(GameModel::Save(UserFile("SAVE_01"), model.get()));
+    }
+    KestraneGame::Release();
+    KestraneGame* game = KestraneGame::Instance();
+    QMGameController* controller = game->GetController();
+    std::map<uint32_t, Career> expected;
+    for (uint32_t uid : {101u, 102u}) expected[uid] = career_of(*game->GetProfiles().FindByUid(uid)->GetPlayer()->GetData());
+    const auto stored = [&] {
+      PlayerProfileManager profiles;
+      EXPECT_TRUE(profiles.Load(UserFile("PROFILES")));
+      std::map<uint32_t, Career> careers;
+      for (uint32_t uid : {101u, 102u}) careers[uid] = career_of(*profiles.FindByUid(uid)->GetPlayer()->GetData());
+      return careers;
+    };
+    // Each seat i plays (i + 1) x 100 ms and earns (i + 1) x 10 in
+    // salary; its cash record is 50000 - 1000 i (the first seat's is the
+    // highest) and it unlocks achievement 8 + i.
+    int round = 0;
+    const auto play = [&] {
+      ++round;
+      GameModel* model = controller->GetModel();
+      for (int i = 0; i < model->GetPlayerCount(); ++i) {
+        PlayerData* data = model->GetPlayer(i)->GetData();
+        PlayerData::PersistentStats* s = data->mutable_persistent_stats();
+        const uint32_t time = 100u * (i + 1), salary = 10u * (i + 1), cash = 50000u - 1000u * i + round;
+        s->set_time_played(s->time_played() + time);
+        s->set_total_salary(s->total_salary() + salary);
+        s->set_highest_cash(std::max(s->highest_cash(), cash));
+        data->set_achievements(data->achievements() | (1u << (8 + i)));
+        auto it = expected.find(data->uid());
+        if (it == expected.end()) continue;
+        Career& e = it->second;
+        std::get<4>(e) += time;
+        std::get<5>(e) += salary;
+        std::get<6>(e) = std::max(std::get<6>(e), cash);
+        std::get<7>(e) |= 1u << (8 + i);
+      }
+      Command::Step(controller->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+    };
+
+    ASSERT_TRUE(game->LoadGame(1));
+    play();
+    ASSERT_TRUE(game->SaveGame(2));
+    EXPECT_EQ(stored(), expected) << "a save";
+    ASSERT_TRUE(game->SaveGame(3));
+    EXPECT_EQ(stored(), expected) << "the same game saved again";
+    play();
+    ASSERT_TRUE(game->SaveGame(2));
+    EXPECT_EQ(stored(), expected) << "a save after more play";
+
+    ASSERT_TRUE(game->LoadGame(2));
+    play();
+    ASSERT_TRUE(game->SaveGame(3));
+    EXPECT_EQ(stored(), expected) << "a save of a loaded game";
+
+    // Seat 1 (the computer profile's first seat) wins; the others lose.
+    GameModel* model = controller->GetModel();
+    for (int i = 0; i < model->GetPlayerCount(); ++i) {
+      model->GetPlayer(i)->GetData()->set_active(i == 1);
+      auto it = expected.find(c.uids[i]);
+      if (it == expected.end()) continue;
+      ++(i == 1 ? std::get<0>(it->second) : std::get<1>(it->second));
+      ++std::get<3>(it->second);
+    }
+    Command::Step(controller->PostEndGameCommand());
+    EXPECT_EQ(stored(), expected) << "the game's end";
+    ASSERT_TRUE(game->SaveGame(4));
+    EXPECT_EQ(stored(), expected) << "a save after the game's end";
+
+    ASSERT_TRUE(game->RestartGame());
+    for (int i = 0; i < controller->GetModel()->GetPlayerCount(); ++i) {
+      const PlayerData& seat = *controller->GetModel()->GetPlayer(i)->GetData();
+      auto it = expected.find(seat.uid());
+      if (it != expected.end()) {
+        EXPECT_EQ(career_of(seat), it->second) << "seat " << i << " starts from its profile";
+      }
+    }
+    play();
+    ASSERT_TRUE(game->SaveGame(5));
+    EXPECT_EQ(stored(), expected) << "a save of the restarted game";
+  }
 }
 
 // A save into a slot is the quick-save file byte for byte (the game as at

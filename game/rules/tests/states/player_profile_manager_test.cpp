@@ -207,10 +207,15 @@ TEST_F(ProfilesTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_FALSE(m.Save((dir_ / "no_such_dir" / "PROFILES").string()));
 }
 
-TEST_F(ProfilesTest, UpdateFromGameCopiesCareerAndAchievements) {
+// The profile takes what the seat played since it took the profile's
+// career (added, so a second call adds nothing more); a counter that went
+// down takes nothing from the career; achievements are added to.
+TEST_F(ProfilesTest, UpdateFromGameAddsTheSeatsPlayAndAchievements) {
   PlayerProfileManager m;
   Profile* known = m.AddProfile(kProfileHuman);
   known->GetRecord()->mutable_player_data()->mutable_persistent_stats()->set_losses(9);
+  known->GetRecord()->mutable_player_data()->mutable_persistent_stats()->set_wins(2);
+  known->GetPlayer()->SetAchievements(0x8);
 
   GameModel model(1234);
   Player* p0 = model.AddPlayerFromProfile(known->GetPlayer());
@@ -220,11 +225,13 @@ TEST_F(ProfilesTest, UpdateFromGameCopiesCareerAndAchievements) {
   p0->GetData()->mutable_persistent_stats()->clear_losses();
   p0->SetAchievements(0x5);
 
-  m.UpdateFromGame(&model);
-  const PlayerData& d = known->GetRecord()->player_data();
-  EXPECT_EQ(d.persistent_stats().wins(), 3u);
-  EXPECT_FALSE(d.persistent_stats().has_losses());  // replaced, not merged
-  EXPECT_EQ(d.achievements(), 0x5u);
+  for (int call = 0; call < 2; ++call) {
+    m.UpdateFromGame(&model);
+    const PlayerData& d = known->GetRecord()->player_data();
+    EXPECT_EQ(d.persistent_stats().wins(), 3u) << call;
+    EXPECT_EQ(d.persistent_stats().losses(), 9u) << call;
+    EXPECT_EQ(d.achievements(), 0xDu) << call;
+  }
   EXPECT_EQ(m.CountProfiles(), 1);
 }
 
