@@ -144,17 +144,35 @@ DxRect PresentRect() {
   return shown.Width() > 0 ? shown : DxRect{0, 0, reference_frame::kFrameWidth, reference_frame::kFrameHeight};
 }
 
+// The press of the last click, sent a pass after its move.
+struct PendingPress {
+  bool due = false;
+  int x = 0;
+  int y = 0;
+};
+PendingPress g_press;
+
 // A click at a point of the 800 x 600 picture, put where the display shows
-// it; the mouse first moves there (twice: a window that tracked the mouse
-// takes the first move to let it go).
+// it: the mouse moves there now (twice: a window that tracked the mouse
+// takes the first move to let it go), and presses on the next pass, once
+// what lies under it has seen the mouse arrive (entity buttons and the
+// board's lit districts answer a press only where the mouse hovers).
 void ClickAt(int frame_x, int frame_y) {
   const DxRect shown = PresentRect();
   const int x = shown.left + frame_x * shown.Width() / reference_frame::kFrameWidth;
   const int y = shown.top + frame_y * shown.Height() / reference_frame::kFrameHeight;
   PushSyntheticMouseMove(x, y);
   PushSyntheticMouseMove(x, y);
-  PushSyntheticMouseButton(true, x, y);
-  PushSyntheticMouseButton(false, x, y);
+  g_press = PendingPress{true, x, y};
+}
+
+// Sends the press of the last click; false when none was due.
+bool SendPendingPress() {
+  if (!g_press.due) return false;
+  g_press.due = false;
+  PushSyntheticMouseButton(true, g_press.x, g_press.y);
+  PushSyntheticMouseButton(false, g_press.x, g_press.y);
+  return true;
 }
 
 bool ClickWindow(TWindow* window) {
@@ -625,12 +643,32 @@ std::function<bool(TWindowManager*)> EscapeUntil(const char* window) {
   };
 }
 
+// Clicks the window and waits for what it leads to; clicks again only when
+// that has not come a good while later (a click that was lost), never
+// while the screen it opens may be on its way.
+std::function<bool(TWindowManager*)> ClickUntil(const char* window, std::function<bool(TWindowManager*)> done,
+                                               const char* screen = nullptr) {
+  return [=, wait = 0](TWindowManager* m) mutable {
+    if (done(m)) return true;
+    if (wait > 0) {
+      --wait;
+      return false;
+    }
+    if (Click(m, window, screen)) wait = 150;
+    return false;
+  };
+}
+
 std::vector<Step> NewUserSteps() {
   auto click = [](const char* window) { return [window](TWindowManager* m) { return Click(m, window); }; };
   return {
       {"main menu, New", click("btn.new")},
-      {"the first profile's name", [](TWindowManager* m) {
-         if (!Click(m, "0_profile_name")) return false;
+      {"the first profile's name", [clicked = false](TWindowManager* m) mutable {
+         // Typed once the click has given the field the focus.
+         if (!clicked) {
+           clicked = Click(m, "0_profile_name");
+           return false;
+         }
          PushSyntheticText("Ann");
          return true;
        }},
@@ -656,10 +694,7 @@ std::vector<Step> NewUserSteps() {
        }},
       {"two turns of Ann while the computers play", PlayAnnTurns(2), 600},
       {"Escape opens the pause menu", EscapeUntil("pause_save")},
-      {"Save", [](TWindowManager* m) {
-         Click(m, "pause_save");
-         return ShownWindow(m, "btn.saveslot.02") != nullptr;
-       }},
+      {"Save", ClickUntil("pause_save", [](TWindowManager* m) { return ShownWindow(m, "btn.saveslot.02") != nullptr; })},
       {"slot 2", [clicked = false](TWindowManager* m) mutable {
          if (!clicked) {
            clicked = Click(m, "btn.saveslot.02");
@@ -668,10 +703,7 @@ std::vector<Step> NewUserSteps() {
          // The save dialog closed over the pause menu, the slot written.
          return ShownWindow(m, "pause_resume") != nullptr && !SlotDump().empty();
        }},
-      {"resume", [](TWindowManager* m) {
-         if (ShownWindow(m, "pause_resume")) Click(m, "pause_resume");
-         return TopModalIs(m, "KestraneGameDlg");
-       }},
+      {"resume", ClickUntil("pause_resume", [](TWindowManager* m) { return TopModalIs(m, "KestraneGameDlg"); })},
       {"play goes on", [frames = 0](TWindowManager* m) mutable {
          return RunningModel() != nullptr && TopModalIs(m, "KestraneGameDlg") && ++frames > 30;
        }},
@@ -683,10 +715,7 @@ std::vector<Step> NewUserSteps() {
          }
          return TopModalIs(m, "KestraneMenusDlg") && ShownWindow(m, "btn.load") && ShownWindow(m, "game_saved");
        }},
-      {"Load", [](TWindowManager* m) {
-         Click(m, "btn.load");
-         return ShownWindow(m, "btn.saveslot.02") != nullptr;
-       }},
+      {"Load", ClickUntil("btn.load", [](TWindowManager* m) { return ShownWindow(m, "btn.saveslot.02") != nullptr; })},
       {"slot 2 lists four names", [](TWindowManager* m) {
          TWindow* names = ShownWindow(m, "saveslot.02.names");
          if (!names || !names->IsKindOf(TText::GetFactory())) return false;
@@ -710,17 +739,20 @@ std::vector<Step> NewUserSteps() {
          }
          return true;
        }},
-      {"accept", [](TWindowManager* m) {
-         if (TopModalIs(m, "KestraneMenusDlg")) Click(m, "btn.accept", "loadconfirmmenu");
-         GameModel* model = RunningModel();
-         return model && TopModalIs(m, "KestraneGameDlg") && PlayerNames(model)[kAnnSeat] == "Ann";
-       }},
+      {"accept", ClickUntil("btn.accept",
+                            [](TWindowManager* m) {
+                              GameModel* model = RunningModel();
+                              return model && TopModalIs(m, "KestraneGameDlg") && PlayerNames(model)[kAnnSeat] == "Ann";
+                            },
+                            "loadconfirmmenu")},
       {"two more turns of Ann", PlayAnnTurns(2), 600},
       {"close", [](TWindowManager*) { return PushSyntheticClose(); }},
       {"yes", [](TWindowManager* m) {
          if (!ShownWindow(m, "quitverify_yes")) return false;
          return Click(m, "quitverify_yes");
        }},
+      // Never done: the program ends before the cap, or the cap ends it.
+      {"the program ends", [](TWindowManager*) { return false; }},
   };
 }
 
@@ -730,7 +762,7 @@ class NewUser : public TTask {
 
   bool DoTask() override {
     TWindowManager* manager = platform_->GetWindowManager();
-    if (!manager || next_ >= steps_.size()) return true;
+    if (SendPendingPress() || !manager || next_ >= steps_.size()) return true;
     if (manager->IsInactive()) {
       if (passes_++ % 50 == 0) TakeSyntheticFocus();
       return true;
