@@ -695,26 +695,18 @@ std::vector<Step> NewUserSteps() {
       {"two turns of Ann while the computers play", PlayAnnTurns(2), 600},
       {"Escape opens the pause menu", EscapeUntil("pause_save")},
       {"Save", ClickUntil("pause_save", [](TWindowManager* m) { return ShownWindow(m, "btn.saveslot.02") != nullptr; })},
-      {"slot 2", [clicked = false](TWindowManager* m) mutable {
-         if (!clicked) {
-           clicked = Click(m, "btn.saveslot.02");
-           return false;
-         }
-         // The save dialog closed over the pause menu, the slot written.
-         return ShownWindow(m, "pause_resume") != nullptr && !SlotDump().empty();
-       }},
+      // The save dialog closes over the pause menu, the slot written.
+      {"slot 2", ClickUntil("btn.saveslot.02", [](TWindowManager* m) {
+         return !ShownWindow(m, "btn.saveslot.02") && ShownWindow(m, "pause_resume") && !SlotDump().empty();
+       })},
       {"resume", ClickUntil("pause_resume", [](TWindowManager* m) { return TopModalIs(m, "KestraneGameDlg"); })},
       {"play goes on", [frames = 0](TWindowManager* m) mutable {
          return RunningModel() != nullptr && TopModalIs(m, "KestraneGameDlg") && ++frames > 30;
        }},
       {"Escape opens the pause menu again", EscapeUntil("pause_quit")},
-      {"quit to the menus: Load and the saved notice show", [clicked = false](TWindowManager* m) mutable {
-         if (!clicked) {
-           clicked = Click(m, "pause_quit");
-           return false;
-         }
+      {"quit to the menus: Load and the saved notice show", ClickUntil("pause_quit", [](TWindowManager* m) {
          return TopModalIs(m, "KestraneMenusDlg") && ShownWindow(m, "btn.load") && ShownWindow(m, "game_saved");
-       }},
+       })},
       {"Load", ClickUntil("btn.load", [](TWindowManager* m) { return ShownWindow(m, "btn.saveslot.02") != nullptr; })},
       {"slot 2 lists four names", [](TWindowManager* m) {
          TWindow* names = ShownWindow(m, "saveslot.02.names");
@@ -722,11 +714,7 @@ std::vector<Step> NewUserSteps() {
          const std::string label = static_cast<TText*>(names)->GetLabel().CStr();
          return std::count(label.begin(), label.end(), '\n') == 3 && label.rfind("Ann\n", 0) == 0;
        }},
-      {"slot 2 opens its confirmation with the slot's game", [clicked = false](TWindowManager* m) mutable {
-         if (!clicked) {
-           clicked = Click(m, "btn.saveslot.02");
-           return false;
-         }
+      {"slot 2 opens its confirmation with the slot's game", ClickUntil("btn.saveslot.02", [](TWindowManager* m) {
          TWindow* confirmation = ShownWindow(m, "loadconfirmmenu");
          KestraneGame* game = KestraneGame::Existing();
          GameModel* model = game && game->GetController() ? game->GetController()->GetModel() : nullptr;
@@ -738,7 +726,7 @@ std::vector<Step> NewUserSteps() {
                << "the game loaded differs from slot 2";
          }
          return true;
-       }},
+       })},
       {"accept", ClickUntil("btn.accept",
                             [](TWindowManager* m) {
                               GameModel* model = RunningModel();
