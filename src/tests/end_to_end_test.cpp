@@ -403,11 +403,17 @@ class AnnPlayer {
       auto* view = dynamic_cast<RentView*>(Views().rent);
       return view && PressEntity(command, view->GetPayButton(), "rent pay");
     }
-    if (dynamic_cast<QMJailChoiceCommand*>(command)) {
-      return Press(command, "Btn_injail_double") || Press(command, "Btn_injail_paybail") ||
-             Press(command, "Btn_injail_usecard");
+    if (auto* jail = dynamic_cast<QMJailChoiceCommand*>(command)) {
+      // The view shows its buttons whatever is offered: the first answer
+      // offered of the throw, the bail and the card.
+      return (jail->IsOffered(kJailThrowDice) && Press(command, "Btn_injail_double")) ||
+             (jail->IsOffered(kJailPayBail) && Press(command, "Btn_injail_paybail")) ||
+             (jail->IsOffered(kJailUseCard) && Press(command, "Btn_injail_usecard"));
     }
-    if (dynamic_cast<QMIndustryTaxCommand*>(command)) return Press(command, "Btn_industrytax_pay");
+    if (auto* tax = dynamic_cast<QMIndustryTaxCommand*>(command)) {
+      return (tax->IsOffered(kTaxPay) && Press(command, "Btn_industrytax_pay")) ||
+             (tax->IsOffered(kTaxDodgeCard) && Press(command, "Btn_industrytax_dodge"));
+    }
     if (auto* taxi = dynamic_cast<QMTaxiCommand*>(command)) return AnswerTaxi(taxi);
     if (auto* jail = dynamic_cast<QMJailCommand*>(command)) {
       // The notice goes with a click (no taxi).
