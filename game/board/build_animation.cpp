@@ -101,15 +101,21 @@ void BuildAnimation::Layout(const TVec2& cell, const TVec2& part_offset, float d
   // Each first piece re-keyed once (the piece follows the mouse in place
   // mode): the bias is the one the step-by-step placement below finds, and
   // that placement remains for the keys that are not finite.
-  if (front_first_->GetGrid() && back_first_->GetGrid() && std::isfinite(cell.x) && std::isfinite(cell.y)) {
+  const IsoGrid* front_grid = front_first_->GetGrid();
+  const IsoGrid* back_grid = back_first_->GetGrid();
+  if (front_grid && back_grid && std::isfinite(cell.x) && std::isfinite(cell.y)) {
     const int front_sort = front_first_->GetSortMode();
     const int back_sort = back_first_->GetSortMode();
     const float ground_key = IsoGrid::ComputeKey(cell, 0, 0, front_sort);
     const float bias = depth_key - ground_key;
-    if (std::isfinite(ground_key) && std::isfinite(bias) &&
-        std::isfinite(IsoGrid::ComputeKey(cell, back_layer, bias, back_sort)) &&
-        front_first_->SetKeyFields(cell, front_layer, bias, front_sort)) {
-      back_first_->SetKeyFields(cell, back_layer, bias, back_sort);
+    const float front_key = IsoGrid::ComputeKey(cell, front_layer, bias, front_sort);
+    const float back_key = IsoGrid::ComputeKey(cell, back_layer, bias, back_sort);
+    if (std::isfinite(ground_key) && std::isfinite(bias) && std::isfinite(front_key) && std::isfinite(back_key)) {
+      // Both pieces stand on the one cell: its offset is found once.
+      const TVec2 front_offset = front_grid->CellToOffset(cell, nullptr);
+      const TVec2 back_offset = back_grid == front_grid ? front_offset : back_grid->CellToOffset(cell, nullptr);
+      front_first_->SetComputedKeyFields(cell, front_layer, bias, front_sort, front_key, front_offset);
+      back_first_->SetComputedKeyFields(cell, back_layer, bias, back_sort, back_key, back_offset);
       return;
     }
   }

@@ -24,6 +24,19 @@ void SetAnimatedTexture(IsoSprite& sprite, const char* name) {
   if (std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get(name)) sprite.SetTexture(animation);
 }
 
+// The rotation a piece is laid out in (the stored one, or the footprint's
+// first when it does not offer the stored one) into *rotation, and that
+// rotation's footprint (null when the piece has none).
+const Building::Shape* FootprintToLayOut(const Building& piece, int* rotation) {
+  const int stored = piece.GetRotation();
+  *rotation = stored;
+  if (const Building::Shape* shape = piece.GetShape(stored)) return shape;
+  const auto& shapes = piece.GetShapes();
+  if (shapes.empty()) return nullptr;
+  *rotation = shapes.begin()->first;
+  return &shapes.begin()->second;
+}
+
 }  // namespace
 
 BuildingInstance::BuildingInstance(Building* building, IsoGrid* grid, TickController* ticks)
@@ -70,14 +83,16 @@ BuildingInstance::~BuildingInstance() {
 }
 
 int BuildingInstance::LayoutRotation() const {
-  const int stored = building_->GetRotation();
-  if (building_->GetShape(stored) || building_->GetShapes().empty()) return stored;
-  return building_->GetShapes().begin()->first;
+  int rotation = 0;
+  FootprintToLayOut(*building_, &rotation);
+  return rotation;
 }
 
 void BuildingInstance::Layout(bool skip_placement) {
   const int type = building_->GetType();
-  const int rotation = LayoutRotation();
+  int rotation = 0;
+  // The footprint comes with the rotation: one look-up.
+  const Building::Shape* footprint = FootprintToLayOut(*building_, &rotation);
   const TVec2 cell(static_cast<float>(building_->GetX()), static_cast<float>(building_->GetY()));
   // The parts' functions are named once per rotation: a piece in place
   // mode is laid out on every mouse move.
@@ -105,7 +120,6 @@ void BuildingInstance::Layout(bool skip_placement) {
     }
     part.Play(part_functions_[i]);
   }
-  const Building::Shape* footprint = building_->GetShape(rotation);
   const size_t paired = footprint ? std::min(stacks_.size(), footprint->size()) : 0;
   for (size_t j = 0; j < paired; ++j) {
     const CityCell& offset = (*footprint)[j];

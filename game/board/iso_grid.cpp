@@ -134,16 +134,6 @@ void IsoGrid::UpdateSprite(IsoSprite* sprite) {
   if (std::isfinite(key)) Rekey(sprite, key);
 }
 
-void IsoGrid::Rekey(IsoSprite* sprite, float key) {
-  if (sprite->on_grid_ && !sprite->rekey_pending_) {
-    sprite->rekey_pending_ = true;
-    sprite->entry_key_ = sprite->depth_key_;
-    pending_.push_back(sprite);
-  }
-  sprite->depth_key_ = key;
-  if (sprite->rekey_pending_) sprite->rekey_order_ = ++rekeys_;
-}
-
 void IsoGrid::MovePendingEntries() const {
   if (pending_.empty()) return;
   // The last re-key orders the moves: an entry moved each time would have

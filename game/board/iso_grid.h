@@ -86,7 +86,7 @@ class IsoGrid {
   static float ComputeKey(const IsoSprite& sprite);
   bool Contains(const IsoSprite* sprite, float key) const;
   // UpdateSprite with the sprite's new key, finite, computed.
-  void Rekey(IsoSprite* sprite, float key);
+  void Rekey(IsoSprite* sprite, float key);  // defined in iso_sprite.h
   // Moves the entries of the sprites re-keyed since the map was last used.
   void MovePendingEntries() const;
   // A sprite going away while its entry waits to move (never on the map).

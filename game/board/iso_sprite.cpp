@@ -86,4 +86,15 @@ bool IsoSprite::SetKeyFields(const TVec2& cell, int layer, float depth_bias, int
   return true;
 }
 
+void IsoSprite::SetComputedKeyFields(const TVec2& cell, int layer, float depth_bias, int sort_mode, float key,
+                                     const TVec2& cell_offset) {
+  if (!grid_) return;
+  cell_ = cell;
+  layer_ = layer;
+  depth_bias_ = depth_bias;
+  sort_mode_ = sort_mode;
+  GetDrawParams().matrix.row[2] = TVec3(cell_offset.x + screen_offset_.x, cell_offset.y + screen_offset_.y, 1.0f);
+  grid_->Rekey(this, key);
+}
+
 bool IsoSprite::HitTest(const TVec2& point) { return grid_ && grid_->HitTestSprite(this, point); }

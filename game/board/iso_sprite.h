@@ -8,8 +8,7 @@
 #include "engine/foundation/tstring.h"
 #include "engine/foundation/vector.h"
 #include "engine/render/animated_sprite.h"
-
-class IsoGrid;
+#include "game/board/iso_grid.h"
 
 class IsoSprite : public TAnimatedSprite {
  public:
@@ -41,6 +40,12 @@ class IsoSprite : public TAnimatedSprite {
   // ignored) whenever the key they end with is finite. False, with nothing
   // changed, when that key is not finite: the caller then runs the setters.
   bool SetKeyFields(const TVec2& cell, int layer, float depth_bias, int sort_mode);
+  // SetKeyFields for a finite cell and bias whose finite key the caller has
+  // computed (IsoGrid::ComputeKey of the same four), with the cell's offset
+  // on the grid (IsoGrid::CellToOffset): sprites standing on one cell
+  // compute both once.
+  void SetComputedKeyFields(const TVec2& cell, int layer, float depth_bias, int sort_mode, float key,
+                            const TVec2& cell_offset);
 
   // The grid's hit test of this sprite at a world point; the engine's own
   // hit test stays reachable.
@@ -78,3 +83,14 @@ class IsoSprite : public TAnimatedSprite {
   float entry_key_ = 0;
   uint64_t rekey_order_ = 0;
 };
+
+// Inline: a piece following the mouse re-keys several sprites on every move.
+inline void IsoGrid::Rekey(IsoSprite* sprite, float key) {
+  if (sprite->on_grid_ && !sprite->rekey_pending_) {
+    sprite->rekey_pending_ = true;
+    sprite->entry_key_ = sprite->depth_key_;
+    pending_.push_back(sprite);
+  }
+  sprite->depth_key_ = key;
+  if (sprite->rekey_pending_) sprite->rekey_order_ = ++rekeys_;
+}
