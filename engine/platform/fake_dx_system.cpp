@@ -290,7 +290,8 @@ DxResult FakeDxDevice::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const v
 void FakeDxDevice::Record(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count,
                           const uint16_t* indices, uint32_t index_count) {
   if (!system_->config.keep_draws) return;
-  FakeDraw d;
+  // Made in place: a moved draw still costs its vectors' and texture's moves.
+  FakeDraw& d = draws.emplace_back();
   d.type = type;
   d.fvf = fvf;
   d.vertex_count = vertex_count;
@@ -301,7 +302,6 @@ void FakeDxDevice::Record(uint32_t type, uint32_t fvf, const void* vertices, uin
     d.vertices.assign(p, p + static_cast<size_t>(vertex_count) * kDxVertexSize);
     if (indices) d.indices.assign(indices, indices + index_count);
   }
-  draws.push_back(std::move(d));
 }
 
 void FakeDxSystem::KeepNoRecord() {

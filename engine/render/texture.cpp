@@ -99,7 +99,13 @@ void TTexture::Draw(const TDrawParams& params) {
   BuildQuadVertices(TVec2(0, 0), vertices, corners, uv, params.matrix, params.alpha, params.colour);
   if (IsCulled(vertices)) return;
   TRenderer* renderer = TRenderer::Existing();
-  renderer->SetTexture(SharedFromThis());
+  // Consecutive pictures of one texture pass the renderer's own holder:
+  // locking the weak self-reference costs two atomic operations a draw.
+  const std::shared_ptr<TTexture>& bound = renderer->GetTexture();
+  if (bound.get() == this)
+    renderer->SetTexture(bound);
+  else
+    renderer->SetTexture(SharedFromThis());
   if (params.blend_mode != kDrawKeepBlendMode) renderer->SetBlendMode(params.blend_mode);
   renderer->DrawVertices(6, TVertexData(vertices, 4));
 }

@@ -1,12 +1,11 @@
 #include "engine/render/vertex_data.h"
 
-#include <cstring>
-
 #include "engine/foundation/color.h"
 
 void BuildQuadVertices(const TVec2& offset, TVertex* vertices, TVec2* corners, const TVec2* uv, const TMat3& matrix,
                        float alpha, const TVec4& color) {
-  std::memset(static_cast<void*>(vertices), 0, sizeof(TVertex) * 4);
+  // Every field of the four vertices is written below (TVertex has no
+  // padding), so the list is not cleared first.
   // TColor clamps each channel to 0..1 (NaN to 0) before the conversion.
   const uint32_t diffuse = TColor(TVec4(color.x, color.y, color.z, alpha)).Get();
   const float us[4] = {uv[0].x, uv[1].x, uv[1].x, uv[0].x};

@@ -168,13 +168,19 @@ void IsoGrid::Draw() {
   if (tileset_) tileset_->Draw();
   MovePendingEntries();
   const TDrawParams& parent = container_->GetDrawParams();
-  for (auto it = depth_map_.rbegin(); it != depth_map_.rend(); ++it) it->second->Draw(parent, -1);
+  // Walked back with a plain iterator: a reverse iterator steps the tree
+  // again on every dereference, and most entries are hidden sprites.
+  for (auto it = depth_map_.end(); it != depth_map_.begin();) {
+    --it;
+    it->second->Draw(parent, -1);
+  }
 }
 
 void IsoGrid::DrawRange(float low, float high) {
   MovePendingEntries();
   const TDrawParams& parent = container_->GetDrawParams();
-  for (auto it = depth_map_.rbegin(); it != depth_map_.rend(); ++it) {
+  for (auto it = depth_map_.end(); it != depth_map_.begin();) {
+    --it;
     if (it->first < low) break;
     if (it->first <= high) it->second->Draw(parent, -1);
   }
