@@ -168,7 +168,10 @@ void TWindow::FitToChildren() {
 
 void TWindow::DeleteChildren() {
   ChildrenDelete spider(this, GetWindowManager());
-  VisitChildren(spider, false);
+  // Each visit takes its child off the list, and destroying a window that
+  // holds a stacked modal window pops those above it, which may be children
+  // here too: the first child is taken again each time.
+  while (!children_.empty()) spider.Visit(children_.front());
 }
 
 // ---------------------------------------------------------------------------

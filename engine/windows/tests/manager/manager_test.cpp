@@ -288,6 +288,31 @@ TEST_F(ManagerTest, DestroyingAStackedModalWindowPopsItAndWhatIsAbove) {
   EXPECT_EQ(manager_->QueuedMessageCount(), 0);
 }
 
+// Deleting a window's children one after the other: destroying the first
+// pops a modal window stacked above the one it holds, and that window is
+// the next child of the same parent.
+TEST_F(ManagerTest, DeletingChildrenThatPopEachOther) {
+  TModalWindow* root = MakeRoot();
+  auto* menu = new ProbeModal(&log_, "menu");
+  manager_->PushModal(menu);
+  auto* dialog = new ProbeModal(&log_, "dialog");
+  manager_->PushModal(dialog);
+  // The dialog, stacked above the menu, moves under the root after it
+  // (a child added goes first).
+  root->AddChild(dialog, false);
+  root->RemoveChild(menu);
+  root->AddChild(menu, false);
+  ASSERT_EQ(root->GetChildren().front(), menu);
+  ASSERT_EQ(root->GetChildren().size(), 2u);
+  ASSERT_EQ(manager_->GetModalDepth(), 3);
+  root->DeleteChildren();
+  EXPECT_TRUE(root->GetChildren().empty());
+  EXPECT_EQ(manager_->GetModalDepth(), 1);
+  EXPECT_EQ(manager_->GetTopModal(), root);
+  manager_->HandleEvent(Event(kEventPaint));
+  manager_->ProcessMessages();
+}
+
 TEST_F(ManagerTest, ModalStackByNameAndIdString) {
   TModalWindow* root = MakeRoot();
   auto* menu = new TModalWindow();
