@@ -41,26 +41,6 @@ constexpr const char kDumpTableScript[] =
     "  _accumulated_table_data = ''\n"
     "end\n";
 
-// The registry key of the dump functions' compiled chunk. Every animated
-// sprite starts a state of its own, and compiling the chunk each time was
-// most of that start: it is compiled once (the chunk cache), and a state
-// keeps its closure in the registry. Run again, the kept chunk defines the
-// same functions as a fresh compile.
-const char kDumpTableChunkKey = 0;
-
-// The compiled chunk on the stack; false with the error message there.
-bool PushDumpTableChunk(lua_State* L) {
-  lua_pushlightuserdata(L, const_cast<char*>(&kDumpTableChunkKey));
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_isfunction(L, -1)) return true;
-  lua_pop(L, 1);
-  if (LoadBufferCached(L, kDumpTableScript, std::strlen(kDumpTableScript), "DumpTable") != 0) return false;
-  lua_pushlightuserdata(L, const_cast<char*>(&kDumpTableChunkKey));
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
-  return true;
-}
-
 }  // namespace
 
 int ScriptToParams(lua_State* L) {
@@ -78,7 +58,9 @@ void StartScriptState(lua_State* L) {
   lua_register(L, "_ALERT", ScriptAlert);
   BindScriptFunction(L, "DebugOut", &DiscardDebugText);
   lua_register(L, "toparams", ScriptToParams);
-  if (!PushDumpTableChunk(L)) {
+  // Compiled once for every state (the chunk cache): each animated sprite
+  // starts a state of its own.
+  if (LoadBufferCached(L, kDumpTableScript, std::strlen(kDumpTableScript), "DumpTable") != 0) {
     TraceLog("Lua error: %s", LuaToTString(L, -1).CStr());
     return;
   }

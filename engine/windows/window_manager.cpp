@@ -410,6 +410,10 @@ void TWindowManager::DispatchMouse(const TEvent& event) {
 // mouse while the pointer stays on it: the next click there would press it
 // again, unseen, instead of what is shown there now.
 void TWindowManager::ReleaseHiddenTracking() {
+  // Asked before every mouse event: the list is copied only when a window
+  // goes (leaving may change the list).
+  const auto hidden = [](const TWindow* window) { return !window->IsShownUpToModal(); };
+  if (std::none_of(tracking_.begin(), tracking_.end(), hidden)) return;
   const std::list<TWindow*> tracked = tracking_;
   for (TWindow* window : tracked) {
     if (!IsTracking(window) || window->IsShownUpToModal()) continue;
