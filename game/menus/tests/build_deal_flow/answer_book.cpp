@@ -66,7 +66,7 @@ int ScriptedSeat::OpeningBid(const AuctionCommand&, Player&) {
 
 bool ScriptedSeat::WantsToBid(const AuctionCommand&, Player&, int, int) { return false; }
 
-SeatAnswer ScriptedSeat::ChooseDealPartner(const DealCommand& deal, Player&, const std::vector<Player*>& candidates,
+SeatAnswer ScriptedSeat::ChooseDealPartner(const DealCommand&, Player&, const std::vector<Player*>& candidates,
                                            Player*& partner) {
   if (partners.empty()) {
     ++unscripted_;
@@ -77,18 +77,16 @@ SeatAnswer ScriptedSeat::ChooseDealPartner(const DealCommand& deal, Player&, con
   for (Player* candidate : candidates) {
     if (candidate->GetIndex() == seat) partner = candidate;
   }
-  (void)deal;
   return seat >= 0 && partner != nullptr ? SeatAnswer::kYes : SeatAnswer::kNo;
 }
 
-SeatAnswer ScriptedSeat::ComposeOffer(const DealCommand& deal, Player& initiator, Player&, DealOfferPair& pair) {
+SeatAnswer ScriptedSeat::ComposeOffer(const DealCommand&, Player& initiator, Player&, DealOfferPair& pair) {
   if (offers.empty()) {
     ++unscripted_;
     return SeatAnswer::kNo;
   }
   const std::vector<RecordedSide> sides = std::move(offers.front());
   offers.pop_front();
-  (void)deal;
   if (sides.size() != 2) return SeatAnswer::kNo;
   GameModel& model = *initiator.GetModel();
   FillSide(model, sides[0], pair.First());

@@ -11,6 +11,7 @@
 #include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
+#include "game/presentation/tests/humanplay/screen_input.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/presentation/views/build_view_interfaces.h"
 #include "game/presentation/views/game_views.h"
@@ -128,38 +129,16 @@ std::string BuildDealDriver::StateText() const {
 
 // [Input]
 
-void BuildDealDriver::MoveTo(TPoint point) {
-  TEvent event;
-  event.type = kEventMouseMove;
-  event.x = point.x;
-  event.y = point.y;
-  manager_->HandleEvent(event);
-}
+void BuildDealDriver::MoveTo(TPoint point) { SendMouse(*manager_, kEventMouseMove, point); }
 
 void BuildDealDriver::PressAt(TPoint point) {
   MoveTo(point);
-  PressHere(point);
-}
-
-void BuildDealDriver::PressHere(TPoint point) {
-  TEvent event;
-  event.x = point.x;
-  event.y = point.y;
-  event.type = kEventLeftButtonDown;
-  manager_->HandleEvent(event);
-  event.type = kEventLeftButtonUp;
-  manager_->HandleEvent(event);
-}
-
-TWindow* BuildDealDriver::ShownChild(TWindow* parent, const char* name) const {
-  TWindow* window = parent != nullptr ? parent->FindChild(name, -1) : nullptr;
-  return window != nullptr && window->IsShownUpToModal() ? window : nullptr;
+  PressMouse(*manager_, point);
 }
 
 bool BuildDealDriver::ClickWindow(TWindow* window, const std::string& what) {
   if (window == nullptr || !window->IsShownUpToModal()) return false;
-  const TRect rect = window->GetScreenRect();
-  PressAt(TPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  PressAt(CentreOf(*window));
   Did("click " + what);
   return true;
 }
@@ -249,13 +228,13 @@ void BuildDealDriver::StepBuild(QMBuildPanelCommand* build) {
       const int row = ChooseRow(build);
       ++builds_seen_;
       if (row < 0) {
-        TWindow* cancel = ShownChild(panel, "Btn_Cancel");
+        TWindow* cancel = FindShownChild(panel, "Btn_Cancel");
         if (cancel == nullptr) return;
         policy_->RecordBuild(*build, false);
         ClickWindow(cancel, "Btn_Cancel (nothing to build)");
         step_ = Step::kDone;
       } else {
-        TWindow* button = ShownChild(panel, kFlowRowButtons[row]);
+        TWindow* button = FindShownChild(panel, kFlowRowButtons[row]);
         if (button == nullptr) {
           --builds_seen_;
           return;
@@ -305,7 +284,7 @@ void BuildDealDriver::StepBuild(QMBuildPanelCommand* build) {
           !board->CanPlaceBuilding(here, view, panel->GetDistrictId())) {
         return;
       }
-      PressHere(at);
+      PressMouse(*manager_, at);
       Did("drop piece " + std::to_string(piece->GetId()) + " at cell (" + std::to_string(target_.x) + ", " +
           std::to_string(target_.y) + ")");
       step_ = Step::kDropped;
@@ -313,7 +292,7 @@ void BuildDealDriver::StepBuild(QMBuildPanelCommand* build) {
       return;
     }
     case Step::kDropped: {
-      TWindow* buy = ShownChild(panel, "Btn_Buy");
+      TWindow* buy = FindShownChild(panel, "Btn_Buy");
       if (panel->GetMode() != BuildViewInterface::kModeChoose || buy == nullptr) return;
       policy_->RecordBuild(*build, true);
       ClickWindow(buy, "Btn_Buy");
@@ -325,7 +304,7 @@ void BuildDealDriver::StepBuild(QMBuildPanelCommand* build) {
     case Step::kBought: {
       // Spending asks to be confirmed.
       TModalWindow* top = manager_->GetTopModal();
-      if (TWindow* yes = ShownChild(top, "Btn_Dialog_Yes")) {
+      if (TWindow* yes = FindShownChild(top, "Btn_Dialog_Yes")) {
         ClickWindow(yes, "Btn_Dialog_Yes");
         frames_in_step_ = 0;
       }
@@ -354,15 +333,17 @@ void BuildDealDriver::StepOffer(QMDealCommand* deal) {
   TModalWindow* top = manager_->GetTopModal();
   if (step_ == Step::kDone) return;
   if (step_ == Step::kStart) {
+    const std::string cancel_name = "btn_cancel_" + side;
+    TWindow* cancel = FindShownChild(top, cancel_name.c_str());
     if (deal->GetWaitState() != QMDealCommand::kWaitOffer || screen == nullptr || !screen->IsOpen() ||
-        own == nullptr || ShownChild(top, ("btn_cancel_" + side).c_str()) == nullptr) {
+        own == nullptr || cancel == nullptr) {
       return;
     }
     DealOfferPair pair;
     ++offers_;
     if (policy_->ComposeOffer(*deal, *player, *deal->GetPartner(), pair) != SeatAnswer::kYes) {
       policy_->RecordOffer(nullptr);
-      ClickWindow(ShownChild(top, ("btn_cancel_" + side).c_str()), "btn_cancel_" + side);
+      ClickWindow(cancel, cancel_name);
       step_ = Step::kDone;
       return;
     }
@@ -410,7 +391,7 @@ void BuildDealDriver::StepOffer(QMDealCommand* deal) {
         return;
       }
     }
-    window = ShownChild(top, press.name.c_str());
+    window = FindShownChild(top, press.name.c_str());
     if (window != nullptr) {
       // Sent as the screen holds it (a deal on a rent's question adds the
       // rent it negotiates to the seat's side).
@@ -422,10 +403,10 @@ void BuildDealDriver::StepOffer(QMDealCommand* deal) {
     DealDialog* panel = DealDialog::GetSide(press.side);
     if (press.name == "add") {
       for (int slot = 0; slot < DealDialog::kSlotCount && window == nullptr; ++slot) {
-        window = ShownChild(panel, ("btn_add_item_" + std::to_string(slot)).c_str());
+        window = FindShownChild(panel, ("btn_add_item_" + std::to_string(slot)).c_str());
       }
     } else {
-      window = ShownChild(panel, press.name.c_str());
+      window = FindShownChild(panel, press.name.c_str());
     }
   }
   // A button not shown yet (the picker opening): the next frame.

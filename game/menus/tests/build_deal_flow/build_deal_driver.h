@@ -74,10 +74,7 @@ class BuildDealDriver {
 
   void MoveTo(TPoint point);
   void PressAt(TPoint point);
-  // A press and release where the mouse stands.
-  void PressHere(TPoint point);
   bool ClickWindow(TWindow* window, const std::string& what);
-  TWindow* ShownChild(TWindow* parent, const char* name) const;
   DealDialog* PanelOf(const Player* player) const;
   Player* SeatPlayer() const;
   void Did(const std::string& what);

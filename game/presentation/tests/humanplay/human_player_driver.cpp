@@ -29,6 +29,7 @@
 #include "game/presentation/views/build_view_interfaces.h"
 #include "game/presentation/views/game_views.h"
 #include "game/presentation/qm_game_controller.h"
+#include "game/presentation/tests/humanplay/screen_input.h"
 #include "game/presentation/views/auction_dialog_interface.h"
 #include "game/presentation/views/deal_interface.h"
 #include "game/presentation/views/player_view2_interface.h"
@@ -101,16 +102,8 @@ void HumanPlayerDriver::Fail(const std::string& why) {
 // [Input]
 
 void HumanPlayerDriver::ClickAt(TPoint point) {
-  const auto send = [this, point](int32_t type) {
-    TEvent event;
-    event.type = type;
-    event.x = point.x;
-    event.y = point.y;
-    manager_->HandleEvent(event);
-  };
-  send(kEventMouseMove);
-  send(kEventLeftButtonDown);
-  send(kEventLeftButtonUp);
+  SendMouse(*manager_, kEventMouseMove, point);
+  PressMouse(*manager_, point);
 }
 
 void HumanPlayerDriver::PressKey(int8_t key) {
@@ -123,17 +116,14 @@ void HumanPlayerDriver::PressKey(int8_t key) {
 }
 
 TWindow* HumanPlayerDriver::FindShown(const char* name) const {
-  TModalWindow* top = manager_->GetTopModal();
-  TWindow* window = top != nullptr ? top->FindChild(name, -1) : nullptr;
-  return window != nullptr && window->IsShownUpToModal() ? window : nullptr;
+  return FindShownChild(manager_->GetTopModal(), name);
 }
 
 bool HumanPlayerDriver::IsShown(const char* name) const { return FindShown(name) != nullptr; }
 
 bool HumanPlayerDriver::ClickWindow(TWindow* window) {
   if (window == nullptr || !window->IsShownUpToModal()) return false;
-  const TRect rect = window->GetScreenRect();
-  ClickAt(TPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  ClickAt(CentreOf(*window));
   return true;
 }
 
