@@ -44,9 +44,7 @@
 #include "engine/foundation/string_table.h"
 #include "engine/foundation/task.h"
 #include "engine/foundation/tests/temp_folder.h"
-#include "engine/platform/dx_interfaces.h"
 #include "engine/platform/synthetic_input.h"
-#include "engine/render/dx_display_handler.h"
 #include "engine/startup/tests/support/reference_frame.h"
 #include "engine/windows/button.h"
 #include "engine/windows/modal_window.h"
@@ -137,11 +135,11 @@ TWindow* ShownWindow(TWindowManager* manager, const char* name, TWindow* within 
   return walk(root);
 }
 
-DxRect PresentRect() {
-  TDxDisplayHandler* display = TDxDisplayHandler::Instance();
-  IDxWindow* window = display && display->System() ? display->System()->GetWindow() : nullptr;
-  const DxRect shown = window ? window->GetPresentRect() : DxRect{};
-  return shown.Width() > 0 ? shown : DxRect{0, 0, reference_frame::kFrameWidth, reference_frame::kFrameHeight};
+// Calls visit for the window and each of its shown descendants, when shown.
+void ForEachShownWindow(TWindow* window, const std::function<void(TWindow&)>& visit) {
+  if (!window->IsShown()) return;
+  visit(*window);
+  for (TWindow* child : window->GetChildren()) ForEachShownWindow(child, visit);
 }
 
 // The press of the last click, sent a pass after its move.
@@ -158,7 +156,7 @@ PendingPress g_press;
 // what lies under it has seen the mouse arrive (entity buttons and the
 // board's lit districts answer a press only where the mouse hovers).
 void ClickAt(int frame_x, int frame_y) {
-  const DxRect shown = PresentRect();
+  const DxRect shown = reference_frame::PresentRect();
   const int x = shown.left + frame_x * shown.Width() / reference_frame::kFrameWidth;
   const int y = shown.top + frame_y * shown.Height() / reference_frame::kFrameHeight;
   PushSyntheticMouseMove(x, y);
@@ -220,17 +218,13 @@ void NoteMissingLabels(TWindowManager* manager) {
   TModalWindow* top = manager->GetTopModal();
   if (!top) return;
   const std::string screen = top->GetName().CStr();
-  std::function<void(TWindow*)> walk = [&](TWindow* window) {
-    if (!window->IsShown()) return;
-    if (window->IsKindOf(TText::GetFactory())) {
-      const std::string label = static_cast<TText*>(window)->GetLabel().CStr();
-      if (label.find(kMissingString) != std::string::npos) {
-        g_run->missing_labels.insert(screen + ": " + window->GetName().CStr());
-      }
+  ForEachShownWindow(top, [&](TWindow& window) {
+    if (!window.IsKindOf(TText::GetFactory())) return;
+    const std::string label = static_cast<TText&>(window).GetLabel().CStr();
+    if (label.find(kMissingString) != std::string::npos) {
+      g_run->missing_labels.insert(screen + ": " + window.GetName().CStr());
     }
-    for (TWindow* child : window->GetChildren()) walk(child);
-  };
-  walk(top);
+  });
   ForEachShownEntity([&](KVEntity& entity) {
     if (!entity.IsKindOf(TextEntity2D::ClassId())) return;
     const std::string text = static_cast<TextEntity2D&>(entity).GetText().CStr();
@@ -272,15 +266,14 @@ std::string DescribeOpen(TWindowManager* manager) {
   TModalWindow* top = manager->GetTopModal();
   out << "top modal " << (top ? top->GetName().CStr() : "(none)") << "; shown windows:";
   TWindow* screen = dynamic_cast<TWindow*>(GameWindow::GetCurrent());
-  std::function<void(TWindow*)> walk = [&](TWindow* window) {
-    if (!window->IsShown()) return;
-    const bool panel = screen && window->GetParent() == screen;
-    if ((panel || window->IsKindOf(TButton::GetFactory())) && !window->GetName().IsEmpty()) {
-      out << " " << window->GetName().CStr();
-    }
-    for (TWindow* child : window->GetChildren()) walk(child);
-  };
-  if (top) walk(top);
+  if (top) {
+    ForEachShownWindow(top, [&](TWindow& window) {
+      const bool panel = screen && window.GetParent() == screen;
+      if ((panel || window.IsKindOf(TButton::GetFactory())) && !window.GetName().IsEmpty()) {
+        out << " " << window.GetName().CStr();
+      }
+    });
+  }
   out << "; shown entity buttons:";
   ForEachShownEntity([&](KVEntity& entity) {
     if (!entity.IsKindOf(Button2D::ClassId())) return;
@@ -383,6 +376,11 @@ class AnnPlayer {
     return true;
   }
 
+  // The drawn card goes with its button, or a click on the card.
+  bool PressChance(const Command* command) {
+    return Press(command, "btn_chance_ok") || Press(command, "chanceview");
+  }
+
   bool PressEntity(const Command* command, const std::shared_ptr<Button2D>& button, const char* what) {
     if (!button || !button->IsVisible() || button->GetButtonState() == Button2D::kDisabled) return false;
     if (!MayPress(command) || !ClickEntityButton(button.get())) return false;
@@ -421,9 +419,7 @@ class AnnPlayer {
       if (jail->GetKind() == kJailEnter) return Press(command, "gotojaildialog");
       return false;
     }
-    if (dynamic_cast<QMDrawChanceCommand*>(command)) {
-      return Press(command, "btn_chance_ok") || Press(command, "chanceview");
-    }
+    if (dynamic_cast<QMDrawChanceCommand*>(command)) return PressChance(command);
     if (auto* choice = dynamic_cast<QMDistrictChoiceCommand*>(command)) return AnswerDistrictChoice(choice);
     if (dynamic_cast<QMSpaceChoiceCommand*>(command)) return Press(command, "select_district_cancel");
     if (dynamic_cast<QMBuildPanelCommand*>(command)) return Press(command, "Btn_Cancel");
@@ -464,7 +460,7 @@ class AnnPlayer {
       case kTaxiOnGoToJail:
         return Press(taxi, "gotojaildialog");
       case kTaxiOnChance:
-        return Press(taxi, "btn_chance_ok") || Press(taxi, "chanceview");
+        return PressChance(taxi);
       default:
         return false;  // offered for a frame only
     }
@@ -741,10 +737,7 @@ std::vector<Step> NewUserSteps() {
                             "loadconfirmmenu")},
       {"two more turns of Ann", PlayAnnTurns(2), 600},
       {"close", [](TWindowManager*) { return PushSyntheticClose(); }},
-      {"yes", [](TWindowManager* m) {
-         if (!ShownWindow(m, "quitverify_yes")) return false;
-         return Click(m, "quitverify_yes");
-       }},
+      {"yes", click("quitverify_yes")},
       // Never done: the program ends before the cap, or the cap ends it.
       {"the program ends", [](TWindowManager*) { return false; }},
   };

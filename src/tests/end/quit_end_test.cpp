@@ -15,9 +15,7 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task.h"
 #include "engine/foundation/tests/temp_folder.h"
-#include "engine/platform/dx_interfaces.h"
 #include "engine/platform/synthetic_input.h"
-#include "engine/render/dx_display_handler.h"
 #include "engine/startup/tests/support/reference_frame.h"
 #include "engine/windows/modal_window.h"
 #include "engine/windows/window_manager.h"
@@ -41,14 +39,6 @@ QuitRun* g_run = nullptr;
 TWindow* AnswerButton(TWindowManager* manager, const char* name) {
   TModalWindow* top = manager->GetTopModal();
   return top ? top->FindChild(name, -1) : nullptr;
-}
-
-// Where the window shows the game's picture (full screen scales it).
-DxRect PresentRect() {
-  TDxDisplayHandler* display = TDxDisplayHandler::Instance();
-  IDxWindow* window = display && display->System() ? display->System()->GetWindow() : nullptr;
-  const DxRect shown = window ? window->GetPresentRect() : DxRect{};
-  return shown.Width() > 0 ? shown : DxRect{0, 0, reference_frame::kFrameWidth, reference_frame::kFrameHeight};
 }
 
 // Plays the player from inside the main routine's event pump: each step
@@ -112,7 +102,7 @@ class QuitPlayer : public TTask {
     TWindow* button = AnswerButton(manager, name);
     if (!button) return false;
     const TRect rect = button->GetScreenRect();
-    const DxRect shown = PresentRect();
+    const DxRect shown = reference_frame::PresentRect();
     const int x = shown.left + (rect.left + rect.right) * shown.Width() / (2 * reference_frame::kFrameWidth);
     const int y = shown.top + (rect.top + rect.bottom) * shown.Height() / (2 * reference_frame::kFrameHeight);
     PushSyntheticMouseMove(x, y);

@@ -39,6 +39,15 @@ namespace reference_frame {
 inline constexpr int kFrameWidth = 800;
 inline constexpr int kFrameHeight = 600;
 
+// Where the window shows the game's picture (full screen scales it); the
+// frame's own size before the window is up.
+inline DxRect PresentRect() {
+  TDxDisplayHandler* display = TDxDisplayHandler::Instance();
+  IDxWindow* window = display && display->System() ? display->System()->GetWindow() : nullptr;
+  const DxRect shown = window ? window->GetPresentRect() : DxRect{};
+  return shown.Width() > 0 ? shown : DxRect{0, 0, kFrameWidth, kFrameHeight};
+}
+
 // The program's folder is a temporary one holding the assets.
 class ProgramFolderNativeLayer : public TSystemNativeLayer {
  public:
