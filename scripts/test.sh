@@ -22,7 +22,10 @@ fi
 scripts/install-deps.sh
 source scripts/lib/check-build.sh
 
-export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+# Software OpenGL draws on the calling thread (LP_NUM_THREADS=0): its
+# worker threads, still alive at exit, now and then crashed LeakSanitizer's
+# thread stop in the short pixel tests; the pixels are the same.
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0
 
 build_and_test() {  # dir
   echo "== build ($1)"
