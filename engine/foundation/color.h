@@ -11,7 +11,10 @@ class TColor {
   TColor(int red, int green, int blue, int alpha);
   // Each channel times 255, truncated toward zero. Channels outside 0..1
   // are clamped first.
-  explicit TColor(const TVec4& color);
+  // Inline: every drawn quad converts its colour.
+  explicit TColor(const TVec4& color)
+      : value_((ChannelByte(color.w) << 24) | (ChannelByte(color.x) << 16) | (ChannelByte(color.y) << 8) |
+               ChannelByte(color.z)) {}
 
   void Set(uint32_t argb) { value_ = argb; }
   uint32_t Get() const { return value_; }
@@ -31,6 +34,12 @@ class TColor {
   bool operator!=(const TColor& o) const { return value_ != o.value_; }
 
  private:
+  // Out-of-range floats would make the integer conversion undefined.
+  static uint32_t ChannelByte(float v) {
+    if (!(v > 0.0f)) return 0;  // also NaN
+    if (v >= 1.0f) return 255;
+    return static_cast<uint32_t>(v * 255.0f);
+  }
   void SetChannel(int shift, int v) {
     value_ = (value_ & ~(0xFFu << shift)) | ((static_cast<uint32_t>(v) & 0xFFu) << shift);
   }

@@ -18,24 +18,17 @@ TSettingChangedHandler& ChangedHandler() {
 }
 
 bool g_legacy_line_wrap = false;
-uint64_t g_revision = 1;
+uint64_t& g_revision = config_detail::revision;
 
 }  // namespace
 
 uint64_t GetConfigRevision() { return g_revision; }
 
-const TString& TCachedSetting::Get() {
-  if (revision_ != g_revision) {
-    value_ = GetConfig(key_);
-    on_ = std::strtol(value_.CStr(), nullptr, 10) != 0;
-    revision_ = g_revision;
-  }
-  return value_;
-}
-
-bool TCachedSetting::IsOn() {
-  Get();
-  return on_;
+void TCachedSetting::Reload() {
+  value_ = GetConfig(key_);
+  on_ = std::strtol(value_.CStr(), nullptr, 10) != 0;
+  int_ = value_.ToInt();
+  revision_ = g_revision;
 }
 
 TString GetConfig(const TString& key, const TString& default_value) {

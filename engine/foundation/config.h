@@ -18,21 +18,40 @@ TString GetConfig(const TString& key, const TString& default_value = TString());
 // Grows with every write to the settings (and their clearing).
 uint64_t GetConfigRevision();
 
+namespace config_detail {
+// The revision itself, read inline by TCachedSetting on every draw call.
+inline uint64_t revision = 1;
+}  // namespace config_detail
+
 // One setting read where it is read very often (every draw call): the map
 // is searched again only after the settings were written.
 class TCachedSetting {
  public:
   explicit TCachedSetting(const char* key) : key_(key) {}
   // GetConfig(key).
-  const TString& Get();
+  const TString& Get() {
+    if (revision_ != config_detail::revision) Reload();
+    return value_;
+  }
   // GetSettingBool(key).
-  bool IsOn();
+  bool IsOn() {
+    if (revision_ != config_detail::revision) Reload();
+    return on_;
+  }
+  // Get().ToInt().
+  int ToInt() {
+    if (revision_ != config_detail::revision) Reload();
+    return int_;
+  }
 
  private:
+  void Reload();
+
   TString key_;
   TString value_;
   uint64_t revision_ = 0;
   bool on_ = false;
+  int int_ = 0;
 };
 
 // The setting read as a decimal integer: true when not 0; an absent or

@@ -9,8 +9,11 @@
 struct TMat3 {
   TVec3 row[3];
 
-  TMat3();
-  TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22);
+  // Inline, as Multiply: every sprite drawn composes its matrix with its
+  // parent's.
+  TMat3() : row{TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(0, 0, 1)} {}
+  TMat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
+      : row{TVec3(m00, m01, m02), TVec3(m10, m11, m12), TVec3(m20, m21, m22)} {}
 
   float& At(int r, int c) { return (&row[r].x)[c]; }
   float At(int r, int c) const { return (&row[r].x)[c]; }
@@ -22,8 +25,16 @@ struct TMat3 {
   }
   TVec2 Transform(const TVec2& point) const { return Transform(point, *this); }
 
-  // out = a x b; out may be a or b.
-  static void Multiply(TMat3& out, const TMat3& a, const TMat3& b);
+  // out = a x b; out may be a or b. The sums keep the loop's order (from 0,
+  // then k = 0, 1, 2), so the results are the same bits.
+  static void Multiply(TMat3& out, const TMat3& a, const TMat3& b) {
+    const auto cell = [&b](const TVec3& r, int j) {
+      return ((0.0f + r.x * b.At(0, j)) + r.y * b.At(1, j)) + r.z * b.At(2, j);
+    };
+    const TMat3 r(cell(a.row[0], 0), cell(a.row[0], 1), cell(a.row[0], 2), cell(a.row[1], 0), cell(a.row[1], 1),
+                  cell(a.row[1], 2), cell(a.row[2], 0), cell(a.row[2], 1), cell(a.row[2], 2));
+    out = r;
+  }
   // out's 2x2 part = a's x b's; out's column 2 above row 2 is 0; out's row 2
   // is a's row 2.
   static void MultiplyLinear(TMat3& out, const TMat3& a, const TMat3& b);

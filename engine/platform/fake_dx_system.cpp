@@ -15,8 +15,7 @@ void FakeDxScript::Clear(const std::string& call) { answers_.erase(call); }
 
 void FakeDxScript::ClearAll() { answers_.clear(); }
 
-DxResult FakeDxScript::Peek(std::string_view call) {
-  if (answers_.empty()) return DD_OK;
+DxResult FakeDxScript::PeekScripted(std::string_view call) {
   auto it = answers_.find(call);
   if (it == answers_.end() || it->second.empty()) return DD_OK;
   Entry& e = it->second.front();

@@ -28,7 +28,7 @@ class FakeDxScript {
   // The scripted answer, DD_OK when none; logs the entry.
   DxResult Answer(std::string_view call, const std::string& entry);
   // The scripted answer without logging (for a surface's second key).
-  DxResult Peek(std::string_view call);
+  DxResult Peek(std::string_view call) { return answers_.empty() ? DD_OK : PeekScripted(call); }
   void Log(const std::string& entry) {
     if (keep_log) log.push_back(entry);
   }
@@ -47,6 +47,8 @@ class FakeDxScript {
     DxResult result;
     int times;
   };
+  // Peek once an answer was scripted (inline above: most runs script none).
+  DxResult PeekScripted(std::string_view call);
   std::map<std::string, std::deque<Entry>, std::less<>> answers_;
 };
 

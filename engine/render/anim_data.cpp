@@ -18,15 +18,6 @@ int32_t Clamp32(int64_t value) {
 
 }  // namespace
 
-const TAnimFrame* TAnimData::Frame(int index) const {
-  if (index < 0 || index >= GetFrameCount()) return nullptr;
-  return &frames[static_cast<size_t>(index)];
-}
-
-void TAnimData::SelectFrame(int index) {
-  if (index >= -1 && index < GetFrameCount()) current_frame = index;
-}
-
 int32_t TAnimData::GetCurrentWidth() const {
   const TAnimFrame* frame = CurrentFrame();
   return frame ? frame->w : 0;
@@ -53,7 +44,7 @@ TAnimRect TAnimData::GetFrameBounds(int index) const {
 TAnimRect TAnimData::GetFrameSourceRect(int index) const {
   const TAnimFrame* frame = Frame(index);
   if (!frame) return {};
-  return {frame->x, frame->y, Clamp32(int64_t{frame->x} + frame->w), Clamp32(int64_t{frame->y} + frame->h)};
+  return frame->SourceRect();
 }
 
 TAnimRect TAnimData::GetBounds() const {

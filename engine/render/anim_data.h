@@ -7,7 +7,9 @@
 // The queries take frame indices from scripts and files: an index outside
 // the table answers zeros or false, and sums of file values are clamped to
 // 32 bits instead of overflowing.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/foundation/tstring.h"
@@ -21,6 +23,14 @@ struct TAnimAnchor {
 // The first transform value that means "no transform".
 inline constexpr float kNoAnimTransform = -10000000.0f;
 
+// Left, top, right, bottom in frame pixels; right and bottom exclusive.
+struct TAnimRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const TAnimRect& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+};
+
 struct TAnimFrame {
   TString name;
   int32_t x = 0, y = 0, w = 0, h = 0;  // the rectangle in the strip
@@ -31,13 +41,13 @@ struct TAnimFrame {
   float alpha = 1.0f;
 
   bool HasTransform() const { return transform[0] != kNoAnimTransform; }
-};
-
-// Left, top, right, bottom in frame pixels; right and bottom exclusive.
-struct TAnimRect {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  bool operator==(const TAnimRect& o) const {
-    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  // (x, y, x + w, y + h), the sums clamped to 32 bits.
+  TAnimRect SourceRect() const {
+    const auto clamp32 = [](int64_t value) {
+      return static_cast<int32_t>(
+          std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    };
+    return {x, y, clamp32(int64_t{x} + w), clamp32(int64_t{y} + h)};
   }
 };
 
@@ -57,10 +67,15 @@ struct TAnimData {
 
   int GetFrameCount() const { return static_cast<int>(frames.size()); }
   // The frame at the index, or null outside the table.
-  const TAnimFrame* Frame(int index) const;
+  const TAnimFrame* Frame(int index) const {
+    if (index < 0 || index >= GetFrameCount()) return nullptr;
+    return &frames[static_cast<size_t>(index)];
+  }
   const TAnimFrame* CurrentFrame() const { return Frame(current_frame); }
   // Sets the current frame when -1 <= index < the frame count.
-  void SelectFrame(int index);
+  void SelectFrame(int index) {
+    if (index >= -1 && index < GetFrameCount()) current_frame = index;
+  }
   // The current frame's size; 0 with no frame selected.
   int32_t GetCurrentWidth() const;
   int32_t GetCurrentHeight() const;

@@ -23,8 +23,6 @@ struct TAnimPlayback {
   // StopAnimation, then the same for the main script, which is forgotten.
   void StopAll();
 
-  int32_t current_frame = 0;
-  std::shared_ptr<TAnimatedTexture> texture;
   TScript* main_script = nullptr;
   TScript* animation_task = nullptr;
   TScript* parked_main_script = nullptr;

@@ -119,7 +119,7 @@ int TAnimScriptFunctions::Load(lua_State* L) {
   if (texture) {
     sprite_->SetTexture(texture);
   } else {
-    sprite_->playback_->texture.reset();
+    sprite_->anim_texture_.reset();
   }
   lua_pushboolean(L, texture != nullptr);
   return 1;

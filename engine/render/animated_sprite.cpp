@@ -31,19 +31,19 @@ TAnimatedSprite::~TAnimatedSprite() { playback_.reset(); }
 // ---------------------------------------------------------------------------
 
 void TAnimatedSprite::Draw(const TDrawParams& parent, int32_t depth) {
-  if (playback_->texture) playback_->texture->SelectFrame(playback_->current_frame);
+  if (anim_texture_) anim_texture_->SelectFrame(current_frame_);
   TSprite::Draw(parent, depth);
 }
 
 TRect TAnimatedSprite::GetRect(const TDrawParams& parent, int32_t depth) {
-  const std::shared_ptr<TAnimatedTexture>& texture = playback_->texture;
+  const std::shared_ptr<TAnimatedTexture>& texture = anim_texture_;
   TDrawParams& own = GetDrawParams();
   const bool borrowed_pivot = !(own.flags & kDrawPivotValid) && texture;
-  if (texture) texture->SelectFrame(playback_->current_frame);
+  if (texture) texture->SelectFrame(current_frame_);
   if (borrowed_pivot) {
     int32_t regx = 0;
     int32_t regy = 0;
-    texture->GetFrameRegPoint(playback_->current_frame, &regx, &regy);
+    texture->GetFrameRegPoint(current_frame_, &regx, &regy);
     // The flips of the absolute parameters, as the texture draws them.
     const int32_t flips = own.flags ^ parent.flags;
     if (flips & kDrawFlipHorizontal) regx = texture->GetWidth() - regx;
@@ -57,13 +57,13 @@ TRect TAnimatedSprite::GetRect(const TDrawParams& parent, int32_t depth) {
 }
 
 bool TAnimatedSprite::HitTest(const TPoint& point, const TDrawParams& parent, int32_t threshold, int32_t depth) {
-  if (playback_->texture) playback_->texture->SelectFrame(playback_->current_frame);
+  if (anim_texture_) anim_texture_->SelectFrame(current_frame_);
   return TSprite::HitTest(point, parent, threshold, depth);
 }
 
 void TAnimatedSprite::SetTexture(std::shared_ptr<TTexture> texture) {
   TSprite::SetTexture(texture);
-  playback_->texture = AssetAs<TAnimatedTexture>(texture);
+  anim_texture_ = AssetAs<TAnimatedTexture>(texture);
 }
 
 // ---------------------------------------------------------------------------
@@ -72,17 +72,17 @@ void TAnimatedSprite::SetTexture(std::shared_ptr<TTexture> texture) {
 
 void TAnimatedSprite::SetCurrentFrame(int32_t index) {
   if (index < -1) return;
-  playback_->current_frame = index;
-  const std::shared_ptr<TAnimatedTexture>& texture = playback_->texture;
+  current_frame_ = index;
+  const std::shared_ptr<TAnimatedTexture>& texture = anim_texture_;
   if (texture && index < texture->GetFrameCount()) texture->SelectFrame(index);
 }
 
-int32_t TAnimatedSprite::GetCurrentFrame() const { return playback_->current_frame; }
+int32_t TAnimatedSprite::GetCurrentFrame() const { return current_frame_; }
 
-std::shared_ptr<TAnimatedTexture> TAnimatedSprite::GetAnimatedTexture() const { return playback_->texture; }
+std::shared_ptr<TAnimatedTexture> TAnimatedSprite::GetAnimatedTexture() const { return anim_texture_; }
 
 TString TAnimatedSprite::GetScript() const {
-  return playback_->texture ? playback_->texture->GetScript() : TString();
+  return anim_texture_ ? anim_texture_->GetScript() : TString();
 }
 
 TScript* TAnimatedSprite::GetMainScript() const { return playback_->main_script; }
@@ -104,14 +104,14 @@ void TAnimatedSprite::InitScript() {
   playback.main_script = script;
   if (!playback.functions) playback.functions = std::make_unique<TAnimScriptFunctions>(this);
   playback.functions->Install(script->GetState());
-  if (playback.texture) {
+  if (anim_texture_) {
     // The search path is shared by every script: the animation's folder is
     // searched while its text runs, and the path is put back afterwards.
-    const TString folder = playback.texture->GetFolder();
+    const TString folder = anim_texture_->GetFolder();
     const TString shared_path = TScript::GetSearchPath();
     TScript::SetSearchPath(
         TString::Format("?;?.lua;scripts/?;scripts/?.lua;%s?;%s?.lua", folder.CStr(), folder.CStr()));
-    const TString text = playback.texture->GetScript();
+    const TString text = anim_texture_->GetScript();
     script->DoLuaString(text.CStr(), text.Length());
     TScript::SetSearchPath(shared_path);
   }
@@ -132,7 +132,7 @@ void TAnimatedSprite::StartThread() {
 void TAnimatedSprite::Play(const TString& function) {
   TAnimPlayback& playback = *playback_;
   if (!playback.main_script) {
-    if (!playback.texture) return;
+    if (!anim_texture_) return;
     InitScript();
     if (!playback.main_script) return;
   }

@@ -78,4 +78,8 @@ class TAnimatedSprite : public TSprite {
   void StartThread();
 
   std::unique_ptr<TAnimPlayback> playback_;
+  // The played texture and the sprite's frame in it, kept in the sprite
+  // itself: every draw reads both, and the playback is another allocation.
+  std::shared_ptr<TAnimatedTexture> anim_texture_;
+  int32_t current_frame_ = 0;
 };

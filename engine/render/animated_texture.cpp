@@ -63,29 +63,28 @@ void TAnimatedTexture::Restore() { TTexture::Restore(); }
 void TAnimatedTexture::Draw(const TDrawParams& params) {
   const TAnimFrame* frame = anim_.CurrentFrame();
   if (!frame) return;
-  TDrawParams q = params;
+  TVec2 pivot = params.pivot;
   if (!(params.flags & kDrawPivotValid)) {
-    q.pivot = TVec2(static_cast<float>(frame->regx), static_cast<float>(frame->regy));
-    if (params.flags & kDrawFlipHorizontal) q.pivot.x = static_cast<float>(SaturatingSub(frame->w, frame->regx));
-    if (params.flags & kDrawFlipVertical) q.pivot.y = static_cast<float>(SaturatingSub(frame->h, frame->regy));
-    q.flags |= kDrawPivotValid;
+    pivot = TVec2(static_cast<float>(frame->regx), static_cast<float>(frame->regy));
+    if (params.flags & kDrawFlipHorizontal) pivot.x = static_cast<float>(SaturatingSub(frame->w, frame->regx));
+    if (params.flags & kDrawFlipVertical) pivot.y = static_cast<float>(SaturatingSub(frame->h, frame->regy));
   }
+  // The frame's own transform goes before the parameters' matrix; without
+  // one the parameters' matrix is drawn with as it is, uncopied.
+  TMat3 framed;
+  const TMat3* matrix = &params.matrix;
   if (frame->HasTransform()) {
     const float* t = frame->transform;
     const TMat3 frame_matrix(t[0], t[1], 0.0f, t[2], t[3], 0.0f, t[4], t[5], 1.0f);
-    TMat3::Multiply(q.matrix, frame_matrix, q.matrix);
+    TMat3::Multiply(framed, frame_matrix, params.matrix);
+    matrix = &framed;
   }
   if (frame->w == 0) return;
-  const TRect frame_rect = GetFrameSourceRect(anim_.current_frame);
-  if (params.flags & kDrawSourceRectValid) {
-    const TRect moved = OffsetRect(params.source_rect, frame->x, frame->y);
-    q.source_rect = IntersectRects(moved, frame_rect);
-  } else {
-    q.source_rect = frame_rect;
-    q.flags |= kDrawSourceRectValid;
-  }
-  q.alpha = frame->alpha * params.alpha;
-  TTexture::Draw(q);
+  const TRect frame_rect = ToRect(frame->SourceRect());
+  const TRect source = (params.flags & kDrawSourceRectValid)
+                           ? IntersectRects(OffsetRect(params.source_rect, frame->x, frame->y), frame_rect)
+                           : frame_rect;
+  DrawQuad(params, *matrix, source, &pivot, frame->alpha * params.alpha);
 }
 
 void TAnimatedTexture::DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags) {

@@ -2,19 +2,11 @@
 
 #include "engine/platform/platform_clock.h"
 
-namespace {
-
-TDisplayHost* g_host = nullptr;
-
-TDisplayHost& DefaultHost() {
+TDisplayHost& display_host_detail::DefaultHost() {
   static TDisplayHost host;
   return host;
 }
 
-}  // namespace
-
 void TDisplayHost::Sleep(uint32_t milliseconds) { PlatformSleep(milliseconds); }
 
-TDisplayHost& GetDisplayHost() { return g_host ? *g_host : DefaultHost(); }
-
-void SetDisplayHost(TDisplayHost* host) { g_host = host; }
+void SetDisplayHost(TDisplayHost* host) { display_host_detail::installed = host; }

@@ -86,5 +86,12 @@ class TDisplayHost {
 
 // The host in use; the defaults until one is installed. Install before the
 // renderer is made and keep it alive until after it is destroyed.
-TDisplayHost& GetDisplayHost();
+namespace display_host_detail {
+// The installed host (inline: the renderer asks on every draw).
+inline TDisplayHost* installed = nullptr;
+TDisplayHost& DefaultHost();
+}  // namespace display_host_detail
+inline TDisplayHost& GetDisplayHost() {
+  return display_host_detail::installed ? *display_host_detail::installed : display_host_detail::DefaultHost();
+}
 void SetDisplayHost(TDisplayHost* host);

@@ -41,5 +41,17 @@ struct TDrawParams {
   // the parent's; alphas multiplied; flips combined by exclusive or; the
   // parent's blend mode when the child keeps the renderer's. Pivot, colour
   // and source rectangle stay the child's. out may be child or parent.
-  static void Compose(const TDrawParams& child, TDrawParams& out, const TDrawParams& parent);
+  static void Compose(const TDrawParams& child, TDrawParams& out, const TDrawParams& parent) {
+    out = Composed(child, parent);
+  }
+  // The same, returned. Inline: every sprite drawn composes its record with
+  // its parent's.
+  static TDrawParams Composed(const TDrawParams& child, const TDrawParams& parent) {
+    TDrawParams result = child;
+    TMat3::Multiply(result.matrix, child.matrix, parent.matrix);
+    result.alpha = parent.alpha * child.alpha;
+    result.flags = child.flags ^ (parent.flags & (kDrawFlipHorizontal | kDrawFlipVertical));
+    if (child.blend_mode == kDrawKeepBlendMode) result.blend_mode = parent.blend_mode;
+    return result;
+  }
 };

@@ -344,7 +344,7 @@ void TDxDisplayHandler::SetClipRect(const TRect& rect) {
   ApplyViewport();
 }
 
-uint32_t TDxDisplayHandler::SelectVertexFormat(int32_t kind) {
+uint32_t TDxDisplayHandler::SelectVertexFormatAndState(int32_t kind) {
   TPlatformData& d = *data_;
   const bool lit = kind != 1 && kind != 2 && kind != kVertexKindTransformed;
   const int32_t lighting = lit ? 1 : 0;
@@ -469,8 +469,12 @@ TDxDisplayHandler::StageInputs TDxDisplayHandler::StageInputsFor(int32_t mode) c
 
 void TDxDisplayHandler::SetTexture(const std::shared_ptr<TTexture>& texture) {
   TPlatformData& d = *data_;
-  TTextureData* data = DataOf(texture.get());
-  TDxTextureData* dx = data ? data->AsDxData() : nullptr;
+  if (!texture || texture.get() != memo_texture_) {
+    TTextureData* data = DataOf(texture.get());
+    memo_texture_ = texture.get();
+    memo_dx_ = data ? data->AsDxData() : nullptr;
+  }
+  TDxTextureData* dx = memo_dx_;
   const IDxSurface* wanted = dx ? dx->Surface().get() : nullptr;
   if (texture_current_ && stages_current_ && wanted == d.bound_texture.get() && d.device &&
       stage_inputs_ == StageInputsFor(d.blend_mode))
@@ -495,7 +499,7 @@ void TDxDisplayHandler::DrawVertices(int32_t primitive_type, const TVertexData& 
   const uint32_t type = static_cast<uint32_t>(primitive_type);
   const uint32_t count = static_cast<uint32_t>(list.GetCount());
   static TCachedSetting broken_indexed_vertices("brokenindexedverts");
-  if (broken_indexed_vertices.Get().ToInt() != 0) {
+  if (broken_indexed_vertices.ToInt() != 0) {
     const uint32_t n = std::min<uint32_t>(count, 65535);
     std::vector<uint16_t>& indices = d.identity_indices;
     if (indices.size() < n) {

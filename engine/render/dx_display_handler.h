@@ -26,6 +26,7 @@ class TDisplayHost;
 class TRenderer;
 class TTexture;
 class TTextureData;
+class TDxTextureData;
 
 class TDxDisplayHandler {
  public:
@@ -142,7 +143,14 @@ class TDxDisplayHandler {
   void Exit();
   bool SetDeviceViewport(const TRect& rect);
   bool ApplyViewport();
-  uint32_t SelectVertexFormat(int32_t kind);
+  uint32_t SelectVertexFormat(int32_t kind) {
+    // Every sprite's list: unlit 2D, lighting already off, the projection
+    // current; nothing to set.
+    if (kind == kVertexKindLit2d && lighting_ == 0 && !data_->projection_stale) return D3DFVF_LVERTEX;
+    return SelectVertexFormatAndState(kind);
+  }
+  // Sets lighting and the 2D projection as the kind needs.
+  uint32_t SelectVertexFormatAndState(int32_t kind);
   void DrawIndexed(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count, const uint16_t* indices,
                    uint32_t index_count);
   void CopyBackBufferToTexture(IDxSurface* texture, const TRect& area);
@@ -173,6 +181,12 @@ class TDxDisplayHandler {
   bool texture_current_ = false;
   bool stages_current_ = false;
   StageInputs stage_inputs_;
+  // The texture last handed in and its surface object: the renderer keeps
+  // the texture it hands in until it hands in another, so the pointer
+  // cannot name a newer texture while it matches (a texture's surface
+  // object is its own for its life; the surface in it may change).
+  const TTexture* memo_texture_ = nullptr;
+  TDxTextureData* memo_dx_ = nullptr;
   // D3DRENDERSTATE_LIGHTING as the vertex format last set it; -1 unknown.
   int32_t lighting_ = -1;
   // The device viewport as last set: every window pushes and pops its

@@ -7,12 +7,6 @@
 #include "engine/render/dx_display_handler.h"
 #include "engine/render/texture_data.h"
 
-namespace {
-
-TRenderer* g_renderer = nullptr;
-
-}  // namespace
-
 TRenderer::TRenderer() : state_(std::make_unique<TRendererState>()) {
   handler_.reset(TDxDisplayHandler::Create(this));
 }
@@ -23,15 +17,13 @@ TRenderer::~TRenderer() {
 }
 
 TRenderer* TRenderer::Instance() {
-  if (!g_renderer) g_renderer = new TRenderer();
-  return g_renderer;
+  if (!existing_) existing_ = new TRenderer();
+  return existing_;
 }
 
-TRenderer* TRenderer::Existing() { return g_renderer; }
-
 void TRenderer::Destroy() {
-  delete g_renderer;
-  g_renderer = nullptr;
+  delete existing_;
+  existing_ = nullptr;
 }
 
 bool TRenderer::IsSimple(const TTexture* texture) const {

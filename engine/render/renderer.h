@@ -48,8 +48,8 @@ class TRenderer {
   static TRenderer* Instance();
   // Deletes the display handler and then the state; clears the instance.
   static void Destroy();
-  // Without making one.
-  static TRenderer* Existing();
+  // Without making one (inline: every sprite draw asks).
+  static TRenderer* Existing() { return existing_; }
 
   // [SECTION] Frame and state brackets
   bool BeginDraw(bool preserve);
@@ -102,6 +102,7 @@ class TRenderer {
   const TRendererState& GetState() const { return *state_; }
 
  private:
+  static inline TRenderer* existing_ = nullptr;
   TRenderer();
   ~TRenderer();
   bool IsSimple(const TTexture* texture) const;

@@ -51,8 +51,7 @@ void TSprite::Draw(const TDrawParams& parent, int32_t depth) {
   if (!visible_) return;
   // A bare holder (no picture, no children drawn) has nothing to place.
   if (!texture_ && (depth == 0 || children_.empty())) return;
-  TDrawParams absolute = params_;
-  TDrawParams::Compose(params_, absolute, parent);
+  const TDrawParams absolute = TDrawParams::Composed(params_, parent);
   size_t i = 0;
   if (depth != 0)
     for (; i < children_.size() && children_[i]->layer_ < 0; ++i) children_[i]->Draw(absolute, depth - 1);

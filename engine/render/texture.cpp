@@ -26,10 +26,9 @@ bool IsIn2dDrawing() {
 
 // With "softwaretextureculling" on: the quad lies wholly outside the clip
 // rectangle (taken relative to the viewport).
-bool IsCulled(const TVertex* vertices) {
+bool IsCulled(const TRenderer* renderer, const TVertex* vertices) {
   static TCachedSetting culling("softwaretextureculling");
   if (!culling.IsOn()) return false;
-  TRenderer* renderer = TRenderer::Existing();
   TRect clip = renderer->GetClipRect();
   if (clip.left >= clip.right) return false;
   const TRect viewport = renderer->GetViewport();
@@ -73,15 +72,22 @@ void TTexture::Restore() {
 // [SECTION] Drawing
 
 void TTexture::Draw(const TDrawParams& params) {
-  if (!data_ || !IsIn2dDrawing() || IsSimple()) return;
-  if (data_->surface_width == 0 || data_->surface_height == 0) return;
+  if (!data_) return;
   const TRect source = (params.flags & kDrawSourceRectValid)
                            ? params.source_rect
                            : TRect{0, 0, static_cast<int32_t>(data_->image_width),
                                    static_cast<int32_t>(data_->image_height)};
+  DrawQuad(params, params.matrix, source, (params.flags & kDrawPivotValid) ? &params.pivot : nullptr, params.alpha);
+}
+
+void TTexture::DrawQuad(const TDrawParams& params, const TMat3& matrix, const TRect& source, const TVec2* pivot,
+                        float alpha) {
+  TRenderer* renderer = TRenderer::Existing();
+  if (!data_ || !renderer || !renderer->IsIn2d() || IsSimple()) return;
+  if (data_->surface_width == 0 || data_->surface_height == 0) return;
   const float w = static_cast<float>(RectWidth(source));
   const float h = static_cast<float>(RectHeight(source));
-  const TVec2 c = (params.flags & kDrawPivotValid) ? TVec2(-params.pivot.x, -params.pivot.y) : TVec2(-w / 2, -h / 2);
+  const TVec2 c = pivot ? TVec2(-pivot->x, -pivot->y) : TVec2(-w / 2, -h / 2);
   TVec2 corners[4] = {c, TVec2(c.x + w, c.y), TVec2(c.x + w, c.y + h), TVec2(c.x, c.y + h)};
   if (params.flags & kDrawFlipVertical) {
     std::swap(corners[0].y, corners[2].y);
@@ -96,9 +102,8 @@ void TTexture::Draw(const TDrawParams& params) {
   const TVec2 uv[2] = {TVec2(static_cast<float>(source.left) / sw, static_cast<float>(source.top) / sh),
                        TVec2(static_cast<float>(source.right) / sw, static_cast<float>(source.bottom) / sh)};
   TVertex vertices[4];
-  BuildQuadVertices(TVec2(0, 0), vertices, corners, uv, params.matrix, params.alpha, params.colour);
-  if (IsCulled(vertices)) return;
-  TRenderer* renderer = TRenderer::Existing();
+  BuildQuadVertices(TVec2(0, 0), vertices, corners, uv, matrix, alpha, params.colour);
+  if (IsCulled(renderer, vertices)) return;
   // Consecutive pictures of one texture pass the renderer's own holder:
   // locking the weak self-reference costs two atomic operations a draw.
   const std::shared_ptr<TTexture>& bound = renderer->GetTexture();

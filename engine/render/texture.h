@@ -90,6 +90,13 @@ class TTexture : public TAsset {
   static TString MakeMaskedKey(const TString& name, const TString& mask, bool mipmap, bool simple);
   static TString MakeRenderTargetKey(const TTexture* texture);
 
+ protected:
+  // Draw's quad, with the matrix, source rectangle, pivot (null: the
+  // rectangle's centre) and alpha given apart from the parameters, whose
+  // flips, colour and blend mode it takes: an animation's frame adjusts
+  // those four without copying the whole record.
+  void DrawQuad(const TDrawParams& params, const TMat3& matrix, const TRect& source, const TVec2* pivot, float alpha);
+
  private:
   std::unique_ptr<TTextureData> data_;
 };

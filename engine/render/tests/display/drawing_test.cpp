@@ -342,6 +342,38 @@ TEST_F(DrawingTest, ViewportStackMistakesAreTraced) {
   EXPECT_EQ((TRect{0, 0, 800, 600}), Renderer()->GetViewport());
 }
 
+// The handler keeps the texture last handed in with its surface object: a
+// texture given again binds the surface it holds now, and a texture made
+// after the last one went (most often at its address) binds its own.
+TEST_F(DrawingTest, TextureGivenAgainBindsItsSurfaceOfNow) {
+  auto surface = [this](const std::shared_ptr<TTexture>& t) { return Handler()->SurfaceOf(t.get()); };
+  ASSERT_TRUE(Renderer()->BeginDraw(false));
+  ASSERT_TRUE(Renderer()->Begin2d());
+  auto a = Texture(8, 8);
+  Renderer()->SetTexture(a);
+  const std::shared_ptr<IDxSurface> first = surface(a);
+  ASSERT_TRUE(DxData(a)->Create(16, 16, false));
+  ASSERT_NE(first, surface(a));
+  Renderer()->SetTexture(a);
+  EXPECT_EQ(surface(a), Device().Texture());
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    Renderer()->SetTexture(nullptr);
+    EXPECT_EQ(nullptr, Device().Texture());
+    a.reset();
+    a = Texture(8, 8);
+    Renderer()->SetTexture(a);
+    EXPECT_EQ(surface(a), Device().Texture());
+  }
+  // A simple texture is never bound.
+  auto simple = Texture(8, 8, kTextureSimple);
+  Renderer()->SetTexture(simple);
+  EXPECT_EQ(nullptr, Renderer()->GetTexture());
+  EXPECT_EQ(nullptr, Device().Texture());
+  Renderer()->SetTexture(a);
+  EXPECT_EQ(surface(a), Device().Texture());
+}
+
 // The handler leaves out device calls that would set what the device already
 // has: the device still ends with every change, a failed call is made again,
 // and a rebuilt display is given everything anew.
