@@ -31,14 +31,16 @@ struct TAnimRect {
   }
 };
 
+// What a draw reads comes first, together: a board draws many frames of
+// one table every frame.
 struct TAnimFrame {
-  TString name;
   int32_t x = 0, y = 0, w = 0, h = 0;  // the rectangle in the strip
   int32_t regx = 0, regy = 0;          // placed at the draw origin
-  std::vector<TAnimAnchor> anchors;
+  float alpha = 1.0f;
   // The affine matrix with rows (a, b, 0), (c, d, 0), (e, f, 1).
   float transform[6] = {kNoAnimTransform, 0, 0, 0, 0, 0};
-  float alpha = 1.0f;
+  TString name;
+  std::vector<TAnimAnchor> anchors;
 
   bool HasTransform() const { return transform[0] != kNoAnimTransform; }
   // (x, y, x + w, y + h), the sums clamped to 32 bits.
