@@ -27,13 +27,26 @@ struct TMat3 {
 
   // out = a x b; out may be a or b. The sums keep the loop's order (from 0,
   // then k = 0, 1, 2), so the results are the same bits.
+  // Each row of out is worked out whole, in four lanes (the fourth unused):
+  // lane j does exactly the scalar sums of cell j.
   static void Multiply(TMat3& out, const TMat3& a, const TMat3& b) {
-    const auto cell = [&b](const TVec3& r, int j) {
-      return ((0.0f + r.x * b.At(0, j)) + r.y * b.At(1, j)) + r.z * b.At(2, j);
+    typedef float Lanes __attribute__((vector_size(16)));
+    const Lanes b0 = {b.row[0].x, b.row[0].y, b.row[0].z, 0.0f};
+    const Lanes b1 = {b.row[1].x, b.row[1].y, b.row[1].z, 0.0f};
+    const Lanes b2 = {b.row[2].x, b.row[2].y, b.row[2].z, 0.0f};
+    const auto row = [&](const TVec3& r) {
+      const Lanes x = {r.x, r.x, r.x, r.x};
+      const Lanes y = {r.y, r.y, r.y, r.y};
+      const Lanes z = {r.z, r.z, r.z, r.z};
+      const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+      return ((zero + x * b0) + y * b1) + z * b2;
     };
-    const TMat3 r(cell(a.row[0], 0), cell(a.row[0], 1), cell(a.row[0], 2), cell(a.row[1], 0), cell(a.row[1], 1),
-                  cell(a.row[1], 2), cell(a.row[2], 0), cell(a.row[2], 1), cell(a.row[2], 2));
-    out = r;
+    const Lanes r0 = row(a.row[0]);
+    const Lanes r1 = row(a.row[1]);
+    const Lanes r2 = row(a.row[2]);
+    out.row[0] = TVec3(r0[0], r0[1], r0[2]);
+    out.row[1] = TVec3(r1[0], r1[1], r1[2]);
+    out.row[2] = TVec3(r2[0], r2[1], r2[2]);
   }
   // out's 2x2 part = a's x b's; out's column 2 above row 2 is 0; out's row 2
   // is a's row 2.

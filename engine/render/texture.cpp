@@ -106,13 +106,17 @@ void TTexture::DrawQuad(const TDrawParams& params, const TMat3& matrix, const TR
   if (IsCulled(renderer, vertices)) return;
   // Consecutive pictures of one texture pass the renderer's own holder:
   // locking the weak self-reference costs two atomic operations a draw.
+  // The renderer already holds this texture, found not simple when it was
+  // bound: only the display handler checks its binding and stages again.
+  TDxDisplayHandler* handler = renderer->GetDisplayHandler();
   const std::shared_ptr<TTexture>& bound = renderer->GetTexture();
   if (bound.get() == this)
-    renderer->SetTexture(bound);
+    handler->SetTexture(bound);
   else
     renderer->SetTexture(SharedFromThis());
   if (params.blend_mode != kDrawKeepBlendMode) renderer->SetBlendMode(params.blend_mode);
-  renderer->DrawVertices(6, TVertexData(vertices, 4));
+  // In 2D, checked above: straight to the handler.
+  handler->DrawVertices(6, TVertexData(vertices, 4));
 }
 
 void TTexture::DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 
 #include "engine/foundation/color.h"
 #include "engine/foundation/matrix.h"
@@ -80,6 +84,47 @@ TEST(MatrixTest, MultiplyAppliesAFirst) {
   EXPECT_EQ(TVec2(12, 0), TMat3::Transform(TVec2(1, 0), out));
   TMat3::Multiply(translate, translate, scale);  // aliased output
   EXPECT_EQ(TVec2(12, 0), TMat3::Transform(TVec2(1, 0), translate));
+}
+
+// The product's every cell has the bits of the sums written out one by one
+// (from 0, then k = 0, 1, 2), signed zeros and infinities included:
+// sprites' pictures are placed by it and compared pixel for pixel.
+TEST(MatrixTest, MultiplyKeepsTheScalarSumsBits) {
+  const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 3e38f, -3e38f, 1e-40f,
+                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  uint32_t seed = 12345;
+  const auto next = [&seed, &specials] {
+    seed = seed * 1664525u + 1013904223u;
+    if ((seed >> 28) < 5) return specials[(seed >> 8) % std::size(specials)];
+    return static_cast<float>(static_cast<int32_t>(seed >> 8) - (1 << 23)) / 4096.0f;
+  };
+  // A NaN's payload is the processor's choice: any NaN stands for one.
+  const auto bits = [](float v) { return std::isnan(v) ? 0x7FC00000u : std::bit_cast<uint32_t>(v); };
+  for (int round = 0; round < 2000; ++round) {
+    TMat3 a, b;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        a.At(i, j) = next();
+        b.At(i, j) = next();
+      }
+    TMat3 out;
+    TMat3::Multiply(out, a, b);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        volatile float sum = 0.0f;
+        for (int k = 0; k < 3; ++k) sum = sum + a.At(i, k) * b.At(k, j);
+        ASSERT_EQ(bits(sum), bits(out.At(i, j))) << "round " << round << " cell " << i << j;
+      }
+    // Aliased output on either side gives the same bits.
+    TMat3 left = a, right = b;
+    TMat3::Multiply(left, left, b);
+    TMat3::Multiply(right, a, right);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        ASSERT_EQ(bits(out.At(i, j)), bits(left.At(i, j)));
+        ASSERT_EQ(bits(out.At(i, j)), bits(right.At(i, j)));
+      }
+  }
 }
 
 TEST(MatrixTest, Mat4MultiplyAndScale) {
