@@ -97,10 +97,11 @@ void InstallComputerPlayers() {
 }
 
 AI* ComputerPlayerOf(const Player* player) {
-  // Asked several times a frame: the kind, not a dynamic_cast's walk over
-  // the type info, which the frame's drawing has pushed out of the caches.
-  ComputerPlayer* computer = player != nullptr ? player->GetOwnComputerPlayer() : nullptr;
-  return computer != nullptr && computer->GetKind() == AI::kKind ? static_cast<AI*>(computer) : nullptr;
+  // Asked several times a frame: the kind the player keeps, not a
+  // dynamic_cast's walk over the type info (nor the computer player
+  // itself), which the frame's drawing has pushed out of the caches.
+  if (player == nullptr || player->GetOwnComputerKind() != AI::kKind) return nullptr;
+  return static_cast<AI*>(player->GetOwnComputerPlayer());
 }
 
 void AI::BindDecisions() {
