@@ -56,7 +56,8 @@ const char* NameOf(const Player* player) {
 // [Construction]
 
 AI::AI(GameModel* model, Player* player, AIData* data)
-    : unowned_district_(std::make_unique<UnownedDistrictDecision>()),
+    : ComputerPlayer(kKind),
+      unowned_district_(std::make_unique<UnownedDistrictDecision>()),
       owned_district_(std::make_unique<OwnedDistrictDecision>()),
       industry_tax_(std::make_unique<IndustryTaxDecision>()),
       jail_(std::make_unique<JailDecision>()),
@@ -96,7 +97,11 @@ void InstallComputerPlayers() {
 }
 
 AI* ComputerPlayerOf(const Player* player) {
-  return player != nullptr ? dynamic_cast<AI*>(player->GetOwnComputerPlayer()) : nullptr;
+  // Asked several times a frame: the kind the player keeps, not a
+  // dynamic_cast's walk over the type info (nor the computer player
+  // itself), which the frame's drawing has pushed out of the caches.
+  if (player == nullptr || player->GetOwnComputerKind() != AI::kKind) return nullptr;
+  return static_cast<AI*>(player->GetOwnComputerPlayer());
 }
 
 void AI::BindDecisions() {

@@ -61,6 +61,8 @@ class AI : public ComputerPlayer {
   // operations are used there). None of the three is owned.
   AI(GameModel* model, Player* player, AIData* data);
   ~AI() override;
+  // Its ComputerPlayer kind: ComputerPlayerOf tells an AI by it.
+  static constexpr int kKind = 1;
   AI(const AI&) = delete;
   AI& operator=(const AI&) = delete;
 

@@ -18,6 +18,10 @@ class ComputerPlayer {
  public:
   virtual ~ComputerPlayer();
 
+  // The kind its library gave it (0 unless told): that library finds its
+  // own computer players by it, with no dynamic_cast on the frame's path.
+  int GetKind() const { return kind_; }
+
   // A new turn has begun: the turn memory ends, the deal cool-down counts down.
   virtual void EndTurn() = 0;
   // The deal this player opened has ended, concluded or not.
@@ -32,6 +36,12 @@ class ComputerPlayer {
   // banner of a computer player's turn.
   virtual void LogTraits() const = 0;
   virtual void LogTurnBanner() const = 0;
+
+ protected:
+  explicit ComputerPlayer(int kind = 0) : kind_(kind) {}
+
+ private:
+  int kind_;
 };
 
 // Makes the computer player of player over data (its ai or advisor record).

@@ -57,6 +57,7 @@ int Controller::ProcessCommands() {
   std::vector<Command*> done;
   done.swap(finished_);
   for (Command* command : done) {
+    ++finished_count_;
     if (ICommandListener* listener = command->GetListener()) {
       listener->OnCommandDone(command);
       // The listener stopped the queue: the command and the rest of this

@@ -44,6 +44,9 @@ class Controller {
   const std::vector<std::string>& GetHistory() const { return history_; }
   // Commands posted since construction.
   uint64_t GetPostedCount() const { return posted_count_; }
+  // Commands that finished since construction (counted before their
+  // listener hears of it).
+  uint64_t GetFinishedCount() const { return finished_count_; }
 
  protected:
   void SetRunState(int state) { run_state_ = state; }
@@ -59,6 +62,7 @@ class Controller {
   bool stop_flag_ = false;
   int run_state_ = kRunIdle;
   uint64_t posted_count_ = 0;
+  uint64_t finished_count_ = 0;
   // Bumped by every Stop, so that a ProcessCommands during which a listener
   // stopped (or restarted) the game notices that its lists were emptied and
   // its commands disposed under it.

@@ -6,6 +6,7 @@
 //
 // Sections: construction and files, players, districts and pieces, chance
 // deck and cards, turn data, settings and hints.
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -29,6 +30,7 @@ class District;
 class GameModelData;
 class GameStats;
 class Player;
+class PlayerData;
 class RequestManager;
 
 class GameModel {
@@ -93,6 +95,8 @@ class GameModel {
   // stats and character (a computer player or an advisor).
   Player* AddPlayerFromProfile(const Player* source);
   void RemoveAllPlayers();
+  // Adds the time to the career play time of every active player.
+  void AddPlayTime(uint32_t elapsed_ms);
   int ResetTurnFlags();
   int CountActivePlayers() const;
   int CountActiveHumanPlayers() const;
@@ -161,6 +165,9 @@ class GameModel {
   void AttachOwnedItems();
 
   std::vector<std::unique_ptr<Player>> players_;
+  // Each player's record, beside players_: the play time added every frame
+  // reaches the records without the Player objects (cold by then).
+  std::array<PlayerData*, kMaxPlayers> seat_data_{};
   std::vector<int> space_types_;
   CardList* cards_ = nullptr;
   std::vector<std::unique_ptr<Building>> buildings_;

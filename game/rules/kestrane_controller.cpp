@@ -52,6 +52,7 @@ bool KestraneController::SaveGame(const std::string& path) {
 
 void KestraneController::Start() {
   time_up_ = false;
+  top_state_waiting_ = false;
   // A second start replaces the stack built by the first.
   if (state_machine_) {
     Stop();
@@ -136,6 +137,7 @@ void KestraneController::Restart() {
 
 void KestraneController::TearDown() {
   turn_flow_ = false;
+  top_state_waiting_ = false;
   SetRunState(kRunStopped);
   // Commands first: their listeners are the states about to go, and dropped
   // commands are never reported.
@@ -160,12 +162,7 @@ int KestraneController::Update(uint32_t elapsed_ms) {
   last_delta_ = elapsed_ms;
 
   if (model_) {
-    for (int i = 0; i < model_->GetPlayerCount(); ++i) {
-      Player* player = model_->GetPlayer(i);
-      if (!player->IsActive()) continue;
-      auto* stats = player->GetData()->mutable_persistent_stats();
-      stats->set_time_played(stats->time_played() + elapsed_ms);
-    }
+    model_->AddPlayTime(elapsed_ms);
     GameModelData* data = model_->GetData();
     data->set_game_timer(data->game_timer() + elapsed_ms);
     if (data->gamemode() == GameModelData::GAMEMODE_TIMED) {
@@ -189,7 +186,8 @@ int KestraneController::Update(uint32_t elapsed_ms) {
   int rounds = 0;
   const uint64_t posted_before = GetPostedCount();
   do {
-    if (!state_machine_->Update()) {
+    const bool states_idle = top_state_waiting_ && waiting_since_finished_ == GetFinishedCount();
+    if (!states_idle && !state_machine_->Update()) {
       SetRunState(kRunStopped);
       Stop();
     }
@@ -229,8 +227,17 @@ bool KestraneController::PushState(int number, int step) {
   return true;
 }
 
-void KestraneController::OnPush(State*) {}
+void KestraneController::OnPush(State*) { top_state_waiting_ = false; }
 
-void KestraneController::OnPop(State*) {}
+void KestraneController::OnPop(State*) { top_state_waiting_ = false; }
 
-void KestraneController::OnRemoved(State* state) { delete state; }
+void KestraneController::OnRemoved(State* state) {
+  top_state_waiting_ = false;
+  delete state;
+}
+
+void KestraneController::NoteTopStateWaiting(const State* state) {
+  if (state == nullptr || !state_machine_ || state_machine_->Top() != state) return;
+  top_state_waiting_ = true;
+  waiting_since_finished_ = GetFinishedCount();
+}

@@ -101,6 +101,11 @@ class KestraneController : public Controller, public IStateMachineListener {
   void OnPush(State* state) override;
   void OnPop(State* state) override;
   void OnRemoved(State* state) override;
+  // Told by the top state of this controller's machine that its Update does
+  // nothing until a command finishes: until then, or until a state is
+  // pushed or popped, the frames skip the state machine (its memory is cold
+  // after the frame's drawing). Ignored from any other state.
+  void NoteTopStateWaiting(const State* state);
 
   // --- Accessors ---------------------------------------------------------------
   GameModel* GetModel() const { return model_.get(); }
@@ -187,6 +192,9 @@ class KestraneController : public Controller, public IStateMachineListener {
   // The game time ran out and the end of the game began: the debts still
   // open are settled above it rather than torn down again every frame.
   bool time_up_ = false;
+  // Set by NoteTopStateWaiting, with the finished-command count then.
+  bool top_state_waiting_ = false;
+  uint64_t waiting_since_finished_ = 0;
 };
 
 // The most update rounds one frame runs. The rules pass a handful of steps

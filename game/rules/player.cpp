@@ -37,6 +37,7 @@ void Player::MarkCareerStart() {
 Player::~Player() {
   ai_ = nullptr;
   owned_ai_.reset();
+  owned_ai_kind_ = -1;
   advisor_.reset();
   stats_.reset();
 }
@@ -44,6 +45,7 @@ Player::~Player() {
 ComputerPlayer* Player::CreateAI() {
   const bool standing_in = ai_ != nullptr && ai_ != owned_ai_.get();
   owned_ai_ = MakeComputerPlayer(model_, this, data_->mutable_ai());
+  owned_ai_kind_ = owned_ai_ ? owned_ai_->GetKind() : -1;
   if (!standing_in) ai_ = owned_ai_.get();
   return owned_ai_.get();
 }

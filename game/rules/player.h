@@ -42,6 +42,9 @@ class Player {
   ComputerPlayer* GetAdvisor() const { return advisor_.get(); }
   // The player's own computer player, never an advisor standing in.
   ComputerPlayer* GetOwnComputerPlayer() const { return owned_ai_.get(); }
+  // Its kind (ComputerPlayer::GetKind), -1 without one: kept here so that
+  // asking it each frame reads this object only.
+  int GetOwnComputerKind() const { return owned_ai_kind_; }
   bool IsComputer() const { return ai_ != nullptr; }
   // Creates the ai record and the computer player over it (replacing one
   // made before).
@@ -143,6 +146,7 @@ class Player {
   std::unique_ptr<PlayerData_PersistentStats> career_start_;
   ComputerPlayer* ai_ = nullptr;  // owned_ai_, or the advisor while it stands in
   std::unique_ptr<ComputerPlayer> owned_ai_;
+  int owned_ai_kind_ = -1;
   std::unique_ptr<ComputerPlayer> advisor_;
   GameModel* model_ = nullptr;
   int index_ = -1;

@@ -20,7 +20,12 @@ RuleState::RuleState(StateMachine* machine, KestraneController* controller, int 
 RuleState::~RuleState() = default;
 
 void RuleState::Update() {
-  if (awaited_ != nullptr) return;
+  if (awaited_ != nullptr) {
+    // Nothing to do until the command finishes: the controller may skip
+    // this update until then.
+    GetController()->NoteTopStateWaiting(this);
+    return;
+  }
   const Player* current = CurrentPlayer();
   if (EndsWithCurrentPlayer() && current != nullptr && !current->IsActive()) {
     PopSelf();

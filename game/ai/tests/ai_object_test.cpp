@@ -1,5 +1,6 @@
 // The AI object: begin operations, character, turn memory, deal cool-down,
 // think delay and the parameter fallback.
+#include <memory>
 #include <string>
 
 #include "game/ai/auction_decision.h"
@@ -241,6 +242,37 @@ TEST_F(AIObjectTest, TurnBannerNamesThePlayer) {
   TakeLines();
   Ai(0)->LogTurnBanner();
   EXPECT_EQ(TakeLines(), (std::vector<std::string>{"*********** Player : P0 ***********"}));
+}
+
+// A computer player of another kind, as a test or tool might install.
+class OtherComputerPlayer : public ComputerPlayer {
+ public:
+  void EndTurn() override {}
+  void OnDealFinished() override {}
+  float DistrictValue(District*, Player*) const override { return 0.0f; }
+  float CardValue(Card*, Player*) const override { return 0.0f; }
+  void SetParameters(const AIParameters*) override {}
+  void LogTraits() const override {}
+  void LogTurnBanner() const override {}
+};
+
+TEST_F(AIObjectTest, ComputerPlayerOfFindsOnlyAPlayersOwnAI) {
+  MakeGame(4, {1, 2});
+  P(2)->CreateAdvisor();
+  SetComputerPlayerFactory([](GameModel*, Player*, AIData*) -> std::unique_ptr<ComputerPlayer> {
+    return std::make_unique<OtherComputerPlayer>();
+  });
+  P(3)->CreateAI();
+  InstallComputerPlayers();
+
+  ASSERT_NE(Ai(0), nullptr);
+  EXPECT_EQ(Ai(0)->player(), P(0));
+  EXPECT_EQ(static_cast<ComputerPlayer*>(Ai(0)), P(0)->GetOwnComputerPlayer());
+  EXPECT_EQ(ComputerPlayerOf(P(1)), nullptr) << "a human";
+  EXPECT_EQ(ComputerPlayerOf(P(2)), nullptr) << "a human with an advisor";
+  EXPECT_NE(P(3)->GetOwnComputerPlayer(), nullptr);
+  EXPECT_EQ(ComputerPlayerOf(P(3)), nullptr) << "a computer player that is no AI";
+  EXPECT_EQ(ComputerPlayerOf(nullptr), nullptr);
 }
 
 TEST_F(AIObjectTest, MissingParameterTableFallsBackToShippedValuesWithOneWarning) {

@@ -2,12 +2,14 @@
 // timed-mode countdown, quitting, restarting and opening games.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/tests/temp_folder.h"
 #include "flow_fixture.h"
+#include "game/rules/game_command.h"
 #include "game/rules/game_length.h"
 #include "game/rules/game_state_ids.h"
 #include "game/rules/model_commands.h"
@@ -241,6 +243,66 @@ TEST_F(GameControllerTest, CommandDoneReachesItsStateAndNextStepRunsAtOnce) {
   // frame and posted the next command.
   EXPECT_EQ(controller_.journal,
             (std::vector<std::string>{"S0.update", "S0.done", "S0.update"}));
+}
+
+// A command that finishes at its third step.
+class ThreeStepCommand : public GameCommand {
+ public:
+  explicit ThreeStepCommand(KestraneController* controller) : GameCommand(controller, false) {}
+  void Apply() override {}
+  bool UpdateHuman() override { return ++steps_ >= 3; }
+
+ private:
+  int steps_ = 0;
+};
+
+TEST_F(GameControllerTest, AWaitingTopStateIsLeftAloneUntilACommandFinishes) {
+  controller_.SetModel(MakeFlowGame(2), false);
+  controller_.on_create = [this](int, ScriptState& state) {
+    state.on_update = [this](ScriptState& s) {
+      if (s.GetStep() == 0) {
+        s.SetStep(1);
+        controller_.PostCommand(new ThreeStepCommand(&controller_))->SetListener(&s);
+      } else if (s.GetStep() == 2) {
+        s.SetStep(3);
+        WaitForever(s);
+      }
+      controller_.NoteTopStateWaiting(&s);
+    };
+    state.on_done = [](ScriptState& s) { s.SetStep(2); };
+  };
+  controller_.Start();
+  controller_.journal.clear();
+  controller_.Update(16);
+  controller_.Update(16);
+  EXPECT_EQ(controller_.journal, std::vector<std::string>{"S0.update"});
+  // The command finishes in the third frame: the state goes on at once.
+  controller_.Update(16);
+  EXPECT_EQ(controller_.journal,
+            (std::vector<std::string>{"S0.update", "S0.done", "S0.update"}));
+  EXPECT_EQ(controller_.GetModel()->GetData()->game_timer(), 48u) << "the clocks run on";
+}
+
+TEST_F(GameControllerTest, OnlyTheTopStateMayBeLeftAloneAndAStackChangeEndsIt) {
+  Resume(GameModelData::CHECKPOINT_TURN_END);
+  const std::vector<std::string> names = StackNames(controller_);
+  ASSERT_EQ(names.size(), 3u);
+  const std::deque<State*>& stack = controller_.GetStateMachine()->GetStack();
+  controller_.journal.clear();
+  controller_.NoteTopStateWaiting(stack.front());
+  controller_.NoteTopStateWaiting(nullptr);
+  controller_.Update(16);
+  EXPECT_EQ(controller_.journal, std::vector<std::string>{names[2] + ".update"});
+
+  controller_.NoteTopStateWaiting(stack.back());
+  controller_.Update(16);
+  EXPECT_EQ(controller_.journal.size(), 1u) << "the waiting top state is left alone";
+
+  controller_.GetStateMachine()->Pop();
+  controller_.Update(16);
+  EXPECT_EQ(controller_.journal,
+            (std::vector<std::string>{names[2] + ".update", names[2] + ".exit",
+                                      names[2] + ".deleted", names[1] + ".update"}));
 }
 
 TEST_F(GameControllerTest, GameStopsWhenTheLastStatePopsItself) {
