@@ -141,8 +141,10 @@ void TModalWindow::SetCoveringChild(TWindow* window, bool covers) {
   auto it = std::find(covering_.begin(), covering_.end(), window);
   if (covers && it == covering_.end()) {
     covering_.push_back(window);
+    NoteRefreshChange();
   } else if (!covers && it != covering_.end()) {
     covering_.erase(it);
+    NoteRefreshChange();
   }
   UpdateOpaque();
 }
@@ -150,7 +152,10 @@ void TModalWindow::SetCoveringChild(TWindow* window, bool covers) {
 void TModalWindow::RemoveCoveringSubtree(const TWindow* subtree) {
   const size_t before = covering_.size();
   std::erase_if(covering_, [subtree](const TWindow* w) { return w == subtree || subtree->IsAncestorOf(w); });
-  if (covering_.size() != before) UpdateOpaque();
+  if (covering_.size() != before) {
+    NoteRefreshChange();
+    UpdateOpaque();
+  }
 }
 
 void TModalWindow::UpdateOpaque() {
@@ -165,6 +170,7 @@ void TModalWindow::ForgetWindow(const TWindow* window) {
     auto it = std::find(modal->covering_.begin(), modal->covering_.end(), window);
     if (it != modal->covering_.end()) {
       modal->covering_.erase(it);
+      NoteRefreshChange();
       modal->UpdateOpaque();
     }
   }

@@ -70,6 +70,7 @@ TString TWindow::GetIdString() const { return TString::Format("%8x", static_cast
 
 TWindow* TWindow::SetParent(TWindow* parent) {
   TWindow* previous = parent_;
+  if (parent != previous) NoteRefreshChange();
   parent_ = parent;
   return previous;
 }
@@ -93,12 +94,14 @@ bool TWindow::AddChild(TWindow* child, bool activate) {
     children_.push_front(child);
     child->parent_ = this;
     inserted = true;
+    NoteRefreshChange();
   }
   if (!activate) return true;
   if (child->Activate()) return true;
   if (inserted) {
     children_.remove(child);
     child->parent_ = nullptr;
+    NoteRefreshChange();
   }
   child->SetSize(child->GetWidth(), child->GetHeight());
   return false;
@@ -107,14 +110,17 @@ bool TWindow::AddChild(TWindow* child, bool activate) {
 void TWindow::RemoveChild(TWindow* child) {
   if (!child) return;
   auto it = std::find(children_.begin(), children_.end(), child);
-  if (it != children_.end()) {
+  const bool listed = it != children_.end();
+  if (listed) {
     children_.erase(it);
     Invalidate();
   }
   // The whole subtree leaves the covering set: an opaque grandchild would
   // otherwise stay in it after the subtree was destroyed.
   if (TModalWindow* modal = child->GetModalParent()) modal->RemoveCoveringSubtree(child);
-  if (child->parent_ == this) child->parent_ = nullptr;
+  const bool linked = child->parent_ == this;
+  if (linked) child->parent_ = nullptr;
+  if (listed || linked) NoteRefreshChange();
 }
 
 void TWindow::VisitChildren(TWindowSpider& spider, bool reverse) {
@@ -214,12 +220,16 @@ void TWindow::SetPosition(int32_t x, int32_t y) {
   const int32_t width = GetWidth();
   const int32_t height = GetHeight();
   rect_ = TRect{x, y, SaturatingAdd(x, width), SaturatingAdd(y, height)};
+  // A move near the coordinates' limits may clip the size.
+  if (GetWidth() != width || GetHeight() != height) NoteRefreshChange();
   Invalidate();
 }
 
 void TWindow::SetSize(int32_t width, int32_t height) {
+  const TRect before = rect_;
   rect_.right = SaturatingAdd(rect_.left, width);
   rect_.bottom = SaturatingAdd(rect_.top, height);
+  if (rect_.right != before.right || rect_.bottom != before.bottom) NoteRefreshChange();
   Invalidate();
   if (TModalWindow* modal = GetModalParent()) {
     TWindowManager* manager = GetWindowManager();
@@ -233,6 +243,7 @@ void TWindow::SetSize(int32_t width, int32_t height) {
 void TWindow::SetFlags(uint32_t flags) {
   const uint32_t previous = flags_;
   flags_ = (flags & 0xFF00u) | (flags_ & 0xFFu);
+  if ((previous ^ flags_) & (kWindowRefreshed | kWindowOpaque)) NoteRefreshChange();
   if ((previous ^ flags_) & kWindowShown) Invalidate();
   if (TModalWindow* modal = GetModalParent()) {
     const bool covers = (flags_ & kWindowOpaque) && GetWidth() == modal->GetWidth() &&

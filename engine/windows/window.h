@@ -215,6 +215,12 @@ class TWindow {
   // modal chain already as it would leave them) is skipped: the frame's
   // refresh pass goes over every window.
   void ClearFlags(uint32_t mask, bool recurse);
+  // Counts the changes that the refresh pass reads (the parent links and
+  // child lists, sizes, the opaque and refreshed bits, covering sets): while
+  // it stands still, a second pass over the same root would change nothing.
+  // Subclasses write flags_ directly only in their constructors, before the
+  // window is attached.
+  static uint64_t GetRefreshRevision() { return refresh_revision_; }
   bool IsShown() const { return (flags_ & kWindowShown) != 0; }
   void Show() { SetFlags(flags_ | kWindowShown); }
   void Hide() { SetFlags(flags_ & ~uint32_t{kWindowShown}); }
@@ -254,6 +260,9 @@ class TWindow {
   bool DrawWindow();
 
  protected:
+  // Counts a change that the refresh pass reads.
+  static void NoteRefreshChange() { ++refresh_revision_; }
+
   uint32_t flags_ = kWindowShown;
 
  private:
@@ -265,6 +274,7 @@ class TWindow {
   // modal parent with its own flags would change nothing.
   void ClearFlagsBelow(uint32_t mask, bool recurse, TModalWindow* modal, bool chain_settled);
 
+  static inline uint64_t refresh_revision_ = 0;
   TWindow* parent_ = nullptr;
   ChildList children_;
   TRect rect_;

@@ -292,6 +292,7 @@ void TWindowManager::PopModal() {
 bool TWindowManager::SetRootWindow(TModalWindow* modal) {
   if (!modal) return false;
   root_ = modal;
+  refreshed_root_ = nullptr;  // a new root may sit where a destroyed one was
   PushModal(modal);
   const TRect viewport = TRenderer::Instance()->GetViewport();
   modal->SetSize(RectWidth(viewport), RectHeight(viewport));
@@ -475,9 +476,11 @@ void TWindowManager::Draw() {
   if (now - last_draw_time_ < interval) return;
   last_draw_time_ = now;
 
-  if (root_) {
+  if (root_ && (root_ != refreshed_root_ || TWindow::GetRefreshRevision() != refreshed_revision_)) {
     TWindowClearFlags refresh(~uint32_t{kWindowRefreshed}, true);
     refresh.Visit(root_);
+    refreshed_root_ = root_;
+    refreshed_revision_ = TWindow::GetRefreshRevision();
   }
   TModalWindow* top = GetTopModal();
   if (!top) return;

@@ -148,6 +148,10 @@ class TWindowManager {
   void ResumeScript();
 
   TModalWindow* root_ = nullptr;
+  // The root and the window revision that the last refresh pass left: a
+  // pass over an unchanged tree would change nothing.
+  const TModalWindow* refreshed_root_ = nullptr;
+  uint64_t refreshed_revision_ = 0;
   bool stack_changed_while_drawing_ = false;
   uint32_t last_draw_time_ = 0;
   std::list<TModalWindow*> modal_stack_;  // the front is the top

@@ -253,6 +253,175 @@ TEST_F(TreeTest, RefreshPassLeavesFlagsAndCoveringAsSetFlagsOnEveryWindow) {
   }
 }
 
+// The frame skips its refresh pass while the refresh revision stands still
+// since the last pass. Random edits through the public calls under the
+// manager's root (windows made, attached, moved between parents, detached,
+// deleted; sizes, among them the root's that SetSize tests smaller modal
+// windows against, positions near the coordinates' limits, any flag bits,
+// other ClearFlags masks): whenever
+// an edit leaves the revision as it was, a pass changes nothing, and a pass
+// over a settled tree leaves the revision alone.
+class RevisionTree {
+ public:
+  RevisionTree(uint32_t seed, TWindowManager* manager) : random_(seed), manager_(manager) {
+    manager_->SetRootWindow(root_);
+    root_->SetSize(800, 600);
+    alive_.push_back(root_);
+  }
+  ~RevisionTree() {
+    std::vector<TWindow*> detached;
+    for (TWindow* window : alive_) {
+      if (window != root_ && !window->GetParent()) detached.push_back(window);
+    }
+    for (TWindow* window : detached) delete window;
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+  void Edit() {
+    TWindow* window = alive_[Pick(alive_.size())];
+    TWindow* other = alive_[Pick(alive_.size())];
+    const bool full = Pick(2) == 0;
+    switch (Pick(11)) {
+      case 0: {
+        TWindow* made = nullptr;
+        switch (Pick(3)) {
+          case 0: made = new TModalWindow(); break;
+          case 1: made = new OpaqueWindow(); break;
+          default: made = new TWindow(); break;
+        }
+        if (Pick(2) == 0) made->SetSize(full ? 800 : 100, full ? 600 : 100);
+        alive_.push_back(made);
+        if (Pick(4) != 0) other->AddChild(made, Pick(2) == 0);
+        break;
+      }
+      case 1: {
+        // Few sizes, so that windows often match their modal window, the
+        // root or neither.
+        static constexpr int32_t kWidths[] = {800, 900, 300, 100};
+        window->SetSize(kWidths[Pick(4)], full ? 600 : 100);
+        break;
+      }
+      case 2: {
+        const int32_t far = Pick(2) == 0 ? INT32_MAX - static_cast<int32_t>(Pick(1000)) : 0;
+        window->SetPosition(far, static_cast<int32_t>(Pick(50)));
+        break;
+      }
+      case 3: window->SetFlags(static_cast<uint32_t>(random_())); break;
+      case 4: window->SetFlags(window->GetFlags() ^ (Pick(2) ? kWindowShown : kWindowRefreshed)); break;
+      case 5:
+        if (window != root_ && window->GetParent()) window->GetParent()->RemoveChild(window);
+        break;
+      case 6:
+        if (window != root_) other->AddChild(window, Pick(2) == 0);
+        break;
+      case 7: {
+        if (window == root_) break;
+        std::erase_if(alive_, [window](TWindow* w) { return w != window && window->IsAncestorOf(w); });
+        std::erase(alive_, window);
+        delete window;
+        break;
+      }
+      case 8: window->ClearFlags(~(Pick(2) ? uint32_t{kWindowOpaque} : uint32_t{kWindowShown}), Pick(2) == 0); break;
+      // Registered again against the root, as SetSize judges covering.
+      case 9: window->SetSize(window->GetWidth(), window->GetHeight()); break;
+      default: window->SetFlags(window->GetFlags() | kWindowOpaque); break;
+    }
+  }
+  // Each live window's flags and size, and each modal window's covering
+  // windows, in the order they were made.
+  std::string State() const {
+    std::string state;
+    for (TWindow* window : alive_) {
+      state += std::to_string(window->GetFlags()) + ":" + std::to_string(window->GetWidth()) + "x" +
+               std::to_string(window->GetHeight());
+      if (window->IsKindOf(TModalWindow::ClassId)) {
+        const auto* modal = static_cast<const TModalWindow*>(window);
+        state += "[";
+        for (size_t i = 0; i < alive_.size(); ++i) {
+          if (modal->IsCoveringChild(alive_[i])) state += std::to_string(i) + ",";
+        }
+        state += "]";
+      }
+      state += " ";
+    }
+    return state;
+  }
+  TModalWindow& Root() { return *root_; }
+
+ private:
+  struct OpaqueWindow : TWindow {
+    OpaqueWindow() { flags_ |= kWindowOpaque; }
+  };
+  size_t Pick(size_t count) { return random_() % count; }
+
+  std::mt19937 random_;
+  TWindowManager* manager_;
+  TModalWindow* root_ = new TModalWindow();
+  std::vector<TWindow*> alive_;
+};
+
+TEST_F(TreeTest, TheRefreshRevisionFollowsEveryChangeThePassWouldMake) {
+  int skippable = 0;
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE(seed);
+    RevisionTree tree(seed, manager_);
+    TWindowClearFlags pass(~uint32_t{kWindowRefreshed}, true);
+    pass.Visit(&tree.Root());
+    uint64_t passed = TWindow::GetRefreshRevision();
+    for (int step = 0; step < 150; ++step) {
+      SCOPED_TRACE(step);
+      tree.Edit();
+      const bool unchanged = TWindow::GetRefreshRevision() == passed;
+      const std::string before = tree.State();
+      pass.Visit(&tree.Root());
+      if (unchanged) {
+        ++skippable;
+        ASSERT_EQ(tree.State(), before) << "a pass the frame would skip changed the tree";
+      }
+      passed = TWindow::GetRefreshRevision();
+      // Settled: a second pass changes nothing and counts nothing.
+      const std::string settled = tree.State();
+      pass.Visit(&tree.Root());
+      ASSERT_EQ(tree.State(), settled);
+      ASSERT_EQ(TWindow::GetRefreshRevision(), passed);
+    }
+  }
+  EXPECT_GT(skippable, 1000) << "edits that change nothing the pass reads leave the revision";
+}
+
+struct FullOpaqueWindow : TWindow {
+  FullOpaqueWindow() { flags_ |= kWindowOpaque; }
+};
+
+// SetSize judges covering against the root and SetFlags against the modal
+// window: on a modal window wider than the root, each undoes the other with
+// the sizes and flags unchanged, and the revision counts it (a second
+// covering window keeps the modal window's own opaque bit still).
+TEST_F(TreeTest, TheRefreshRevisionCountsCoveringChangesAlone) {
+  TModalWindow* root = MakeRoot();
+  root->SetSize(800, 600);
+  auto* wide = new TModalWindow();
+  root->AddChild(wide, false);
+  wide->SetSize(900, 600);
+  auto* kept = new FullOpaqueWindow();
+  auto* cover = new FullOpaqueWindow();
+  wide->AddChild(kept, false);
+  wide->AddChild(cover, false);
+  for (TWindow* window : {kept, cover}) {
+    window->SetSize(900, 600);
+    window->SetFlags(window->GetFlags());
+  }
+  ASSERT_TRUE(wide->IsCoveringChild(cover));
+  uint64_t revision = TWindow::GetRefreshRevision();
+  cover->SetSize(900, 600);
+  EXPECT_FALSE(wide->IsCoveringChild(cover));
+  EXPECT_NE(TWindow::GetRefreshRevision(), revision) << "SetSize took the window out";
+  revision = TWindow::GetRefreshRevision();
+  cover->SetFlags(cover->GetFlags());
+  EXPECT_TRUE(wide->IsCoveringChild(cover));
+  EXPECT_NE(TWindow::GetRefreshRevision(), revision) << "SetFlags put it back";
+}
+
 TEST_F(TreeTest, AnimationRunsOnTheHostClockAndEndsWithTheWindow) {
   auto* root = MakeRoot();
   auto* window = new ProbeWindow(&log_, "w", "update");
