@@ -219,7 +219,7 @@ DxResult FakeDxDevice::GetTransform(DxTransformState state, DxMatrix* matrix) {
 
 DxResult FakeDxDevice::SetRenderState(DxRenderState state, uint32_t value) {
   DxResult r = system_->script.Peek("SetRenderState");
-  if (r == DD_OK) render_states_[state] = value;
+  if (r == DD_OK) render_states_.Set(state, value);
   return r;
 }
 
@@ -230,13 +230,12 @@ DxResult FakeDxDevice::GetRenderState(DxRenderState state, uint32_t* value) {
 
 DxResult FakeDxDevice::SetTextureStageState(uint32_t stage, DxTextureStageState state, uint32_t value) {
   DxResult r = system_->script.Peek("SetTextureStageState");
-  if (r == DD_OK) stage_states_[stage * 256 + state] = value;
+  if (r == DD_OK) stage_states_.Set(stage * 256 + state, value);
   return r;
 }
 
 DxResult FakeDxDevice::GetTextureStageState(uint32_t stage, DxTextureStageState state, uint32_t* value) {
-  auto it = stage_states_.find(stage * 256 + state);
-  if (value) *value = it == stage_states_.end() ? 0 : it->second;
+  if (value) *value = stage_states_.Get(stage * 256 + state);
   return DD_OK;
 }
 
@@ -310,14 +309,21 @@ void FakeDxSystem::KeepNoRecord() {
   config.keep_presented_pixels = false;
 }
 
-uint32_t FakeDxDevice::RenderState(DxRenderState state) const {
-  auto it = render_states_.find(state);
-  return it == render_states_.end() ? 0 : it->second;
+uint32_t FakeDxDevice::RenderState(DxRenderState state) const { return render_states_.Get(state); }
+
+uint32_t FakeDxDevice::StageState(DxTextureStageState state) const { return stage_states_.Get(state); }
+
+uint32_t FakeDxDevice::StateTable::Get(uint32_t key) const {
+  if (key < kFlatKeys) return flat_[key];
+  auto it = others_.find(key);
+  return it == others_.end() ? 0 : it->second;
 }
 
-uint32_t FakeDxDevice::StageState(DxTextureStageState state) const {
-  auto it = stage_states_.find(state);
-  return it == stage_states_.end() ? 0 : it->second;
+void FakeDxDevice::StateTable::Set(uint32_t key, uint32_t value) {
+  if (key < kFlatKeys)
+    flat_[key] = value;
+  else
+    others_[key] = value;
 }
 
 // [SECTION] Direct3D

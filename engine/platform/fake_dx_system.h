@@ -8,6 +8,7 @@
 // identifier, monitors, desktop) come from FakeDxConfig; surfaces of 15,
 // 16, 24 and 32 bits live in memory; LoseAllSurfaces makes every live
 // surface answer DDERR_SURFACELOST until it is restored.
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -157,8 +158,21 @@ class FakeDxDevice : public IDxDevice {
   FakeDxSystem* system_;
   DxDeviceDesc desc_;
   std::shared_ptr<IDxSurface> target_;
-  std::map<uint32_t, uint32_t> render_states_;
-  std::map<uint32_t, uint32_t> stage_states_;
+  // The states set so far, 0 where never set. The known states (below 256
+  // on the first eight stages) sit in a flat table: the display sets them
+  // on every draw of a sanitized whole game.
+  class StateTable {
+   public:
+    uint32_t Get(uint32_t key) const;
+    void Set(uint32_t key, uint32_t value);
+
+   private:
+    static constexpr uint32_t kFlatKeys = 8 * 256;
+    std::array<uint32_t, kFlatKeys> flat_{};
+    std::map<uint32_t, uint32_t> others_;
+  };
+  StateTable render_states_;
+  StateTable stage_states_;  // keyed stage * 256 + state
   DxMatrix transforms_[4];
   DxViewport viewport_;
   DxMaterial material_;

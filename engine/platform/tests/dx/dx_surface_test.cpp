@@ -2,6 +2,9 @@
 // the fake's script.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 #include "engine/platform/dx_memory_surface.h"
 #include "engine/platform/dx_pixel_format.h"
 #include "engine/platform/fake_dx_system.h"
@@ -155,6 +158,33 @@ TEST(FakeDxSystem, SurfaceScriptsTryTheKindFirst) {
   EXPECT_EQ(DD_OK, a->IsLost());
   EXPECT_EQ(2, dx.LiveSurfaceCount());
   EXPECT_TRUE(dx.script.Logged("Lock texture"));
+}
+
+// The device keeps every state it is given, in its flat table or beyond it,
+// and answers 0 for one never set.
+TEST(FakeDxDevice, KeepsEveryStateItIsGiven) {
+  FakeDxSystem dx;
+  FakeDxDevice device(&dx, {}, nullptr);
+  const std::pair<uint32_t, uint32_t> stages_and_states[] = {{0, 1}, {0, 255}, {7, 3}, {8, 1}, {300, 2}};
+  uint32_t value = 1;
+  for (auto [stage, state] : stages_and_states) {
+    EXPECT_EQ(DD_OK, device.SetTextureStageState(stage, static_cast<DxTextureStageState>(state), ++value));
+  }
+  value = 1;
+  for (auto [stage, state] : stages_and_states) {
+    uint32_t got = 0;
+    device.GetTextureStageState(stage, static_cast<DxTextureStageState>(state), &got);
+    EXPECT_EQ(++value, got) << "stage " << stage << " state " << state;
+  }
+  EXPECT_EQ(2u, device.StageState(static_cast<DxTextureStageState>(1)));
+  for (uint32_t state : {7u, 255u, 4096u}) {
+    EXPECT_EQ(DD_OK, device.SetRenderState(static_cast<DxRenderState>(state), state + 1));
+    EXPECT_EQ(state + 1, device.RenderState(static_cast<DxRenderState>(state)));
+  }
+  uint32_t got = 9;
+  device.GetRenderState(static_cast<DxRenderState>(8), &got);
+  EXPECT_EQ(0u, got);
+  EXPECT_EQ(0u, device.StageState(static_cast<DxTextureStageState>(2)));
 }
 
 }  // namespace
