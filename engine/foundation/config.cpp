@@ -18,17 +18,16 @@ TSettingChangedHandler& ChangedHandler() {
 }
 
 bool g_legacy_line_wrap = false;
-uint64_t& g_revision = config_detail::revision;
 
 }  // namespace
 
-uint64_t GetConfigRevision() { return g_revision; }
+uint64_t GetConfigRevision() { return config_detail::revision; }
 
 void TCachedSetting::Reload() {
   value_ = GetConfig(key_);
   on_ = std::strtol(value_.CStr(), nullptr, 10) != 0;
   int_ = value_.ToInt();
-  revision_ = g_revision;
+  revision_ = config_detail::revision;
 }
 
 TString GetConfig(const TString& key, const TString& default_value) {
@@ -45,7 +44,7 @@ bool GetSettingBool(const TString& key) {
 
 void SetConfig(const TString& key, const TString& value) {
   Settings()[key] = value;
-  ++g_revision;
+  ++config_detail::revision;
   if (key == TString("encryptionkey") || key == TString("cheatcode")) UpdateCheatMode();
   if (key == TString("legacylinewrap")) g_legacy_line_wrap = true;
   // Copied so that a handler that replaces itself does not run destroyed.
@@ -55,7 +54,7 @@ void SetConfig(const TString& key, const TString& value) {
 
 void UpdateCheatMode() {
   auto& settings = Settings();
-  ++g_revision;
+  ++config_detail::revision;
   // Reading through operator[] leaves empty entries for absent keys, as the
   // scripts that list the settings have always seen.
   const TString code = settings["cheatcode"];
@@ -75,5 +74,5 @@ bool IsLegacyLineWrapOn() { return g_legacy_line_wrap; }
 
 void ClearConfig() {
   Settings().clear();
-  ++g_revision;
+  ++config_detail::revision;
 }

@@ -64,7 +64,6 @@ GameModel::GameModel(std::unique_ptr<GameModelData> data, bool as_new_game) : da
 
   for (int i = 0; i < data_->players_size() && i < kMaxPlayers; ++i) {
     players_.push_back(std::make_unique<Player>(data_->mutable_players(i), this, i));
-    seat_data_[i] = data_->mutable_players(i);
   }
   CreateBuildings(true);
   SetupBoard();
@@ -290,7 +289,6 @@ Player* GameModel::AddPlayer() {
   while (data_->players_size() > index) data_->mutable_players()->RemoveLast();
   PlayerData* player_data = data_->add_players();
   players_.push_back(std::make_unique<Player>(player_data, this, index));
-  seat_data_[index] = player_data;
   return players_.back().get();
 }
 
@@ -329,13 +327,14 @@ void GameModel::RemoveAllPlayers() {
   }
   request_manager_->Clear();
   players_.clear();
-  seat_data_.fill(nullptr);
   data_->mutable_players()->Clear();
 }
 
 void GameModel::AddPlayTime(uint32_t elapsed_ms) {
-  for (size_t seat = 0; seat < players_.size(); ++seat) {
-    PlayerData* player = seat_data_[seat];
+  // Straight through the records, not the Player objects (cold by then):
+  // record i is player i's.
+  for (int seat = 0; seat < GetPlayerCount(); ++seat) {
+    PlayerData* player = data_->mutable_players(seat);
     if (!player->active()) continue;
     auto* stats = player->mutable_persistent_stats();
     stats->set_time_played(stats->time_played() + elapsed_ms);

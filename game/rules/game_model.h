@@ -6,7 +6,6 @@
 //
 // Sections: construction and files, players, districts and pieces, chance
 // deck and cards, turn data, settings and hints.
-#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -30,7 +29,6 @@ class District;
 class GameModelData;
 class GameStats;
 class Player;
-class PlayerData;
 class RequestManager;
 
 class GameModel {
@@ -165,9 +163,6 @@ class GameModel {
   void AttachOwnedItems();
 
   std::vector<std::unique_ptr<Player>> players_;
-  // Each player's record, beside players_: the play time added every frame
-  // reaches the records without the Player objects (cold by then).
-  std::array<PlayerData*, kMaxPlayers> seat_data_{};
   std::vector<int> space_types_;
   CardList* cards_ = nullptr;
   std::vector<std::unique_ptr<Building>> buildings_;

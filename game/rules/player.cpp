@@ -37,7 +37,6 @@ void Player::MarkCareerStart() {
 Player::~Player() {
   ai_ = nullptr;
   owned_ai_.reset();
-  owned_ai_kind_ = -1;
   advisor_.reset();
   stats_.reset();
 }
