@@ -47,10 +47,12 @@ TAnimatedTexturePtr TAnimatedTexture::Get(const TString& name, const TString& im
 }
 
 bool TAnimatedTexture::Load(const TString& image, const TString& mask) {
+  ++loads_;
   return LoadAnimData(anim_.file_name, image, mask, &anim_);
 }
 
 bool TAnimatedTexture::LoadImage() {
+  ++loads_;
   TTextureData* data = GetData();
   if (!data) return false;
   data->flags = static_cast<uint8_t>((data->flags | kTextureAlpha) & ~kTextureAutoAlpha);
@@ -60,7 +62,8 @@ bool TAnimatedTexture::LoadImage() {
 
 void TAnimatedTexture::Restore() { TTexture::Restore(); }
 
-void TAnimatedTexture::Draw(const TDrawParams& params) {
+void TAnimatedTexture::BuildQuad(const TDrawParams& params, TTextureQuad* quad) const {
+  quad->drawn = false;
   const TAnimFrame* frame = anim_.CurrentFrame();
   if (!frame) return;
   TVec2 pivot = params.pivot;
@@ -84,7 +87,7 @@ void TAnimatedTexture::Draw(const TDrawParams& params) {
   const TRect source = (params.flags & kDrawSourceRectValid)
                            ? IntersectRects(OffsetRect(params.source_rect, frame->x, frame->y), frame_rect)
                            : frame_rect;
-  DrawQuad(params, *matrix, source, &pivot, frame->alpha * params.alpha);
+  BuildSourceQuad(params, *matrix, source, &pivot, frame->alpha * params.alpha, quad);
 }
 
 void TAnimatedTexture::DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags) {

@@ -43,7 +43,14 @@ class TAnimatedTexture : public TTexture {
   void Restore() override;
   // The current frame about its registration point (flipped with the
   // picture), through the frame's transform, with the frame's alpha.
-  void Draw(const TDrawParams& params) override;
+  void BuildQuad(const TDrawParams& params, TTextureQuad* quad) const override;
+  // With the current frame and the count of loads.
+  TQuadStamp GetQuadStamp() const override {
+    TQuadStamp stamp = SurfaceStamp();
+    stamp.frame = anim_.CurrentFrame();
+    stamp.revision = loads_;
+    return stamp;
+  }
   void DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags) override;
   void Blit(int32_t x, int32_t y, const TRect* source, TTexture* target) override;
   // The current frame's size; 0 with no frame selected.
@@ -72,4 +79,7 @@ class TAnimatedTexture : public TTexture {
 
  private:
   TAnimData anim_;
+  // Loads of the file or strip so far: a reload may put other frames where
+  // the old ones were.
+  uint64_t loads_ = 0;
 };

@@ -80,5 +80,3 @@ void TSprite::SetLayer(int32_t layer) {
   layer_ = layer;
   if (parent_) parent_->SortChildren();
 }
-
-void TSprite::SetTexture(std::shared_ptr<TTexture> texture) { texture_ = std::move(texture); }

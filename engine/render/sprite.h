@@ -80,13 +80,26 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   // Sprites alive now.
   static int32_t GetLiveCount();
 
+  // On (the default), a sprite keeps its picture, the composed parameters
+  // and the built quad, and draws it again while its own parameters, its
+  // parent's absolute ones and its texture's stamp stay bit-equal. Off,
+  // every draw builds its picture anew: for tests that check the kept ones.
+  static void SetKeepPictures(bool keep);
+
  private:
+  // The picture kept between frames (sprite_draw.cpp).
+  struct KeptPicture;
+  struct KeptPictureDeleter {
+    void operator()(KeptPicture* kept) const;
+  };
+
   TSprite* parent_ = nullptr;
   bool visible_ = true;
   int32_t layer_ = 0;
   std::shared_ptr<TTexture> texture_;
   TDrawParams params_;
   std::vector<TSpritePtr> children_;
+  std::unique_ptr<KeptPicture, KeptPictureDeleter> kept_;
 };
 
 // The sprite as an animated sprite, sharing its ownership; empty when it is

@@ -1,6 +1,7 @@
 // Drawing, bounds and hit tests of sprites: the parts that reach the
 // texture and the renderer.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "engine/foundation/config.h"
@@ -47,16 +48,82 @@ int32_t TruncatedCoordinate(float value) { return ClampToInt32(static_cast<doubl
 
 void ReleaseHitTestTarget() { g_hit_test_target.reset(); }
 
+namespace {
+
+bool g_keep_pictures = true;
+
+// Bitwise: equal bits compose and build equal pictures, where == would take
+// -0 for 0 and never match a NaN.
+bool SameBits(const TDrawParams& a, const TDrawParams& b) { return std::memcmp(&a, &b, sizeof(TDrawParams)) == 0; }
+static_assert(sizeof(TDrawParams) == 22 * sizeof(float), "the record has no padding to compare");
+
+}  // namespace
+
+struct TSprite::KeptPicture {
+  // What the absolute parameters were composed from.
+  TDrawParams own{TVec2(0, 0), 1.0f, 1.0f, 0};
+  TDrawParams parent{TVec2(0, 0), 1.0f, 1.0f, 0};
+  TDrawParams absolute{TVec2(0, 0), 1.0f, 1.0f, 0};
+  // What the quad was built from besides the absolute parameters.
+  TQuadStamp stamp;
+  TTextureQuad quad;
+  bool composed = false;
+  bool built = false;
+};
+
+void TSprite::KeptPictureDeleter::operator()(KeptPicture* kept) const { delete kept; }
+
+void TSprite::SetKeepPictures(bool keep) { g_keep_pictures = keep; }
+
+void TSprite::SetTexture(std::shared_ptr<TTexture> texture) {
+  texture_ = std::move(texture);
+  if (kept_) kept_->built = false;  // built from the old texture
+}
+
 void TSprite::Draw(const TDrawParams& parent, int32_t depth) {
   if (!visible_) return;
+  const bool with_children = depth != 0 && !children_.empty();
   // A bare holder (no picture, no children drawn) has nothing to place.
-  if (!texture_ && (depth == 0 || children_.empty())) return;
-  const TDrawParams absolute = TDrawParams::Composed(params_, parent);
+  if (!texture_ && !with_children) return;
+  if (!texture_ || !g_keep_pictures) {
+    const TDrawParams absolute = TDrawParams::Composed(params_, parent);
+    size_t i = 0;
+    if (depth != 0)
+      for (; i < children_.size() && children_[i]->layer_ < 0; ++i) children_[i]->Draw(absolute, depth - 1);
+    if (texture_) texture_->Draw(absolute);
+    if (depth != 0)
+      for (; i < children_.size(); ++i) children_[i]->Draw(absolute, depth - 1);
+    return;
+  }
+  // Most pictures are drawn as they were the frame before: the composition
+  // and the quad are kept, and checked against what they were made from.
+  if (!kept_) kept_.reset(new KeptPicture);
+  KeptPicture& kept = *kept_;
+  if (!kept.composed || !SameBits(kept.own, params_) || !SameBits(kept.parent, parent)) {
+    kept.own = params_;
+    kept.parent = parent;
+    kept.absolute = TDrawParams::Composed(params_, parent);
+    kept.composed = true;
+    kept.built = false;
+  }
+  // Children cannot draw their ancestors: the record stays as it is while
+  // they draw.
+  const TDrawParams& absolute = kept.absolute;
   size_t i = 0;
-  if (depth != 0)
+  if (with_children)
     for (; i < children_.size() && children_[i]->layer_ < 0; ++i) children_[i]->Draw(absolute, depth - 1);
-  if (texture_) texture_->Draw(absolute);
-  if (depth != 0)
+  // Stamped after the children behind: one playing the same animation
+  // selects its own frame in it.
+  if (texture_) {
+    const TQuadStamp stamp = texture_->GetQuadStamp();
+    if (!kept.built || !(kept.stamp == stamp)) {
+      kept.stamp = stamp;
+      texture_->BuildQuad(absolute, &kept.quad);
+      kept.built = true;
+    }
+    texture_->DrawBuiltQuad(kept.quad, absolute.blend_mode);
+  }
+  if (with_children)
     for (; i < children_.size(); ++i) children_[i]->Draw(absolute, depth - 1);
 }
 

@@ -71,20 +71,23 @@ void TTexture::Restore() {
 
 // [SECTION] Drawing
 
-void TTexture::Draw(const TDrawParams& params) {
+void TTexture::BuildQuad(const TDrawParams& params, TTextureQuad* quad) const {
+  quad->drawn = false;
   if (!data_) return;
   const TRect source = (params.flags & kDrawSourceRectValid)
                            ? params.source_rect
                            : TRect{0, 0, static_cast<int32_t>(data_->image_width),
                                    static_cast<int32_t>(data_->image_height)};
-  DrawQuad(params, params.matrix, source, (params.flags & kDrawPivotValid) ? &params.pivot : nullptr, params.alpha);
+  BuildSourceQuad(params, params.matrix, source, (params.flags & kDrawPivotValid) ? &params.pivot : nullptr,
+                  params.alpha, quad);
 }
 
-void TTexture::DrawQuad(const TDrawParams& params, const TMat3& matrix, const TRect& source, const TVec2* pivot,
-                        float alpha) {
-  TRenderer* renderer = TRenderer::Existing();
-  if (!data_ || !renderer || !renderer->IsIn2d() || IsSimple()) return;
-  if (data_->surface_width == 0 || data_->surface_height == 0) return;
+TQuadStamp TTexture::GetQuadStamp() const { return SurfaceStamp(); }
+
+void TTexture::BuildSourceQuad(const TDrawParams& params, const TMat3& matrix, const TRect& source,
+                               const TVec2* pivot, float alpha, TTextureQuad* quad) const {
+  quad->drawn = false;
+  if (!data_ || data_->surface_width == 0 || data_->surface_height == 0) return;
   const float w = static_cast<float>(RectWidth(source));
   const float h = static_cast<float>(RectHeight(source));
   const TVec2 c = pivot ? TVec2(-pivot->x, -pivot->y) : TVec2(-w / 2, -h / 2);
@@ -101,9 +104,15 @@ void TTexture::DrawQuad(const TDrawParams& params, const TMat3& matrix, const TR
   const float sh = static_cast<float>(data_->surface_height);
   const TVec2 uv[2] = {TVec2(static_cast<float>(source.left) / sw, static_cast<float>(source.top) / sh),
                        TVec2(static_cast<float>(source.right) / sw, static_cast<float>(source.bottom) / sh)};
-  TVertex vertices[4];
-  BuildQuadVertices(TVec2(0, 0), vertices, corners, uv, matrix, alpha, params.colour);
-  if (IsCulled(renderer, vertices)) return;
+  BuildQuadVertices(TVec2(0, 0), quad->vertices, corners, uv, matrix, alpha, params.colour);
+  quad->drawn = true;
+}
+
+void TTexture::DrawBuiltQuad(const TTextureQuad& quad, int32_t blend_mode) {
+  if (!quad.drawn) return;
+  TRenderer* renderer = TRenderer::Existing();
+  if (!data_ || !renderer || !renderer->IsIn2d() || IsSimple()) return;
+  if (IsCulled(renderer, quad.vertices)) return;
   // Consecutive pictures of one texture pass the renderer's own holder:
   // locking the weak self-reference costs two atomic operations a draw.
   // The renderer already holds this texture, found not simple when it was
@@ -114,9 +123,9 @@ void TTexture::DrawQuad(const TDrawParams& params, const TMat3& matrix, const TR
     handler->SetTexture(bound);
   else
     renderer->SetTexture(SharedFromThis());
-  if (params.blend_mode != kDrawKeepBlendMode) renderer->SetBlendMode(params.blend_mode);
-  // In 2D, checked above: straight to the handler.
-  handler->DrawVertices(6, TVertexData(vertices, 4));
+  if (blend_mode != kDrawKeepBlendMode) renderer->SetBlendMode(blend_mode);
+  // In 2D, checked above: straight to the handler, which only reads the list.
+  handler->DrawVertices(6, TVertexData(const_cast<TVertex*>(quad.vertices), 4));
 }
 
 void TTexture::DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags) {

@@ -16,6 +16,7 @@
 #include "engine/foundation/tstring.h"
 #include "engine/render/draw_params.h"
 #include "engine/render/texture_data.h"
+#include "engine/render/vertex_data.h"
 
 // TTexture::Get flag bits.
 inline constexpr int32_t kTextureGetMipmap = 1;
@@ -24,6 +25,25 @@ inline constexpr int32_t kTextureGetNoAlpha = 4;  // neither alpha bit: the file
 
 class TTexture;
 using TTexturePtr = std::shared_ptr<TTexture>;
+
+// A picture as Draw sends it, built apart from sending: a sprite keeps its
+// picture from frame to frame while nothing it is built from changed.
+struct TTextureQuad {
+  TVertex vertices[4];
+  bool drawn = false;  // false: these parameters draw nothing
+};
+
+// What a texture's quad is built from besides the draw parameters: equal
+// stamps and bit-equal parameters build bit-equal quads.
+struct TQuadStamp {
+  const void* frame = nullptr;  // the animation frame drawn, if any
+  uint64_t revision = 0;        // the animation's loads
+  uint32_t image_width = 0;
+  uint32_t image_height = 0;
+  uint32_t surface_width = 0;
+  uint32_t surface_height = 0;
+  friend bool operator==(const TQuadStamp&, const TQuadStamp&) = default;
+};
 
 class TTexture : public TAsset {
  public:
@@ -45,8 +65,21 @@ class TTexture : public TAsset {
 
   // A quad of the source rectangle about the pivot, through the parameters'
   // matrix; nothing outside 2D drawing, for a simple texture or without a
-  // surface object.
-  virtual void Draw(const TDrawParams& params);
+  // surface object. BuildQuad, then DrawBuiltQuad: a kind of texture draws
+  // differently through BuildQuad and GetQuadStamp.
+  void Draw(const TDrawParams& params) {
+    TTextureQuad quad;
+    BuildQuad(params, &quad);
+    DrawBuiltQuad(quad, params.blend_mode);
+  }
+  // The quad Draw sends for the parameters; it reads nothing but them and
+  // what GetQuadStamp gives.
+  virtual void BuildQuad(const TDrawParams& params, TTextureQuad* quad) const;
+  virtual TQuadStamp GetQuadStamp() const;
+  // Sends a built quad with the blend mode (kDrawKeepBlendMode keeps the
+  // renderer's); nothing outside 2D drawing, for a simple texture or without
+  // a surface object.
+  void DrawBuiltQuad(const TTextureQuad& quad, int32_t blend_mode);
   // Draw at (x, y) with the alpha, scale, rotation (radians) and flags.
   virtual void DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags);
   // Copies the image (or the source rectangle, clamped to it) to (x, y) of
@@ -91,11 +124,18 @@ class TTexture : public TAsset {
   static TString MakeRenderTargetKey(const TTexture* texture);
 
  protected:
-  // Draw's quad, with the matrix, source rectangle, pivot (null: the
+  // BuildQuad's quad, with the matrix, source rectangle, pivot (null: the
   // rectangle's centre) and alpha given apart from the parameters, whose
-  // flips, colour and blend mode it takes: an animation's frame adjusts
-  // those four without copying the whole record.
-  void DrawQuad(const TDrawParams& params, const TMat3& matrix, const TRect& source, const TVec2* pivot, float alpha);
+  // flips and colour it takes: an animation's frame adjusts those four
+  // without copying the whole record.
+  void BuildSourceQuad(const TDrawParams& params, const TMat3& matrix, const TRect& source, const TVec2* pivot,
+                       float alpha, TTextureQuad* quad) const;
+  // The stamp of the surface object's sizes.
+  TQuadStamp SurfaceStamp() const {
+    if (!data_) return TQuadStamp{};
+    return TQuadStamp{nullptr, 0, data_->image_width, data_->image_height, data_->surface_width,
+                      data_->surface_height};
+  }
 
  private:
   std::unique_ptr<TTextureData> data_;
