@@ -5,7 +5,10 @@
 // trade-unit spin whose timed odds the longer screen game reads differently.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task_list.h"
@@ -90,5 +93,59 @@ TEST_P(WholeGameSeedTest, FourComputersPlayTheSimulatorsGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeGameSeedTest, ::testing::Values(5u, 11u, 23u));
+
+// The players' play time as adding each frame's time to the players active
+// at its start gives it, whatever frames the controller leaves it unsettled:
+// at the end of the game, and in saves taken while frames wait.
+TEST_F(WholeGameTest, PlayTimeIsEveryActiveFramesTimeInSavesAndAtTheEnd) {
+  SimulationSetup setup;
+  setup.seed = 5;
+  setup.seats.assign(4, SeatKind::kComputer);
+  OpenGame(MakeSimulatedGame(setup), 4);
+  turn_views_.FillIn(screen_->GetViews());
+  display_->platform.dx.KeepNoRecord();
+  const TempFolder saves(SaveFolderBase());
+  SetDataFolders(saves.Path().c_str(), "", "");
+  screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
+  ASSERT_TRUE(EnterPlay(screen_));
+
+  std::vector<uint32_t> expected;
+  for (int i = 0; i < model_->GetPlayerCount(); ++i) {
+    expected.push_back(P(i)->GetData()->persistent_stats().time_played());
+  }
+  const std::string save_path = saves.Path() + "/waiting";
+  int waiting_saves = 0;
+  uint64_t deferred_frames = 0;
+  for (uint64_t frame = 0; controller_->GetRunState() == kRunRunning && frame < 400000; ++frame) {
+    std::vector<bool> active;
+    for (int i = 0; i < model_->GetPlayerCount(); ++i) active.push_back(P(i)->IsActive());
+    const uint32_t clock_before = controller_->GetTotalTime();
+    Frame();
+    TPlatform::Instance()->GetTaskList()->Run(0);
+    HearFrame();
+    log_.clear();
+    const uint32_t elapsed = controller_->GetTotalTime() - clock_before;
+    for (size_t i = 0; i < active.size(); ++i) {
+      if (active[i]) expected[i] += elapsed;
+    }
+    if (!model_->HasDeferredPlayTime()) continue;
+    // A save now, in the middle of a wait, holds every frame's time.
+    if (deferred_frames++ % 1500 != 0) continue;
+    ++waiting_saves;
+    ASSERT_TRUE(GameModel::Save(save_path, model_));
+    std::unique_ptr<GameModel> saved = GameModel::Load(save_path, false);
+    ASSERT_NE(saved, nullptr);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(saved->GetPlayer(static_cast<int>(i))->GetData()->persistent_stats().time_played(), expected[i])
+          << "seat " << i << ", frame " << frame;
+    }
+  }
+  ASSERT_EQ(controller_->GetRunState(), kRunStopped);
+  EXPECT_GT(waiting_saves, 3) << "the frames left the play time unsettled while they waited";
+  EXPECT_FALSE(model_->HasDeferredPlayTime()) << "the game's end settled it";
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(P(static_cast<int>(i))->GetData()->persistent_stats().time_played(), expected[i]) << "seat " << i;
+  }
+}
 
 }  // namespace
