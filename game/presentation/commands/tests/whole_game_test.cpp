@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,7 +36,29 @@ GameModelData Comparable(const GameModelData& data) {
 
 class WholeGameTest : public PresenterTest {
  protected:
+  // The game on screen and in play, saving into saves_.
+  void PlayOnScreen(std::unique_ptr<GameModel> game) {
+    OpenGame(std::move(game), 4);
+    turn_views_.FillIn(screen_->GetViews());
+    // Nothing here reads what the screen drew.
+    display_->platform.dx.KeepNoRecord();
+    saves_.emplace(SaveFolderBase());
+    SetDataFolders(saves_->Path().c_str(), "", "");
+    // The game's own advisor setting: hints shown would mark the record.
+    screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
+    ASSERT_TRUE(EnterPlay(screen_));
+  }
+  // One of the screen's frames: its clock, its animations and their
+  // scripts (as the program's idle pump runs them) move with the game.
+  void ScreenFrame() {
+    Frame();
+    TPlatform::Instance()->GetTaskList()->Run(0);
+    HearFrame();
+    log_.clear();
+  }
+
   RecordingTurnViews turn_views_{&log_};
+  std::optional<TempFolder> saves_;
 };
 
 // One test a seed, so that the seeds run side by side in the test shards.
@@ -51,29 +74,16 @@ TEST_P(WholeGameSeedTest, FourComputersPlayTheSimulatorsGame) {
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
 
-  OpenGame(MakeSimulatedGame(setup), 4);
-  turn_views_.FillIn(screen_->GetViews());
-  // Nothing here reads what the screen drew.
-  display_->platform.dx.KeepNoRecord();
-  const TempFolder saves(SaveFolderBase());
-  SetDataFolders(saves.Path().c_str(), "", "");
-  // The game's own advisor setting: hints shown would mark the record.
-  screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
-  ASSERT_TRUE(EnterPlay(screen_));
-  // The screen's frames: its clock, its animations and their scripts (as
-  // the program's idle pump runs them) move with the game.
+  ASSERT_NO_FATAL_FAILURE(PlayOnScreen(MakeSimulatedGame(setup)));
   uint64_t frames = 0;
   while (controller_->GetRunState() == kRunRunning && frames < 8 * simulated.frames) {
-    Frame();
-    TPlatform::Instance()->GetTaskList()->Run(0);
-    HearFrame();
+    ScreenFrame();
     ++frames;
-    log_.clear();
   }
   EXPECT_EQ(controller_->GetRunState(), kRunStopped);
   EXPECT_GT(frames, simulated.frames) << "the presenters take frames of their own";
   EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
-  EXPECT_TRUE(std::filesystem::exists(saves.Path() + "/" + kQuickSaveFile)) << "the checkpoints saved the game";
+  EXPECT_TRUE(std::filesystem::exists(saves_->Path() + "/" + kQuickSaveFile)) << "the checkpoints saved the game";
   // The trade-unit wheel's odds depend on the game's time, and the screen's
   // game is longer by the presenters' animations: the two games may part
   // there, and only there.
@@ -101,29 +111,20 @@ TEST_F(WholeGameTest, PlayTimeIsEveryActiveFramesTimeInSavesAndAtTheEnd) {
   SimulationSetup setup;
   setup.seed = 5;
   setup.seats.assign(4, SeatKind::kComputer);
-  OpenGame(MakeSimulatedGame(setup), 4);
-  turn_views_.FillIn(screen_->GetViews());
-  display_->platform.dx.KeepNoRecord();
-  const TempFolder saves(SaveFolderBase());
-  SetDataFolders(saves.Path().c_str(), "", "");
-  screen_->GetAdvisor()->SetEnabled(model_->GetData()->use_advisor());
-  ASSERT_TRUE(EnterPlay(screen_));
+  ASSERT_NO_FATAL_FAILURE(PlayOnScreen(MakeSimulatedGame(setup)));
 
   std::vector<uint32_t> expected;
   for (int i = 0; i < model_->GetPlayerCount(); ++i) {
     expected.push_back(P(i)->GetData()->persistent_stats().time_played());
   }
-  const std::string save_path = saves.Path() + "/waiting";
+  const std::string save_path = saves_->Path() + "/waiting";
   int waiting_saves = 0;
   uint64_t deferred_frames = 0;
   for (uint64_t frame = 0; controller_->GetRunState() == kRunRunning && frame < 400000; ++frame) {
     std::vector<bool> active;
     for (int i = 0; i < model_->GetPlayerCount(); ++i) active.push_back(P(i)->IsActive());
     const uint32_t clock_before = controller_->GetTotalTime();
-    Frame();
-    TPlatform::Instance()->GetTaskList()->Run(0);
-    HearFrame();
-    log_.clear();
+    ScreenFrame();
     const uint32_t elapsed = controller_->GetTotalTime() - clock_before;
     for (size_t i = 0; i < active.size(); ++i) {
       if (active[i]) expected[i] += elapsed;
