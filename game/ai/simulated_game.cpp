@@ -216,6 +216,7 @@ SimulationResult RunSimulatedGame(const SimulationSetup& setup) {
   }
   result.winner = Leader(*model);
   result.game_time_ms = model->GetData()->game_timer();
+  model->SettlePlayTime();
   if (setup.keep_final_model) result.final_model = model->GetData()->SerializeAsString();
   if (hung) {
     result.end = SimulationResult::End::kHung;

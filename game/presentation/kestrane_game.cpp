@@ -79,6 +79,8 @@ bool KestraneGame::LoadGame(int slot) {
 }
 
 void KestraneGame::MergeProfiles(GameModel* model) {
+  // The stats are replaced below: the time played before goes in first.
+  model->SettlePlayTime();
   for (int i = 0; i < model->GetPlayerCount(); ++i) {
     Player* player = model->GetPlayer(i);
     PlayerData* data = player->GetData();

@@ -229,6 +229,7 @@ bool GameModel::Save(const std::string& path, GameModel* model, std::string* err
     if (error) *error = "no game to save";
     return false;
   }
+  model->SettlePlayTime();
   GameModelData* data = model->GetData();
   const std::time_t now = Now();
   char stamp[32] = {};
@@ -258,6 +259,7 @@ bool GameModel::Save(const std::string& path, GameModel* model, std::string* err
 }
 
 std::string GameModel::GetTextDump() const {
+  SettlePlayTime();
   std::string text;
   google::protobuf::TextFormat::PrintToString(*data_, &text);
   return text;
@@ -283,6 +285,8 @@ Player* GameModel::AddPlayer() {
     Log(kLogError, "A game has at most %d players", kMaxPlayers);
     return nullptr;
   }
+  // A new player must not get the time played before he came.
+  SettlePlayTime();
   const int index = GetPlayerCount();
   // Trailing entries may remain after a message was loaded with more
   // players than the views use; drop them so that entry i is player i.
@@ -295,6 +299,7 @@ Player* GameModel::AddPlayer() {
 Player* GameModel::AddPlayerFromProfile(const Player* source) {
   Player* player = AddPlayer();
   if (player == nullptr || source == nullptr) return player;
+  if (const GameModel* from_game = source->GetModel()) from_game->SettlePlayTime();
   const PlayerData& from = *source->GetData();
   PlayerData* to = player->GetData();
   to->set_uid(from.uid());
@@ -318,6 +323,7 @@ Player* GameModel::AddPlayerFromProfile(const Player* source) {
 }
 
 void GameModel::RemoveAllPlayers() {
+  SettlePlayTime();
   // Nothing may keep pointing at a deleted player.
   for (District* district : districts_by_id_) {
     if (district->GetOwner() != nullptr) district->SetOwner(nullptr);
@@ -331,8 +337,18 @@ void GameModel::RemoveAllPlayers() {
 }
 
 void GameModel::AddPlayTime(uint32_t elapsed_ms) {
+  DeferPlayTime(elapsed_ms);
+  SettlePlayTime();
+}
+
+void GameModel::SettlePlayTime() const {
+  if (!play_time_deferred_) return;
+  const uint32_t elapsed_ms = deferred_play_ms_;
+  deferred_play_ms_ = 0;
+  play_time_deferred_ = false;
   // Straight through the records, not the Player objects (cold by then):
-  // record i is player i's.
+  // record i is player i's. A frame of 0 ms still gives every active
+  // player his stats record, as it always did.
   for (int seat = 0; seat < GetPlayerCount(); ++seat) {
     PlayerData* player = data_->mutable_players(seat);
     if (!player->active()) continue;

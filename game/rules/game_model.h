@@ -93,8 +93,24 @@ class GameModel {
   // stats and character (a computer player or an advisor).
   Player* AddPlayerFromProfile(const Player* source);
   void RemoveAllPlayers();
-  // Adds the time to the career play time of every active player.
+  // Adds the time to the career play time of every active player (with
+  // any time deferred before it).
   void AddPlayTime(uint32_t elapsed_ms);
+  // Counts the time as played without touching the player records yet: a
+  // frame in which nothing happens would otherwise walk every record, cold
+  // after the frame's drawing. SettlePlayTime adds what was deferred to the
+  // players active then, so nothing may change the players or who is active
+  // with time deferred (the model settles before it changes them, the
+  // controller before any command applies), and everything that reads the
+  // records' play time (saves, the text dump, profile updates, career
+  // marks) settles first.
+  void DeferPlayTime(uint32_t elapsed_ms) {
+    deferred_play_ms_ += elapsed_ms;
+    play_time_deferred_ = true;
+  }
+  // Const: the records already count the deferred time, only not yet.
+  void SettlePlayTime() const;
+  bool HasDeferredPlayTime() const { return play_time_deferred_; }
   int ResetTurnFlags();
   int CountActivePlayers() const;
   int CountActiveHumanPlayers() const;
@@ -179,6 +195,9 @@ class GameModel {
   std::unique_ptr<RequestManager> request_manager_;
   RealEstateMap map_;
   int32_t rent_due_ = 0;
+  // Beside data_, which the frame reads anyway.
   std::unique_ptr<GameModelData> data_;
+  mutable uint32_t deferred_play_ms_ = 0;
+  mutable bool play_time_deferred_ = false;
   std::unique_ptr<GameStats> stats_;
 };

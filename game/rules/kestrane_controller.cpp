@@ -162,7 +162,15 @@ int KestraneController::Update(uint32_t elapsed_ms) {
   last_delta_ = elapsed_ms;
 
   if (model_) {
-    model_->AddPlayTime(elapsed_ms);
+    // A frame whose states wait, with no new command to apply, only steps
+    // the commands under way: its play time waits in the model, which adds
+    // it to the player records before anything reads or changes them.
+    if (StatesIdle() && play_time_posted_ == GetPostedCount()) {
+      model_->DeferPlayTime(elapsed_ms);
+    } else {
+      model_->AddPlayTime(elapsed_ms);
+      play_time_posted_ = GetPostedCount();
+    }
     GameModelData* data = model_->GetData();
     data->set_game_timer(data->game_timer() + elapsed_ms);
     if (data->gamemode() == GameModelData::GAMEMODE_TIMED) {
@@ -186,10 +194,13 @@ int KestraneController::Update(uint32_t elapsed_ms) {
   int rounds = 0;
   const uint64_t posted_before = GetPostedCount();
   do {
-    const bool states_idle = top_state_waiting_ && waiting_since_finished_ == GetFinishedCount();
-    if (!states_idle && !state_machine_->Update()) {
-      SetRunState(kRunStopped);
-      Stop();
+    if (!StatesIdle()) {
+      // The rules read and change the players: the time deferred goes in first.
+      if (model_) model_->SettlePlayTime();
+      if (!state_machine_->Update()) {
+        SetRunState(kRunStopped);
+        Stop();
+      }
     }
     const int run_state = ProcessCommands();
     if (run_state == kRunRunning && !IsStopped()) {

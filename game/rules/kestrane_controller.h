@@ -192,9 +192,19 @@ class KestraneController : public Controller, public IStateMachineListener {
   // The game time ran out and the end of the game began: the debts still
   // open are settled above it rather than torn down again every frame.
   bool time_up_ = false;
+  // The top state waits for a command that has not finished yet: its
+  // Update would do nothing.
+  bool StatesIdle() const {
+    return top_state_waiting_ && waiting_since_finished_ == GetFinishedCount();
+  }
+
   // Set by NoteTopStateWaiting, with the finished-command count then.
   bool top_state_waiting_ = false;
   uint64_t waiting_since_finished_ = 0;
+  // The posted-command count when a frame last added its play time to the
+  // records: a command posted since applies in the next frame, which adds
+  // it first (see Update).
+  uint64_t play_time_posted_ = 0;
 };
 
 // The most update rounds one frame runs. The rules pass a handful of steps

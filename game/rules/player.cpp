@@ -30,6 +30,7 @@ void Player::Init() {
 }
 
 void Player::MarkCareerStart() {
+  if (model_ != nullptr) model_->SettlePlayTime();
   if (!career_start_) career_start_ = std::make_unique<PlayerData_PersistentStats>();
   career_start_->CopyFrom(data_->persistent_stats());
 }

@@ -212,6 +212,7 @@ uint32_t AddSeatGain(uint32_t total, uint32_t now, uint32_t start) {
 
 void PlayerProfileManager::UpdateFromGame(GameModel* model) {
   if (model == nullptr) return;
+  model->SettlePlayTime();
   for (int i = 0; i < model->GetPlayerCount(); ++i) {
     Player* seat = model->GetPlayer(i);
     const PlayerData* player = seat->GetData();

@@ -33,6 +33,8 @@ void DeterminateFirstPlayerCommand::Apply() {
     }
   }
   model->SetCurrentPlayerId(best_index);
+  // Who is active changes: the time played so far is theirs who played it.
+  model->SettlePlayTime();
   for (int i = 0; i < model->GetPlayerCount(); ++i) {
     model->GetPlayer(i)->GetData()->set_active(true);
   }
@@ -57,6 +59,7 @@ std::string DesactivatePlayersCommand::ToString() const {
 void DesactivatePlayersCommand::Apply() {
   GameModel* model = GetModel();
   if (model == nullptr) return;
+  model->SettlePlayTime();
   for (int i = 0; i < model->GetPlayerCount() && i < 32; ++i) {
     if (player_mask_ & (1u << i)) model->GetPlayer(i)->GetData()->set_active(false);
   }

@@ -7,6 +7,8 @@
 #include "flow_fixture.h"
 #include "game/rules/district.h"
 #include "game/rules/model_commands.h"
+#include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
 
 namespace {
 
@@ -82,6 +84,38 @@ TEST_F(CommandTest, DesactivateClearsTheMaskedPlayersAndNamesThemInItsText) {
   EXPECT_EQ(data(0)->creditor_id(), -1);
   EXPECT_EQ(data(0)->creditor_claim(), 500);
   EXPECT_EQ(data(2)->creditor_id(), 0);
+}
+
+// Play time deferred by waiting frames is in what every reader sees, and
+// goes to the players who were active while it passed.
+TEST_F(CommandTest, DeferredPlayTimeReachesTheReadersAndWhoeverPlayedIt) {
+  Use(3);
+  data(1)->set_active(false);
+  const auto played = [this](int i) { return data(i)->persistent_stats().time_played(); };
+  model()->DeferPlayTime(100);
+  model()->DeferPlayTime(40);
+  EXPECT_EQ(played(0), 0u) << "the records wait";
+  const std::string dump = model()->GetTextDump();
+  EXPECT_NE(dump.find("time_played: 140"), std::string::npos) << dump;
+  EXPECT_EQ(played(0), 140u);
+  EXPECT_EQ(played(1), 0u);
+  EXPECT_EQ(played(2), 140u);
+
+  model()->DeferPlayTime(10);
+  DesactivatePlayersCommand command(&controller_);
+  command.SetPlayerMask(0b001);
+  command.Apply();
+  model()->DeferPlayTime(5);
+  player(2)->MarkCareerStart();
+  EXPECT_EQ(player(2)->GetCareerStart().time_played(), 155u);
+  EXPECT_EQ(played(0), 150u) << "the time before the player left is his";
+
+  model()->DeferPlayTime(7);
+  Player* newcomer = model()->AddPlayer();
+  ASSERT_NE(newcomer, nullptr);
+  EXPECT_EQ(newcomer->GetData()->persistent_stats().time_played(), 0u);
+  EXPECT_EQ(played(2), 162u);
+  EXPECT_FALSE(model()->HasDeferredPlayTime());
 }
 
 TEST_F(CommandTest, SwitchRemembersThePreviousPlayerAndSkipsInactiveOnes) {
