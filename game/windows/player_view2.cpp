@@ -167,12 +167,18 @@ void PlayerView2::SetPlayer(int index, Player* player) {
 int32_t PlayerView2::GetCash() const { return player_ ? player_->GetMoney() : 0; }
 
 void PlayerView2::SetCash(int32_t amount) {
-  if (cash_text_) cash_text_->SetLabel(MoneyLabel(amount));
+  SetMoneyLabel(cash_text_, amount, &shown_cash_);
   if (player_) SetNetWorth(player_->GetWorth());
 }
 
-void PlayerView2::SetNetWorth(int32_t amount) {
-  if (net_worth_text_) net_worth_text_->SetLabel(MoneyLabel(amount));
+void PlayerView2::SetNetWorth(int32_t amount) { SetMoneyLabel(net_worth_text_, amount, &shown_net_worth_); }
+
+// Formatting the label costs more than the rest of a refresh: an amount
+// the label already shows is left as it is.
+void PlayerView2::SetMoneyLabel(TText* text, int32_t amount, std::optional<int32_t>* shown) {
+  if (!text || *shown == amount) return;
+  text->SetLabel(MoneyLabel(amount));
+  *shown = amount;
 }
 
 void PlayerView2::Refresh() {
@@ -182,16 +188,16 @@ void PlayerView2::Refresh() {
   ShowPrisonIcon(player_->GetData()->in_jail());
 }
 
+// Only the icons whose picture or visibility differs from what they show
+// are set: most refreshes change nothing on most panels.
 void PlayerView2::RefreshDistrictIcons() {
-  for (CardThumbnail* icon : district_icons_) SetWindowShown(icon, false);
+  std::array<const std::shared_ptr<TTexture>*, kDistrictIconCount> pictures{};
   for (const District* district : player_->GetDistricts()) {
     const int id = district ? district->GetId() : -1;
     if (id < 0 || id >= kDistrictIconCount) {
       TraceLog("PlayerView2: no icon for district %d\n", id);
       continue;
     }
-    CardThumbnail* icon = district_icons_[static_cast<size_t>(id)];
-    if (!icon) continue;
     const bool mortgaged = district->IsMortgaged();
     std::shared_ptr<TTexture>& picture = district_pictures_[static_cast<size_t>(id)][mortgaged ? 1 : 0];
     if (!picture) {
@@ -201,8 +207,24 @@ void PlayerView2::RefreshDistrictIcons() {
       if (mortgaged) name = name + "_m";
       picture = TTexture::Get(name, 0);
     }
-    icon->SetImage(picture, 1.0f);
-    icon->Show();
+    pictures[static_cast<size_t>(id)] = &picture;
+  }
+  for (size_t id = 0; id < district_icons_.size(); ++id) {
+    CardThumbnail* icon = district_icons_[id];
+    if (!icon) continue;
+    const std::shared_ptr<TTexture>* picture = pictures[id];
+    if (!picture) {
+      if (icon->IsShown()) icon->Hide();
+      continue;
+    }
+    // The layout's own picture is not one the panel set: its size may
+    // differ, so the first setting always goes through.
+    const TTexture* set = picture->get();
+    if (!set || shown_district_pictures_[id] != set || icon->GetTexture().get() != set || icon->GetScale() != 1.0f) {
+      icon->SetImage(*picture, 1.0f);
+      shown_district_pictures_[id] = set;
+    }
+    if (!icon->IsShown()) icon->Show();
   }
 }
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/sprite.h"
@@ -116,6 +117,7 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
   enum CardIcon : int { kJail1, kJail2, kRentDodge, kTaxi1, kTaxi2, kTaxDodge };
 
   void RefreshDistrictIcons();
+  static void SetMoneyLabel(TText* text, int32_t amount, std::optional<int32_t>* shown);
   // The picture of a die's face (1 to 6 kept loaded).
   std::shared_ptr<TTexture> DieFace(int value);
   TWindow* Icon(int icon) const;
@@ -130,6 +132,9 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
   TImage* name_panel_ = nullptr;
   TText* cash_text_ = nullptr;
   TText* net_worth_text_ = nullptr;
+  // The amounts the two labels were last given.
+  std::optional<int32_t> shown_cash_;
+  std::optional<int32_t> shown_net_worth_;
   TImage* mover_ = nullptr;
   TImage* frame_ = nullptr;
   TImage* prison_icon_ = nullptr;
@@ -155,5 +160,7 @@ class PlayerView2 : public TWindow, public PlayerView2Interface {
   // Each district icon's pictures shown so far (plain, mortgaged), kept
   // loaded for the same reason: every refresh sets them again.
   std::array<std::array<std::shared_ptr<TTexture>, 2>, kDistrictIconCount> district_pictures_;
+  // The picture each district icon was last given by the panel.
+  std::array<const TTexture*, kDistrictIconCount> shown_district_pictures_{};
   TScriptBindings bindings_;
 };

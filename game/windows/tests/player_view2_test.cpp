@@ -2,6 +2,8 @@
 // intervention and the background's listeners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine/render/markup.h"
@@ -127,6 +129,65 @@ TEST_F(PlayerView2Test, MortgagedDistrictsShowTheirGroupsMortgagedPicture) {
   player->RemoveDistrict(red);
   panel->Refresh();
   EXPECT_FALSE(icon->IsShown());
+}
+
+// A panel refreshed after each of a random run of changes (money, a shown
+// amount in between, districts bought, sold, mortgaged, jail) shows what a
+// panel bound afresh shows: labels, and each district icon's visibility,
+// picture and size.
+TEST_F(PlayerView2Test, ARefreshedPanelShowsWhatAFreshPanelShows) {
+  Player* player = AddPlayer("Ann");
+  PlayerView2* panel = BuildPanel();
+  // As the layout gives them: a picture at another size.
+  for (const char* name : PlayerView2::kDistrictIconNames) {
+    Find<TImage>(panel, name)->SetImage(TTexture::Get("hud/ico_brown", 0), 2.0f);
+  }
+  panel->SetPlayer(0, player);
+  std::mt19937 random(38);
+  auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+  for (int step = 0; step < 60; ++step) {
+    switch (pick(6)) {
+      case 0:
+        player->SetMoney(pick(3) * 500);
+        break;
+      case 1:
+        panel->SetCash(pick(3) * 500);
+        break;
+      case 2:
+      case 3: {
+        District* district = model_->GetDistrictById(pick(6));
+        const std::vector<District*>& owned = player->GetDistricts();
+        if (std::find(owned.begin(), owned.end(), district) == owned.end()) {
+          player->AddDistrict(district);
+        } else {
+          player->RemoveDistrict(district);
+        }
+        break;
+      }
+      case 4:
+        model_->GetDistrictById(pick(6))->GetData()->set_mortgage_value(pick(2) * 100);
+        break;
+      default:
+        player->GetData()->set_in_jail(pick(2) == 1);
+        break;
+    }
+    panel->Refresh();
+    PlayerView2* fresh = BuildPanel();
+    fresh->SetPlayer(0, player);
+    for (const char* name : {"player_cashvalue_text", "player_networthvalue_text"}) {
+      EXPECT_EQ(Find<TText>(panel, name)->GetLabel(), Find<TText>(fresh, name)->GetLabel()) << step << " " << name;
+    }
+    EXPECT_EQ(Shown(panel, "mover_prison_icon"), Shown(fresh, "mover_prison_icon")) << step;
+    for (const char* name : PlayerView2::kDistrictIconNames) {
+      const TImage* icon = Find<TImage>(panel, name);
+      const TImage* expected = Find<TImage>(fresh, name);
+      ASSERT_EQ(icon->IsShown(), expected->IsShown()) << step << " " << name;
+      if (!icon->IsShown()) continue;
+      EXPECT_EQ(icon->GetTexture(), expected->GetTexture()) << step << " " << name;
+      EXPECT_EQ(icon->GetWidth(), expected->GetWidth()) << step << " " << name;
+      EXPECT_EQ(icon->GetHeight(), expected->GetHeight()) << step << " " << name;
+    }
+  }
 }
 
 TEST_F(PlayerView2Test, TheGlowPulsesBetweenHalfAndFull) {
