@@ -3,6 +3,7 @@
 #include "engine/render/animated_sprite.h"
 #include "entity/time_context.h"
 #include "game/presentation/animated_sprites.h"
+#include "game/presentation/game_window.h"
 
 const char* SpinnerAnimation::KindAnimation(int kind) {
   switch (kind) {
@@ -20,12 +21,30 @@ const char* SpinnerAnimation::KindAnimation(int kind) {
 SpinnerAnimation::SpinnerAnimation() = default;
 SpinnerAnimation::~SpinnerAnimation() = default;
 
+// A sprite made once and played again: building a sprite's script state
+// costs far more than a run of the animation. The scripts of these
+// animations keep nothing between runs, so a sprite played again shows
+// what a new one would.
+std::shared_ptr<TAnimatedSprite> SpinnerAnimation::Reuse(std::shared_ptr<TAnimatedSprite>& kept, const char* animation,
+                                                          const TVec2& point) {
+  if (!kept) {
+    kept = MakeAnimationSprite(animation, point);
+    return kept;
+  }
+  if (GameWindow* screen = GameWindow::GetCurrent()) screen->KeepLoaded(kept->GetAnimatedTexture());
+  kept->Stop();
+  kept->SetVisible(false);
+  kept->SetCurrentFrame(0);
+  kept->GetDrawParams().matrix.row[2] = TVec3(point, 1.0f);
+  return kept;
+}
+
 void SpinnerAnimation::Start(int kind, const TVec2& point) {
   kind_ = kind;
   point_ = point;
   const char* animation = KindAnimation(kind);
-  kind_sprite_ = animation ? MakeAnimationSprite(animation, point) : nullptr;
-  frame_ = kind_sprite_ ? MakeAnimationSprite(kFrameAnimation, point) : nullptr;
+  kind_sprite_ = animation ? Reuse(kind_sprites_[static_cast<size_t>(kind)], animation, point) : nullptr;
+  frame_ = kind_sprite_ ? Reuse(frame_kept_, kFrameAnimation, point) : nullptr;
   if (!frame_) {
     kind_sprite_.reset();
     state_ = kDone;

@@ -16,6 +16,7 @@
 // Districts (0), chance (2) and kinds outside 0..8 have no spinner, and
 // neither does a space whose animations cannot be loaded: they go to 7 and
 // end at the next tick without showing anything.
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -70,10 +71,19 @@ class SpinnerAnimation : public TickListener {
   const std::shared_ptr<TAnimatedSprite>& GetKindSprite() const { return kind_sprite_; }
 
  private:
+  static constexpr int kKindCount = 9;
+
+  // The kept sprite, made on first use, hidden and stopped at the point.
+  static std::shared_ptr<TAnimatedSprite> Reuse(std::shared_ptr<TAnimatedSprite>& kept, const char* animation,
+                                                const TVec2& point);
+
   int kind_ = 0;
   int state_ = kIdle;
   std::shared_ptr<TAnimatedSprite> frame_;
   std::shared_ptr<TAnimatedSprite> kind_sprite_;
+  // The sprites made so far, played again by later starts.
+  std::shared_ptr<TAnimatedSprite> frame_kept_;
+  std::array<std::shared_ptr<TAnimatedSprite>, kKindCount> kind_sprites_;
   int32_t hold_ms_ = 0;
   TVec2 point_;
   SpinnerAnimationListener* listener_ = nullptr;

@@ -143,6 +143,52 @@ TEST_F(BoardAnimationsTest, SpinnerShowsOneSpriteAtATimeWhereItWasStarted) {
   EXPECT_EQ(0, spinner.GetState());
 }
 
+// What a run shows tick by tick: the state, and each sprite's visibility,
+// frame and place.
+std::vector<std::string> SpinnerTrace(SpinnerAnimation& spinner, int kind, TVec2 point, std::function<void()> frame) {
+  spinner.Start(kind, point);
+  std::vector<std::string> trace;
+  for (int tick = 0; tick < 500; ++tick) {
+    std::string line = std::to_string(spinner.GetState());
+    for (const auto& sprite : {spinner.GetFrameSprite(), spinner.GetKindSprite()}) {
+      if (!sprite) continue;
+      const TVec3& place = sprite->GetDrawParams().matrix.row[2];
+      line += " " + std::to_string(sprite->IsVisible()) + "/" + std::to_string(sprite->GetCurrentFrame()) + "@" +
+              std::to_string(place.x) + "," + std::to_string(place.y);
+    }
+    trace.push_back(line);
+    if (spinner.GetState() == SpinnerAnimation::kIdle) break;
+    frame();
+    spinner.Tick();
+  }
+  return trace;
+}
+
+// A spinner started again, after a whole run or in the middle of one, of
+// the same space type or another, shows what a new spinner shows.
+TEST_F(BoardAnimationsTest, ASpinnerStartedAgainShowsWhatANewOneShows) {
+  auto frame = [this] { Frame(); };
+  for (int kind : {5, 8}) {
+    SCOPED_TRACE(kind);
+    SpinnerAnimation fresh;
+    const std::vector<std::string> expected = SpinnerTrace(fresh, kind, TVec2(300, 200), frame);
+    ASSERT_GT(expected.size(), 60u);
+    SpinnerAnimation again;
+    SpinnerTrace(again, 5, TVec2(10, 20), frame);
+    EXPECT_EQ(expected, SpinnerTrace(again, kind, TVec2(300, 200), frame));
+    // Cut short in the hold, or while the frame spins out.
+    for (int ticks : {20, static_cast<int>(expected.size()) - 3}) {
+      SpinnerAnimation cut;
+      cut.Start(kind, TVec2(10, 20));
+      for (int tick = 0; tick < ticks; ++tick) {
+        Frame();
+        cut.Tick();
+      }
+      EXPECT_EQ(expected, SpinnerTrace(cut, kind, TVec2(300, 200), frame)) << ticks;
+    }
+  }
+}
+
 TEST_F(BoardAnimationsTest, TheHoldRunsOnTheGameClock) {
   SpinnerAnimation spinner;
   spinner.Start(8, TVec2(0, 0));
