@@ -106,11 +106,19 @@ void PlayerView::Refresh() {
 // The game's money text already carries its currency sign.
 void PlayerView::SetCash(int32_t amount) {
   if (amount < 0) PlaySound(kDebtSound);
-  if (cash_value_) cash_value_->SetText(TString(FormatMoney(amount).c_str()));
+  SetMoneyText(cash_value_.get(), amount, &shown_cash_);
 }
 
-void PlayerView::SetNetWorth(int32_t amount) {
-  if (net_worth_value_) net_worth_value_->SetText(TString(FormatMoney(amount).c_str()));
+void PlayerView::SetNetWorth(int32_t amount) { SetMoneyText(net_worth_value_.get(), amount, &shown_net_worth_); }
+
+// Every refresh sets both amounts, mostly unchanged: a text that still
+// shows the amount it was given is not formatted and laid out again.
+void PlayerView::SetMoneyText(TextEntity2D* text, int32_t amount, ShownAmount* shown) {
+  if (!text) return;
+  if (shown->amount == amount && shown->text.Length() > 0 && text->GetText() == shown->text) return;
+  shown->text = TString(FormatMoney(amount).c_str());
+  shown->amount = amount;
+  text->SetText(shown->text);
 }
 
 void PlayerView::ShowFirstFree(int first, int second) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/foundation/tstring.h"
 #include "game/presentation/views/player_view_interface.h"
 
 class DistrictCardPackView;
@@ -52,6 +53,12 @@ class PlayerView : public PlayerViewInterface {
 
  private:
   enum CardImage : int { kJail1, kJail2, kRentDodge, kTaxi1, kTaxi2, kTaxDodge, kCardImageCount };
+  // An amount a money text was given and the text made of it.
+  struct ShownAmount {
+    int32_t amount = 0;
+    TString text;
+  };
+  static void SetMoneyText(TextEntity2D* text, int32_t amount, ShownAmount* shown);
   void ShowFirstFree(int first, int second);
   void HideLastShown(int first, int second);
 
@@ -62,6 +69,8 @@ class PlayerView : public PlayerViewInterface {
   std::shared_ptr<TextEntity2D> cash_value_;
   std::shared_ptr<TextEntity2D> net_worth_title_;
   std::shared_ptr<TextEntity2D> net_worth_value_;
+  ShownAmount shown_cash_;
+  ShownAmount shown_net_worth_;
   std::shared_ptr<TextEntity2D> card_title_;
   std::shared_ptr<TextEntity2D> name_;
   std::array<std::shared_ptr<StaticEntity2D>, kCardImageCount> cards_;

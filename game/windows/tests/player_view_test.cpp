@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "engine/render/markup.h"
 #include "engine/windows/tests/support/window_script_test_support.h"
@@ -84,6 +86,30 @@ TEST_F(PlayerViewTest, EachRefreshAtNegativeCashPlaysTheDebtSound) {
   player->SetMoney(0);
   view.Refresh();
   EXPECT_EQ(Played(PlayerView::kDebtSound), after_building + 2);
+}
+
+// After a refresh the cash shows the player's money whatever was shown
+// before: an amount set in between, the same amount again, a text written
+// from outside.
+TEST_F(PlayerViewTest, ARefreshShowsWhatANewPanelShows) {
+  Player* player = AddPlayer("Ann");
+  PlayerView view(player, nullptr);
+  const std::function<void()> steps[] = {
+      [&] { player->SetMoney(1500); },
+      [] {},
+      [&] { view.SetCash(700); },
+      [&] { player->SetMoney(700); },
+      [&] { view.GetCashText()->SetText(TString("x")); },
+      [&] { player->SetMoney(-20); },
+      [&] { view.SetCash(-20); },
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i]();
+    view.Refresh();
+    PlayerView fresh(player, nullptr);
+    EXPECT_EQ(view.GetCashText()->GetText(), fresh.GetCashText()->GetText()) << i;
+    EXPECT_EQ(view.GetCashText()->GetText(), TString(FormatMoney(player->GetMoney()).c_str())) << i;
+  }
 }
 
 }  // namespace
