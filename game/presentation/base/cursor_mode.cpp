@@ -29,6 +29,11 @@ void CursorMode::Set(int32_t mode) {
   mode_ = mode;
   const bool known = mode >= 0 && mode < static_cast<int32_t>(std::size(kCursorLooks));
   const CursorLook& look = kCursorLooks[known ? mode : kArrow];
-  if (TPlatform* platform = TPlatform::Instance())
-    platform->SetCursor(TTexture::GetSimple(look.image), look.hot_x, look.hot_y, false);
+  TPlatform* platform = TPlatform::Instance();
+  if (!platform) return;
+  // Kept once fetched: a fetch by name costs more than the rest of a
+  // presenter's start.
+  std::shared_ptr<TTexture>& picture = pictures_[static_cast<size_t>(known ? mode : kArrow)];
+  if (!picture) picture = TTexture::GetSimple(look.image);
+  platform->SetCursor(picture, look.hot_x, look.hot_y, false);
 }

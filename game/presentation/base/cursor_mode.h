@@ -3,7 +3,11 @@
 // for any unknown mode), 1 zoom in, 2 zoom out, 3 the dice. Setting a new
 // mode installs its picture with its hot spot as the platform's cursor;
 // setting the current one does nothing. The game screen owns one.
+#include <array>
 #include <cstdint>
+#include <memory>
+
+class TTexture;
 
 class CursorMode {
  public:
@@ -17,4 +21,6 @@ class CursorMode {
 
  private:
   int32_t mode_ = kArrow;
+  // Each mode's picture, by mode.
+  std::array<std::shared_ptr<TTexture>, 4> pictures_;
 };
