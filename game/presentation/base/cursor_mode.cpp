@@ -31,9 +31,12 @@ void CursorMode::Set(int32_t mode) {
   const CursorLook& look = kCursorLooks[known ? mode : kArrow];
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
-  // Kept once fetched: a fetch by name costs more than the rest of a
-  // presenter's start.
-  std::shared_ptr<TTexture>& picture = pictures_[static_cast<size_t>(known ? mode : kArrow)];
-  if (!picture) picture = TTexture::GetSimple(look.image);
-  platform->SetCursor(picture, look.hot_x, look.hot_y, false);
+  // Fetched once: a fetch by name (a search of the folders for a missing
+  // picture) costs more than the rest of a presenter's start.
+  const size_t index = static_cast<size_t>(known ? mode : kArrow);
+  if (!fetched_[index]) {
+    pictures_[index] = TTexture::GetSimple(look.image);
+    fetched_[index] = true;
+  }
+  platform->SetCursor(pictures_[index], look.hot_x, look.hot_y, false);
 }

@@ -2,7 +2,8 @@
 // CursorMode: which mouse cursor the game screen shows: 0 the arrow (also
 // for any unknown mode), 1 zoom in, 2 zoom out, 3 the dice. Setting a new
 // mode installs its picture with its hot spot as the platform's cursor;
-// setting the current one does nothing. The game screen owns one.
+// setting the current one does nothing. Each picture is fetched once (a
+// missing one stays missing). The game screen owns one.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ class CursorMode {
 
  private:
   int32_t mode_ = kArrow;
-  // Each mode's picture, by mode.
+  // Each mode's picture, by mode (null when missing), once fetched.
   std::array<std::shared_ptr<TTexture>, 4> pictures_;
+  std::array<bool, 4> fetched_{};
 };
