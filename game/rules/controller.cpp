@@ -25,10 +25,15 @@ void Controller::Start() {
 
 Command* Controller::PostCommand(Command* command) {
   if (command == nullptr) return nullptr;
-  const std::string text = command->ToString();
-  if (command->IsRecordable()) history_.push_back(text);
+  // The line is made only for a history entry or a log that writes it: a
+  // post is a presenter start, and the formatting cost more than the rest.
+  const bool traced = GetDebugLogStream() != nullptr && (GetDebugLogLevelMask() & kLogTrace) != 0;
+  const bool recorded = command->IsRecordable();
+  const std::string text = traced || recorded ? command->ToString() : std::string();
+  if (recorded) history_.push_back(text);
   pending_.push_back(command);
   command->post_number_ = posted_count_++;
+  if (!traced) return command;
   char address[2 * sizeof(uintptr_t) + 1];
   std::snprintf(address, sizeof address, "%" PRIxPTR, reinterpret_cast<uintptr_t>(command));
   const std::string line = "> " + text + " (" + address + ") \n";
