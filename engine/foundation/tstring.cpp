@@ -465,10 +465,14 @@ void TString::Replace(const TString& find, const TString& with, int flags, int s
 
 int TString::Compare(const TString& a, const TString& b) {
   if (a.buf_ == b.buf_) return 0;
-  const bool a_empty = a.Length() == 0;
-  const bool b_empty = b.Length() == 0;
+  return Compare(a.Length() == 0 ? nullptr : a.buf_->data, b.Length() == 0 ? nullptr : b.buf_->data);
+}
+
+int TString::Compare(const char* a, const char* b) {
+  const bool a_empty = a == nullptr || *a == '\0';
+  const bool b_empty = b == nullptr || *b == '\0';
   if (a_empty) return b_empty ? 0 : -1;
   if (b_empty) return 1;
-  int r = CompareText(a.buf_->data, b.buf_->data);
+  int r = CompareText(a, b);
   return (r > 0) - (r < 0);
 }

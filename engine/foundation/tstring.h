@@ -100,6 +100,8 @@ class TString {
 
   // Negative, 0 or positive. Empty equals empty and sorts before the rest.
   static int Compare(const TString& a, const TString& b);
+  // The same for C strings, null as empty: no strings made.
+  static int Compare(const char* a, const char* b);
   int Compare(const TString& other) const { return Compare(*this, other); }
 
   friend bool operator==(const TString& a, const TString& b) { return Compare(a, b) == 0; }

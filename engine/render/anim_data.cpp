@@ -9,14 +9,6 @@
 #include "engine/render/anim_anm_reader.h"
 #include "engine/render/anim_xml_reader.h"
 
-namespace {
-
-int32_t Clamp32(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
 
 int32_t TAnimData::GetCurrentWidth() const {
   const TAnimFrame* frame = CurrentFrame();
@@ -37,8 +29,8 @@ void TAnimData::GetFrameRegPoint(int index, int32_t* regx, int32_t* regy) const 
 TAnimRect TAnimData::GetFrameBounds(int index) const {
   const TAnimFrame* frame = Frame(index);
   if (!frame) return {};
-  return {Clamp32(-int64_t{frame->regx}), Clamp32(-int64_t{frame->regy}), Clamp32(int64_t{frame->w} - frame->regx),
-          Clamp32(int64_t{frame->h} - frame->regy)};
+  return {ClampAnimValue(-int64_t{frame->regx}), ClampAnimValue(-int64_t{frame->regy}),
+          ClampAnimValue(int64_t{frame->w} - frame->regx), ClampAnimValue(int64_t{frame->h} - frame->regy)};
 }
 
 TAnimRect TAnimData::GetFrameSourceRect(int index) const {

@@ -23,6 +23,12 @@ struct TAnimAnchor {
 // The first transform value that means "no transform".
 inline constexpr float kNoAnimTransform = -10000000.0f;
 
+// A sum of file values, clamped to 32 bits.
+inline int32_t ClampAnimValue(int64_t value) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 // Left, top, right, bottom in frame pixels; right and bottom exclusive.
 struct TAnimRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -44,13 +50,7 @@ struct TAnimFrame {
 
   bool HasTransform() const { return transform[0] != kNoAnimTransform; }
   // (x, y, x + w, y + h), the sums clamped to 32 bits.
-  TAnimRect SourceRect() const {
-    const auto clamp32 = [](int64_t value) {
-      return static_cast<int32_t>(
-          std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    };
-    return {x, y, clamp32(int64_t{x} + w), clamp32(int64_t{y} + h)};
-  }
+  TAnimRect SourceRect() const { return {x, y, ClampAnimValue(int64_t{x} + w), ClampAnimValue(int64_t{y} + h)}; }
 };
 
 struct TAnimData {

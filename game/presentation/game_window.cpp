@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/foundation/collation.h"
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/render/animated_texture.h"
@@ -241,14 +240,11 @@ void GameWindow::BindViews() {
   }
 }
 
-// TString's equality of the two names, without making two strings per
-// entry (the cursor asks for the log window at every change).
+// Compared as C strings: the cursor asks for the log window at every
+// change, and two strings per entry were made for it.
 TWindow* GameWindow::GetBoundWindow(const char* instance_name) const {
-  const char* wanted = instance_name ? instance_name : "";
   for (const BoundWindow& bound : bound_) {
-    const char* name = bound.name ? bound.name : "";
-    const bool same = (*name == '\0' || *wanted == '\0') ? *name == *wanted : CompareText(name, wanted) == 0;
-    if (same) return bound.window;
+    if (TString::Compare(bound.name, instance_name) == 0) return bound.window;
   }
   return nullptr;
 }

@@ -474,6 +474,10 @@ TEST(TStringTest, ComparisonAndMapOrder) {
   EXPECT_GT(TString::Compare("a", TString()), 0);
   EXPECT_EQ(0, TString::Compare("abc", "abc"));
   EXPECT_LT(TString::Compare("ab", "abc"), 0);
+  // C strings compare as the strings made of them, null as empty.
+  const char* const texts[] = {nullptr, "", "a", "B", "ab", "\xC3\xA9"};
+  for (const char* a : texts)
+    for (const char* b : texts) EXPECT_EQ(TString::Compare(TString(a), TString(b)), TString::Compare(a, b));
   EXPECT_TRUE(TString("x") == "x");
   EXPECT_TRUE(TString("x") != "y");
   std::map<TString, int> m{{"b", 1}, {"B", 2}, {"a", 3}};
