@@ -52,12 +52,18 @@ TCursorPixel MakeCursorPixel(uint32_t argb, const DxPixelFormat& display) {
   return p;
 }
 
+uint32_t KeyedCursorPixel(uint32_t pixel, bool image_alpha) {
+  const bool key = ((pixel >> 16) & 0xFF) > 247 && (pixel & 0xFF) > 247 && ((pixel >> 8) & 0xFF) == 0;
+  if (key) return pixel & 0x00FFFFFFu;
+  return image_alpha ? pixel : pixel | 0xFF000000u;
+}
+
 std::vector<TCursorRun> BuildKeyedCursorRuns(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                                             const DxPixelFormat& display) {
+                                             const DxPixelFormat& display, bool image_alpha) {
   return BuildRuns(
       pixels, pitch, width, height, display,
-      [](uint32_t p) { return ((p >> 16) & 0xFF) > 247 && (p & 0xFF) > 247 && ((p >> 8) & 0xFF) == 0; },
-      [](uint32_t) { return 255u; });
+      [image_alpha](uint32_t p) { return (KeyedCursorPixel(p, image_alpha) >> 24) == 0; },
+      [image_alpha](uint32_t p) { return KeyedCursorPixel(p, image_alpha) >> 24; });
 }
 
 std::vector<TCursorRun> BuildAlphaCursorRuns(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,

@@ -30,12 +30,17 @@ struct TCursorRun {
 
 TCursorPixel MakeCursorPixel(uint32_t argb, const DxPixelFormat& display);
 
-// Runs of an image (0xAARRGGBB, pitch in pixels). Colour-keyed: a pixel is
-// transparent when its red and blue are above 247 and its green is 0, and
-// every other pixel is opaque. Alpha: a pixel is transparent at alpha 0 and
+// A colour-keyed image's pixel (0xAARRGGBB) as the cursor shows it: the key
+// (red and blue above 247, green 0) is transparent; every other pixel is
+// opaque, or keeps its own alpha when the image has an alpha channel, so that
+// a soft shadow stays soft.
+uint32_t KeyedCursorPixel(uint32_t pixel, bool image_alpha);
+
+// Runs of an image (0xAARRGGBB, pitch in pixels). Colour-keyed: each pixel as
+// KeyedCursorPixel gives it. Alpha: a pixel is transparent at alpha 0 and
 // keeps its own alpha otherwise.
 std::vector<TCursorRun> BuildKeyedCursorRuns(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                                             const DxPixelFormat& display);
+                                             const DxPixelFormat& display, bool image_alpha);
 std::vector<TCursorRun> BuildAlphaCursorRuns(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
                                              const DxPixelFormat& display);
 

@@ -133,7 +133,7 @@ bool TDXContext::BuildRuns(const std::shared_ptr<TTexture>& texture, bool alpha_
   const auto w = static_cast<int32_t>(data->image_width);
   const auto h = static_cast<int32_t>(data->image_height);
   runs = alpha_image ? BuildAlphaCursorRuns(pixels, pitch, w, h, display_mode.format)
-                     : BuildKeyedCursorRuns(pixels, pitch, w, h, display_mode.format);
+                     : BuildKeyedCursorRuns(pixels, pitch, w, h, display_mode.format, data->HasFlag(kTextureAlpha));
   data->Unlock();
   return true;
 }
@@ -148,15 +148,12 @@ bool TDXContext::MakeSystemCursor() {
   if (!window || !data || !data->Lock(&pixels, &pitch)) return false;
   const auto w = static_cast<int32_t>(data->image_width);
   const auto h = static_cast<int32_t>(data->image_height);
+  const bool image_alpha = data->HasFlag(kTextureAlpha);
   std::vector<uint32_t> image(static_cast<size_t>(std::max(0, w)) * std::max(0, h));
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
-      uint32_t p = pixels[static_cast<size_t>(y) * pitch + x];
-      if (!alpha_image_active_) {
-        const bool key = ((p >> 16) & 0xFF) > 247 && (p & 0xFF) > 247 && ((p >> 8) & 0xFF) == 0;
-        p = (p & 0x00FFFFFFu) | (key ? 0u : 0xFF000000u);
-      }
-      image[static_cast<size_t>(y) * w + x] = p;
+      const uint32_t p = pixels[static_cast<size_t>(y) * pitch + x];
+      image[static_cast<size_t>(y) * w + x] = alpha_image_active_ ? p : KeyedCursorPixel(p, image_alpha);
     }
   }
   data->Unlock();

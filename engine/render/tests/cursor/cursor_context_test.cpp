@@ -123,6 +123,41 @@ TEST_F(CursorTest, WithoutASystemCursorThePresentDrawsIt) {
   EXPECT_GT(host.invalidations, before);
 }
 
+// The normal cursor is colour-keyed, but a picture with an alpha channel
+// (an arrow over a soft shadow) keeps it: its clear pixels must not turn into
+// a black square around the arrow.
+TEST_F(CursorTest, ANormalCursorWithAnAlphaChannelKeepsItsClearPixels) {
+  constexpr uint32_t kClear = 0x00000000;
+  constexpr uint32_t kShadow = 0x80000000;
+  TestImage image{4, 4, std::vector<uint32_t>(16, kClear)};
+  image.pixels[5] = kRed;
+  image.pixels[10] = kShadow;
+  host.AddImage("soft.png", image);
+  auto texture = host.MakeTexture(kTextureAlpha);
+  ASSERT_TRUE(DxData(texture)->Load("soft.png", ""));
+  ASSERT_TRUE(DxData(texture)->HasFlag(kTextureAlpha));
+
+  MoveTo(100, 100);
+  ASSERT_TRUE(Handler()->SetCursorImage(texture, 1, 1, false));
+  const auto& cursor = host.dx.window.cursor;
+  ASSERT_EQ(16u, cursor.pixels.size());
+  EXPECT_EQ(0u, cursor.pixels[0] >> 24);
+  EXPECT_EQ(kRed, cursor.pixels[5]);
+  EXPECT_EQ(kShadow, cursor.pixels[10]);
+
+  // Drawn by the display, the clear pixels show the picture and the shadow
+  // darkens it by half.
+  Handler()->SetCursorImage(nullptr, 0, 0, false);
+  host.dx.window.can_make_cursor = false;
+  ASSERT_TRUE(Handler()->SetCursorImage(texture, 1, 1, false));
+  Renderer()->BeginDraw(false);
+  Renderer()->EndDraw(true);
+  auto front = host.dx.primary();
+  EXPECT_EQ(0xFF000080u, At(front, 99, 99));
+  EXPECT_EQ(kDrawnRed, At(front, 100, 100));
+  EXPECT_EQ(0xFF00003Fu, At(front, 101, 101));  // 0x80 x 127 / 256
+}
+
 TEST_F(CursorTest, ACursorLeavingTheDesktopIsNotDrawnBetweenPresents) {
   host.dx.window.can_make_cursor = false;
   host.dx.window.client = DxRect{480, 0, 1280, 600};  // the window's right edge is the desktop's

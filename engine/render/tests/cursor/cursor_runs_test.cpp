@@ -13,22 +13,29 @@ const DxPixelFormat k15 = DxFormatFor(DxTextureFormat::kX1R5G5B5);
 const DxPixelFormat k24 = DxFormatFor(DxTextureFormat::kR8G8B8);
 const DxPixelFormat k32 = DxFormatFor(DxTextureFormat::kX8R8G8B8);
 
-TEST(CursorRuns, ColourKeyIsMagentaWithinEightOfFull) {
+TEST(CursorRuns, ColourKeyIsMagentaWithinEightOfFullAndAnAlphaChannelIsKept) {
   struct Case {
     uint32_t pixel;
-    bool transparent;
+    bool image_alpha;
+    uint32_t alpha;  // as the cursor shows it; 0 is transparent
   };
   const Case cases[] = {
-      {0xFFFF00FF, true},  {0x00FA00FA, true},  {0xFFF800F8, true},  {0xFFF700FF, false},
-      {0xFFFF01FF, false}, {0xFFFF00F7, false}, {0xFF000000, false}, {0x00FFFFFF, false},
+      {0xFFFF00FF, false, 0},   {0x00FA00FA, false, 0},   {0xFFF800F8, false, 0},   {0xFFF700FF, false, 255},
+      {0xFFFF01FF, false, 255}, {0xFFFF00F7, false, 255}, {0xFF000000, false, 255}, {0x00FFFFFF, false, 255},
+      {0x00000000, false, 255},
+      // An image with an alpha channel: its clear pixels and soft shadow
+      // stay so, and the key is still transparent.
+      {0x00000000, true, 0},    {0x40000000, true, 0x40}, {0xFFFFFFFF, true, 255}, {0xFFFF00FF, true, 0},
   };
   for (const Case& c : cases) {
+    EXPECT_EQ(c.alpha, KeyedCursorPixel(c.pixel, c.image_alpha) >> 24) << std::hex << c.pixel;
+    EXPECT_EQ(c.pixel & 0x00FFFFFFu, KeyedCursorPixel(c.pixel, c.image_alpha) & 0x00FFFFFFu);
     const uint32_t row[3] = {0xFF000000, c.pixel, 0xFF000000};
-    auto runs = BuildKeyedCursorRuns(row, 3, 3, 1, k32);
-    EXPECT_EQ(c.transparent ? 2u : 1u, runs.size()) << std::hex << c.pixel;
-    if (!c.transparent) {
+    auto runs = BuildKeyedCursorRuns(row, 3, 3, 1, k32, c.image_alpha);
+    EXPECT_EQ(c.alpha == 0 ? 2u : 1u, runs.size()) << std::hex << c.pixel;
+    if (c.alpha != 0) {
       ASSERT_EQ(3u, runs[0].pixels.size());
-      EXPECT_EQ(0, runs[0].pixels[1].inverse_alpha);  // opaque, whatever its own alpha
+      EXPECT_EQ(255 - c.alpha, runs[0].pixels[1].inverse_alpha);
     }
   }
 }
@@ -43,7 +50,7 @@ TEST(CursorRuns, RunsFollowRowsAndSkipTransparentPixels) {
       k, m, m, m, k,
   };
   // clang-format on
-  auto runs = BuildKeyedCursorRuns(image, 5, 5, 3, k32);
+  auto runs = BuildKeyedCursorRuns(image, 5, 5, 3, k32, false);
   ASSERT_EQ(4u, runs.size());
   const std::tuple<int, int, size_t> expected[] = {{1, 0, 2}, {4, 0, 1}, {0, 2, 1}, {4, 2, 1}};
   for (size_t i = 0; i < runs.size(); ++i) {
