@@ -242,10 +242,20 @@ void TWindow::SetSize(int32_t width, int32_t height) {
 
 void TWindow::SetFlags(uint32_t flags) {
   const uint32_t previous = flags_;
-  flags_ = (flags & 0xFF00u) | (flags_ & 0xFFu);
+  TModalWindow* modal = GetModalParent();
+  // Panels show and hide their parts at every refresh, mostly as they
+  // already are: unchanged flags under a settled modal chain would only walk
+  // the chain up to the root, changing nothing.
+  const uint32_t next = (flags & 0xFF00u) | (previous & 0xFFu);
+  if (next == previous &&
+      (!modal || (IsModalChainSettled(modal) && modal->IsOpaqueSettled() &&
+                  CoversModal(*modal) == modal->IsCoveringChild(this)))) {
+    return;
+  }
+  flags_ = next;
   if ((previous ^ flags_) & (kWindowRefreshed | kWindowOpaque)) NoteRefreshChange();
   if ((previous ^ flags_) & kWindowShown) Invalidate();
-  if (TModalWindow* modal = GetModalParent()) {
+  if (modal) {
     const bool covers = (flags_ & kWindowOpaque) && GetWidth() == modal->GetWidth() &&
                         GetHeight() == modal->GetHeight();
     modal->SetCoveringChild(this, covers);
@@ -256,16 +266,17 @@ bool TWindow::CoversModal(const TModalWindow& modal) const {
   return (flags_ & kWindowOpaque) && GetWidth() == modal.GetWidth() && GetHeight() == modal.GetHeight();
 }
 
+bool TWindow::IsModalChainSettled(const TModalWindow* modal) {
+  for (const TModalWindow* m = modal; m; m = m->GetModalParent()) {
+    const TModalWindow* above = m->GetModalParent();
+    if (above && !(above->IsOpaqueSettled() && m->CoversModal(*above) == above->IsCoveringChild(m))) return false;
+  }
+  return true;
+}
+
 void TWindow::ClearFlags(uint32_t mask, bool recurse) {
   TModalWindow* modal = GetModalParent();
-  // Whether SetFlags on the modal parent with its own flags would change
-  // nothing: each modal window up the chain is settled in its own parent.
-  bool chain_settled = true;
-  for (TModalWindow* m = modal; m && chain_settled; m = m->GetModalParent()) {
-    const TModalWindow* above = m->GetModalParent();
-    chain_settled = !above || (above->IsOpaqueSettled() && m->CoversModal(*above) == above->IsCoveringChild(m));
-  }
-  ClearFlagsBelow(mask, recurse, modal, chain_settled);
+  ClearFlagsBelow(mask, recurse, modal, IsModalChainSettled(modal));
 }
 
 void TWindow::ClearFlagsBelow(uint32_t mask, bool recurse, TModalWindow* modal, bool chain_settled) {

@@ -270,6 +270,9 @@ class TWindow {
 
   // Whether the window covers the modal window as SetFlags judges it.
   bool CoversModal(const TModalWindow& modal) const;
+  // Whether SetFlags on the modal window with its own flags would change
+  // nothing: each modal window up the chain is settled in its own parent.
+  static bool IsModalChainSettled(const TModalWindow* modal);
   // ClearFlags below a known modal parent; chain_settled: SetFlags on the
   // modal parent with its own flags would change nothing.
   void ClearFlagsBelow(uint32_t mask, bool recurse, TModalWindow* modal, bool chain_settled);

@@ -206,6 +206,7 @@ class RefreshTree {
     return state;
   }
   TModalWindow& Root() { return root_; }
+  const std::vector<TWindow*>& Windows() const { return windows_; }
 
  private:
   struct OpaqueWindow : TWindow {
@@ -249,6 +250,34 @@ TEST_F(TreeTest, RefreshPassLeavesFlagsAndCoveringAsSetFlagsOnEveryWindow) {
       hide.Visit(inner);
       inner_expected->SetFlags(inner_expected->GetFlags() & ~uint32_t{kWindowShown});
       EXPECT_EQ(refreshed.State(), expected.State());
+    }
+  }
+}
+
+// Setting a window's own flags again may return early; it must leave the
+// tree as a change and its undoing leave it, which walk the whole modal chain.
+TEST_F(TreeTest, SettingUnchangedFlagsSettlesTheModalChainAsAChangeWould) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    RefreshTree same(seed);
+    RefreshTree toggled(seed);
+    std::vector<TWindow*> same_windows = same.Windows();
+    std::vector<TWindow*> toggled_windows = toggled.Windows();
+    std::mt19937 random(seed);
+    for (int step = 0; step < 40; ++step) {
+      const size_t i = random() % same_windows.size();
+      if (random() % 4 == 0) {
+        // Sizes change without a SetFlags: covering sets lag behind again.
+        const int width = random() % 2 ? 800 : 300;
+        same_windows[i]->SetSize(width, 600);
+        toggled_windows[i]->SetSize(width, 600);
+        continue;
+      }
+      same_windows[i]->SetFlags(same_windows[i]->GetFlags());
+      const uint32_t flags = toggled_windows[i]->GetFlags();
+      toggled_windows[i]->SetFlags(flags ^ kWindowRefreshed);
+      toggled_windows[i]->SetFlags(flags);
+      ASSERT_EQ(toggled.State(), same.State()) << "step " << step;
     }
   }
 }
