@@ -4,6 +4,8 @@
 //
 // BM_HeadlessGame: the simulator's controller. Counters: the mean and the
 // 99th-percentile Update.
+// BM_HeadlessGameAfterSweep: the same, with other memory traffic between
+// frames; it shows how much of the screen's ratio is cold caches alone.
 // BM_PresentationGame: the screen's controller, driven by the screen's own
 // frames (animations, clock and drawing run as in play); only its Update
 // calls are timed, through the screen's update timer. Counters: the same,
@@ -43,10 +45,15 @@ std::unique_ptr<GameModel> FourComputers() {
 }
 
 // Every frame's Update of the headless controller until the game stops.
-std::vector<double> PlayFrames(KestraneController& controller) {
+// With a sweep, the sweep runs through that many bytes between two frames,
+// as a screen's drawing and animations run between its Updates.
+std::vector<double> PlayFrames(KestraneController& controller, size_t sweep_bytes = 0) {
   std::vector<double> frames;
+  std::vector<uint8_t> sweep(sweep_bytes, 1);
   controller.Start();
   while (controller.GetRunState() == kRunRunning && static_cast<int>(frames.size()) < kMaxFrames) {
+    for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<uint8_t>(sweep[i] + 1);
+    benchmark::DoNotOptimize(sweep.data());
     const auto start = Clock::now();
     controller.Update(kFrameMs);
     frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
@@ -65,11 +72,11 @@ double Percentile99(std::vector<double> seconds) {
   return *at;
 }
 
-std::vector<double> HeadlessFrames() {
+std::vector<double> HeadlessFrames(size_t sweep_bytes = 0) {
   ComputerChoicePolicy policy;
   HeadlessController controller(&policy);
   controller.SetModel(FourComputers(), false);
-  return PlayFrames(controller);
+  return PlayFrames(controller, sweep_bytes);
 }
 
 double HeadlessMean() {
@@ -90,6 +97,20 @@ void BM_HeadlessGame(benchmark::State& state) {
   Report(state, frames);
 }
 BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond);
+
+// The same game with the argument's KiB swept between frames: what the
+// headless controller's own Update costs when it starts on caches that
+// other work has filled, as the screen's does. "mean_ratio" is its mean
+// over the plain headless one's.
+void BM_HeadlessGameAfterSweep(benchmark::State& state) {
+  InstallComputerPlayers();
+  std::vector<double> frames;
+  for (auto _ : state) frames = HeadlessFrames(static_cast<size_t>(state.range(0)) * 1024);
+  Report(state, frames);
+  const double headless = HeadlessMean();
+  state.counters["mean_ratio"] = headless > 0.0 ? Mean(frames) / headless : 0.0;
+}
+BENCHMARK(BM_HeadlessGameAfterSweep)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 void BM_PresentationGame(benchmark::State& state) {
   InstallComputerPlayers();

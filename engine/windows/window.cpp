@@ -267,9 +267,10 @@ bool TWindow::CoversModal(const TModalWindow& modal) const {
 }
 
 bool TWindow::IsModalChainSettled(const TModalWindow* modal) {
-  for (const TModalWindow* m = modal; m; m = m->GetModalParent()) {
+  for (const TModalWindow* m = modal; m;) {
     const TModalWindow* above = m->GetModalParent();
     if (above && !(above->IsOpaqueSettled() && m->CoversModal(*above) == above->IsCoveringChild(m))) return false;
+    m = above;
   }
   return true;
 }
