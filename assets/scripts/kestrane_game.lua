@@ -11,6 +11,7 @@
 path = "scripts/kestrane_game.lua"
 
 local ink = Color(51, 63, 59)
+local paper = Color(255, 250, 235)
 
 -- The advisor panel. Its picture "advisor_panel" is the whole panel: a
 -- speech bubble on the left with the character on the right. The mirrored
@@ -149,7 +150,7 @@ local function ActionButton(name, slot, label, command, badge, tip)
     command = command,
     tooltip = tip, tooltip_x = 6 + slot * kActionSlot, tooltip_y = kBarHintY,
     ActionLabel(label),
-    badge and Bitmap { name = name .. "_units", x = 23, y = 29, image = badge } or nil,
+    badge and Bitmap { name = name .. "_units", x = 23, y = 28, image = badge } or nil,
   }
 end
 
@@ -172,7 +173,7 @@ local function DisabledLook(name, slot, label, badge)
     x = 6 + slot * kActionSlot, y = 10,
     image = "hud/btn_action_04",
     ActionLabel(label, Color(154, 160, 157)),
-    badge and Bitmap { name = name .. "_units", x = 23, y = 29, image = badge } or nil,
+    badge and Bitmap { name = name .. "_units", x = 23, y = 28, image = badge } or nil,
   }
 end
 
@@ -817,10 +818,13 @@ end
 local function AchievementWindow()
   return AchievementPopup {
     name = "achievement_popup",
-    x = 300, y = 130, w = 200, h = 290,
-    Bitmap { name = "medal_frame", x = -10, y = -10, image = "ui/dialog/medal_frame" },
-    Caption("player_name", "", -60, 214, 320, 24, 16),
-    Caption("achievement_text", "", -60, 242, 320, 30, 22),
+    x = 240, y = 130, w = 320, h = 290,
+    Bitmap { name = "medal_frame", x = 50, y = 0, image = "ui/dialog/medal_frame" },
+    -- Light on the shade; a long name takes a second line.
+    Text { name = "player_name", label = "", x = 0, y = 216, w = 320, h = 44, flags = kHAlignCenter + kVAlignCenter,
+           font = { "fonts/bold.mvec", 16, paper } },
+    Text { name = "achievement_text", label = "", x = 0, y = 260, w = 320, h = 30,
+           flags = kHAlignCenter + kVAlignCenter, font = { "fonts/bold.mvec", 22, paper } },
   }
 end
 
@@ -909,15 +913,15 @@ end
 local function Mortgage()
   return MortgageView {
     name = "mortgageview",
-    x = 500, y = 330, w = 290, h = 200,
+    x = 430, y = 330, w = 360, h = 200,
     Bitmap { name = "mortgage_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
-    Caption("mortgage_title", "hud.mortgage.title", 0, 12, 286, 26, 20),
-    Caption("mortgage_money_caption", "hud.mortgage.money", 16, 50, 130, 22, 14, kVAlignCenter),
-    Caption("mortgage_playermoney_text", "", 150, 50, 120, 22, 15, kVAlignCenter),
-    Caption("mortgage_value_caption", "hud.mortgage.value", 16, 80, 130, 22, 14, kVAlignCenter),
-    Caption("mortgage_value_text", "", 150, 80, 120, 22, 15, kVAlignCenter),
-    DialogButton("Btn_mortgage_accept", 50, 142, "hud.mortgage.accept", function() OnMortgageButtonAccept() end),
-    DialogButton("Btn_mortgage_cancel", 160, 142, "hud.mortgage.cancel", function() OnMortgageButtonCancel() end),
+    Caption("mortgage_title", "hud.mortgage.title", 0, 12, 356, 26, 20),
+    Caption("mortgage_money_caption", "hud.mortgage.money", 20, 50, 160, 22, 14, kVAlignCenter),
+    Caption("mortgage_playermoney_text", "", 190, 50, 150, 22, 15, kVAlignCenter),
+    Caption("mortgage_value_caption", "hud.mortgage.value", 20, 80, 160, 22, 14, kVAlignCenter),
+    Caption("mortgage_value_text", "", 190, 80, 150, 22, 15, kVAlignCenter),
+    DialogButton("Btn_mortgage_accept", 100, 142, "hud.mortgage.accept", function() OnMortgageButtonAccept() end),
+    DialogButton("Btn_mortgage_cancel", 186, 142, "hud.mortgage.cancel", function() OnMortgageButtonCancel() end),
   }
 end
 

@@ -4,6 +4,7 @@
 -- Each layout runs it with ReadFile before building its windows.
 
 MenuInk = Color(51, 63, 59)
+MenuPaper = Color(255, 250, 235)
 MenuMutedInk = Color(87, 97, 94)
 MenuBold = "fonts/bold.mvec"
 MenuPlain = "fonts/default.mvec"
@@ -33,6 +34,17 @@ function MenuButton(name, caption, x, y, command, tip, w, h)
     tooltip = tip,
     command = command,
     MenuText("label", caption, 0, 0, w, h, 16),
+  }
+end
+
+-- A scroll arrow: the shared 24 x 24 arrow pictures; direction "up" or "down".
+function ArrowButton(name, direction, x, y, command)
+  return ButtonType {
+    name = name,
+    x = x, y = y, w = 24, h = 24,
+    graphics = { "ui/common/arrow_" .. direction .. "_01", "ui/common/arrow_" .. direction .. "_02",
+                 "ui/common/arrow_" .. direction .. "_03" },
+    command = command,
   }
 end
 
@@ -177,7 +189,7 @@ function RulesContents(props)
     x = 220, y = 80, w = 500, h = 420,
     font = { MenuPlain, 17, MenuInk },
   })
-  table.insert(props, MenuButton("btn_arrowup", "menu.rules.up", 730, 80, function() ScrollUp() end, nil, 50, 30))
+  table.insert(props, ArrowButton("btn_arrowup", "up", 743, 90, function() ScrollUp() end))
   table.insert(props, Slider {
     name = "rules.slider",
     x = 745, y = 120, w = 20, h = 340,
@@ -185,7 +197,7 @@ function RulesContents(props)
     railtop = "interface/slider_rail_top", railmid = "interface/slider_rail_mid",
     railbot = "interface/slider_rail_bot",
   })
-  table.insert(props, MenuButton("btn_arrowdown", "menu.rules.down", 730, 470, function() ScrollDown() end, nil, 50, 30))
+  table.insert(props, ArrowButton("btn_arrowdown", "down", 743, 466, function() ScrollDown() end))
   return props
 end
 

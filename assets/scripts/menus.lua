@@ -49,17 +49,27 @@ local function LoadMenuScreen()
     MenuButton("btn.back", "menu.load.back", 320, 500, function() OnLoadMenuButtonCancel() end))
 end
 
--- The token buttons of the new-profile panel and of the drop-down.
-local function TokenButtons(format, x, y, command)
-  local letters = { "d", "v", "t", "p", "k", "h" }
+-- The token buttons of the new-profile panel (the 56 x 56 avatars) and of
+-- the drop-downs (the 40 x 40 token icons, in 44-pixel slots).
+local kTokenLetters = { "d", "v", "t", "p", "k", "h" }
+
+local function TokenButtons(format, x, y, command, large)
+  local picture = large and "menu/ico_avatar_" or "menu/ico_mplayericon_"
+  local step = large and 58 or 46
+  local size = large and 56 or 40
+  if not large then
+    x = x + 2
+    y = y + 2
+  end
   local buttons = { BeginGroup() }
   for t = 1, 6 do
     local token = t - 1
+    local image = picture .. kTokenLetters[t]
     table.insert(buttons, Button {
       name = string.format(format, t),
-      x = x + (t - 1) * 46, y = y, w = 44, h = 44,
+      x = x + (t - 1) * step, y = y, w = size, h = size,
       type = kRadio,
-      graphics = { "menu/ico_avatar_" .. letters[t], "menu/ico_avatar_" .. letters[t], "menu/ico_avatar_" .. letters[t] },
+      graphics = { image, image, image },
       command = function() command(token) end,
     })
   end
@@ -106,7 +116,7 @@ local function PlayerProfileScreen()
   local newPanel = Build(Window, { name = "Panel_0", x = 100, y = 80, w = 600, h = 400 },
     MenuText("new.title", "menu.profile.newtitle", 100, 0, 400, 40, 26),
     NameField(0, 60),
-    TokenButtons("0_token_btn_%d", 162, 120, function(t) OnPlayerProfileBtnToken(t, false) end),
+    TokenButtons("0_token_btn_%d", 127, 116, function(t) OnPlayerProfileBtnToken(t, false) end, true),
     Text {
       name = "profile_tutorial", label = "",
       x = 60, y = 190, w = 480, h = 100,
@@ -139,7 +149,6 @@ end
 -- panel hides when the third row is empty), the game length, the advice
 -- choice and the start button. The rows' profile lists and token choosers
 -- are built last so that they draw over the rows below them.
-local kTokenLetters = { "d", "v", "t", "p", "k", "h" }
 local kRowTop = 60
 local kRowHeight = 100
 
@@ -162,26 +171,25 @@ local function SetupRow(row)
   -- The profile selector with its arrow, the token icon (a click opens the
   -- token chooser) and the profile viewer.
   local selector = {
-    MenuText("player" .. row .. "_static_profname", "menu.setup.profile", 340, 4, 220, 24, 14, kVAlignCenter),
+    MenuText("player" .. row .. "_static_profname", "menu.setup.profile", 330, 4, 220, 24, 14, kVAlignCenter),
     Button {
-      name = "btn_profileselector_" .. row, x = 340, y = 30, w = 220, h = 30,
+      name = "btn_profileselector_" .. row, x = 330, y = 30, w = 220, h = 30,
       graphics = { "menu/btn_profileselector_01", "menu/btn_profileselector_01", "menu/btn_profileselector_01" },
       command = function() OnSetupChooseProfile(row) end,
     },
-    MenuText("player" .. row .. "_profile_name", "", 350, 30, 170, 30, 15, kVAlignCenter),
-    MenuText("player" .. row .. "_selector_arrow", "menu.setup.arrow", 530, 30, 30, 30, 15),
+    MenuText("player" .. row .. "_profile_name", "", 340, 30, 170, 30, 15, kVAlignCenter),
+    MenuText("player" .. row .. "_selector_arrow", "menu.setup.arrow", 520, 30, 30, 30, 15),
     Button {
-      name = "btn_dropdown_" .. row, x = 530, y = 30, w = 30, h = 30,
+      name = "btn_dropdown_" .. row, x = 520, y = 30, w = 30, h = 30,
       command = function() OnSetupChooseProfile(row) end,
     },
-    Bitmap { name = "player" .. row .. "_icon", x = 562, y = 22, image = "menu/ico_mplayericon_d" },
+    Bitmap { name = "player" .. row .. "_icon", x = 552, y = 22, image = "menu/ico_mplayericon_d" },
     Button {
-      name = "player" .. row .. "_changeprofile", x = 562, y = 22, w = 40, h = 40,
+      name = "player" .. row .. "_changeprofile", x = 552, y = 22, w = 40, h = 40,
       tooltip = "menu.setup.token",
       command = function() OnSetupChooseAvatar(row) end,
     },
-    MenuButton("player" .. row .. "_viewprofile", "menu.setup.view", 606, 22, function() OnSetupViewProfile(row) end,
-               nil, 150, 40),
+    MenuButton("player" .. row .. "_viewprofile", "menu.setup.view", 596, 22, function() OnSetupViewProfile(row) end),
   }
   for _, w in ipairs(selector) do table.insert(panel, w) end
   return Build(Window, { name = "gamesetup_player" .. row .. "_panel", x = 20, y = y, w = 760, h = 80 }, panel)
@@ -204,16 +212,14 @@ local function ProfileList(row)
     })
     table.insert(list, MenuText(name .. "_disabled", "", 14, 8 + e * 32, 200, 30, 15, kVAlignCenter, MenuPlain))
   end
-  table.insert(list, MenuButton("upbutton_" .. row, "menu.setup.up", 226, 4, function() OnSetupScrollProfile(row, -1) end,
-                                nil, 20, 20))
+  table.insert(list, ArrowButton("upbutton_" .. row, "up", 224, 4, function() OnSetupScrollProfile(row, -1) end))
   table.insert(list, Slider {
     name = "profile_slider", x = 228, y = 28, w = 16, h = 150,
     sliderimage = "interface/slider_thumb", sliderrollimage = "interface/slider_thumb_over",
     railtop = "interface/slider_rail_top", railmid = "interface/slider_rail_mid", railbot = "interface/slider_rail_bot",
   })
-  table.insert(list, MenuButton("downbutton_" .. row, "menu.setup.down", 226, 184,
-                                function() OnSetupScrollProfile(row, 1) end, nil, 20, 20))
-  return Build(ProfileSelectionDropDown, { name = "profilechooser_" .. row, x = 360, y = y, w = 250, h = 210 }, list)
+  table.insert(list, ArrowButton("downbutton_" .. row, "down", 224, 182, function() OnSetupScrollProfile(row, 1) end))
+  return Build(ProfileSelectionDropDown, { name = "profilechooser_" .. row, x = 350, y = y, w = 250, h = 210 }, list)
 end
 
 local function TokenChooser(row)
@@ -227,8 +233,8 @@ local function TokenChooser(row)
     table.insert(chooser, Bitmap { name = string.format("underbutton_%d_%d", row, c), x = x, y = 8,
                                    image = "menu/ico_token_taken" })
     table.insert(chooser, Button {
-      name = string.format("token_btn_%d_%d", row, c), x = x, y = 8, w = 44, h = 44,
-      graphics = { "menu/ico_avatar_" .. letter, "menu/ico_avatar_" .. letter, "menu/ico_avatar_" .. letter },
+      name = string.format("token_btn_%d_%d", row, c), x = x + 2, y = 10, w = 40, h = 40,
+      graphics = { "menu/ico_mplayericon_" .. letter, "menu/ico_mplayericon_" .. letter, "menu/ico_mplayericon_" .. letter },
       command = function() OnSetupSetAvatar(row, c) end,
     })
     table.insert(chooser, Bitmap { name = string.format("taken_%d_%d", row, c), x = x, y = 8 })
@@ -400,10 +406,13 @@ local function AchievementWindow()
     Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade" },
     AchievementPopup {
       name = "achievement_popup",
-      x = 300, y = 130, w = 200, h = 290,
-      Bitmap { name = "medal_frame", x = -10, y = -10, image = "ui/dialog/medal_frame" },
-      MenuText("player_name", "", -60, 214, 320, 24, 16),
-      MenuText("achievement_text", "", -60, 242, 320, 30, 22),
+      x = 240, y = 130, w = 320, h = 290,
+      Bitmap { name = "medal_frame", x = 50, y = 0, image = "ui/dialog/medal_frame" },
+      -- Light on the shade; a long name takes a second line.
+      Text { name = "player_name", label = "", x = 0, y = 216, w = 320, h = 44, flags = kHAlignCenter + kVAlignCenter,
+             font = { MenuBold, 16, MenuPaper } },
+      Text { name = "achievement_text", label = "", x = 0, y = 260, w = 320, h = 30,
+             flags = kHAlignCenter + kVAlignCenter, font = { MenuBold, 22, MenuPaper } },
     },
   }
 end

@@ -184,8 +184,10 @@ AnimationAsset MedalAnimation() {
   animation.frame_width = kMedalSide;
   animation.frame_height = kMedalSide;
   animation.frame_count = kMedalFrames;
-  animation.regx = 0;
-  animation.regy = 0;
+  // The pop-up draws the sprite at its own (0, 0); the medal sits centred
+  // in the pop-up's medal frame, 60 pixels in and 10 down.
+  animation.regx = -60;
+  animation.regy = -10;
   animation.script = PlayOnce("DoAnim", 125, 1, kMedalFrames);
   animation.draw = DrawMedal;
   return animation;

@@ -1,12 +1,13 @@
 // The game screen of the shipped layout drawn on OpenGL and read back
 // (xvfb-run with Mesa): a fade fully in darkens the white table to half
-// grey, and a player's name that reads like markup is drawn as written in
-// the turn banner.
+// grey, a player's name that reads like markup is drawn as written in the
+// turn banner, and no window of the layout reaches outside its parent.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/windows/tests/support/windows_outside_parents.h"
 #include "engine/windows/text.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/rules/game_model.h"
@@ -79,6 +80,12 @@ TEST_F(GameScreenPixels, ANameThatReadsLikeMarkupIsDrawnAsWritten) {
   const auto [tag_first, tag_last] = InkColumns(banner.top, banner.bottom);
   ASSERT_GE(tag_first, 0);
   EXPECT_GT(last - first, tag_last - tag_first + 100) << "\"<FONT FACE=X>\" takes its room";
+}
+
+// Windows draw clipped to their parents: no part of the layout may lie
+// outside its parent (a panel picture wider than its view loses its edge).
+TEST_F(GameScreenPixels, EveryWindowOfTheLayoutLiesInsideItsParent) {
+  for (const std::string& window : WindowsOutsideParents(manager_->GetTopModal())) ADD_FAILURE() << window;
 }
 
 }  // namespace
