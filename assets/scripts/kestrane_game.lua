@@ -1210,6 +1210,10 @@ end
 
 MakeDialog {
   name = "KestraneGameDlg",
+  -- The white table under the board. Full-size and opaque, it makes the
+  -- dialog hide the screens below, so every frame paints the whole screen
+  -- and nothing of a closed dialog stays on it.
+  Bitmap { name = "table", x = 0, y = 0, image = "ui/common/table" },
   GameWindow {
     name = "KestraneGameWindow",
     x = 0, y = 0, w = 800, h = 600,
@@ -1242,7 +1246,7 @@ MakeDialog {
     AuctionWindow(),
     BidPopup(),
     WinPopup(),
-    Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade" },
+    Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade", alpha = true },
     QuestionDialog(),
     ResignDialog(),
     AchievementWindow(),

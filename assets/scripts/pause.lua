@@ -28,19 +28,24 @@ local function PauseButton(name, label, y, command, close)
   }
 end
 
+-- The game shows through a shade; the title and buttons stand on a paper
+-- panel, where the ink reads over any part of the board.
 MakeDialog {
+  -- See-through: an opaque full-size picture would hide the game below.
+  Bitmap { name = "pause_shade", x = 0, y = 0, image = "ui/common/shade", alpha = true },
+  Bitmap { name = "pause_panel", x = 190, y = 140, image = "ui/dialog/panel_m" },
   Text {
     name = "pause_title",
     label = "pause.title",
-    x = 250, y = 150, w = 300, h = 40,
+    x = 250, y = 154, w = 300, h = 40,
     flags = kHAlignCenter + kVAlignCenter,
     font = { "fonts/bold.mvec", 22, ink },
   },
-  PauseButton("pause_resume", "pause.resume", 210, function()
+  PauseButton("pause_resume", "pause.resume", 200, function()
     if DoUnPause then DoUnPause() end
   end, true),
-  PauseButton("pause_save", "pause.save", 260, function() DoModal("scripts/savegame.lua") end),
-  PauseButton("pause_options", "pause.options", 310, function() DoModal("scripts/options_ingame.lua") end),
-  PauseButton("pause_rules", "pause.rules", 360, function() DoModal("scripts/rules_ingame.lua") end),
-  PauseButton("pause_quit", "pause.quit", 410, function() GoMainMenu() end, true),
+  PauseButton("pause_save", "pause.save", 246, function() DoModal("scripts/savegame.lua") end),
+  PauseButton("pause_options", "pause.options", 292, function() DoModal("scripts/options_ingame.lua") end),
+  PauseButton("pause_rules", "pause.rules", 338, function() DoModal("scripts/rules_ingame.lua") end),
+  PauseButton("pause_quit", "pause.quit", 384, function() GoMainMenu() end, true),
 }

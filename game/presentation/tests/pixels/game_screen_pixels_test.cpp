@@ -1,7 +1,8 @@
 // The game screen of the shipped layout drawn on OpenGL and read back
 // (xvfb-run with Mesa): a fade fully in darkens the white table to half
 // grey, a player's name that reads like markup is drawn as written in the
-// turn banner, and no window of the layout reaches outside its parent.
+// turn banner, every frame paints the whole screen, and no window of the
+// layout reaches outside its parent.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -86,6 +87,36 @@ TEST_F(GameScreenPixels, ANameThatReadsLikeMarkupIsDrawnAsWritten) {
 // outside its parent (a panel picture wider than its view loses its edge).
 TEST_F(GameScreenPixels, EveryWindowOfTheLayoutLiesInsideItsParent) {
   for (const std::string& window : WindowsOutsideParents(manager_->GetTopModal())) ADD_FAILURE() << window;
+}
+
+// The game screen paints the whole frame, its white table included: what
+// an earlier frame or a closed dialog left in the back buffer never shows.
+TEST_F(GameScreenPixels, EachFramePaintsTheWholeScreen) {
+  Background(TVec4(1, 0, 1, 1));
+  clock_.Advance(100);
+  manager_->Invalidate();
+  manager_->Draw();
+  int magenta = 0;
+  for (int y = 0; y < 600; y += 10) {
+    for (int x = 0; x < 800; x += 10) {
+      const uint32_t p = Pixel(x, y);
+      if (((p >> 16) & 0xFF) > 200 && (p & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60) ++magenta;
+    }
+  }
+  EXPECT_EQ(magenta, 0) << "sampled pixels still showing the earlier picture";
+  EXPECT_TRUE(Near(0xFFFFFFFF, Pixel(10, 300), 1)) << "the table beside the board";
+
+  // The pause menu's shade lets the game show through: the screen is still
+  // drawn under it, not left as it was.
+  auto* pause = new TModalWindow();
+  manager_->PushModal(pause);
+  pause->SetSize(800, 600);
+  ASSERT_TRUE(manager_->RunScriptFile(pause, "scripts/pause.lua"));
+  Background(TVec4(1, 0, 1, 1));
+  clock_.Advance(100);
+  manager_->Invalidate();
+  manager_->Draw();
+  EXPECT_TRUE(Near(0xFF7F7F7F, Pixel(10, 300), 2)) << "the table under the shade";
 }
 
 }  // namespace
