@@ -9,7 +9,6 @@
 #include "engine/render/anim_anm_reader.h"
 #include "engine/render/anim_xml_reader.h"
 
-
 int32_t TAnimData::GetCurrentWidth() const {
   const TAnimFrame* frame = CurrentFrame();
   return frame ? frame->w : 0;

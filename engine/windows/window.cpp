@@ -247,11 +247,7 @@ void TWindow::SetFlags(uint32_t flags) {
   // already are: unchanged flags under a settled modal chain would only walk
   // the chain up to the root, changing nothing.
   const uint32_t next = (flags & 0xFF00u) | (previous & 0xFFu);
-  if (next == previous &&
-      (!modal || (IsModalChainSettled(modal) && modal->IsOpaqueSettled() &&
-                  CoversModal(*modal) == modal->IsCoveringChild(this)))) {
-    return;
-  }
+  if (next == previous && (!modal || (IsSettledIn(*modal) && IsModalChainSettled(modal)))) return;
   flags_ = next;
   if ((previous ^ flags_) & (kWindowRefreshed | kWindowOpaque)) NoteRefreshChange();
   if ((previous ^ flags_) & kWindowShown) Invalidate();
@@ -266,10 +262,14 @@ bool TWindow::CoversModal(const TModalWindow& modal) const {
   return (flags_ & kWindowOpaque) && GetWidth() == modal.GetWidth() && GetHeight() == modal.GetHeight();
 }
 
+bool TWindow::IsSettledIn(const TModalWindow& modal) const {
+  return modal.IsOpaqueSettled() && CoversModal(modal) == modal.IsCoveringChild(this);
+}
+
 bool TWindow::IsModalChainSettled(const TModalWindow* modal) {
   for (const TModalWindow* m = modal; m;) {
     const TModalWindow* above = m->GetModalParent();
-    if (above && !(above->IsOpaqueSettled() && m->CoversModal(*above) == above->IsCoveringChild(m))) return false;
+    if (above && !m->IsSettledIn(*above)) return false;
     m = above;
   }
   return true;
@@ -283,8 +283,7 @@ void TWindow::ClearFlags(uint32_t mask, bool recurse) {
 void TWindow::ClearFlagsBelow(uint32_t mask, bool recurse, TModalWindow* modal, bool chain_settled) {
   const uint32_t flags = flags_ & mask;
   const bool unchanged = ((flags & 0xFF00u) | (flags_ & 0xFFu)) == flags_;
-  const bool settled = !modal || (chain_settled && modal->IsOpaqueSettled() &&
-                                  CoversModal(*modal) == modal->IsCoveringChild(this));
+  const bool settled = !modal || (chain_settled && IsSettledIn(*modal));
   if (!unchanged || !settled) SetFlags(flags);
   if (!recurse) return;
   // The children's modal parent, as GetModalParent finds it. Whatever

@@ -270,6 +270,9 @@ class TWindow {
 
   // Whether the window covers the modal window as SetFlags judges it.
   bool CoversModal(const TModalWindow& modal) const;
+  // Whether SetFlags with the window's own flags would leave its modal
+  // parent as it is (the chain above that aside).
+  bool IsSettledIn(const TModalWindow& modal) const;
   // Whether SetFlags on the modal window with its own flags would change
   // nothing: each modal window up the chain is settled in its own parent.
   static bool IsModalChainSettled(const TModalWindow* modal);

@@ -181,6 +181,11 @@ class KestraneController : public Controller, public IStateMachineListener {
   bool PushState(int number, int step);
   // Frees the states, the pending commands and the model; stopped.
   void TearDown();
+  // The top state waits for a command that has not finished yet: its
+  // Update would do nothing.
+  bool StatesIdle() const {
+    return top_state_waiting_ && waiting_since_finished_ == GetFinishedCount();
+  }
 
   std::unique_ptr<StateMachine> state_machine_;
   std::unique_ptr<GameModel> model_;
@@ -192,12 +197,6 @@ class KestraneController : public Controller, public IStateMachineListener {
   // The game time ran out and the end of the game began: the debts still
   // open are settled above it rather than torn down again every frame.
   bool time_up_ = false;
-  // The top state waits for a command that has not finished yet: its
-  // Update would do nothing.
-  bool StatesIdle() const {
-    return top_state_waiting_ && waiting_since_finished_ == GetFinishedCount();
-  }
-
   // Set by NoteTopStateWaiting, with the finished-command count then.
   bool top_state_waiting_ = false;
   uint64_t waiting_since_finished_ = 0;

@@ -21,6 +21,7 @@ constexpr CursorLook kCursorLooks[] = {
     {"cursor/cur_zoomout", 12, 12},
     {"cursor/cur_dice32", 11, 11},
 };
+static_assert(std::size(kCursorLooks) == CursorMode::kModeCount);
 
 }  // namespace
 

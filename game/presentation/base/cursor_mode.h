@@ -5,6 +5,7 @@
 // setting the current one does nothing. Each picture is fetched once (a
 // missing one stays missing). The game screen owns one.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +17,7 @@ class CursorMode {
   static constexpr int32_t kZoomIn = 1;
   static constexpr int32_t kZoomOut = 2;
   static constexpr int32_t kDice = 3;
+  static constexpr size_t kModeCount = 4;
 
   void Set(int32_t mode);
   int32_t Get() const { return mode_; }
@@ -23,6 +25,6 @@ class CursorMode {
  private:
   int32_t mode_ = kArrow;
   // Each mode's picture, by mode (null when missing), once fetched.
-  std::array<std::shared_ptr<TTexture>, 4> pictures_;
-  std::array<bool, 4> fetched_{};
+  std::array<std::shared_ptr<TTexture>, kModeCount> pictures_;
+  std::array<bool, kModeCount> fetched_{};
 };
