@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -19,6 +20,10 @@ struct TSimpleHttp::Request : THttpSink {
   std::string answer;
   std::FILE* file = nullptr;  // open only inside Run
   bool answer_too_large = false;
+  // Read and written by the worker only, once it runs.
+  std::chrono::steady_clock::time_point deadline;
+  int total_timeout_seconds = kHttpDefaultTotalTimeoutSeconds;
+  bool past_deadline = false;
   std::atomic<int> status{kHttpRunning};
   std::atomic<bool> abandoned{false};
 
@@ -32,7 +37,12 @@ struct TSimpleHttp::Request : THttpSink {
     return true;
   }
 
-  bool ShouldStop() override { return abandoned.load(std::memory_order_acquire); }
+  // The transport asks at least every 100 ms, also while the server trickles.
+  bool ShouldStop() override {
+    if (abandoned.load(std::memory_order_acquire)) return true;
+    past_deadline = std::chrono::steady_clock::now() >= deadline;
+    return past_deadline;
+  }
 
   void Finish(int final_status) { status.store(final_status, std::memory_order_release); }
 
@@ -83,6 +93,8 @@ void TSimpleHttp::Start(int flags) {
   request->transfer.post = post_;
   request->transfer.body = body_;
   request->transfer.stall_timeout_seconds = stall_timeout_seconds_;
+  request->total_timeout_seconds = total_timeout_seconds_;
+  request->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(total_timeout_seconds_);
   request->destination_file = destination_file_;
   current_ = request;
 
@@ -129,6 +141,8 @@ size_t TSimpleHttp::GetDataSize() const { return GetData() ? current_->answer.si
 // Zero would turn the check off and let a silent server hold the request forever.
 void TSimpleHttp::SetStallTimeout(int seconds) { stall_timeout_seconds_ = std::max(1, seconds); }
 
+void TSimpleHttp::SetTotalTimeout(int seconds) { total_timeout_seconds_ = std::max(1, seconds); }
+
 void TSimpleHttp::Abandon() {
   if (!current_) return;
   current_->abandoned.store(true, std::memory_order_release);
@@ -154,8 +168,15 @@ void TSimpleHttp::Request::Run(THttpTransport& transport, bool secure) {
     TraceLog("Error creating connection (%s) %d", way, result.code);
   } else if (answer_too_large) {
     TraceLog("HTTP answer refused: over %zu bytes", kHttpMaxMemoryAnswer);
+  } else if (past_deadline) {
+    TraceLog("HTTP request failed: no whole answer within %d s", total_timeout_seconds);
   }
   Finish(done ? kHttpDone : kHttpFailed);
+}
+
+bool HttpMayCarrySecret(const std::string& url) {
+  THttpAddress address;
+  return ParseHttpAddress(url, &address) && (address.secure || IsLoopbackHost(address.host));
 }
 
 std::string UrlEncode(std::string_view text) {

@@ -32,6 +32,10 @@ inline constexpr int kHttpDone = 1;
 inline constexpr int kHttpFailed = 2;
 inline constexpr int kHttpFileNotOpened = 3;
 
+// A score document takes seconds; a server that keeps a request alive with a
+// byte now and then is cut off after this.
+inline constexpr int kHttpDefaultTotalTimeoutSeconds = 60;
+
 // The largest answer kept in memory; a longer one fails the request.
 inline constexpr size_t kHttpMaxMemoryAnswer = size_t{4} << 20;
 
@@ -71,6 +75,10 @@ class TSimpleHttp {
   // How long a transfer may go on at under one byte a second before it
   // fails; 30 seconds unless set, at least 1. Takes effect at the next Start.
   void SetStallTimeout(int seconds);
+  // How long a request may run from its start to its last byte before it
+  // fails, however steadily the answer trickles in; 60 seconds unless set,
+  // at least 1. Takes effect at the next Start.
+  void SetTotalTimeout(int seconds);
 
  private:
   struct Request;
@@ -84,8 +92,13 @@ class TSimpleHttp {
   bool first_parameter_ = true;
   bool post_ = false;
   int stall_timeout_seconds_;
+  int total_timeout_seconds_ = kHttpDefaultTotalTimeoutSeconds;
   std::shared_ptr<Request> current_;
 };
+
+// Whether a request to that address may carry a secret (kHttpCarriesSecret):
+// an https address, or a plain one on this machine.
+bool HttpMayCarrySecret(const std::string& url);
 
 // Each of 24 characters, the space and  " # $ % & + , / : ; < = > ? @ [ \ ] ^ ` { | }
 // becomes "%" and its code in two upper-case hexadecimal digits; every other

@@ -217,6 +217,24 @@ TEST(SimpleHttpAnswer, StalledAnswerFailsAfterTheStallTimeOut) {
   EXPECT_EQ(http.GetData(), nullptr);
 }
 
+// Two bytes a second pass the stall rule (under one a second for 30 s) for
+// ever: only the request's own deadline ends it, and the connection closes.
+TEST_F(TracedHttpTest, TricklingAnswerFailsAtTheTotalDeadline) {
+  TFakeHttpServer server({TFakeHttpStep::Trickle(100000, 500ms)});
+  TSimpleHttp http;
+  http.SetTotalTimeout(3);
+  http.SetRequest(server.Url().c_str(), true);
+  const auto started = std::chrono::steady_clock::now();
+  http.Start(0);
+  EXPECT_EQ(WaitForHttpStatus(http, 20s), kHttpFailed);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(took, 3s);
+  EXPECT_LT(took, 10s);
+  EXPECT_EQ(http.GetData(), nullptr);
+  EXPECT_TRUE(server.WaitForClientCloses(1, 5s));
+  EXPECT_NE(Trace().find("no whole answer within 3 s"), std::string::npos) << Trace();
+}
+
 class SimpleHttpFileTest : public ::testing::Test {
  protected:
   TempFolder folder_;

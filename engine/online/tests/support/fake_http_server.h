@@ -33,25 +33,30 @@ struct TFakeHttpStep {
     kCutShort,  // announces declared_length bytes, sends body, then closes
     kSilent,    // sends nothing and waits until the client closes
     kHold,      // sends the header and body, then waits until the client closes
+    kTrickle,   // announces declared_length bytes, then sends one every trickle_interval until the client closes
   };
   Kind kind = Kind::kAnswer;
   int status = 200;
   std::string body;
   size_t declared_length = 0;  // Content-Length of kCutShort and kHold
   std::string extra_headers;   // whole header lines, each ending in "\r\n"
+  std::chrono::milliseconds trickle_interval{0};
 
   static TFakeHttpStep Answer(int status, std::string body) {
-    return {Kind::kAnswer, status, std::move(body), 0, std::string()};
+    return {Kind::kAnswer, status, std::move(body), 0, std::string(), {}};
   }
   static TFakeHttpStep Redirect(int status, const std::string& location, std::string body) {
-    return {Kind::kAnswer, status, std::move(body), 0, "Location: " + location + "\r\n"};
+    return {Kind::kAnswer, status, std::move(body), 0, "Location: " + location + "\r\n", {}};
   }
   static TFakeHttpStep CutShort(std::string sent, size_t declared_length) {
-    return {Kind::kCutShort, 200, std::move(sent), declared_length, std::string()};
+    return {Kind::kCutShort, 200, std::move(sent), declared_length, std::string(), {}};
   }
-  static TFakeHttpStep Silent() { return {Kind::kSilent, 0, std::string(), 0, std::string()}; }
+  static TFakeHttpStep Silent() { return {Kind::kSilent, 0, std::string(), 0, std::string(), {}}; }
   static TFakeHttpStep Hold(std::string sent, size_t declared_length) {
-    return {Kind::kHold, 200, std::move(sent), declared_length, std::string()};
+    return {Kind::kHold, 200, std::move(sent), declared_length, std::string(), {}};
+  }
+  static TFakeHttpStep Trickle(size_t declared_length, std::chrono::milliseconds interval) {
+    return {Kind::kTrickle, 200, std::string(), declared_length, std::string(), interval};
   }
 };
 
@@ -258,6 +263,19 @@ class TFakeHttpServer {
     changed_.notify_all();
   }
 
+  // One byte of the announced body at each interval, until the client
+  // closes (recorded as for a held connection) or the server stops.
+  void Trickle(int fd, const TFakeHttpStep& step) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
+    for (size_t sent = 0; sent < step.declared_length; ++sent) {
+      if (poll(fds, 2, static_cast<int>(step.trickle_interval.count())) < 0) continue;
+      if (fds[1].revents) return;
+      if (fds[0].revents) break;
+      if (send(fd, "x", 1, MSG_NOSIGNAL) != 1) break;
+    }
+    AwaitClientClose(fd);
+  }
+
   void Serve(int fd, const TFakeHttpStep& step) {
     TSeenHttpRequest request;
     if (!ReadRequest(fd, &request)) return;
@@ -277,6 +295,10 @@ class TFakeHttpServer {
     if (!SendAll(fd, head) || !SendAll(fd, step.body)) return;
     if (step.kind == TFakeHttpStep::Kind::kHold) {
       AwaitClientClose(fd);
+      return;
+    }
+    if (step.kind == TFakeHttpStep::Kind::kTrickle) {
+      Trickle(fd, step);
       return;
     }
     shutdown(fd, SHUT_WR);
