@@ -51,7 +51,9 @@ bool TDiskFileData::Open(const char* name, int mode) {
     }
     // A folder that takes no new files may still hold a writable file.
   }
-  stream_ = fopen(name, ModeString(mode));
+  // A FIFO or a device under a file's name would hang the open or feed
+  // endless bytes: only regular files are files here.
+  stream_ = platform::OpenRegularFile(name, ModeString(mode));
   return stream_ != nullptr;
 }
 

@@ -29,6 +29,29 @@ bool IsRegularFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::FILE* OpenRegularFile(const std::string& path, const char* mode) {
+  if (path.empty() || !mode) return nullptr;
+  int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  switch (mode[0]) {
+    case 'r': flags |= O_RDONLY; break;
+    case 'w': flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case 'a': flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return nullptr;
+  }
+  const int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  // Reads and writes of a regular file block as they always did.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(fd, mode);
+  if (!stream) close(fd);
+  return stream;
+}
+
 bool GetFileIdentity(const std::string& path, FileIdentity* identity) {
   struct stat st;
   if (path.empty() || stat(path.c_str(), &st) != 0) return false;
@@ -124,9 +147,11 @@ bool RenameFile(const std::string& from, const std::string& to) {
 
 bool RestrictToOwner(const std::string& path) {
   if (path.empty()) return false;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  // Not waiting for a reader of a FIFO of that name, nor changing one.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, S_IRUSR | S_IWUSR);
   if (fd < 0) return false;
-  const bool ok = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+  struct stat st;
+  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fchmod(fd, S_IRUSR | S_IWUSR) == 0;
   return close(fd) == 0 && ok;
 }
 

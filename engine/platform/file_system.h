@@ -41,6 +41,11 @@ bool RemoveFile(const std::string& path);
 // Pushes the stream's bytes through the C library and the system's cache to
 // the disk (fflush, then fsync). False when either fails.
 bool FlushToDisk(std::FILE* stream);
+// fopen for a regular file only: the mode is "r", "w" or "a", with or
+// without "b". The open itself never waits (a FIFO or a device named like a
+// user file would hold it until someone opened the other end), and anything
+// but a regular file is closed again at once: null then, with errno EINVAL.
+std::FILE* OpenRegularFile(const std::string& path, const char* mode);
 // Opens a new file for a replacement to be written into ("wb"), readable by
 // its owner only while it is written (one left by an earlier run is removed
 // first); null when it cannot be made.
@@ -62,7 +67,7 @@ bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp,
 // Makes the file readable and writable by its owner only (0600), for files
 // that hold secrets, creating it empty when missing: a replacement written
 // afterwards keeps those bits from its first byte on. False when the file
-// cannot be made or changed.
+// cannot be made or changed, or is not a regular file.
 bool RestrictToOwner(const std::string& path);
 
 // The current folder, empty when the system cannot give it.

@@ -1,8 +1,11 @@
 // TFile and the file functions over disk files.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,35 @@ TEST_F(FileTest, MissingFilesFailToOpenForReading) {
   EXPECT_TRUE(FileError(nullptr));
   EXPECT_EQ(FileGetc(nullptr), -1);
   EXPECT_EQ(FileTell(nullptr), -1);
+}
+
+// A FIFO under a user file's name held the open until its other end was
+// opened; a folder opened as an empty file. Both are refused at once.
+TEST_F(FileTest, OnlyRegularFilesOpenAndNothingWaits) {
+  ASSERT_EQ(mkfifo((root_ / "user/pipe.dat").c_str(), 0600), 0);
+  fs::create_directories(root_ / "user/folder.dat");
+  const struct {
+    const char* name;
+    int mode;
+  } cases[] = {
+      {"user:pipe.dat", kFileReadBinary},
+      {"user:pipe.dat", kFileAppendBinary},
+      {"user:folder.dat", kFileReadBinary},
+      {"user:folder.dat", kFileAppendText},
+  };
+  for (const auto& c : cases) {
+    auto opened = std::async(std::launch::async, [&c] { return FileOpen(c.name, c.mode); });
+    const bool in_time = opened.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    if (!in_time) {
+      // Both ends at once let a hanging open of either kind go on.
+      const int both = open((root_ / "user/pipe.dat").c_str(), O_RDWR | O_NONBLOCK);
+      if (both >= 0) close(both);
+    }
+    TFile* file = opened.get();
+    EXPECT_TRUE(in_time) << c.name << " mode " << c.mode;
+    EXPECT_EQ(file, nullptr) << c.name << " mode " << c.mode;
+    FileClose(file);
+  }
 }
 
 TEST_F(FileTest, GetcUngetcEofAndPositions) {

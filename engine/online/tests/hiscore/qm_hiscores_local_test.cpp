@@ -1,9 +1,13 @@
 // The client's local operations on the current user and score type, and
 // how it keeps them in "user:hiscore.dat".
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -108,6 +112,32 @@ TEST_F(QmHiscoresLocalTest, ADamagedFileIsIgnoredAndOverwrittenByTheNextSave) {
     client->AddScore(20, true, nullptr);
     EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos) << c.why;
   }
+}
+
+// A FIFO under the file's name held the start in its open until a writer
+// came, and the first save in its open until a reader came. It is refused
+// at once, and the save puts a real file in its place.
+TEST_F(QmHiscoresLocalTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(HiscoreFile().c_str(), 0600), 0);
+  auto run = std::async(std::launch::async, [this] {
+    auto client = MakeClient();
+    const int rows = client->GetTableCount(true);
+    client->AddScore(20, true, nullptr);
+    return rows;
+  });
+  int waits = 0;
+  while (run.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+    // Both ends at once let a hanging open of either kind go on.
+    const int both = open(HiscoreFile().c_str(), O_RDWR | O_NONBLOCK);
+    if (both >= 0) close(both);
+    ++waits;
+  }
+  EXPECT_EQ(run.get(), 0);
+  EXPECT_EQ(waits, 0) << "the client waited on the FIFO";
+  struct stat st;
+  ASSERT_EQ(stat(HiscoreFile().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos);
 }
 
 TEST_F(QmHiscoresLocalTest, AFileWithTooManyRowsKeepsTheFirstFiveHundredInScoreOrder) {
