@@ -60,12 +60,15 @@ void TQmHiscores::RequestScores(int category_index) {
   const TString table_id = valid_category ? categories_[static_cast<size_t>(category_index)].table_id : TString();
   if (valid_category) http_->AddParam("table", table_id.CStr());
   http_->AddParam("numScores", kRequestedScores);
-  if (!submitted_name_.IsEmpty()) http_->AddParam("username", submitted_name_.CStr());
+  // The account name marks the caller's row; like a password it crosses no
+  // network in the clear, and a plain address gets the table unmarked.
+  const bool sends_name = !submitted_name_.IsEmpty() && HttpMayCarrySecret(server_endpoint_.CStr());
+  if (sends_name) http_->AddParam("username", submitted_name_.CStr());
   const bool started =
       server_library_ && server_library_->RequestScores(game_handle_.CStr(), score_type_.CStr(),
                                                         valid_category ? table_id.CStr() : nullptr,
                                                         OrNull(submitted_name_));
-  StartRequest(false, started);
+  StartRequest(sends_name, started);
   pending_kind_ = kHiscorePendingScores;
 }
 

@@ -156,6 +156,33 @@ TEST_F(QmHiscoresRequestTest, ScoreAndCategoryRequestsSendTheirFieldsInOrder) {
   }
 }
 
+// The account name went out in the clear to a plain address in every score
+// request; it goes, like a password, to https or this machine only.
+TEST_F(QmHiscoresRequestTest, TheAccountNameGoesOnlyWhereAPasswordMay) {
+  const struct {
+    const char* endpoint;
+    bool name_sent;
+  } cases[] = {
+      {"https://scores.test/hs", true},
+      {"http://127.0.0.1:8080/hs", true},
+      {"http://localhost/hs", true},
+      {"http://scores.test/hs", false},
+      {"http://10.0.0.1/hs", false},
+  };
+  for (const auto& c : cases) {
+    fs::remove(HiscoreFile());
+    WriteBytes(root_ / "hiscoreserver.txt", c.endpoint);
+    auto client = MakeClient();
+    AddScoreAndMedals(*client);
+    client->SubmitScore("Ann", "pw", false, false);
+    client->RequestScores(0);
+    while (client->Poll(nullptr, 0, nullptr) == kHiscorePollBusy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string body = LastBodyOf("get");
+    EXPECT_EQ(body.find("username=Ann") != std::string::npos, c.name_sent) << c.endpoint << ": " << body;
+    EXPECT_NE(body.find("&numScores=500"), std::string::npos) << c.endpoint << ": the table is still asked for";
+  }
+}
+
 TEST_F(QmHiscoresRequestTest, TheLanguageOfHiscoreXmlCannotBeChanged) {
   WriteBytes(root_ / "hiscore.xml", "<hiscore><language>fr</language></hiscore>");
   auto client = MakeClient();
