@@ -8,8 +8,10 @@
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/string_table.h"
+#include "engine/foundation/trace_log.h"
 #include "engine/online/hiscore_window.h"
 #include "engine/online/server_submit.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/startup/screen.h"
@@ -175,6 +177,12 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
 
   TEvent event;
   for (platform->GetEvent(event); event.type != kEventQuit; platform->GetEvent(event)) {
+    // A quit signal ends the program as the quit question's "Yes" does,
+    // between events, so the game's last checkpoint stands whole.
+    if (const int signal_number = TakeQuitSignal()) {
+      TraceLog("Quit signal %d: the program ends", signal_number);
+      platform->PostQuitMessage(0);
+    }
     TWindowManager* events_manager = platform->GetWindowManager();
     if (!events_manager) continue;
     AppController* app = AppController::Instance();

@@ -15,7 +15,8 @@
 // entity layer's quit counter and runs "scripts/quitverify.lua" (which asks
 // first); a full-screen switch is stored as the preference; an activation
 // change tells the controller; every event but the quit then goes to the
-// window manager and counts toward the quit request.
+// window manager and counts toward the quit request. A quit signal
+// (quit_signals.h) posts the quit message, as the question's "Yes" does.
 //
 // Shut-down, in order: the game object, the entity layer's windows, the
 // controller, the asset cache, the screens' money packs, the

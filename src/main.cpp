@@ -1,5 +1,6 @@
 // The program: the game's settings, then the engine, which runs GameMain.
 #include "engine/online/xsell_window.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/startup/engine_main.h"
 #include "src/configure_engine_settings.h"
 #include "src/game_main.h"
@@ -8,6 +9,9 @@ int main(int argc, char** argv) {
   // The engine's own window type above the window system, registered when
   // the engine makes its window script.
   InstallXSellWindowType();
+  // SIGTERM and SIGINT end the game as its quit does, not through the
+  // close box's question.
+  InstallQuitSignalHandlers();
   ConfigureEngineSettings();
   return EngineMain(argc, argv, &GameMain, false);
 }

@@ -10,7 +10,7 @@ enum class TNativeEventKind : uint8_t {
   kMinimized,        // the window was minimised
   kRestored,         // the window was restored from the task bar
   kExpose,           // part of the window must be drawn again
-  kClose,            // the close box, the window manager's close, or a quit signal
+  kClose,            // the close box or the window manager's close
   kMouseMove,        // x, y
   kMouseButtonDown,  // button, x, y, modifiers
   kMouseButtonUp,    // button, x, y, modifiers

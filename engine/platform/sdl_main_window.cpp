@@ -22,6 +22,9 @@ std::unique_ptr<TSdlMainWindow> TSdlMainWindow::Create(const TMainWindowSpec& sp
   // The close box is the game's to answer; closing the window must not also
   // queue a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SIGTERM and SIGINT are the program's (quit_signals.h): SDL would make
+  // them a quit event, which reads as the close box.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("video: ") + SDL_GetError();
     return nullptr;

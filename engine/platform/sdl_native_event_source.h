@@ -5,7 +5,8 @@
 //                                  down as the focus came)
 //   minimised / restored           kMinimized / kRestored
 //   exposed                        kExpose
-//   window close, SDL_QUIT         kClose (the game decides; never a quit)
+//   window close, SDL_QUIT         kClose (the game decides; never a quit;
+//                                  the quit signals are not SDL's, quit_signals.h)
 //   pointer left the window        kMouseLeave
 //   motion, buttons, vertical wheel
 //   keys in the key table          kKeyDown / kKeyUp; other keys are dropped

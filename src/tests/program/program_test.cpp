@@ -1,17 +1,17 @@
 // The built program as a separate process: under the tests' X display it
-// starts and, asked to close once its window system is up (SIGTERM then
-// arrives as a close request), asks before it quits; without a display it
-// fails its start.
+// starts; the window's close box asks before it quits, while SIGTERM and
+// SIGINT end it at once with status 0; without a display it fails its
+// start.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +20,10 @@
 
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
+// Last: Xlib's macros (None, Bool, Status, ...) would rename what the
+// headers above declare.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -38,18 +42,43 @@ int WaitFor(pid_t child, std::chrono::milliseconds limit) {
   return -1;
 }
 
-// The process has a handler of its own for SIGTERM (the window system's
-// start-up installs one that turns it into a close request).
-bool CatchesTerminate(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("SigCgt:", 0) == 0) {
-      const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-      return (caught >> (SIGTERM - 1)) & 1u;
+// The program's top-level window on the display: the child of the root
+// whose _NET_WM_PID is the process; 0 when it has none (yet).
+Window ProgramWindow(Display* display, pid_t pid) {
+  const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pid_atom == None) return 0;
+  Window root_return = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data && items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+      found = children[i];
     }
+    if (data) XFree(data);
   }
-  return false;
+  if (children) XFree(children);
+  return found;
+}
+
+// What a window manager sends when the user clicks the close box.
+void CloseWindow(Display* display, Window window) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
 }
 
 // Starts the built program with its own data folder (so that a copy of the
@@ -109,29 +138,40 @@ bool HasSocket(const fs::path& folder) {
   return false;
 }
 
-// Asked to close (SIGTERM arrives as a close request), it asks the player
-// first and goes on running, also when asked again; the answer itself is
-// checked in process (tests/end).
-TEST(Program, StartsAndAsksBeforeClosing) {
+// The close box asks the player first and the program goes on running,
+// also when asked again (the answer itself is checked in process,
+// tests/end); SIGTERM and SIGINT end it as the question's "Yes" does, with
+// status 0. Left to SDL, both signals became close requests and the
+// program sat on the question until it was killed.
+TEST(Program, TheCloseBoxAsksAndTheQuitSignalsEnd) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  TempFolder folder;
-  ASSERT_FALSE(folder.Path().empty());
-  const pid_t child = StartProgram(folder, false);
-  ASSERT_GT(child, 0);
-  bool started = false;
-  for (int i = 0; i < 1000 && !started; ++i) {
-    started = CatchesTerminate(child);
-    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const pid_t child = StartProgram(folder, false);
+    ASSERT_GT(child, 0);
+    Window window = 0;
+    for (int i = 0; i < 1000 && !window; ++i) {
+      window = ProgramWindow(display, child);
+      if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(window, 0u) << "the program's window appears";
+    const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
+    EXPECT_TRUE(HasSocket(user_folder)) << "the first instance listens for raise requests";
+    for (int i = 0; window && i < 2; ++i) {
+      CloseWindow(display, window);
+      EXPECT_EQ(WaitFor(child, std::chrono::seconds(1)), -1) << "still running after close box " << i + 1;
+    }
+    kill(child, signal_number);
+    EXPECT_EQ(ExitStatus(child), 0);
+    const std::string log = engine_test::ReadFile((user_folder / "logfile.txt").string());
+    EXPECT_NE(log.find("Quit signal " + std::to_string(signal_number) + ": the program ends"), std::string::npos)
+        << log;
   }
-  EXPECT_TRUE(started) << "the window system's start-up takes over SIGTERM";
-  const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
-  EXPECT_TRUE(HasSocket(user_folder)) << "the first instance listens for raise requests";
-  for (int i = 0; i < 2; ++i) {
-    kill(child, SIGTERM);
-    EXPECT_EQ(WaitFor(child, std::chrono::seconds(1)), -1) << "still running after close request " << i + 1;
-  }
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  XCloseDisplay(display);
 }
 
 // Without a display SDL would open an invisible window; the start fails
