@@ -51,6 +51,7 @@ AppController* AppController::Create() {
   Destroy();
   g_instance = new AppController();
   AppServices::Install(g_instance);
+  SetHiscoreServices(g_instance);
   // Re-selects the stored user: the high-score client's name, the volumes.
   g_instance->SetCurrentUser(g_instance->GetCurrentUser());
   return g_instance;
@@ -61,6 +62,7 @@ AppController* AppController::Instance() { return g_instance; }
 void AppController::Destroy() {
   if (!g_instance) return;
   if (AppServices::Instance() == g_instance) AppServices::Install(nullptr);
+  if (GetHiscoreServices() == g_instance) SetHiscoreServices(nullptr);
   delete g_instance;
   g_instance = nullptr;
 }
@@ -203,6 +205,14 @@ void AppController::SetCurrentUser(int index) {
   if (index < 0) return;
   hiscores_->SetParameter(kUserNameParameter, GetCurrentUserName());
   ApplyUserVolumes();
+}
+
+TString AppController::GetUserPreference(const TString& key) {
+  return prefs_->GetString(key, "", GetCurrentUser());
+}
+
+void AppController::SetUserPreference(const TString& key, const TString& value) {
+  prefs_->SetString(key, value, GetCurrentUser(), true);
 }
 
 void AppController::ChangeCurrentUserName(const TString& name) {

@@ -3,7 +3,8 @@
 // the users and their options in the preference store "user:prefsdb.dat",
 // the display mode, the sound volumes, the high-score client with its
 // medals, and the flags the menus and the game screen share. The game
-// reaches it as its AppServices, which Create installs and Destroy removes.
+// reaches it as its AppServices, the high-score and submission windows as
+// their HiscoreServices; Create installs both and Destroy removes them.
 //
 // Preferences: install-wide "curuser" (-1 none) and "fullscreen" (1); per
 // user "name", "soundlevel" and "musiclevel" (0 to 1000, 750) and
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "engine/foundation/tstring.h"
+#include "engine/online/hiscore_services.h"
 #include "engine/script/script_bindings.h"
 #include "game/presentation/base/app_services.h"
 
@@ -24,7 +26,7 @@ class TPrefs;
 class TQmHiscores;
 struct lua_State;
 
-class AppController : public AppServices {
+class AppController : public AppServices, public HiscoreServices {
  public:
   static constexpr int kDisplayWidth = 800;
   static constexpr int kDisplayHeight = 600;
@@ -70,6 +72,11 @@ class AppController : public AppServices {
   TString GetUserName(int index) override;
   TPrefs* GetPrefs() override { return prefs_.get(); }
   TQmHiscores* GetHiscores() override { return hiscores_.get(); }
+
+  // HiscoreServices (GetHiscores and GetGameMode above serve both).
+  void SetGameMode(int mode) override { SetCurrentGameMode(mode); }
+  TString GetUserPreference(const TString& key) override;
+  void SetUserPreference(const TString& key, const TString& value) override;
 
   // [Script functions], in the order they are bound.
   bool ToggleFullScreen() override;

@@ -10,6 +10,7 @@
 #include "engine/foundation/config.h"
 #include "engine/foundation/prefs.h"
 #include "engine/foundation/task.h"
+#include "engine/online/hiscore_services.h"
 #include "engine/online/hiscore_window.h"
 #include "engine/online/server_submit.h"
 #include "engine/platform/fake_audio_device.h"
@@ -170,6 +171,12 @@ class RegistrationProbe : public TTask {
              (script->FindWindowType("SubmitWindow") == TServerSubmit::GetFactory() ? "SubmitWindow " : "");
     script->DoLuaString("gSetup = type(GetLuaServerSubmitSetupVars)");
     *seen_ += script->GetGlobalString("gSetup").CStr();
+    // The windows reach the controller's client through the services.
+    HiscoreServices* services = GetHiscoreServices();
+    AppController* app = AppController::Instance();
+    if (services && services == app && GetServicesHiscores() == app->GetHiscores() && app->GetHiscores()) {
+      *seen_ += " services";
+    }
     PushCloseAndAnswer(*native_);
     return false;
   }
@@ -187,7 +194,8 @@ TEST_F(GameMainTest, RegistersTheHighScoreAndSubmissionWindows) {
     platform->AddTask(new RegistrationProbe(platform, &native_, &seen));
     EXPECT_EQ(GameMain(platform, command_line), 0);
   });
-  EXPECT_EQ(seen, "HiscoreWindow SubmitWindow function");
+  EXPECT_EQ(seen, "HiscoreWindow SubmitWindow function services");
+  EXPECT_EQ(GetHiscoreServices(), nullptr) << "removed with the controller";
 }
 
 // Runs in the main routine's event pump: a button click played through the
