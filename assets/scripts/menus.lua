@@ -430,10 +430,11 @@ local function ResultsScreen()
     MenuText("biggest.investor", "", 420, 420, 340, 24, 15, kVAlignCenter),
     MenuText("biggest.profitable", "", 420, 448, 220, 24, 15, kVAlignCenter),
     Bitmap { name = "biggest.profitable.img", x = 650, y = 451, image = "menu/ico_brown" },
-    MenuButton("btn.done", "menu.results.done", 230, 520, function() OnDone() end),
-    MenuButton("btn.rematch", "menu.results.rematch", 410, 520, function()
+    MenuButton("btn.done", "menu.results.done", 140, 520, function() OnDone() end),
+    MenuButton("btn.rematch", "menu.results.rematch", 320, 520, function()
       if OnRematch() then StartGame() end
     end, "tip.results.rematch"),
+    MenuButton("btn.hiscores", "menu.results.hiscores", 500, 520, function() DoModal("scripts/hiscores.lua") end),
     AchievementWindow())
 end
 

@@ -12,6 +12,7 @@
 #include "game/menus/menu_root.h"
 #include "game/menus/menu_summary.h"
 #include "game/menus/results_ranking.h"
+#include "game/menus/results_score.h"
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/game_model.h"
@@ -122,6 +123,11 @@ void TResultsMenu::Show() {
     menus::ShowPanelImages(this, row, order[index], static_cast<int>(player->GetData()->mover_type()));
   }
   if (model) FillRecords(*model);
+  // Once per game: the screen is built with each menu tree.
+  if (model && !score_recorded_) {
+    score_recorded_ = true;
+    RecordResultScore(*model);
+  }
   MenuWindow::Show();
 }
 

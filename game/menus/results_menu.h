@@ -7,8 +7,9 @@
 // passes the achievement notifications still queued from the game to its
 // pop-up ("achievement_popup", over its sibling "modal_background") one at
 // a time: the pop-up reports each done to the achievement manager when it
-// closes. "OnDone" goes to the main menu, "OnRematch" restarts the same
-// game.
+// closes. It records the current user's final net worth in the local
+// high-score table (results_score.h), which its "High scores" button shows.
+// "OnDone" goes to the main menu, "OnRematch" restarts the same game.
 //
 // It is the achievement manager's listener from its Show until it is
 // destroyed.
@@ -57,5 +58,6 @@ class TResultsMenu : public MenuWindow, public AchievementListener {
   TText* net_worth_texts_[kRows] = {};
   AchievementPopup* achievement_popup_ = nullptr;
   AchievementManager* achievement_manager_ = nullptr;
+  bool score_recorded_ = false;
   TScriptBindings bindings_;
 };

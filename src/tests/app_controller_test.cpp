@@ -7,12 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/cipher.h"
 #include "engine/foundation/config.h"
 #include "engine/foundation/prefs.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/virtual_paths.h"
+#include "engine/online/hiscore_services.h"
 #include "engine/online/qm_hiscores.h"
 #include "engine/platform/fake_audio_device.h"
 #include "engine/sound/sound_manager.h"
@@ -21,6 +23,11 @@
 #include "engine/windows/tests/support/window_script_test_support.h"
 #include "engine/windows/tests/support/windows_test_support.h"
 #include "game/ai/ai.h"
+#include "game/ai/simulated_game.h"
+#include "game/menus/results_score.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
 #include "game/presentation/base/app_services.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/player_profile_manager.h"
@@ -215,6 +222,71 @@ TEST_F(AppControllerTest, ScoresAndMedals) {
   EXPECT_EQ(Eval("GetMedalGameData(1)"), "12345");
   EXPECT_EQ(Eval("NumMedalsToSubmit()"), "2");
   EXPECT_EQ(app->GetHiscores()->GetTableCount(true), 1) << "the user's best only";
+}
+
+// The high-score and submission windows reach the client, the game mode and
+// the current user's preferences through the controller.
+TEST_F(AppControllerTest, TheHighScoreWindowsReachTheControllersServices) {
+  AppController* app = Start();
+  ASSERT_EQ(GetHiscoreServices(), app);
+  EXPECT_EQ(GetServicesHiscores(), app->GetHiscores());
+  Run("CreateNewUser('Ann') CreateNewUser('Bob')");
+  HiscoreServices* services = GetHiscoreServices();
+  services->SetGameMode(1);
+  EXPECT_EQ(app->GetGameMode(), 1);
+  services->SetUserPreference("_anonusername", "Bobby");
+  EXPECT_STREQ(services->GetUserPreference("_anonusername").CStr(), "Bobby");
+  EXPECT_STREQ(Prefs().GetString("_anonusername", "", 1).CStr(), "Bobby") << "the current user's";
+  EXPECT_STREQ(Prefs().GetString("_anonusername", "", 0).CStr(), "");
+  AppController::Destroy();
+  EXPECT_EQ(GetHiscoreServices(), nullptr);
+}
+
+// A finished game's score goes to the local table of the current user's
+// seat through the controller's "LogHighScore"; a lone human player becomes
+// the user when the current one did not play.
+TEST_F(AppControllerTest, AFinishedGameRecordsTheCurrentUsersNetWorth) {
+  struct Case {
+    const char* why;
+    std::vector<const char*> users;  // made in order; the last is current
+    std::vector<const char*> seats;  // nullptr: a computer seat
+    int recorded_seat;
+    const char* user_after;
+  } cases[] = {
+      {"the lone human, no user yet", {}, {nullptr, "Ann"}, 1, "Ann"},
+      {"the current user among two humans", {"Ann", "Bob"}, {"Ann", "Bob"}, 1, "Bob"},
+      {"the lone human, the current user absent", {"Ann"}, {"Zed", nullptr}, 0, "Zed"},
+      {"two humans, neither the current user", {}, {"Ann", "Bob"}, -1, ""},
+      {"only computers", {"Ann"}, {nullptr, nullptr}, -1, "Ann"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempFolder folder;
+    SetDataFolders(folder.Path().c_str(), "", "");
+    AppController* app = Start();
+    for (const char* name : c.users) Run(std::string("CreateNewUser('") + name + "')");
+    SimulationSetup setup;
+    setup.seed = 3;
+    setup.seats.clear();
+    for (const char* name : c.seats) setup.seats.push_back(name ? SeatKind::kRandom : SeatKind::kComputer);
+    std::unique_ptr<GameModel> model = MakeSimulatedGame(setup);
+    for (size_t i = 0; i < c.seats.size(); ++i) {
+      model->GetPlayer(static_cast<int>(i))->GetData()->set_name(c.seats[i] ? c.seats[i] : "Computer");
+    }
+    EXPECT_EQ(RecordResultScore(*model), c.recorded_seat);
+    EXPECT_STREQ(app->GetCurrentUserName().CStr(), c.user_after);
+    TQmHiscores* scores = app->GetHiscores();
+    ASSERT_EQ(scores->GetTableCount(true), c.recorded_seat >= 0 ? 1 : 0);
+    if (c.recorded_seat >= 0) {
+      char name[64] = "";
+      int score = 0;
+      ASSERT_TRUE(scores->GetEntry(true, 0, nullptr, name, sizeof name, nullptr, &score, nullptr, 0));
+      EXPECT_STREQ(name, c.user_after);
+      EXPECT_EQ(score, model->GetPlayer(c.recorded_seat)->GetWorth());
+    }
+    AppController::Destroy();
+    SetDataFolders(user_.Path().c_str(), "", "");
+  }
 }
 
 // The menus' window functions: back to the root screen, the generic

@@ -251,6 +251,7 @@ KESTRANE_GENERATED_ASSET("ui/menu/background.png", WriteBackground);
 KESTRANE_GENERATED_ASSET("ui/menu/logo.png", WriteLogo);
 KESTRANE_GENERATED_ASSET("ui/menu/dropdown.png", (WritePanel<290, 60>));
 KESTRANE_GENERATED_ASSET("ui/menu/row.png", (WritePanel<760, 76>));
+KESTRANE_GENERATED_ASSET("ui/menu/hiscore_panel.png", (WritePanel<560, 404>));
 KESTRANE_GENERATED_ASSET("ui/menu/slot_card.png", WriteSlotCard);
 KESTRANE_GENERATED_ASSET("ui/menu/slot_empty.png", WriteSlotEmpty);
 KESTRANE_GENERATED_ASSET("ui/menu/card_shadow.png", WriteCardShadow);

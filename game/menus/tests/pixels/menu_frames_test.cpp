@@ -1,6 +1,7 @@
 // The shipped menu layouts drawn through the program's own start-up (the
 // test display, Mesa's OpenGL under Xvfb): the main menu, the load menu
-// over two saved games and the results of an ended game, each compared
+// over two saved games, the results of an ended game and the high-score
+// window over them (a name of sixteen wide letters, the largest score), each compared
 // with its committed reference picture (reference_frame.h: a mismatch
 // writes <name>_actual.png and <name>_difference.png into the build
 // folder). No text shows the missing-string mark.
@@ -15,6 +16,9 @@
 #include <vector>
 
 #include "engine/foundation/tests/temp_folder.h"
+#include "engine/online/hiscore_window.h"
+#include "engine/online/qm_hiscores.h"
+#include "engine/online/tests/windows/fake_hiscore_services.h"
 #include "engine/platform/synthetic_input.h"
 #include "engine/startup/tests/support/reference_frame.h"
 #include "engine/windows/modal_window.h"
@@ -94,6 +98,7 @@ int MenuFramesMain(TPlatform* platform, const TString&) {
   manager->RegisterWindowType("Tooltip", TooltipWindow::GetFactory());
   manager->RegisterWindowType("TextEdit", TCustomTextEdit::GetFactory());
   manager->RegisterWindowType("AchievementPopup", AchievementPopup::GetFactory());
+  manager->RegisterWindowType("HiscoreWindow", THiscore::GetFactory());
   auto sounds = std::make_unique<SoundBank>();
   FakeAppServices app;
   InstallComputerPlayers();
@@ -120,6 +125,28 @@ int MenuFramesMain(TPlatform* platform, const TString&) {
   controller->Update(0);
   OpenMenus(platform, manager);
   Capture(platform, manager, "menus_results");
+  {
+    // The local table as the results' button opens it.
+    TQmHiscores client(false);
+    client.SetParameter(kHiscoreParameterScoreType, online_windows_test::kModeScoreTypes[0]);
+    const std::pair<const char*, int> rows[] = {
+        {"WWWWWWWWWWWWWWWW", 2147483647}, {"Ann", 1234567}, {"Bob", 98000}, {"Cid", -4200}};
+    for (const auto& [name, score] : rows) {
+      client.SetParameter(kHiscoreParameterUserName, name);
+      client.AddScore(score, true, nullptr);
+    }
+    online_windows_test::FakeHiscoreServices services;
+    services.client = &client;
+    SetHiscoreServices(&services);
+    auto* dialog = new TModalWindow();
+    dialog->SetName("HiscoreDlg");
+    manager->PushModal(dialog);
+    manager->RunScriptFile(dialog, "scripts/hiscores.lua");
+    Capture(platform, manager, "menus_hiscores");
+    manager->DoPopModal("HiscoreDlg");
+    PumpEvents(platform, manager);
+    SetHiscoreServices(nullptr);
+  }
   manager->DoPopModal("KestraneMenusDlg");
   PumpEvents(platform, manager);
 
@@ -128,7 +155,7 @@ int MenuFramesMain(TPlatform* platform, const TString&) {
   return 0;
 }
 
-TEST(MenuFrames, TheMainLoadAndResultsScreensDrawTheirReferenceFrames) {
+TEST(MenuFrames, TheMainLoadResultsAndHighScoreScreensDrawTheirReferenceFrames) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X server: DISPLAY is unset";
   const fs::path previous_folder = fs::current_path();
   TempFolder folder;
@@ -144,7 +171,7 @@ TEST(MenuFrames, TheMainLoadAndResultsScreensDrawTheirReferenceFrames) {
   ASSERT_TRUE(run.started) << "the program's start-up failed";
   EXPECT_TRUE(run.missing_labels.empty()) << run.missing_labels.front();
 
-  ASSERT_EQ(run.frames.size(), 3u);
+  ASSERT_EQ(run.frames.size(), 4u);
   for (const auto& [name, frame] : run.frames) {
     ASSERT_EQ(frame.size(), static_cast<size_t>(kFrameWidth) * kFrameHeight) << name << ": no frame read";
     const std::string reference = std::string(KESTRANE_TEST_DATA) + "/" + name + ".png";

@@ -231,6 +231,29 @@ TEST_F(ResultsTest, RowsRecordsAndTheMostProfitableGroup) {
   EXPECT_TRUE(ShowsPicture(results, "biggest.profitable.img", "menu/ico_azure"));
 }
 
+// A finished game left no score: the lone human player becomes the user
+// and their final net worth goes to "LogHighScore", once however often the
+// screen shows.
+TEST_F(ResultsTest, TheLoneHumanPlayersNetWorthIsLoggedOnce) {
+  ASSERT_TRUE(script_->DoLuaString(
+      "gCalls = ''\n"
+      "function CreateNewUser(name) gCalls = gCalls .. 'user ' .. name .. ';' end\n"
+      "function SetCurrentUser(index) gCalls = gCalls .. 'select ' .. index .. ';' end\n"
+      "function LogHighScore(score, medal1, medal2)\n"
+      "  gCalls = gCalls .. 'log ' .. score .. ' ' .. tostring(medal1) .. ' ' .. tostring(medal2) .. ';'\n"
+      "end"));
+  auto model = MakeGame({SeatKind::kComputer, SeatKind::kRandom, SeatKind::kComputer});
+  const int32_t worth = model->GetPlayer(1)->GetWorth();
+  MenuRoot* root = OpenResults(std::move(model));
+  ASSERT_NE(root, nullptr);
+  MenuWindow* results = root->GetScreen("resultsmenu");
+  ASSERT_TRUE(results->IsShown());
+  results->Show();
+  EXPECT_EQ(std::string(script_->GetGlobalString("gCalls").CStr()),
+            "user Seat1;log " + std::to_string(worth) + " false false;");
+  EXPECT_TRUE(Shown(results, "btn.hiscores"));
+}
+
 TEST(MostProfitableGroup, TheFirstLargestTallyOrNone) {
   GameModelData_Stats stats;
   GameStats view(nullptr, &stats);
