@@ -46,7 +46,9 @@ namespace {
 
 bool FitsWindow(const TText& text) {
   const TRect bounds = text.GetTextBounds();
-  return bounds.right - bounds.left <= text.GetWidth() && bounds.bottom - bounds.top <= text.GetHeight();
+  // A word too long for the width breaks onto a second line.
+  return text.GetLayout()->GetLineCount() <= 1 && bounds.right - bounds.left <= text.GetWidth() &&
+         bounds.bottom - bounds.top <= text.GetHeight();
 }
 
 }  // namespace

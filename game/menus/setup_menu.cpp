@@ -259,20 +259,25 @@ int SetupMenu::CountPlayerRows() const {
   return count;
 }
 
-bool SetupMenu::IsSetupValid() {
+const char* SetupMenu::GetStartRefusal() {
+  if (CountPlayerRows() < kMinPlayers) return "menu.setup.why.players";
   for (int row = 1; row <= kRows; ++row) {
     const int type = row_types_[row - 1];
     if (type == kNone) continue;
     // The row plays the profile it shows: one that is stored, of its kind.
     const std::string name = GetRowProfileName(row);
     const Profile* profile = name.empty() ? nullptr : KestraneGame::Instance()->GetProfiles().FindBySetupName(name);
-    if (!profile || !profile->GetPlayer() || profile->GetPlayer()->IsComputer() != (type == kComputer)) return false;
+    if (!profile || !profile->GetPlayer() || profile->GetPlayer()->IsComputer() != (type == kComputer)) {
+      return "menu.setup.why.profile";
+    }
     for (int later = row + 1; later <= kRows; ++later) {
-      if (row_types_[later - 1] != kNone && row_tokens_[later - 1] == row_tokens_[row - 1]) return false;
+      if (row_types_[later - 1] != kNone && row_tokens_[later - 1] == row_tokens_[row - 1]) return "menu.setup.why.token";
     }
   }
-  return CountPlayerRows() >= kMinPlayers;
+  return nullptr;
 }
+
+bool SetupMenu::IsSetupValid() { return GetStartRefusal() == nullptr; }
 
 bool SetupMenu::Update() {
   if (!IsShown()) return true;
@@ -283,9 +288,13 @@ bool SetupMenu::Update() {
                     list->GetScrollOffset() <= list->GetProfileCount() - kEntries);
     menus::SetShown(FindChild(TString::Format("upbutton_%d", row), -1), list->GetScrollOffset() != 0);
   }
-  const bool valid = IsSetupValid();
-  menus::SetShown(FindChild("start", -1), valid);
-  menus::SetShown(FindChild("start_disabled", -1), !valid);
+  const char* refusal = GetStartRefusal();
+  menus::SetShown(FindChild("start", -1), !refusal);
+  menus::SetShown(FindChild("start_disabled", -1), refusal);
+  // The screen says why Start is not offered.
+  if (TText* why = menus::OptionalChild<TText>(this, "start_why")) {
+    menus::SetText(why, refusal ? menus::MenuString(refusal) : TString());
+  }
   return true;
 }
 

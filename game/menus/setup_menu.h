@@ -98,6 +98,8 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
   // The set-up rule of the start button: at least kMinPlayers rows play,
   // each shows a stored profile of its kind, no two share a token.
   bool IsSetupValid();
+  // Why the set-up may not start (a string-table label), or null.
+  const char* GetStartRefusal();
   // The rows that are not empty.
   int CountPlayerRows() const;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/markup.h"
+#include "engine/render/text_layout.h"
 #include "engine/windows/button.h"
 #include "engine/windows/text.h"
 #include "game/menus/custom_text_edit.h"
@@ -33,9 +34,11 @@ class SetupRowsTest : public SetupMenuTest {
       EXPECT_EQ(setup->GetRowType(row), expected.type) << "row " << row;
       EXPECT_EQ(RowName(setup, row), expected.name) << "row " << row;
       if (expected.type != SetupMenu::kNone) {
-        EXPECT_EQ(Label(setup, "player" + std::to_string(row) + "_profile_name"),
-                  EscapeMarkup(TString(expected.name.c_str())).CStr())
-            << "row " << row << " shows what it plays";
+        // Escaped, after the smaller font of a long name.
+        const std::string label = Label(setup, "player" + std::to_string(row) + "_profile_name");
+        const std::string shown = EscapeMarkup(TString(expected.name.c_str())).CStr();
+        EXPECT_TRUE(label.size() >= shown.size() && label.compare(label.size() - shown.size(), shown.size(), shown) == 0)
+            << "row " << row << " shows " << label;
       }
     }
     Frame();
@@ -148,10 +151,13 @@ TEST_F(SetupRowsTest, ARowWithoutAProfileLeftAsksForOne) {
     EXPECT_EQ(RowName(setup, 2), "Bob");
     Frame();
     EXPECT_FALSE(Shown(setup, "start"));
+    EXPECT_EQ(Label(setup, "start_why"), Text("menu.setup.why.profile"));
     EXPECT_EQ(Eval("OnSetupStartGame()"), "false");
   }
 }
 
+// Start stays hidden with fewer than two rows playing, and the screen says
+// why; a game of computers only starts like any other.
 TEST_F(SetupRowsTest, StartWantsTwoPlayersAndTakesComputersOnly) {
   AddProfile(kProfileHuman, "Ann");
   AddProfile(kProfileComputer, "Cpu");
@@ -181,6 +187,7 @@ TEST_F(SetupRowsTest, StartWantsTwoPlayersAndTakesComputersOnly) {
     Frame();
     EXPECT_EQ(Shown(setup, "start"), c.players > 0);
     EXPECT_EQ(Shown(setup, "start_disabled"), c.players == 0);
+    EXPECT_EQ(Label(setup, "start_why"), c.players > 0 ? "" : Text("menu.setup.why.players")) << "the screen says why";
     EXPECT_EQ(Eval("OnSetupStartGame()"), c.players > 0 ? "true" : "false");
     if (c.players > 0) {
       std::unique_ptr<GameModel> slot = Slot0();
@@ -212,7 +219,8 @@ TEST_F(SetupRowsTest, NamesShowAsTypedAndFitTheirBoxes) {
     ASSERT_NE(text, nullptr);
     const TRect bounds = text->GetTextBounds();
     EXPECT_LE(bounds.right - bounds.left, text->GetWidth()) << name;
-    EXPECT_LE(bounds.bottom - bounds.top, text->GetHeight()) << name << ": one line";
+    EXPECT_LE(bounds.bottom - bounds.top, text->GetHeight()) << name;
+    EXPECT_EQ(text->GetLayout()->GetLineCount(), 1) << name;
   }
   TText* entry = Child<TText>(Entry(2, 0), "label");
   ASSERT_NE(entry, nullptr);
