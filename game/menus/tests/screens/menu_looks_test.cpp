@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
@@ -137,6 +138,9 @@ TEST_F(MenuLooksTest, TheFirstProfileEditorShowsItsNameBoxCaretAndChosenToken) {
   EXPECT_TRUE(box_rect.left <= field_rect.left && box_rect.right >= field_rect.right &&
               box_rect.top <= field_rect.top && box_rect.bottom >= field_rect.bottom);
   EXPECT_EQ(manager_->GetFocus(), field) << "typing goes to the name, where the caret blinks";
+  field->SetLabel(std::string(16, 'W').c_str());
+  EXPECT_LE(field->GetTextBounds().right, field->GetWidth()) << "the longest name fits its box";
+  EXPECT_EQ(field->GetLayout()->GetLineCount(), 1);
 
   int chosen = 0;
   for (int column = 1; column <= 6; ++column) {
