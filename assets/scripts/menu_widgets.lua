@@ -23,8 +23,11 @@ function MenuText(name, label, x, y, w, h, size, flags, font)
   }
 end
 
--- A push button with a centred caption; tip: a string-table label.
-function MenuButton(name, caption, x, y, command, tip, w, h)
+-- A push button with a centred caption; tip: a string-table label, shown
+-- at (tipX, tipY), by default right of the button. The point is where the
+-- hint's text begins on the screen (see MenuTooltip): x and y count from
+-- the screen's corner only for a button whose parents lie there.
+function MenuButton(name, caption, x, y, command, tip, w, h, tipX, tipY)
   w = w or 160
   h = h or 40
   return ButtonType {
@@ -32,6 +35,7 @@ function MenuButton(name, caption, x, y, command, tip, w, h)
     x = x, y = y, w = w, h = h,
     graphics = { "interface/button_up", "interface/button_down", "interface/button_over" },
     tooltip = tip,
+    tooltip_x = tipX or (x + w + 8), tooltip_y = tipY or (y + (h - 18) / 2),
     command = command,
     MenuText("label", caption, 0, 0, w, h, 16),
   }
@@ -88,11 +92,20 @@ function MenuSlider(name, x, y, w)
   }
 end
 
+-- The hint the menu buttons share, as the game screen's: the screen's size
+-- with its text at the middle, so that the point a button gives is where
+-- the text begins. It must come before the windows it serves, behind
+-- them: shown, it would otherwise take the pointer from the button.
 function MenuTooltip()
   return TooltipType {
     name = "tooltip",
-    x = 0, y = 0, w = 220, h = 28,
-    MenuText("tooltip_text", "", 4, 2, 212, 24, 13, kHAlignCenter + kVAlignCenter, MenuPlain),
+    x = 0, y = 0, w = 800, h = 600,
+    Text {
+      name = "tooltip_text", label = "",
+      x = 400, y = 300, w = 320, h = 20,
+      -- Light on the menus' grey.
+      font = { MenuPlain, 14, MenuPaper },
+    },
   }
 end
 
@@ -119,8 +132,9 @@ function SlotRows(y, onSlot, onDelete)
     })
     table.insert(rows, MenuText(string.format("saveslot.0%d.time", n), "", 380, top + 12, 220, 24, 13, kVAlignCenter, MenuPlain))
     table.insert(rows, MenuText(string.format("saveslot.0%d.saved", n), "", 380, top + 40, 220, 24, 13, kVAlignCenter, MenuPlain))
+    -- Its hint below it: beside it lies the screen's edge.
     table.insert(rows, MenuButton(string.format("btn.delete.0%d", n), "menu.slot.delete", 630, top + 18,
-                                  function() onDelete(index) end, "tip.slot.delete"))
+                                  function() onDelete(index) end, "tip.slot.delete", nil, nil, 630, top + 62))
   end
   return rows
 end

@@ -1,7 +1,7 @@
 -- The menus, opened with DoModal('scripts/menus.lua') by the main loop and
 -- by a game screen that leaves: the modal "KestraneMenusDlg" holding the
--- MenuRoot, whose direct children are the screens with their fixed names
--- and the shared tooltip. Every screen hides itself once built; the root
+-- MenuRoot, whose direct children are the shared tooltip (behind them)
+-- and the screens with their fixed names. Every screen hides itself once built; the root
 -- then shows the results (a game has just ended) or the main menu.
 --
 -- A game is played by closing the menus and opening the game screen: after
@@ -21,6 +21,12 @@ end
 local function MainMenuScreen()
   return Build(MainMenu, { name = "mainmenu", x = 0, y = 0, w = 800, h = 600 }, {
     Bitmap { name = "logo", x = 220, y = 40, image = "ui/menu/logo" },
+    Text {
+      name = "logo_title", label = "windowtitle",
+      x = 220, y = 44, w = 360, h = 58,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { MenuBold, 44, MenuPaper },
+    },
     MenuButton("btn.continue", "menu.main.continue", 320, 160, function()
       OnMainMenuButtonContinue()
       StartGame()
@@ -30,8 +36,9 @@ local function MainMenuScreen()
     MenuButton("btn.rules", "menu.main.rules", 320, 310, function() OnMainMenuButtonRules() end, "tip.menu.rules"),
     MenuButton("btn.options", "menu.main.options", 320, 360, function() OnMainMenuButtonOptions() end,
                "tip.menu.options"),
+    -- Below the buttons, clear of the title.
     Bitmap {
-      name = "game_saved", x = 250, y = 100, image = "ui/menu/saved_notice",
+      name = "game_saved", x = 250, y = 420, image = "ui/menu/saved_notice",
       Text {
         name = "game_saved_text", label = "menu.main.saved",
         x = 0, y = 0, w = 300, h = 44,
@@ -65,24 +72,31 @@ local function TokenButtons(format, x, y, command, large)
   for t = 1, 6 do
     local token = t - 1
     local image = picture .. kTokenLetters[t]
+    -- The avatars stay on screen: the chosen one shows on its ringed plate.
+    local chosen = image
+    if large then chosen = image .. "_on" end
     table.insert(buttons, Button {
       name = string.format(format, t),
       x = x + (t - 1) * step, y = y, w = size, h = size,
       type = kRadio,
-      graphics = { image, image, image },
+      graphics = { image, chosen, image, chosen },
       command = function() command(token) end,
     })
   end
   return buttons
 end
 
-local function NameField(mode, y)
-  return TextEdit {
-    name = mode .. "_profile_name", label = "",
-    x = 250, y = y, w = 300, h = 30,
-    length = 16, clearinitial = true,
-    flags = kVAlignCenter,
-    font = { MenuBold, 18, MenuInk },
+-- A name to type, in its box (the text starts inside the frame).
+local function NameField(mode, x, y)
+  return {
+    Bitmap { name = mode .. "_profile_name_box", x = x, y = y, image = "ui/menu/name_field" },
+    TextEdit {
+      name = mode .. "_profile_name", label = "",
+      x = x + 6, y = y, w = 288, h = 30,
+      length = 16, clearinitial = true,
+      flags = kVAlignCenter,
+      font = { MenuBold, 18, MenuInk },
+    },
   }
 end
 
@@ -115,7 +129,7 @@ end
 local function PlayerProfileScreen()
   local newPanel = Build(Window, { name = "Panel_0", x = 100, y = 80, w = 600, h = 400 },
     MenuText("new.title", "menu.profile.newtitle", 100, 0, 400, 40, 26),
-    NameField(0, 60),
+    NameField(0, 150, 60),
     TokenButtons("0_token_btn_%d", 127, 116, function(t) OnPlayerProfileBtnToken(t, false) end, true),
     Text {
       name = "profile_tutorial", label = "",
@@ -126,7 +140,7 @@ local function PlayerProfileScreen()
     MenuButton("0_accept_btn", "menu.profile.accept", 220, 330, function() OnPlayerProfileBtnAccept() end))
   local existingPanel = Build(Window, { name = "Panel_1", x = 0, y = 0, w = 800, h = 500 },
     MenuText("profile.title", "menu.profile.title", 200, 20, 400, 40, 26),
-    NameField(1, 70),
+    NameField(1, 250, 70),
     ProfileStats(),
     AchievementIcons(),
     MenuButton("btn.choosetoken", "menu.profile.token", 130, 310, function() OnPlayerProfileBtnChooseToken() end),
@@ -163,7 +177,8 @@ local function SetupRow(row)
     -- A loop variable is one variable for every pass: each command keeps
     -- its own copy.
     local t = kind
-    for _, w in ipairs(MenuRadio(string.format("player%d_type_selector_%d", row, t), kinds[t + 1], 10 + t * 108, 38,
+    -- Each caption clear of the next tick box.
+    for _, w in ipairs(MenuRadio(string.format("player%d_type_selector_%d", row, t), kinds[t + 1], 10 + t * 124, 38,
                                  function() OnSetupChoosePlayerType(row, t) end, t == 0)) do
       table.insert(panel, w)
     end
@@ -171,25 +186,25 @@ local function SetupRow(row)
   -- The profile selector with its arrow, the token icon (a click opens the
   -- token chooser) and the profile viewer.
   local selector = {
-    MenuText("player" .. row .. "_static_profname", "menu.setup.profile", 330, 4, 220, 24, 14, kVAlignCenter),
+    MenuText("player" .. row .. "_static_profname", "menu.setup.profile", 336, 4, 212, 24, 14, kVAlignCenter),
     Button {
-      name = "btn_profileselector_" .. row, x = 330, y = 30, w = 220, h = 30,
+      name = "btn_profileselector_" .. row, x = 336, y = 30, w = 212, h = 30,
       graphics = { "menu/btn_profileselector_01", "menu/btn_profileselector_01", "menu/btn_profileselector_01" },
       command = function() OnSetupChooseProfile(row) end,
     },
-    MenuText("player" .. row .. "_profile_name", "", 340, 30, 170, 30, 15, kVAlignCenter),
-    MenuText("player" .. row .. "_selector_arrow", "menu.setup.arrow", 520, 30, 30, 30, 15),
+    MenuText("player" .. row .. "_profile_name", "", 344, 30, 170, 30, 15, kVAlignCenter),
+    Bitmap { name = "player" .. row .. "_selector_arrow", x = 521, y = 33, image = "ui/common/arrow_down_01" },
     Button {
-      name = "btn_dropdown_" .. row, x = 520, y = 30, w = 30, h = 30,
+      name = "btn_dropdown_" .. row, x = 518, y = 30, w = 30, h = 30,
       command = function() OnSetupChooseProfile(row) end,
     },
-    Bitmap { name = "player" .. row .. "_icon", x = 552, y = 22, image = "menu/ico_mplayericon_d" },
+    Bitmap { name = "player" .. row .. "_icon", x = 551, y = 22, image = "menu/ico_mplayericon_d" },
     Button {
-      name = "player" .. row .. "_changeprofile", x = 552, y = 22, w = 40, h = 40,
+      name = "player" .. row .. "_changeprofile", x = 551, y = 22, w = 40, h = 40,
       tooltip = "menu.setup.token",
       command = function() OnSetupChooseAvatar(row) end,
     },
-    MenuButton("player" .. row .. "_viewprofile", "menu.setup.view", 596, 22, function() OnSetupViewProfile(row) end),
+    MenuButton("player" .. row .. "_viewprofile", "menu.setup.view", 594, 22, function() OnSetupViewProfile(row) end),
   }
   for _, w in ipairs(selector) do table.insert(panel, w) end
   return Build(Window, { name = "gamesetup_player" .. row .. "_panel", x = 20, y = y, w = 760, h = 80 }, panel)
@@ -219,7 +234,7 @@ local function ProfileList(row)
     railtop = "interface/slider_rail_top", railmid = "interface/slider_rail_mid", railbot = "interface/slider_rail_bot",
   })
   table.insert(list, ArrowButton("downbutton_" .. row, "down", 224, 182, function() OnSetupScrollProfile(row, 1) end))
-  return Build(ProfileSelectionDropDown, { name = "profilechooser_" .. row, x = 350, y = y, w = 250, h = 210 }, list)
+  return Build(ProfileSelectionDropDown, { name = "profilechooser_" .. row, x = 356, y = y, w = 250, h = 210 }, list)
 end
 
 local function TokenChooser(row)
@@ -266,14 +281,21 @@ local function SetupScreen()
     table.insert(drops, TokenChooser(row))
   end
   return Build(SetupMenu, { name = "setupmenu", x = 0, y = 0, w = 800, h = 600 },
-    MenuText("setup.title", "menu.setup.title", 200, 10, 400, 40, 26),
+    MenuText("setup.title", "menu.setup.title", 200, 4, 400, 36, 26),
+    MenuText("start_why", "", 100, 38, 600, 20, 14, kHAlignCenter + kVAlignCenter, MenuPlain),
     rows,
     choices,
     MenuButton("btn.back", "menu.setup.back", 420, 540, function() OnSetupReturnToMenu() end),
+    -- Not to be taken for Start: greyed; the line under the title says why.
     Button {
       name = "start_disabled", x = 600, y = 540, w = 160, h = 40,
-      graphics = { "interface/button_up", "interface/button_up", "interface/button_up" },
-      MenuText("label", "menu.setup.start", 0, 0, 160, 40, 16, kHAlignCenter + kVAlignCenter, MenuPlain),
+      graphics = { "interface/button_disabled", "interface/button_disabled", "interface/button_disabled" },
+      Text {
+        name = "label", label = "menu.setup.start",
+        x = 0, y = 0, w = 160, h = 40,
+        flags = kHAlignCenter + kVAlignCenter,
+        font = { MenuPlain, 16, Color(154, 160, 157) },
+      },
     },
     MenuButton("start", "menu.setup.start", 600, 540, function()
       if OnSetupStartGame() then StartGame() end
@@ -340,9 +362,10 @@ local function ComputerProfileScreen()
   end
   return Build(ComputerProfileMenu, { name = "computerprofilemenu", x = 0, y = 0, w = 800, h = 600 },
     MenuText("cpu.title", "menu.cpu.title", 200, 10, 400, 40, 26),
+    Bitmap { name = "profile_name_box", x = 250, y = 60, image = "ui/menu/name_field" },
     TextEdit {
       name = "profile_name", label = "",
-      x = 250, y = 60, w = 300, h = 30,
+      x = 256, y = 60, w = 288, h = 30,
       length = 16, clearinitial = true,
       flags = kVAlignCenter,
       font = { MenuBold, 18, MenuInk },
@@ -449,6 +472,7 @@ MakeDialog {
     name = "menuroot",
     x = 0, y = 0, w = 800, h = 600,
     Backdrop(),
+    MenuTooltip(),
     MainMenuScreen(),
     LoadMenuScreen(),
     SetupScreen(),
@@ -463,6 +487,5 @@ MakeDialog {
     -- Built after the load confirmation: the delete handlers act on it.
     ConfirmScreen("loaddeleteconfirmmenu", 2, "menu.confirm.delete.title", "menu.confirm.delete",
                   function() OnLoadDeleteAccept() end, function() OnLoadDeleteConfirmCancel() end),
-    MenuTooltip(),
   },
 }

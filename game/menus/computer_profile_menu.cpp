@@ -4,6 +4,7 @@
 
 #include "engine/foundation/platform.h"
 #include "engine/windows/button.h"
+#include "engine/windows/window_manager.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
@@ -151,6 +152,8 @@ void ComputerProfileMenu::Show() {
   if (auto* field = menus::MenuChild<TCustomTextEdit>(this, "profile_name")) {
     field->SetLabel(is_new ? NamePrompt() : TString(data ? data->name().c_str() : ""));
     field->SetInitialCleared(!is_new);
+    // Typing goes to the name at once, and its caret shows it.
+    if (TWindowManager* manager = GetWindowManager()) manager->SetFocus(field);
   }
   for (const Trait& trait : kTraitWindows) {
     TButton* button = menus::MenuChild<TButton>(this, TString::Format(trait.format, "btn"));

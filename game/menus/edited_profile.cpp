@@ -1,5 +1,6 @@
 #include "game/menus/edited_profile.h"
 
+#include "game/menus/menu_lookup.h"
 #include "game/menus/player_profile_menu.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/player.h"
@@ -41,6 +42,9 @@ void ResetCareerStats(PlayerData* data) {
 
 bool IsNameTakenByAnother(const std::string& name, const Profile* own) {
   const std::string upper = UpperCaseName(name);
+  // The set-up lists end in an entry of this name that makes a new profile:
+  // a profile of that name could never be chosen.
+  if (upper == UpperCaseName(menus::MenuString("player.new").CStr())) return true;
   for (const auto& profile : KestraneGame::Instance()->GetProfiles().GetProfiles()) {
     if (profile.get() != own && profile->GetPlayer() && profile->GetPlayer()->GetUpperCaseName() == upper) return true;
   }

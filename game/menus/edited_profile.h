@@ -25,6 +25,7 @@ class EditedProfile {
 // The career counters back to a new profile's, the highest cash to the
 // starting money.
 void ResetCareerStats(PlayerData* data);
-// Whether another profile than own (human or computer) has the name,
-// letter case aside.
+// Whether another profile than own (human or computer) has the name, or
+// it is the profile lists' new-profile entry ("player.new"), letter case
+// aside.
 bool IsNameTakenByAnother(const std::string& name, const Profile* own);

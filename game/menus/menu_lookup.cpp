@@ -3,6 +3,7 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/foundation/trace_log.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
@@ -39,6 +40,27 @@ void SetShown(TWindow* window, bool shown) {
 
 void SetText(TText* text, const TString& label) {
   if (text) text->SetLabel(label);
+}
+
+namespace {
+
+bool FitsWindow(const TText& text) {
+  const TRect bounds = text.GetTextBounds();
+  // A word too long for the width breaks onto a second line.
+  return text.GetLayout()->GetLineCount() <= 1 && bounds.right - bounds.left <= text.GetWidth() &&
+         bounds.bottom - bounds.top <= text.GetHeight();
+}
+
+}  // namespace
+
+void SetFittedText(TText* text, const TString& label) {
+  if (!text) return;
+  text->SetLabel(label);
+  const TTextLayout* layout = text->GetLayout();
+  if (!layout) return;
+  for (int size = layout->GetFontSize() - 1; size >= kMinFittedFontSize && !FitsWindow(*text); --size) {
+    text->SetLabel(TString::Format("<font size=\"%d\">", size) + label);
+  }
 }
 
 void SetPicture(TImage* image, const TString& texture_name) {

@@ -38,6 +38,11 @@ TString MenuString(const char* label, const TString& arg1 = TString(), const TSt
 // Each does nothing for a null window.
 void SetShown(TWindow* window, bool shown);
 void SetText(TText* text, const TString& label);
+// SetText, with the text's font made smaller, down to kMinFittedFontSize,
+// while the laid-out text does not fit the window on one line: a long name
+// stays in its box.
+inline constexpr int kMinFittedFontSize = 9;
+void SetFittedText(TText* text, const TString& label);
 // The picture of that name at scale 1 (the window takes its size); an empty
 // name clears the picture.
 void SetPicture(TImage* image, const TString& texture_name);

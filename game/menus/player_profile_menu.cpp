@@ -4,6 +4,7 @@
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
+#include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "game/menus/custom_text_edit.h"
 #include "game/menus/edited_profile.h"
@@ -108,6 +109,8 @@ void PlayerProfileMenu::Show() {
   if (TCustomTextEdit* field = NameField()) {
     field->SetLabel(mode_ == kNewProfile ? Prompt() : TString(data ? data->name().c_str() : ""));
     field->SetInitialCleared(mode_ != kNewProfile);
+    // Typing goes to the name at once, and its caret shows it.
+    if (TWindowManager* manager = GetWindowManager()) manager->SetFocus(field);
   }
   RefreshAchievements();
   int token = data ? static_cast<int>(data->favorite_mover_type()) : 0;

@@ -143,6 +143,8 @@ void TResultsMenu::FillRecords(const GameModel& model) {
   const Player* investor = investor_seat < static_cast<uint32_t>(model.GetPlayerCount())
                                ? model.GetPlayer(static_cast<int>(investor_seat))
                                : nullptr;
+  // The seat is the first one when nobody invested: no name then.
+  if (investor && investor->GetData()->volatile_stats().money_invested() == 0) investor = nullptr;
   menus::SetText(menus::MenuChild<TText>(this, "biggest.investor"),
                  investor ? TString::Format("%s: %s", menus::MenuString("investor").CStr(),
                                             Escaped(investor->GetName()).CStr())

@@ -1,5 +1,6 @@
 #include "game/menus/setup_menu.h"
 
+#include "engine/render/markup.h"
 #include "engine/render/texture.h"
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
@@ -35,6 +36,9 @@ const TString& NewProfileLabel() {
 }
 
 TString EntryName(int row, int entry) { return TString::Format("player%d_profile%d", row, entry); }
+
+// A profile name as the screen shows it: as typed, opening no markup.
+TString ShownName(const std::string& name) { return EscapeMarkup(TString(name.c_str())); }
 
 void SetEntryImages(TButton* button, const std::array<std::shared_ptr<TTexture>, 3>& images) {
   for (int layer = 0; layer < 3; ++layer) {
@@ -107,10 +111,7 @@ void SetupMenu::HideAvatarChooser(int row) {
   menus::SetShown(menus::OptionalChild<AvatarSelectionDropDown>(this, TString::Format("avatarchooser_%d", row)), false);
 }
 
-std::string SetupMenu::GetRowProfileName(int row) {
-  TText* text = IsRow(row) ? menus::MenuChild<TText>(this, TString::Format("player%d_profile_name", row)) : nullptr;
-  return text ? std::string(text->GetLabel().CStr()) : std::string();
-}
+std::string SetupMenu::GetRowProfileName(int row) { return IsRow(row) ? row_names_[row - 1] : std::string(); }
 
 void SetupMenu::CloseDropDowns(int row) {
   for (int other = 1; other <= kRows; ++other) {
@@ -132,8 +133,9 @@ void SetupMenu::SetRowType(int row, int type) {
 
 void SetupMenu::SetRowProfileName(int row, const std::string& name) {
   if (!IsRow(row)) return;
-  const TString text = name == NewProfileLabel().CStr() ? TString() : TString(name.c_str());
-  menus::SetText(menus::MenuChild<TText>(this, TString::Format("player%d_profile_name", row)), text);
+  row_names_[row - 1] = name == NewProfileLabel().CStr() ? std::string() : name;
+  menus::SetFittedText(menus::MenuChild<TText>(this, TString::Format("player%d_profile_name", row)),
+                       ShownName(row_names_[row - 1]));
 }
 
 bool SetupMenu::IsProfileNameInOtherRow(const std::string& name, int row) {
@@ -194,6 +196,8 @@ void SetupMenu::UpdatePlayer4Panel() {
 
 void SetupMenu::RefreshProfileChoosers() {
   for (int row = 1; row <= kRows; ++row) {
+    entry_names_[row - 1].fill(std::string());
+    new_entry_[row - 1] = -1;
     for (int entry = 0; entry < kEntries; ++entry) {
       TButton* button = menus::MenuChild<TButton>(this, EntryName(row, entry));
       if (!button) continue;
@@ -223,14 +227,16 @@ void SetupMenu::RefreshProfileChoosers() {
       const std::string name = player->GetData()->setup_name();
       TButton* button = menus::MenuChild<TButton>(this, EntryName(row, filled));
       TText* disabled = menus::MenuChild<TText>(this, EntryName(row, filled) + "_disabled");
-      if (button) button->SetLabel(name.c_str());
-      menus::SetText(disabled, name.c_str());
+      entry_names_[row - 1][filled] = name;
+      if (button) menus::SetFittedText(menus::OptionalChild<TText>(button, "label"), ShownName(name));
+      menus::SetFittedText(disabled, ShownName(name));
       const bool available = type != kHuman || !IsProfileNameInOtherRow(name, row);
       menus::SetShown(button, available);
       menus::SetShown(disabled, !available);
       ++filled;
     }
     if (filled < kEntries) {
+      new_entry_[row - 1] = filled;
       TButton* button = menus::MenuChild<TButton>(this, EntryName(row, filled));
       TText* disabled = menus::MenuChild<TText>(this, EntryName(row, filled) + "_disabled");
       menus::SetShown(button, true);
@@ -247,17 +253,31 @@ void SetupMenu::RefreshProfileChoosers() {
   UpdatePlayer4Panel();
 }
 
-bool SetupMenu::IsSetupValid() {
+int SetupMenu::CountPlayerRows() const {
+  int count = 0;
+  for (int type : row_types_) count += type != kNone ? 1 : 0;
+  return count;
+}
+
+const char* SetupMenu::GetStartRefusal() {
+  if (CountPlayerRows() < kMinPlayers) return "menu.setup.why.players";
   for (int row = 1; row <= kRows; ++row) {
-    TWindow* name = FindChild(TString::Format("player%d_profile_name", row), -1);
-    if (name && name->IsShown() && GetRowProfileName(row).empty()) return false;
-    if (row_types_[row - 1] == kNone) continue;
+    const int type = row_types_[row - 1];
+    if (type == kNone) continue;
+    // The row plays the profile it shows: one that is stored, of its kind.
+    const std::string name = GetRowProfileName(row);
+    const Profile* profile = name.empty() ? nullptr : KestraneGame::Instance()->GetProfiles().FindBySetupName(name);
+    if (!profile || !profile->GetPlayer() || profile->GetPlayer()->IsComputer() != (type == kComputer)) {
+      return "menu.setup.why.profile";
+    }
     for (int later = row + 1; later <= kRows; ++later) {
-      if (row_types_[later - 1] != kNone && row_tokens_[later - 1] == row_tokens_[row - 1]) return false;
+      if (row_types_[later - 1] != kNone && row_tokens_[later - 1] == row_tokens_[row - 1]) return "menu.setup.why.token";
     }
   }
-  return true;
+  return nullptr;
 }
+
+bool SetupMenu::IsSetupValid() { return GetStartRefusal() == nullptr; }
 
 bool SetupMenu::Update() {
   if (!IsShown()) return true;
@@ -268,9 +288,13 @@ bool SetupMenu::Update() {
                     list->GetScrollOffset() <= list->GetProfileCount() - kEntries);
     menus::SetShown(FindChild(TString::Format("upbutton_%d", row), -1), list->GetScrollOffset() != 0);
   }
-  const bool valid = IsSetupValid();
-  menus::SetShown(FindChild("start", -1), valid);
-  menus::SetShown(FindChild("start_disabled", -1), !valid);
+  const char* refusal = GetStartRefusal();
+  menus::SetShown(FindChild("start", -1), !refusal);
+  menus::SetShown(FindChild("start_disabled", -1), refusal);
+  // The screen says why Start is not offered.
+  if (TText* why = menus::OptionalChild<TText>(this, "start_why")) {
+    menus::SetText(why, refusal ? menus::MenuString(refusal) : TString());
+  }
   return true;
 }
 
@@ -290,11 +314,10 @@ void SetupMenu::ReassignFromProfile(int row, const std::string& setup_name) {
 void SetupMenu::TakeFirstEntry(int row) {
   for (int entry = 0; entry < kEntries; ++entry) {
     TButton* button = menus::MenuChild<TButton>(this, EntryName(row, entry));
-    if (!button) continue;
-    const TString label = button->GetLabel();
-    if (label.IsEmpty() || label == NewProfileLabel() || !button->IsShown()) continue;
-    SetRowProfileName(row, label.CStr());
-    ReassignFromProfile(row, label.CStr());
+    const std::string& name = entry_names_[row - 1][entry];
+    if (!button || name.empty() || !button->IsShown()) continue;
+    SetRowProfileName(row, name);
+    ReassignFromProfile(row, name);
     RefreshProfileChoosers();
     return;
   }
@@ -328,16 +351,17 @@ void SetupMenu::OnChooseAvatar(int row) {
 
 void SetupMenu::OnSetProfile(int row, int entry) {
   if (!IsRow(row) || !IsEntry(entry)) return;
-  TButton* button = menus::MenuChild<TButton>(this, EntryName(row, entry));
-  const TString label = button ? button->GetLabel() : TString();
-  if (label.IsEmpty()) return;
+  const bool new_profile = entry == new_entry_[row - 1];
+  // A copy: the lists are rebuilt below.
+  const std::string name = entry_names_[row - 1][entry];
+  if (!new_profile && name.empty()) return;
   HideProfileChooser(row);
-  if (label == NewProfileLabel()) {
+  if (new_profile) {
     ApplyToGame();
     OnNewProfile(row);
   } else {
-    SetRowProfileName(row, label.CStr());
-    ReassignFromProfile(row, label.CStr());
+    SetRowProfileName(row, name);
+    ReassignFromProfile(row, name);
   }
   RefreshProfileChoosers();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // SetupMenu ("SetupMenu", instance "setupmenu"): the new-game set-up. Four
 // player rows (rows are numbered 1 to 4 everywhere), each human, computer or
-// empty, with the profile that plays it (the text of "player%d_profile_name")
+// empty, with the profile that plays it (shown by "player%d_profile_name")
 // and its token 0..5; the game length and the advice choice. "start" shows
-// while every shown row names a profile and no two rows share a token.
+// while at least two rows play, each shows a stored profile of its kind and
+// no two rows share a token.
 //
 // The set-up lives in the controller's game model and in slot 0: Show
 // restores it from there (or sets the defaults), ApplyToGame writes the
@@ -32,6 +33,8 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
   static constexpr int kHuman = 0;
   static constexpr int kComputer = 1;
   static constexpr int kNone = 2;
+  // The rules' least number of players: a game of one ends at once.
+  static constexpr int kMinPlayers = 2;
   // One game-length step, and the longest length whose timer fits 32 bits.
   static constexpr uint32_t kLengthStepMs = 1800000;
   static constexpr int kMaxGameLength = 1193;
@@ -92,8 +95,13 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
   void UpdatePlayer4Panel();
   // Writes the rows into the controller's game model and saves slot 0.
   void ApplyToGame();
-  // The set-up rule of the start button.
+  // The set-up rule of the start button: at least kMinPlayers rows play,
+  // each shows a stored profile of its kind, no two share a token.
   bool IsSetupValid();
+  // Why the set-up may not start (a string-table label), or null.
+  const char* GetStartRefusal();
+  // The rows that are not empty.
+  int CountPlayerRows() const;
 
   int GetRowType(int row) const { return IsRow(row) ? row_types_[row - 1] : kNone; }
   int GetRowToken(int row) const { return IsRow(row) ? row_tokens_[row - 1] : 0; }
@@ -106,7 +114,9 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
 
  private:
   void RestoreFromSlot();
-  void RestoreRow(int row);
+  // Restores the row from the loaded game; true when its profile has gone
+  // and the row must take another.
+  bool RestoreRow(int row);
   void SetDefaults();
   // Turns the type button on and sets the row's type; a missing button
   // falls back as the restore rules say.
@@ -124,6 +134,12 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
 
   std::array<int, kRows> row_types_{kNone, kNone, kNone, kNone};
   std::array<int, kRows> row_tokens_{1, 2, 3, 4};
+  // The rows' profile choices and the profiles the list entries name, as
+  // stored: the windows show them escaped. new_entry_: the list's
+  // new-profile entry, -1 for none.
+  std::array<std::string, kRows> row_names_;
+  std::array<std::array<std::string, kEntries>, kRows> entry_names_;
+  std::array<int, kRows> new_entry_{-1, -1, -1, -1};
   std::array<std::shared_ptr<TTexture>, 3> entry_images_;
   std::array<std::shared_ptr<TTexture>, 3> new_profile_images_;
   bool advice_on_ = false;

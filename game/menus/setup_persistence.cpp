@@ -1,6 +1,8 @@
 // The set-up screen's showing (restoring slot 0 or the defaults), its write
 // into the game (ApplyToGame and slot 0) and its hand-over to the profile
 // editors.
+#include <array>
+
 #include "engine/windows/button.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
@@ -57,6 +59,8 @@ void SetupMenu::Show() {
     return;
   }
   if (!any_computer) AddDefaultComputerProfile();
+  // Every row's text is set again below: none keeps an earlier visit's.
+  for (int row = 1; row <= kRows; ++row) SetRowProfileName(row, std::string());
   KestraneGame* game = KestraneGame::Instance();
   if (game->GetController()) game->GetController()->Quit();
   if (game->LoadGame(KestraneGame::kNewGameSlot) && SetupModel()) {
@@ -98,13 +102,19 @@ void SetupMenu::RestoreFromSlot() {
   TurnOn(advice ? "advice_on" : "advice_off");
   CloseDropDowns(-1);
   advice_on_ = advice;
-  for (int row = 1; row <= kRows; ++row) RestoreRow(row);
+  std::array<bool, kRows> lost{};
+  for (int row = 1; row <= kRows; ++row) lost[row - 1] = RestoreRow(row);
+  // A row whose profile went takes another of its kind once every row
+  // shows what it holds, so that a human is not taken twice.
+  for (int row = 1; row <= kRows; ++row) {
+    if (lost[row - 1]) TakeReplacementProfile(row);
+  }
   profile_deleted_ = false;
   pending_profile_name_.clear();
   RefreshProfileChoosers();
 }
 
-void SetupMenu::RestoreRow(int row) {
+bool SetupMenu::RestoreRow(int row) {
   GameModel* model = SetupModel();
   Player* player = model->GetPlayer(row - 1);
   bool from_pending = false;
@@ -117,17 +127,21 @@ void SetupMenu::RestoreRow(int row) {
   }
   if (!player) {
     TurnOnType(row, kNone);
-    return;
+    return false;
   }
   TurnOnType(row, player->IsComputer() ? kComputer : kHuman);
   const std::string setup_name = player->GetData()->setup_name();
-  if (SetupProfiles().FindBySetupName(setup_name)) SetRowProfileName(row, setup_name);
+  const bool found = !setup_name.empty() && SetupProfiles().FindBySetupName(setup_name);
+  if (found) SetRowProfileName(row, setup_name);
+  // A profile deleted since the set-up was written leaves the row lost.
+  bool lost = !setup_name.empty() && !found;
   if (row == pending_row_) {
     if (profile_deleted_) {
-      TakeReplacementProfile(row);
+      lost = true;
       pending_row_ = 0;
     } else if (!pending_profile_name_.empty()) {
       SetRowProfileName(row, pending_profile_name_);
+      lost = false;
       pending_row_ = 0;
     }
   }
@@ -137,6 +151,7 @@ void SetupMenu::RestoreRow(int row) {
   const PlayerData* data = player->GetData();
   AssignToken(row, static_cast<int>(from_pending ? data->favorite_mover_type() : data->mover_type()));
   RefreshTokens();
+  return lost;
 }
 
 void SetupMenu::TakeReplacementProfile(int row) {
@@ -181,13 +196,15 @@ void SetupMenu::ApplyToGame() {
   if (!model) return;
   model->RemoveAllPlayers();
   for (int row = 1; row <= kRows; ++row) {
+    // An empty row adds no player, whatever its hidden text holds.
+    if (row_types_[row - 1] == kNone) continue;
     const std::string name = GetRowProfileName(row);
     if (!name.empty()) {
       Profile* profile = SetupProfiles().FindBySetupName(name);
       if (!profile || !profile->GetPlayer()) continue;
       profile->GetPlayer()->GetData()->set_mover_type(static_cast<PlayerData::MoverType>(row_tokens_[row - 1]));
       model->AddPlayerFromProfile(profile->GetPlayer());
-    } else if (row_types_[row - 1] != kNone) {
+    } else {
       if (Player* player = model->AddPlayer()) {
         player->GetData()->set_name(std::string());
         player->GetData()->set_setup_name(std::string());
@@ -264,5 +281,6 @@ bool SetupMenu::OnStartGame() {
   // The start button is a tick old and a script may call this at any time.
   const bool valid = IsSetupValid() && !HasHumanProfileInTwoRows();
   ApplyToGame();
-  return valid && SetupModel() && SetupModel()->GetPlayerCount() > 0;
+  // Every row shown plays: a game never starts without one of them.
+  return valid && SetupModel() && SetupModel()->GetPlayerCount() == CountPlayerRows();
 }

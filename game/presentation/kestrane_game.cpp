@@ -95,6 +95,9 @@ void KestraneGame::MergeProfiles(GameModel* model) {
     player->MarkCareerStart();
     player->SetAchievements(stored->GetAchievements());
     data->set_name(stored->GetName());
+    // The set-up finds a seat's profile by this name: a renamed profile
+    // must still be found.
+    data->set_setup_name(stored->GetData()->setup_name());
     // The character is the profile's (edited between games); what the
     // computer player remembers of this game stays the save's own.
     if (player->GetOwnComputerPlayer() != nullptr) {

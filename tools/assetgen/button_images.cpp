@@ -16,10 +16,11 @@ constexpr int kPushHeight = 40;
 constexpr int kToggleSide = 32;
 constexpr int kMaskSide = 64;
 
-enum class Look { kUp, kDown, kOver };
+enum class Look { kUp, kDown, kOver, kDisabled };
 
-// A face lit from the upper left: a gradient for up, flat fills for over
-// and down; down sits one pixel lower, without its shadow.
+// A face lit from the upper left: a gradient for up, flat fills for over,
+// down and disabled; down sits one pixel lower, without its shadow, and a
+// disabled face has a muted border.
 void FillFace(cairo_t* cr, Look look, double x, double y, double w, double h, double r) {
   const double drop = look == Look::kDown ? 1.0 : 0.0;
   if (look != Look::kDown) {
@@ -31,11 +32,13 @@ void FillFace(cairo_t* cr, Look look, double x, double y, double w, double h, do
   if (look == Look::kUp) {
     FillButtonUpFace(cr, y, y + h);
   } else {
-    SetColor(cr, look == Look::kOver ? palette::kButtonOver : palette::kButtonDown);
+    SetColor(cr, look == Look::kOver       ? palette::kButtonOver
+                 : look == Look::kDisabled ? palette::kButtonDisabled
+                                           : palette::kButtonDown);
     cairo_fill_preserve(cr);
   }
   cairo_set_line_width(cr, 2.0);
-  SetColor(cr, palette::kPanelBorder);
+  SetColor(cr, look == Look::kDisabled ? palette::kButtonDisabledText : palette::kPanelBorder);
   cairo_stroke(cr);
 }
 
@@ -87,6 +90,7 @@ bool WriteRoundButton(const std::string& path) {
 bool WritePushUp(const std::string& path) { return WritePush(path, Look::kUp); }
 bool WritePushDown(const std::string& path) { return WritePush(path, Look::kDown); }
 bool WritePushOver(const std::string& path) { return WritePush(path, Look::kOver); }
+bool WritePushDisabled(const std::string& path) { return WritePush(path, Look::kDisabled); }
 bool WriteToggleUp(const std::string& path) { return WriteToggle(path, Look::kUp, false); }
 bool WriteToggleDown(const std::string& path) { return WriteToggle(path, Look::kDown, true); }
 bool WriteToggleOver(const std::string& path) { return WriteToggle(path, Look::kOver, false); }
@@ -97,6 +101,7 @@ bool WriteToggleOverOn(const std::string& path) { return WriteToggle(path, Look:
 KESTRANE_GENERATED_ASSET("interface/button_up.png", WritePushUp);
 KESTRANE_GENERATED_ASSET("interface/button_down.png", WritePushDown);
 KESTRANE_GENERATED_ASSET("interface/button_over.png", WritePushOver);
+KESTRANE_GENERATED_ASSET("interface/button_disabled.png", WritePushDisabled);
 KESTRANE_GENERATED_ASSET("interface/toggle_up.png", WriteToggleUp);
 KESTRANE_GENERATED_ASSET("interface/toggle_down.png", WriteToggleDown);
 KESTRANE_GENERATED_ASSET("interface/toggle_over.png", WriteToggleOver);

@@ -33,12 +33,20 @@ void DrawToken(cairo_t* cr, int token, double side, double margin) {
   cairo_restore(cr);
 }
 
-bool WriteAvatar(const std::string& path, int token) {
-  return DrawPng(path, 56, 56, [token](cairo_t* cr) {
-    cairo_arc(cr, 28, 28, 26, 0, 2 * kPi);
-    SetColor(cr, kCream);
+// A chosen avatar (a radio button's on state) sits on the pressed-button
+// teal inside a thick accent ring.
+bool WriteAvatar(const std::string& path, int token, bool chosen) {
+  return DrawPng(path, 56, 56, [token, chosen](cairo_t* cr) {
+    cairo_arc(cr, 28, 28, chosen ? 25 : 26, 0, 2 * kPi);
+    SetColor(cr, chosen ? palette::kButtonDown : kCream);
     cairo_fill_preserve(cr);
-    StrokeInInk(cr, 2.0);
+    if (chosen) {
+      SetColor(cr, palette::kAccentTeal);
+      cairo_set_line_width(cr, 4.0);
+      cairo_stroke(cr);
+    } else {
+      StrokeInInk(cr, 2.0);
+    }
     DrawToken(cr, token, 56, 8);
   });
 }
@@ -122,18 +130,20 @@ bool WriteBackground(const std::string& path) {
   });
 }
 
+// The teal plate of the main menu's title with a low skyline along its
+// foot; the menu layout writes the game's name above the skyline.
 bool WriteLogo(const std::string& path) {
   return DrawPng(path, 360, 90, [](cairo_t* cr) {
     RoundedRectPath(cr, 4, 4, 352, 82, 16);
     SetColor(cr, palette::kAccentTeal);
     cairo_fill_preserve(cr);
     StrokeInInk(cr, 3.0);
-    for (int i = 0; i < 5; ++i) {
-      const double height = 20 + 10 * ((i * 3) % 4);
-      cairo_rectangle(cr, 30 + i * 64, 70 - height, 40, height);
+    for (int i = 0; i < 9; ++i) {
+      const double height = 6 + 4 * ((i * 3) % 4);
+      cairo_rectangle(cr, 24 + i * 36, 78 - height, 24, height);
       SetColor(cr, palette::kPanelPaper);
       cairo_fill_preserve(cr);
-      StrokeInInk(cr, 1.5);
+      StrokeInInk(cr, 1.0);
     }
   });
 }
@@ -184,6 +194,17 @@ bool WriteFxNew(const std::string& path) {
   });
 }
 
+// The box of a typed name: white inside an ink frame, where the caret
+// blinks.
+bool WriteNameField(const std::string& path) {
+  return DrawPng(path, 300, 30, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 298, 28, 4);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    StrokeInInk(cr, 1.5);
+  });
+}
+
 bool WriteSavedNotice(const std::string& path) {
   return DrawPng(path, 300, 44, [](cairo_t* cr) {
     RoundedRectPath(cr, 2, 2, 296, 40, 12);
@@ -220,7 +241,9 @@ struct MenuPictures {
     for (int token = 0; token < kTokenKinds; ++token) {
       const std::string letter = kTokenLetters[token];
       RegisterGeneratedAsset("menu/ico_avatar_" + letter + ".png",
-                             [token](const std::string& path) { return WriteAvatar(path, token); });
+                             [token](const std::string& path) { return WriteAvatar(path, token, false); });
+      RegisterGeneratedAsset("menu/ico_avatar_" + letter + "_on.png",
+                             [token](const std::string& path) { return WriteAvatar(path, token, true); });
       RegisterGeneratedAsset("menu/ico_lplayericon_" + letter + ".png",
                              [token](const std::string& path) { return WriteLargeIcon(path, token); });
     }
@@ -257,3 +280,4 @@ KESTRANE_GENERATED_ASSET("ui/menu/slot_empty.png", WriteSlotEmpty);
 KESTRANE_GENERATED_ASSET("ui/menu/card_shadow.png", WriteCardShadow);
 KESTRANE_GENERATED_ASSET("ui/menu/fx_new.png", WriteFxNew);
 KESTRANE_GENERATED_ASSET("ui/menu/saved_notice.png", WriteSavedNotice);
+KESTRANE_GENERATED_ASSET("ui/menu/name_field.png", WriteNameField);

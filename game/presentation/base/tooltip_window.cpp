@@ -1,6 +1,7 @@
 #include "game/presentation/base/tooltip_window.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/foundation/platform.h"
@@ -28,6 +29,15 @@ uint32_t RoundedAlphaByte(float alpha) {
   const float level = std::round(alpha * 255.0f);
   if (!(level > 0.0f)) return 0;
   return level >= 255.0f ? 255u : static_cast<uint32_t>(level);
+}
+
+// How far a span [from, to) moves to lie within [0, size): to the far
+// edge first, then to the near one.
+int64_t ShiftInside(int64_t from, int64_t to, int64_t size) {
+  int64_t shift = 0;
+  if (to > size) shift = size - to;
+  if (from + shift < 0) shift = -from;
+  return shift;
 }
 
 uint32_t ColourByte(float channel) { return TruncatedAlphaByte(channel); }
@@ -59,16 +69,21 @@ void TooltipWindow::PostInit(TWindowStyle* style) {
   Hide();
 }
 
-void TooltipWindow::Draw() {
-  if (!text_window_) return;
-  TRenderer* renderer = TRenderer::Existing();
-  if (!renderer) return;
+TRect TooltipWindow::GetBoxRect() const {
+  if (!text_window_) return TRect{};
   // The text's bounds are in the text window's coordinates.
   TRect box = text_window_->GetTextBounds();
   for (const TWindow* w = text_window_; w && w != this; w = w->GetParent())
     box = OffsetRect(box, w->GetRect().left, w->GetRect().top);
-  box = TRect{box.left - kTooltipMargin, box.top - kTooltipMargin, box.right + kTooltipMargin,
-              box.bottom + kTooltipMargin};
+  return TRect{box.left - kTooltipMargin, box.top - kTooltipMargin, box.right + kTooltipMargin,
+               box.bottom + kTooltipMargin};
+}
+
+void TooltipWindow::Draw() {
+  if (!text_window_) return;
+  TRenderer* renderer = TRenderer::Existing();
+  if (!renderer) return;
+  const TRect box = GetBoxRect();
 
   const bool opened = !renderer->IsIn2d() && renderer->Begin2d();
   const uint32_t fill = (TruncatedAlphaByte(draw_alpha) << 24) | (ColourByte(g_tooltip_background[0]) << 16) |
@@ -92,7 +107,18 @@ void TooltipWindow::SetText(const TString& text) {
 }
 
 void TooltipWindow::SetPosition(int x, int y) {
-  TWindow::SetPosition(static_cast<int32_t>(int64_t{x} - 400), static_cast<int32_t>(int64_t{y} - 300));
+  int64_t left = int64_t{x} - 400;
+  int64_t top = int64_t{y} - 300;
+  // A hint near an edge of its parent moves in to be read whole; one
+  // larger than the parent keeps its top-left corner in.
+  const TWindow* parent = GetParent();
+  const TRect box = GetBoxRect();
+  if (parent && text_window_) {
+    left += ShiftInside(left + box.left, left + box.right, parent->GetWidth());
+    top += ShiftInside(top + box.top, top + box.bottom, parent->GetHeight());
+  }
+  TWindow::SetPosition(static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX)),
+                       static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
 }
 
 void TooltipWindow::SetBackgroundColor(float red, float green, float blue, float alpha) {

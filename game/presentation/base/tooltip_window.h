@@ -30,8 +30,11 @@ class TooltipWindow : public TWindow, public Tooltip {
   bool IsShown() const override { return TWindow::IsShown(); }
   // Looks the label up and shows it; nothing without the text child.
   void SetText(const TString& text) override;
-  // The window's top-left at (x - 400, y - 300) in its parent.
+  // The window's top-left at (x - 400, y - 300) in its parent, moved in so
+  // that the box around the text lies inside the parent.
   void SetPosition(int x, int y) override;
+  // The box drawn around the laid-out text, in the window's coordinates.
+  TRect GetBoxRect() const;
 
   static void SetBackgroundColor(float red, float green, float blue, float alpha);
   static const float* GetBackgroundColor();

@@ -254,6 +254,28 @@ TEST_F(ResultsTest, TheLoneHumanPlayersNetWorthIsLoggedOnce) {
   EXPECT_TRUE(Shown(results, "btn.hiscores"));
 }
 
+// The game's end names seat 0 when nobody invested: no name shows then.
+TEST_F(ResultsTest, TheBiggestInvestorIsNamedOnlyWhenSomebodyInvested) {
+  struct Case {
+    uint32_t invested[2];
+    uint32_t seat;
+    const char* name;
+  };
+  for (const Case& c : {Case{{0, 0}, 0, ""}, Case{{0, 300}, 1, "Seat1"}, Case{{100, 0}, 0, "Seat0"}}) {
+    auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+    for (int i = 0; i < 2; ++i) {
+      model->GetPlayer(i)->GetData()->mutable_volatile_stats()->set_money_invested(c.invested[i]);
+    }
+    model->GetData()->mutable_stats()->set_biggest_investor(c.seat);
+    MenuRoot* root = OpenResults(std::move(model));
+    ASSERT_NE(root, nullptr);
+    const std::string expected = *c.name ? Text("investor") + ": " + c.name : Text("investor");
+    EXPECT_EQ(Label(root->GetScreen("resultsmenu"), "biggest.investor"), expected) << c.seat;
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+}
+
 TEST(MostProfitableGroup, TheFirstLargestTallyOrNone) {
   GameModelData_Stats stats;
   GameStats view(nullptr, &stats);

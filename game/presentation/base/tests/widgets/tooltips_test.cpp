@@ -129,6 +129,34 @@ TEST_F(TooltipWindowTest, ItStartsHiddenAndPlacesItselfAroundTheScreenCentre) {
   EXPECT_EQ(tooltip->GetTextWindow()->GetLabel(), TString("Shown text"));
 }
 
+// A hint given a point near or past an edge of its parent moves in so that
+// its whole box shows; one given room stays where it was put.
+TEST_F(TooltipWindowTest, ItsBoxStaysInsideItsParent) {
+  TooltipWindow* tooltip = MakeTooltip(true);
+  const std::string rows = "<Row><Cell><Data>tip.key</Data></Cell><Cell><Data>Shown text</Data></Cell></Row>";
+  platform_.strings.AddText(rows.data(), rows.size());
+  tooltip->SetText("tip.key");
+  const TRect text = tooltip->GetBoxRect();
+  ASSERT_GT(text.right - text.left, 4) << "the text is laid out";
+  const int width = root_->GetWidth();
+  const int height = root_->GetHeight();
+  struct Case {
+    int x, y;
+    bool moved;
+  };
+  for (const Case& c : {Case{500, 400, false}, Case{400 + width - 20, 300, true}, Case{-600, -500, true},
+                        Case{5000, 5000, true}, Case{400 - text.left + 2, 300 - text.top + 2, false}}) {
+    tooltip->SetPosition(c.x, c.y);
+    const TRect box = OffsetRect(tooltip->GetBoxRect(), tooltip->GetRect().left, tooltip->GetRect().top);
+    EXPECT_GE(box.left, 0) << c.x << ", " << c.y;
+    EXPECT_GE(box.top, 0) << c.x << ", " << c.y;
+    EXPECT_LE(box.right, width) << c.x << ", " << c.y;
+    EXPECT_LE(box.bottom, height) << c.x << ", " << c.y;
+    const bool moved = tooltip->GetRect().left != c.x - 400 || tooltip->GetRect().top != c.y - 300;
+    EXPECT_EQ(moved, c.moved) << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(TooltipWindowTest, ItDrawsItsBoxAndOutlineAtTheDrawAlpha) {
   TooltipWindow* tooltip = MakeTooltip(true);
   tooltip->Show();
