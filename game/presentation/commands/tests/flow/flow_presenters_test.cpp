@@ -31,8 +31,14 @@ class FlowPanel : public PlayerView2Interface {
     taxi = false;
     return pressed;
   }
+  bool ShowTaxiButton() override {
+    taxi_button = true;
+    return true;
+  }
+  void HideTaxiButton() override { taxi_button = false; }
   bool selected = false;
   bool taxi = false;
+  bool taxi_button = false;
 };
 
 class FlowPresenterTest : public PresenterTest {
@@ -198,6 +204,20 @@ TEST_F(FlowPresenterTest, MortgageToggledTwiceLeavesTheListEmpty) {
   command.OnDistrictClicked(2);
   EXPECT_TRUE(command.GetChosen().empty());
   EXPECT_FALSE(command.IsDone());
+}
+
+// The walk offers no taxi: the landing's questions show the button when
+// they offer one, and nothing else would take it off before the turn.
+TEST_F(FlowPresenterTest, AMoveShowsNoTaxiButton) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  for (int kind : {kMoveByDice, kMoveByCardAdvance, kMoveToJail}) {
+    PlaceCurrent(1);
+    QMMoveCommand command(controller_);
+    command.Init(kind, 5, 5, 0);
+    RunToDone(&command, 1000);
+    EXPECT_TRUE(command.IsDone()) << kind;
+    EXPECT_FALSE(panels_[0].taxi_button) << kind;
+  }
 }
 
 TEST_F(FlowPresenterTest, DisposedMidChoiceLeavesNoListener) {

@@ -37,9 +37,21 @@ class TurnPanel : public PlayerView2Interface {
   }
   void ShowPrisonIcon(bool shown) override { prison = shown; }
   TImage* GetMoverImage() const override { return mover; }
+  bool ShowTaxiButton() override {
+    taxi_button = holds_taxi;
+    return holds_taxi;
+  }
+  void HideTaxiButton() override { taxi_button = false; }
+  // A press as the screen takes it: the flag set, the button hidden.
+  void PressTaxi() {
+    taxi = true;
+    taxi_button = false;
+  }
   TImage* mover = nullptr;
   bool taxi = false;
   bool prison = false;
+  bool holds_taxi = false;
+  bool taxi_button = false;
 };
 
 class TurnPresenterTest : public PresenterTest {
@@ -195,16 +207,19 @@ TEST_F(TurnPresenterTest, JailKindsThirdAttemptAndTaxiWhileVisiting) {
     RunToDone(&stay, 5);
     EXPECT_EQ(LineIds(), turns == 2 ? std::vector<int>({9}) : std::vector<int>()) << turns;
   }
+  panels_[0].holds_taxi = true;
   QMJailCommand visit(controller_);
   visit.SetKind(kJailVisit);
   StepFrame(&visit);
   EXPECT_TRUE(turn_views_.just_visiting.shown);
+  EXPECT_TRUE(panels_[0].taxi_button) << "the visit offers the taxi";
   StepFrame(&visit);
   EXPECT_FALSE(visit.IsDone());
-  panels_[0].taxi = true;
+  panels_[0].PressTaxi();
   RunToDone(&visit, 5);
   EXPECT_TRUE(visit.GetTaxiTaken());
   EXPECT_FALSE(turn_views_.just_visiting.shown);
+  EXPECT_FALSE(panels_[0].taxi_button);
 
   QMJailCommand enter(controller_);
   enter.SetKind(kJailEnter);
@@ -237,15 +252,25 @@ TEST_F(TurnPresenterTest, AComputersJailCommandEndsInItsFirstUpdateWithoutAPopup
 
 TEST_F(TurnPresenterTest, IndustryTaxPayReplacesATaxiOfTheSameFrame) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
-  QMIndustryTaxCommand command(controller_, kTaxPay);
-  StepFrame(&command);
-  EXPECT_TRUE(Called("tax show 0 0")) << "no industry: the view is told so";
-  panels_[0].taxi = true;
-  turn_views_.industry_tax.result = kTaxPay;
-  RunToDone(&command, 5);
-  EXPECT_EQ(command.GetResult(), kTaxPay);
-  EXPECT_EQ(LineIds(), std::vector<int>({25}));
-  EXPECT_TRUE(Called("tax hide"));
+  for (bool industry : {false, true}) {
+    SCOPED_TRACE(industry ? "with industry" : "without industry");
+    log_.clear();
+    views_.history.lines.clear();
+    if (industry) {
+      Own(2, 0);
+      model_->GetDistrictById(2)->AddBuilding(model_->GetFreeBuilding(kIndustrial));
+    }
+    QMIndustryTaxCommand command(controller_, kTaxPay);
+    StepFrame(&command);
+    EXPECT_TRUE(Called(industry ? "tax show 1 0" : "tax show 0 0")) << "the view is told whether there is industry";
+    panels_[0].taxi = true;
+    turn_views_.industry_tax.result = kTaxPay;
+    RunToDone(&command, 5);
+    EXPECT_EQ(command.GetResult(), kTaxPay);
+    // Without industry nothing is paid, and the landing has said so.
+    EXPECT_EQ(LineIds(), industry ? std::vector<int>({25}) : std::vector<int>());
+    EXPECT_TRUE(Called("tax hide"));
+  }
 
   views_.history.lines.clear();
   QMIndustryTaxCommand dodged(controller_, kTaxPay | kTaxDodgeCard);
@@ -254,6 +279,30 @@ TEST_F(TurnPresenterTest, IndustryTaxPayReplacesATaxiOfTheSameFrame) {
   RunToDone(&dodged, 5);
   EXPECT_EQ(dodged.GetResult(), kTaxDodgeCard);
   EXPECT_EQ(LineIds(), std::vector<int>({27}));
+}
+
+// A ride called and then cancelled asks again: each offer shows the taxi
+// button of its own, which the press before it hid.
+TEST_F(TurnPresenterTest, EveryTaxiOfferShowsItsButton) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  panels_[0].holds_taxi = true;
+  for (int kind : {kTaxiOnChance, kTaxiOnGoToJail, kTaxiOnChance}) {
+    SCOPED_TRACE(kind);
+    QMTaxiCommand taxi(controller_);
+    taxi.SetKind(kind);
+    StepFrame(&taxi);
+    EXPECT_TRUE(panels_[0].taxi_button);
+    panels_[0].PressTaxi();
+    RunToDone(&taxi, 5);
+    EXPECT_TRUE(taxi.GetTaken());
+    EXPECT_FALSE(panels_[0].taxi_button);
+  }
+  // Without a taxi card there is no button to show.
+  panels_[0].holds_taxi = false;
+  QMTaxiCommand go(controller_);
+  go.SetKind(kTaxiOnGo);
+  StepFrame(&go);
+  EXPECT_FALSE(panels_[0].taxi_button);
 }
 
 TEST_F(TurnPresenterTest, TaxiWaitsOnTheNoticeOfItsKind) {
