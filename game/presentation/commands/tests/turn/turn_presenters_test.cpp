@@ -376,6 +376,60 @@ TEST_F(TurnPresenterTest, MortgageAndRemovalLines) {
   EXPECT_EQ(views_.history.lines, std::vector<std::string>({"45 p1 10 p0 d2"}));
 }
 
+// A merge's line names the family and prices the added units at the
+// district's unit cost of that family; three districts above rent level 7
+// earn a human the skyline achievement.
+TEST_F(TurnPresenterTest, SwapBuildingLogsTheMergeAndCountsTheSkyline) {
+  struct Case {
+    const char* name;
+    SeatKind seat;
+    int old_type;
+    int new_type;
+    int high_districts_before;
+    bool skyline;
+  };
+  const Case cases[] = {
+      {"residential, third high district", SeatKind::kRandom, kResidential, kResidentialTour, 2, true},
+      {"industrial, second high district", SeatKind::kRandom, kIndustrial, kIndustrialTour, 1, false},
+      {"a computer's third high district", SeatKind::kComputer, kResidential, kResidentialTour, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open({c.seat, SeatKind::kRandom});
+    views_.history.lines.clear();
+    // Districts 0 and 1 at nine units each as told, district 2 at seven
+    // before the merge and nine after it.
+    for (int id = 0; id < 3; ++id) {
+      Own(id, 0);
+      const int tours = id == 2 ? 2 : id < c.high_districts_before ? 3 : 0;
+      for (int tour = 0; tour < tours; ++tour) {
+        model_->GetDistrictById(id)->AddBuilding(model_->GetFreeBuilding(id == 2 ? kResidentialTour : kIndustrialTour));
+      }
+    }
+    District* district = model_->GetDistrictById(2);
+    Building* old_piece = model_->GetFreeBuilding(c.old_type);
+    district->AddBuilding(old_piece);
+    ASSERT_EQ(district->GetRentLevel(false), 7);
+    Building* new_piece = model_->GetFreeBuilding(c.new_type);
+    model_->SetSelectedDistricts({2});
+    P(0)->GetData()->set_trade_united(true);
+    // Three units to build, two of them taken by the merge.
+    P(0)->GetData()->set_trade_unit_value(3);
+    QMSwapBuildingCommand swap(controller_);
+    swap.Init(old_piece->GetId(), new_piece->GetId(), district);
+    RunToDone(&swap, 5);
+    ASSERT_TRUE(swap.IsDone());
+    const int family = c.new_type / 3;
+    EXPECT_EQ(views_.history.lines,
+              std::vector<std::string>({"61 p0 " + std::to_string(family) + " d2 2 " +
+                                        std::to_string(district->GetCost(family) * 2)}));
+    EXPECT_EQ((Achievements(0) & (1u << QMSwapBuildingCommand::kSkylineAchievement)) != 0, c.skyline);
+    EXPECT_TRUE(Called("bar level 2")) << "the build button shows what is left to build";
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(TurnPresenterTest, TradeUnitRunsUntilItsSequenceEnds) {
   Open({SeatKind::kRandom, SeatKind::kComputer});
   QMTradeUnitCommand human(controller_);
