@@ -14,6 +14,7 @@
 #include "game/presentation/commands/qm_jail_commands.h"
 #include "game/presentation/commands/qm_space_choice_command.h"
 #include "game/presentation/commands/qm_tax_and_taxi_commands.h"
+#include "game/presentation/commands/qm_turn_commands.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "engine/windows/image.h"
 #include "game/presentation/views/tests/support/recording_turn_views.h"
@@ -47,11 +48,15 @@ class TurnPanel : public PlayerView2Interface {
     taxi = true;
     taxi_button = false;
   }
+  void SetSelected(bool on) override { selected = on; }
+  void HideDice() override { dice_hidden = true; }
   TImage* mover = nullptr;
   bool taxi = false;
   bool prison = false;
   bool holds_taxi = false;
   bool taxi_button = false;
+  bool selected = false;
+  bool dice_hidden = false;
 };
 
 class TurnPresenterTest : public PresenterTest {
@@ -427,6 +432,57 @@ TEST_F(TurnPresenterTest, SwapBuildingLogsTheMergeAndCountsTheSkyline) {
     EXPECT_TRUE(Called("bar level 2")) << "the build button shows what is left to build";
     TearDown();
     SetUp();
+  }
+}
+
+// A new cycle of turns moves the glow to the current player, even with one
+// player left; setting the current player directly clears every panel and
+// selects the current one's only once turns have started and while two
+// players are in.
+TEST_F(TurnPresenterTest, NewTurnAndSetCurrentPlayerMoveTheGlow) {
+  Open({SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom});
+  const auto reset_panels = [this] {
+    for (TurnPanel& panel : panels_) {
+      panel.selected = true;
+      panel.dice_hidden = false;
+    }
+  };
+  reset_panels();
+  model_->SetCurrentPlayerId(1);
+  P(0)->GetData()->set_active(false);
+  P(2)->GetData()->set_active(false);
+  QMNewTurnCommand new_turn(controller_);
+  RunToDone(&new_turn, 5);
+  EXPECT_TRUE(new_turn.IsDone());
+  EXPECT_FALSE(panels_[0].selected);
+  EXPECT_TRUE(panels_[1].selected);
+  EXPECT_FALSE(panels_[2].selected);
+
+  struct Case {
+    const char* name;
+    bool both_active;
+    bool turns_started;
+    bool cleared;
+    bool current_selected;
+  };
+  const Case cases[] = {
+      {"one player left", false, true, false, true},
+      {"before the first turn", true, false, true, false},
+      {"in the turns", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    P(0)->GetData()->set_active(c.both_active);
+    controller_->SetTurnFlow(c.turns_started);
+    reset_panels();
+    QMSetCurrentPlayerCommand set(controller_);
+    set.Init(0, 1);
+    RunToDone(&set, 5);
+    EXPECT_TRUE(set.IsDone());
+    EXPECT_EQ(panels_[0].selected, !c.cleared);
+    EXPECT_EQ(panels_[0].dice_hidden, c.cleared);
+    EXPECT_EQ(panels_[2].dice_hidden, c.cleared);
+    EXPECT_EQ(panels_[1].selected, c.current_selected);
   }
 }
 
