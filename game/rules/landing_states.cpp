@@ -354,7 +354,11 @@ void OnIndustryTaxState::Step() {
   switch (step_) {
     case kTaxAsk: {
       int offered = kTaxPay;
-      if (player->FindCard(kCardTaxDodge) != nullptr) offered |= kTaxDodgeCard;
+      // Without an industrial piece there is no tax to dodge: the card stays
+      // in hand.
+      if (player->FindCard(kCardTaxDodge) != nullptr && player->CountIndustrialBuildings() > 0) {
+        offered |= kTaxDodgeCard;
+      }
       Await(c->PostIndustryTaxCommand(offered));
       break;
     }

@@ -158,7 +158,8 @@ bool QMSwapBuildingCommand::BeginHuman() {
   // The line names the family (0 residential, 1 industrial) and what the
   // added units cost there.
   const int family = piece->GetType() / 3;
-  frame_.WriteLogLine(kLogBuild, player, {family, district, GetUnitChange(), district->GetBuildCost(family) * GetUnitChange()});
+  const int added_cost = district->GetUnitCost(piece->GetType()) * GetUnitChange();
+  frame_.WriteLogLine(kLogBuild, player, {family, district, GetUnitChange(), added_cost});
   return true;
 }
 

@@ -84,6 +84,11 @@ bool QMJailCommand::BeginHuman() {
   switch (GetKind()) {
     case kJailVisit:
       popup_ = views.just_visiting_notice;
+      // A visitor may ride off by taxi.
+      if (Player* player = GetCurrentPlayer(); player != nullptr && !player->IsComputer()) {
+        PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex());
+        if (panel != nullptr && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
+      }
       break;
     case kJailEnter:
       PlaySound(kGoToJailSound);

@@ -94,10 +94,8 @@ bool QMMoveCommand::BeginHuman() {
         GetFinalPosition());
     return true;
   }
-  if (GetKind() != kMoveToJail) {
-    PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex());
-    if (panel != nullptr && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
-  }
+  // No taxi is offered on the way: the taxi button is the landing's
+  // questions' to show, and a press now would outlive them into the turn.
   walk_position_ = from;
   direction_ = Backwards() ? -1 : 1;
   steps_left_ = Backwards() ? from - to : to - from;

@@ -75,7 +75,11 @@ bool QMIndustryTaxCommand::UpdateAI() {
 
 void QMIndustryTaxCommand::ShowAnswer(int answer) const {
   Player* player = GetCurrentPlayer();
-  if (answer == kTaxPay) frame_.WriteLogLine(kLogTaxPaid, player);
+  // Without an industrial piece nothing is paid, as the landing's line has
+  // said already.
+  if (answer == kTaxPay && player != nullptr && player->CountIndustrialBuildings() > 0) {
+    frame_.WriteLogLine(kLogTaxPaid, player);
+  }
   if (answer != kTaxDodgeCard) return;
   GameWindow* window = frame_.GetWindow();
   BoardViewInterface* board = frame_.GetBoard();
@@ -127,6 +131,10 @@ bool QMTaxiCommand::BeginHuman() {
     chance_->SetCard(nullptr);
     chance_->ShowCard();
   }
+  // The offer brings its own button: a press before it (or a ride called
+  // and cancelled, which asks again) has hidden the panel's.
+  PlayerView2Interface* panel = CurrentPanel(frame_, GetCurrentPlayer());
+  if (panel != nullptr && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
   return true;
 }
 

@@ -75,6 +75,32 @@ TEST_F(TradeUnitTest, TheWheelStopsOnTheValueWithinRangeAfterSpeedingUp) {
   }
 }
 
+// Each turn of the wheel is faster: the first turn's four steps take 200 ms
+// each, the second turn's 100 ms, every later step 50 ms.
+TEST_F(TradeUnitTest, TheWheelSpeedsUpTurnByTurn) {
+  TradeUnitView wheel(&screen_);
+  wheel.Start(TradeUnitView::kOnScreen, 0);
+  constexpr uint32_t kTickMs = 5;
+  std::vector<uint32_t> gaps;
+  uint32_t since_step = 0;
+  int32_t shown = wheel.GetCurrent();
+  while (wheel.GetPhase() == TradeUnitView::kSpinning && gaps.size() < 12) {
+    wheel.Update(kTickMs);
+    since_step += kTickMs;
+    if (wheel.GetCurrent() == shown) continue;
+    shown = wheel.GetCurrent();
+    gaps.push_back(since_step);
+    since_step = 0;
+  }
+  ASSERT_EQ(gaps.size(), 12u);
+  const uint32_t expected[] = {200, 200, 200, 200, 100, 100, 100, 100, 50, 50, 50, 50};
+  for (size_t i = 0; i < gaps.size(); ++i) {
+    // A step comes in the first tick past its interval.
+    EXPECT_GT(gaps[i], expected[i]) << "step " << i;
+    EXPECT_LE(gaps[i], expected[i] + 2 * kTickMs) << "step " << i;
+  }
+}
+
 TEST_F(TradeUnitTest, OnAPanelItRunsTwiceAsFastAndPutsTheTokenBack) {
   auto* token = Add(root_, new TImage(true), TRect{0, 0, 40, 40});
   const std::shared_ptr<TTexture> own = TTexture::Get("menu/ico_mplayericon_d", 0);

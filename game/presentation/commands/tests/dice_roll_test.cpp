@@ -73,6 +73,34 @@ TEST_F(DiceRollTest, AComputerPlayerAndAThrowAfterADoubleRollWithoutAClick) {
   }
 }
 
+// The rules have counted the throw before the presenter runs: a first
+// throw's double (count 1, thrown double) is the turn's own throw and waits
+// for the click; a throw after a double within the turn does not.
+TEST_F(DiceRollTest, OnlyTheTurnsFirstThrowWaitsForTheClick) {
+  struct Case {
+    const char* name;
+    int a, b, doubles_before;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"a plain first throw", 2, 5, 0, true},
+      {"a first-throw double", 4, 4, 0, true},
+      {"a plain throw after a double", 2, 5, 1, false},
+      {"a second double", 4, 4, 1, false},
+      {"a third double", 4, 4, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenGame({SeatKind::kRandom, SeatKind::kComputer});
+    SetUpPlayer(c.doubles_before, false, 0);
+    QMDiceRollCommand roll(controller_, c.a, c.b);
+    for (int frame = 0; frame < 10; ++frame) StepFrame(&roll);
+    EXPECT_EQ(roll.GetStep() == QMDiceRollCommand::kWaitForClick, c.waits);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(DiceRollTest, AClickOnTheDiceStartsTheRoll) {
   OpenGame({SeatKind::kRandom, SeatKind::kComputer});
   QMDiceRollCommand roll(controller_, 2, 5);

@@ -79,6 +79,9 @@ class RecordingMoverBoard : public BoardViewInterface {
     Note("mover " + std::to_string(player) + " kind " + std::to_string(kind));
   }
   void RemoveMover(int player) override { Note("remove mover " + std::to_string(player)); }
+  void SetDistrictMortgaged(int district_id, bool mortgaged) override {
+    Note("mortgaged " + std::to_string(district_id) + " " + std::to_string(mortgaged));
+  }
 
  private:
   static void Note(const std::string& call) {

@@ -127,21 +127,34 @@ TEST_F(LandingTest, FreeParkingTakesTheRentDodgeCardFromItsHolder) {
 TEST_F(LandingTest, IndustryTaxOnlyWithIndustrialPieces) {
   struct Case {
     bool industrial;
-    bool dodge;
+    bool holds_card;
     int32_t paid;
+    bool card_offered;
   };
-  for (const Case& c : {Case{false, false, 0}, Case{true, false, 2000}, Case{true, true, 0}}) {
+  const Case cases[] = {
+      {false, false, 0, false},
+      {true, false, 2000, false},
+      {true, true, 0, true},
+      // No tax to dodge: the card is not offered and stays in hand.
+      {false, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.industrial) + " " + std::to_string(c.holds_card));
     At(4);
     Give(0, 2);
     if (c.industrial) Build(2, kIndustrial);
-    if (c.dodge) {
-      GiveCard(0, kCardTaxDodge);
-      policy_->QueueIndustryTax(kTaxDodgeCard);
-    }
+    if (c.holds_card) GiveCard(0, kCardTaxDodge);
+    // As a computer answers: the card whenever it is offered.
+    int offered = -1;
+    policy_->Queue([&offered](IndustryTaxCommand& command) {
+      offered = command.GetOffered();
+      command.SetResult(command.IsOffered(kTaxDodgeCard) ? kTaxDodgeCard : kTaxPay);
+    });
     StartAtTurnEnd(0);
     ASSERT_TRUE(RunState(kOnIndustryTaxState));
+    EXPECT_EQ(offered, c.card_offered ? kTaxPay | kTaxDodgeCard : kTaxPay);
     EXPECT_EQ(money(0), 10000 - c.paid);
-    EXPECT_EQ(player(0)->FindCard(kCardTaxDodge), nullptr);
+    EXPECT_EQ(player(0)->FindCard(kCardTaxDodge) != nullptr, c.holds_card && !c.card_offered);
   }
 }
 

@@ -113,6 +113,9 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
       {51, {bob_, 1500}, {kBob, money}},
       {61, {0, brown_, 3, 1500}, {"3", "T:residential", kBrown, money}},
       {61, {1, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
+      // Any family but 0 names the industrial one.
+      {61, {2, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
+      {61, {-1, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
       {62, {6, blue_, 1500}, {"T:special.skyscraper", kBlue, money}},
       {63, {15, blue_, 1500}, {"T:hazard.sewageplant", kBlue, money}},
       {68, {}, {}},

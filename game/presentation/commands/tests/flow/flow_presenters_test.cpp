@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/platform.h"
+#include "engine/foundation/string_table.h"
 #include "game/presentation/commands/qm_district_choice_command.h"
+#include "game/presentation/commands/qm_district_transaction_command.h"
 #include "game/presentation/commands/qm_landing_command.h"
 #include "game/presentation/commands/qm_money_transaction_command.h"
 #include "game/presentation/commands/qm_move_command.h"
@@ -16,7 +20,13 @@
 #include "game/presentation/commands/qm_turn_commands.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/base/popup_buttons.h"
+#include "game/presentation/spinner_animation.h"
+#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/rules/board_tables.h"
+#include "game/rules/building.h"
 #include "game/rules/district.h"
+#include "game/rules/district_color_group.h"
+#include "game/rules/money_text.h"
 #include "gen_src/DistrictData.pb.h"
 
 namespace {
@@ -31,8 +41,24 @@ class FlowPanel : public PlayerView2Interface {
     taxi = false;
     return pressed;
   }
+  bool ShowTaxiButton() override {
+    taxi_button = true;
+    return true;
+  }
+  void HideTaxiButton() override { taxi_button = false; }
   bool selected = false;
   bool taxi = false;
+  bool taxi_button = false;
+};
+
+class FlowMortgageView : public MortgageViewInterface {
+ public:
+  void Show() override { result = 1; }
+  void Hide() override {}
+  int GetResult() const override { return result; }
+  void SetPlayerMoney(int32_t) override {}
+  void SetValue(int32_t) override {}
+  int result = 0;
 };
 
 class FlowPresenterTest : public PresenterTest {
@@ -65,6 +91,19 @@ TEST_F(FlowPresenterTest, TurnSwitchShowsTheTurnOnlyOnceTurnsHaveStarted) {
     const int current = model_->GetCurrentPlayerId();
     EXPECT_EQ(LineIds(), started ? std::vector<int>({2, 0}) : std::vector<int>()) << started;
     EXPECT_EQ(panels_[current].selected, started);
+  }
+}
+
+TEST_F(FlowPresenterTest, APlayerWhoStartsTheTurnInJailGetsTheJailTurnLine) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  controller_->SetTurnFlow(true);
+  for (bool jailed : {false, true}) {
+    views_.history.lines.clear();
+    P(0)->GetData()->set_in_jail(jailed);
+    P(1)->GetData()->set_in_jail(jailed);
+    QMSwitchNextPlayerCommand command(controller_);
+    RunToDone(&command);
+    EXPECT_EQ(LineIds(), std::vector<int>({2, jailed ? 1 : 0})) << jailed;
   }
 }
 
@@ -116,6 +155,28 @@ TEST_F(FlowPresenterTest, LandingKindsWriteTheirLines) {
     StepFrame(&command);
     EXPECT_TRUE(command.IsDone()) << kind;
   }
+}
+
+// A landing while the spinner still turns (the pass-Go one of the walk)
+// waits for it to end before starting its own.
+TEST_F(FlowPresenterTest, ALandingWaitsForABusySpinner) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  SpinnerAnimation& spinner = screen_->GetSpinnerAnimation();
+  // A district's spinner shows nothing and ends at its next tick.
+  spinner.Start(0, TVec2(0, 0));
+  ASSERT_NE(spinner.GetState(), SpinnerAnimation::kIdle);
+  QMLandingCommand command(controller_, kSpaceFreeParking);
+  StepFrame(&command);
+  StepFrame(&command);
+  EXPECT_FALSE(command.IsDone());
+  EXPECT_EQ(spinner.GetKind(), 0) << "the busy spinner is left to end";
+  EXPECT_NE(spinner.GetListener(), &command);
+  spinner.Tick();
+  ASSERT_EQ(spinner.GetState(), SpinnerAnimation::kIdle);
+  StepFrame(&command);
+  EXPECT_EQ(spinner.GetKind(), kSpaceFreeParking);
+  EXPECT_EQ(spinner.GetListener(), &command);
+  EXPECT_FALSE(command.IsDone()) << "its own spinner runs";
 }
 
 TEST_F(FlowPresenterTest, PaymentLinesAndAWageThatDoesNotWait) {
@@ -171,6 +232,76 @@ TEST_F(FlowPresenterTest, RentButtonsInOneFrameAndTheRentAchievements) {
   }
 }
 
+// Big rents earn the human who pays them an achievement; a computer none.
+TEST_F(FlowPresenterTest, PayingABigRentEarnsAHumanItsAchievements) {
+  struct Case {
+    SeatKind seat;
+    int units;
+    bool skyscraper;
+    unsigned achievements;
+  };
+  const unsigned big = 1u << QMRentChoiceCommand::kBigRentAchievement;
+  const unsigned huge = 1u << QMRentChoiceCommand::kHugeRentAchievement;
+  const Case cases[] = {
+      {SeatKind::kRandom, 0, false, 0},
+      {SeatKind::kRandom, 9, false, big},
+      {SeatKind::kRandom, 9, true, big | huge},
+      {SeatKind::kComputer, 9, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.units) + (c.skyscraper ? " and a skyscraper" : ""));
+    Open({c.seat, SeatKind::kRandom});
+    // The dearest district, its whole group owned, built up to the units;
+    // a skyscraper in the group doubles its rent.
+    const int dearest = kDistrictCount - 1;
+    District* district = model_->GetDistrictById(dearest);
+    for (District* same : district->GetGroup()->GetDistricts()) {
+      same->SetOwner(P(1));
+      P(1)->AddDistrict(same);
+      if (same != district && c.skyscraper) same->AddBuilding(model_->GetFreeBuilding(kSkyscraper));
+    }
+    for (int tour = 0; tour < c.units / 3; ++tour) district->AddBuilding(model_->GetFreeBuilding(kResidentialTour));
+    const int rent = district->GetRent(true, true);
+    ASSERT_EQ(rent >= QMRentChoiceCommand::kBigRent, c.units > 0) << rent;
+    ASSERT_EQ(rent >= QMRentChoiceCommand::kHugeRent, c.skyscraper) << rent;
+    PlaceCurrent(district->GetPosition());
+    QMRentChoiceCommand command(controller_, kRentPay);
+    if (c.seat == SeatKind::kRandom) screen_->GetButtonBuffer()->Push(kPopupRentPay, 0);
+    RunToDone(&command, 100);
+    ASSERT_TRUE(command.IsDone());
+    if (c.seat == SeatKind::kRandom) {
+      EXPECT_EQ(command.GetResult(), kRentPay);
+    }
+    EXPECT_EQ(P(0)->GetData()->achievements(), c.achievements);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Holding a district of every colour group earns a human the collector's
+// achievement when the last group comes; a computer earns none.
+TEST_F(FlowPresenterTest, TheLastColourGroupEarnsTheCollectorAchievement) {
+  const unsigned collector = 1u << QMDistrictTransactionCommand::kCollectorAchievement;
+  for (SeatKind seat : {SeatKind::kRandom, SeatKind::kComputer}) {
+    Open({seat, SeatKind::kRandom});
+    std::vector<int> one_per_group;
+    std::set<int> groups;
+    for (int id = 0; id < kDistrictCount; ++id) {
+      if (groups.insert(model_->GetDistrictById(id)->GetColorGroup()).second) one_per_group.push_back(id);
+    }
+    ASSERT_EQ(one_per_group.size(), 8u);
+    for (size_t i = 0; i < one_per_group.size(); ++i) {
+      QMDistrictTransactionCommand buy(controller_);
+      buy.Init(kDistrictPurchase, -1, 0, one_per_group[i]);
+      RunToDone(&buy, 5);
+      const bool every_group = i + 1 == one_per_group.size() && seat == SeatKind::kRandom;
+      EXPECT_EQ(P(0)->GetData()->achievements() & collector, every_group ? collector : 0u) << i;
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(FlowPresenterTest, DistrictChoiceClicksOnlyCandidatesAndCancelsWithoutAny) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
   {
@@ -198,6 +329,69 @@ TEST_F(FlowPresenterTest, MortgageToggledTwiceLeavesTheListEmpty) {
   command.OnDistrictClicked(2);
   EXPECT_TRUE(command.GetChosen().empty());
   EXPECT_FALSE(command.IsDone());
+}
+
+// Cancelled, the mortgage view puts every banner back as the model has it.
+TEST_F(FlowPresenterTest, MortgageCancelledPutsTheBannersBack) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  FlowMortgageView mortgage;
+  screen_->GetViews().mortgage = &mortgage;
+  for (int id : {2, 3}) {
+    model_->GetDistrictById(id)->SetOwner(P(0));
+    P(0)->AddDistrict(model_->GetDistrictById(id));
+  }
+  QMDistrictChoiceCommand command(controller_, (1u << 2) | (1u << 3), kChooseMortgageDistrict);
+  StepFrame(&command);
+  command.OnDistrictClicked(2);
+  EXPECT_TRUE(Called("board mortgaged 2 1")) << "the banner goes down";
+  log_.clear();
+  mortgage.result = QMDistrictChoiceCommand::kMortgageCancelled;
+  RunToDone(&command, 5);
+  EXPECT_TRUE(command.IsDone());
+  EXPECT_TRUE(command.GetChosen().empty());
+  EXPECT_TRUE(Called("board mortgaged 2 0"));
+  EXPECT_TRUE(Called("board mortgaged 3 0"));
+  screen_->GetViews().mortgage = nullptr;
+}
+
+// A planning choice on a district with a hazard asks first, naming the
+// hazard and what clearing it costs; only "Yes" takes the district.
+TEST_F(FlowPresenterTest, APlanningChoiceOnAHazardTakesTheDistrictOnlyOnYes) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  District* district = model_->GetDistrictById(4);
+  Building* prison = model_->GetFreeBuilding(kPrison);
+  district->AddBuilding(prison);
+  QMDistrictChoiceCommand command(controller_, 1u << 4, kChoosePlanningPermissionDistrict);
+  StepFrame(&command);
+  EXPECT_TRUE(command.OnDistrictClicked(4));
+  TStringTable* strings = TPlatform::Instance()->GetStringTable();
+  const TString expected = strings->GetString(
+      "removehazardinfo2", strings->GetString(Building::GetTypeName(kPrison)),
+      TString(FormatMoney(prison->GetHazardRemovalFactor() * QMDistrictChoiceCommand::kHazardRemovalUnit).c_str()));
+  EXPECT_EQ(views_.generic_dialog.text, std::string(expected.CStr()));
+  EXPECT_TRUE(command.GetChosen().empty()) << "asked first";
+  command.OnDialogResult(1);
+  StepFrame(&command);
+  EXPECT_TRUE(command.GetChosen().empty()) << "No";
+  EXPECT_FALSE(command.IsDone());
+  command.OnDialogResult(0);
+  StepFrame(&command);
+  EXPECT_EQ(command.GetChosen(), std::vector<int>({4}));
+  EXPECT_TRUE(command.IsDone());
+}
+
+// The walk offers no taxi: the landing's questions show the button when
+// they offer one, and nothing else would take it off before the turn.
+TEST_F(FlowPresenterTest, AMoveShowsNoTaxiButton) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  for (int kind : {kMoveByDice, kMoveByCardAdvance, kMoveToJail}) {
+    PlaceCurrent(1);
+    QMMoveCommand command(controller_);
+    command.Init(kind, 5, 5, 0);
+    RunToDone(&command, 1000);
+    EXPECT_TRUE(command.IsDone()) << kind;
+    EXPECT_FALSE(panels_[0].taxi_button) << kind;
+  }
 }
 
 TEST_F(FlowPresenterTest, DisposedMidChoiceLeavesNoListener) {

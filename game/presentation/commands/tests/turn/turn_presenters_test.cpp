@@ -14,6 +14,7 @@
 #include "game/presentation/commands/qm_jail_commands.h"
 #include "game/presentation/commands/qm_space_choice_command.h"
 #include "game/presentation/commands/qm_tax_and_taxi_commands.h"
+#include "game/presentation/commands/qm_turn_commands.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "engine/windows/image.h"
 #include "game/presentation/views/tests/support/recording_turn_views.h"
@@ -37,9 +38,25 @@ class TurnPanel : public PlayerView2Interface {
   }
   void ShowPrisonIcon(bool shown) override { prison = shown; }
   TImage* GetMoverImage() const override { return mover; }
+  bool ShowTaxiButton() override {
+    taxi_button = holds_taxi;
+    return holds_taxi;
+  }
+  void HideTaxiButton() override { taxi_button = false; }
+  // A press as the screen takes it: the flag set, the button hidden.
+  void PressTaxi() {
+    taxi = true;
+    taxi_button = false;
+  }
+  void SetSelected(bool on) override { selected = on; }
+  void HideDice() override { dice_hidden = true; }
   TImage* mover = nullptr;
   bool taxi = false;
   bool prison = false;
+  bool holds_taxi = false;
+  bool taxi_button = false;
+  bool selected = false;
+  bool dice_hidden = false;
 };
 
 class TurnPresenterTest : public PresenterTest {
@@ -195,16 +212,19 @@ TEST_F(TurnPresenterTest, JailKindsThirdAttemptAndTaxiWhileVisiting) {
     RunToDone(&stay, 5);
     EXPECT_EQ(LineIds(), turns == 2 ? std::vector<int>({9}) : std::vector<int>()) << turns;
   }
+  panels_[0].holds_taxi = true;
   QMJailCommand visit(controller_);
   visit.SetKind(kJailVisit);
   StepFrame(&visit);
   EXPECT_TRUE(turn_views_.just_visiting.shown);
+  EXPECT_TRUE(panels_[0].taxi_button) << "the visit offers the taxi";
   StepFrame(&visit);
   EXPECT_FALSE(visit.IsDone());
-  panels_[0].taxi = true;
+  panels_[0].PressTaxi();
   RunToDone(&visit, 5);
   EXPECT_TRUE(visit.GetTaxiTaken());
   EXPECT_FALSE(turn_views_.just_visiting.shown);
+  EXPECT_FALSE(panels_[0].taxi_button);
 
   QMJailCommand enter(controller_);
   enter.SetKind(kJailEnter);
@@ -237,15 +257,25 @@ TEST_F(TurnPresenterTest, AComputersJailCommandEndsInItsFirstUpdateWithoutAPopup
 
 TEST_F(TurnPresenterTest, IndustryTaxPayReplacesATaxiOfTheSameFrame) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
-  QMIndustryTaxCommand command(controller_, kTaxPay);
-  StepFrame(&command);
-  EXPECT_TRUE(Called("tax show 0 0")) << "no industry: the view is told so";
-  panels_[0].taxi = true;
-  turn_views_.industry_tax.result = kTaxPay;
-  RunToDone(&command, 5);
-  EXPECT_EQ(command.GetResult(), kTaxPay);
-  EXPECT_EQ(LineIds(), std::vector<int>({25}));
-  EXPECT_TRUE(Called("tax hide"));
+  for (bool industry : {false, true}) {
+    SCOPED_TRACE(industry ? "with industry" : "without industry");
+    log_.clear();
+    views_.history.lines.clear();
+    if (industry) {
+      Own(2, 0);
+      model_->GetDistrictById(2)->AddBuilding(model_->GetFreeBuilding(kIndustrial));
+    }
+    QMIndustryTaxCommand command(controller_, kTaxPay);
+    StepFrame(&command);
+    EXPECT_TRUE(Called(industry ? "tax show 1 0" : "tax show 0 0")) << "the view is told whether there is industry";
+    panels_[0].taxi = true;
+    turn_views_.industry_tax.result = kTaxPay;
+    RunToDone(&command, 5);
+    EXPECT_EQ(command.GetResult(), kTaxPay);
+    // Without industry nothing is paid, and the landing has said so.
+    EXPECT_EQ(LineIds(), industry ? std::vector<int>({25}) : std::vector<int>());
+    EXPECT_TRUE(Called("tax hide"));
+  }
 
   views_.history.lines.clear();
   QMIndustryTaxCommand dodged(controller_, kTaxPay | kTaxDodgeCard);
@@ -254,6 +284,30 @@ TEST_F(TurnPresenterTest, IndustryTaxPayReplacesATaxiOfTheSameFrame) {
   RunToDone(&dodged, 5);
   EXPECT_EQ(dodged.GetResult(), kTaxDodgeCard);
   EXPECT_EQ(LineIds(), std::vector<int>({27}));
+}
+
+// A ride called and then cancelled asks again: each offer shows the taxi
+// button of its own, which the press before it hid.
+TEST_F(TurnPresenterTest, EveryTaxiOfferShowsItsButton) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  panels_[0].holds_taxi = true;
+  for (int kind : {kTaxiOnChance, kTaxiOnGoToJail, kTaxiOnChance}) {
+    SCOPED_TRACE(kind);
+    QMTaxiCommand taxi(controller_);
+    taxi.SetKind(kind);
+    StepFrame(&taxi);
+    EXPECT_TRUE(panels_[0].taxi_button);
+    panels_[0].PressTaxi();
+    RunToDone(&taxi, 5);
+    EXPECT_TRUE(taxi.GetTaken());
+    EXPECT_FALSE(panels_[0].taxi_button);
+  }
+  // Without a taxi card there is no button to show.
+  panels_[0].holds_taxi = false;
+  QMTaxiCommand go(controller_);
+  go.SetKind(kTaxiOnGo);
+  StepFrame(&go);
+  EXPECT_FALSE(panels_[0].taxi_button);
 }
 
 TEST_F(TurnPresenterTest, TaxiWaitsOnTheNoticeOfItsKind) {
@@ -325,6 +379,111 @@ TEST_F(TurnPresenterTest, MortgageAndRemovalLines) {
   quake.SetPiece(school->GetId());
   RunToDone(&quake, 5);
   EXPECT_EQ(views_.history.lines, std::vector<std::string>({"45 p1 10 p0 d2"}));
+}
+
+// A merge's line names the family and prices the added units at the
+// district's unit cost of that family; three districts above rent level 7
+// earn a human the skyline achievement.
+TEST_F(TurnPresenterTest, SwapBuildingLogsTheMergeAndCountsTheSkyline) {
+  struct Case {
+    const char* name;
+    SeatKind seat;
+    int old_type;
+    int new_type;
+    int high_districts_before;
+    bool skyline;
+  };
+  const Case cases[] = {
+      {"residential, third high district", SeatKind::kRandom, kResidential, kResidentialTour, 2, true},
+      {"industrial, second high district", SeatKind::kRandom, kIndustrial, kIndustrialTour, 1, false},
+      {"a computer's third high district", SeatKind::kComputer, kResidential, kResidentialTour, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open({c.seat, SeatKind::kRandom});
+    views_.history.lines.clear();
+    // Districts 0 and 1 at nine units each as told, district 2 at seven
+    // before the merge and nine after it.
+    for (int id = 0; id < 3; ++id) {
+      Own(id, 0);
+      const int tours = id == 2 ? 2 : id < c.high_districts_before ? 3 : 0;
+      for (int tour = 0; tour < tours; ++tour) {
+        model_->GetDistrictById(id)->AddBuilding(model_->GetFreeBuilding(id == 2 ? kResidentialTour : kIndustrialTour));
+      }
+    }
+    District* district = model_->GetDistrictById(2);
+    Building* old_piece = model_->GetFreeBuilding(c.old_type);
+    district->AddBuilding(old_piece);
+    ASSERT_EQ(district->GetRentLevel(false), 7);
+    Building* new_piece = model_->GetFreeBuilding(c.new_type);
+    model_->SetSelectedDistricts({2});
+    P(0)->GetData()->set_trade_united(true);
+    // Three units to build, two of them taken by the merge.
+    P(0)->GetData()->set_trade_unit_value(3);
+    QMSwapBuildingCommand swap(controller_);
+    swap.Init(old_piece->GetId(), new_piece->GetId(), district);
+    RunToDone(&swap, 5);
+    ASSERT_TRUE(swap.IsDone());
+    const int family = c.new_type / 3;
+    EXPECT_EQ(views_.history.lines,
+              std::vector<std::string>({"61 p0 " + std::to_string(family) + " d2 2 " +
+                                        std::to_string(district->GetCost(family) * 2)}));
+    EXPECT_EQ((Achievements(0) & (1u << QMSwapBuildingCommand::kSkylineAchievement)) != 0, c.skyline);
+    EXPECT_TRUE(Called("bar level 2")) << "the build button shows what is left to build";
+    TearDown();
+    SetUp();
+  }
+}
+
+// A new cycle of turns moves the glow to the current player, even with one
+// player left; setting the current player directly clears every panel and
+// selects the current one's only once turns have started and while two
+// players are in.
+TEST_F(TurnPresenterTest, NewTurnAndSetCurrentPlayerMoveTheGlow) {
+  Open({SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom});
+  const auto reset_panels = [this] {
+    for (TurnPanel& panel : panels_) {
+      panel.selected = true;
+      panel.dice_hidden = false;
+    }
+  };
+  reset_panels();
+  model_->SetCurrentPlayerId(1);
+  P(0)->GetData()->set_active(false);
+  P(2)->GetData()->set_active(false);
+  QMNewTurnCommand new_turn(controller_);
+  RunToDone(&new_turn, 5);
+  EXPECT_TRUE(new_turn.IsDone());
+  EXPECT_FALSE(panels_[0].selected);
+  EXPECT_TRUE(panels_[1].selected);
+  EXPECT_FALSE(panels_[2].selected);
+
+  struct Case {
+    const char* name;
+    bool both_active;
+    bool turns_started;
+    bool cleared;
+    bool current_selected;
+  };
+  const Case cases[] = {
+      {"one player left", false, true, false, true},
+      {"before the first turn", true, false, true, false},
+      {"in the turns", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    P(0)->GetData()->set_active(c.both_active);
+    controller_->SetTurnFlow(c.turns_started);
+    reset_panels();
+    QMSetCurrentPlayerCommand set(controller_);
+    set.Init(0, 1);
+    RunToDone(&set, 5);
+    EXPECT_TRUE(set.IsDone());
+    EXPECT_EQ(panels_[0].selected, !c.cleared);
+    EXPECT_EQ(panels_[0].dice_hidden, c.cleared);
+    EXPECT_EQ(panels_[2].dice_hidden, c.cleared);
+    EXPECT_EQ(panels_[1].selected, c.current_selected);
+  }
 }
 
 TEST_F(TurnPresenterTest, TradeUnitRunsUntilItsSequenceEnds) {

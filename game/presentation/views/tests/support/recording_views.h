@@ -183,10 +183,13 @@ class RecordingGenericDialog : public GenericDialogInterface, public RecordingVi
   explicit RecordingGenericDialog(ViewLog* log) : RecordingView(log, "generic") {}
   void SetListener(GenericDialogListener* l) override { listener = l; }
   GenericDialogListener* GetListener() const override { return listener; }
-  void Setup(const TString& title, const TString&, const TString&, const TString&) override {
+  void Setup(const TString& title, const TString& message, const TString&, const TString&) override {
     Note(std::string("setup ") + title.CStr());
+    text = message.CStr();
   }
   GenericDialogListener* listener = nullptr;
+  // The message of the last set-up.
+  std::string text;
 };
 
 class RecordingConfirmDialog : public ConfirmDialogInterface, public RecordingView {
