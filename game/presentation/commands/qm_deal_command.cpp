@@ -116,6 +116,10 @@ bool QMDealCommand::EndHuman() {
   }
   if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceForPlayerCount();
   if (views.deal != nullptr) {
+    // However the deal ended (the runner may end it by itself: the exchange
+    // cap, a table it cannot carry out, a computer giving up), the screen
+    // goes with it: its buttons and district clicks would reach nobody.
+    if (views.deal->IsOpen()) views.deal->Close();
     views.deal->SetAccepted(false);
     views.deal->SetListener(nullptr);
   }
