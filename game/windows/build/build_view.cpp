@@ -213,26 +213,29 @@ void BuildView::TrackPlacement(const TVec2& point) {
     TraceLog("%s: place mode without %s\n", GetClassName(), view ? "a board" : "a piece");
     return;
   }
-  const TVec2 world = board_->ScreenToWorld(point);
-  Building* piece = view->GetBuilding();
-  if (piece && board_->CanPlaceBuilding(point, view, district_)) {
-    const CityCell cell = board_->WorldToDistrictCell(world);
-    piece->SetPosition(cell.x, cell.y);
-    if (view->IsFloating()) {
-      board_->RemoveFloatingSprites(view);
-      board_->AttachBuildingView(piece->GetId(), district_);
-    }
-    view->Relayout();
-    Notify(&BuildListener::OnRotate, view);
-    return;
-  }
+  if (PlaceAt(point)) return;
   if (!view->IsFloating()) {
     board_->AddBuildingSprites(view);
     board_->DetachBuildingView(view, district_);
     Notify(&BuildListener::OnBuildingLifted, view);
   }
-  view->FollowPoint(world);
+  view->FollowPoint(board_->ScreenToWorld(point));
   view->SetVisible(true);
+}
+
+bool BuildView::PlaceAt(const TVec2& point) {
+  BuildingViewInterface* view = current_;
+  Building* piece = view->GetBuilding();
+  if (!piece || !board_->CanPlaceBuilding(point, view, district_)) return false;
+  const CityCell cell = board_->WorldToDistrictCell(board_->ScreenToWorld(point));
+  piece->SetPosition(cell.x, cell.y);
+  if (view->IsFloating()) {
+    board_->RemoveFloatingSprites(view);
+    board_->AttachBuildingView(piece->GetId(), district_);
+  }
+  view->Relayout();
+  Notify(&BuildListener::OnRotate, view);
+  return true;
 }
 
 void BuildView::Drop(const TVec2& point) {
@@ -242,6 +245,11 @@ void BuildView::Drop(const TVec2& point) {
     return;
   }
   if (!board_->CanPlaceBuilding(point, view, district_)) return;
+  // The piece goes where the press is, also when no move brought it there
+  // first (it may float, or stand where it was left).
+  const CityCell cell = board_->WorldToDistrictCell(board_->ScreenToWorld(point));
+  const Building* piece = view->GetBuilding();
+  if (view->IsFloating() || !piece || piece->GetX() != cell.x || piece->GetY() != cell.y) PlaceAt(point);
   SetMode(kModeChoose);
   SelectBuilding(view);
   Notify(&BuildListener::OnBuildingPlaced, view);

@@ -99,6 +99,9 @@ class BuildView : public GameChildWindow, public virtual BuildViewInterface {
 
  private:
   void TrackPlacement(const TVec2& point);
+  // Stands the piece in hand on the cell under the point, attached to the
+  // district, when it fits there; false (nothing changed) otherwise.
+  bool PlaceAt(const TVec2& point);
   void Drop(const TVec2& point);
   void Pick(const TVec2& point);
   // One step back (-1) or forward (+1) through the piece's rotations.

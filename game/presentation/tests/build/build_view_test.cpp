@@ -223,6 +223,47 @@ TEST_F(BuildPanelTest, DestroyAndTheUndos) {
   EXPECT_EQ(panel_->GetMode(), BuildViewInterface::kModeChoose);
 }
 
+// A press with no move before it, through the window system as the mouse
+// gives it: the piece stands where it is pressed, on the panel's district,
+// or stays in hand where it cannot stand. Wherever it stood before counts
+// for nothing.
+TEST_F(BuildPanelTest, APressWithoutAMoveDropsThePieceWhereItIsPressed) {
+  OpenPanel();
+  const auto press = [this](const TVec2& point) {
+    TEvent down;
+    down.type = kEventLeftButtonDown;
+    down.x = static_cast<int32_t>(point.x);
+    down.y = static_cast<int32_t>(point.y);
+    manager_->HandleEvent(down);
+    TEvent up = down;
+    up.type = kEventLeftButtonUp;
+    manager_->HandleEvent(up);
+  };
+  PlacementView* view = FreeView(kResidential);
+  Building* piece = view->GetBuilding();
+  // Left on another district's cell by an earlier use.
+  CityCell elsewhere{};
+  ASSERT_TRUE(Model()->GetRealEstateMap().FindPlace(5, &elsewhere, piece));
+  piece->SetPosition(elsewhere.x, elsewhere.y);
+  panel_->SetBuilding(view);
+  Clear();
+
+  press(Outside());
+  EXPECT_EQ(panel_->GetMode(), BuildViewInterface::kModePlace) << "no ground there: still in hand";
+  EXPECT_TRUE(view->floating);
+  EXPECT_TRUE(Calls().empty());
+
+  const CityCell cell = FreeCell(piece);
+  press(PlacementBoard::PointOf(cell));
+  EXPECT_EQ(panel_->GetMode(), BuildViewInterface::kModeChoose);
+  EXPECT_EQ(piece->GetX(), cell.x);
+  EXPECT_EQ(piece->GetY(), cell.y);
+  EXPECT_EQ(RealEstateMap::GetDistrictAt(piece->GetX(), piece->GetY()), kDistrict);
+  EXPECT_TRUE(board_->Stands(piece->GetId(), kDistrict));
+  EXPECT_FALSE(view->floating);
+  EXPECT_EQ(Calls(), (Reports{"rotate " + Id(view), "placed " + Id(view)}));
+}
+
 // Buy hides its button after the listener heard it; without a listener
 // nothing is heard and the button stays. Cancel reports. A second open of
 // an open panel keeps its district; the placement functions go to the panel
