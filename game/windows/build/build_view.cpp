@@ -308,7 +308,7 @@ void BuildView::OnBuildButtonRotateRight() {
 void BuildView::OnBuildButtonDestroy() {
   BuildingViewInterface* view = current_;
   if (!view || IsBuiltPiece(view)) return;
-  if (board_) board_->DetachBuildingView(view, district_);
+  TakeOffBoard(view);
   const auto it = std::find(placed_.begin(), placed_.end(), view);
   if (it != placed_.end()) placed_.erase(it);
   view->SetRotation(kRotationNorth);
@@ -321,6 +321,18 @@ void BuildView::OnBuildButtonDestroy() {
 
 // [Undo]
 
+void BuildView::StopFloating(BuildingViewInterface* view) {
+  if (board_ && view->IsFloating()) board_->RemoveFloatingSprites(view);
+}
+
+void BuildView::TakeOffBoard(BuildingViewInterface* view) {
+  if (!board_) return;
+  // A piece in hand is drawn from the board's floating list: it leaves it
+  // too, or a piece chosen again would be drawn twice.
+  StopFloating(view);
+  board_->DetachBuildingView(view, district_);
+}
+
 void BuildView::UndoAllPlaced() {
   // Merged pieces first, so that the listener puts back the pieces they
   // replaced (which leave the list as they come back).
@@ -328,7 +340,7 @@ void BuildView::UndoAllPlaced() {
   // The listener may change the list; the front is taken afresh each time.
   while (!placed_.empty()) {
     BuildingViewInterface* view = placed_.front();
-    if (board_) board_->DetachBuildingView(view, district_);
+    TakeOffBoard(view);
     placed_.erase(placed_.begin());
     Notify(&BuildListener::OnDestroy, view);
   }
@@ -338,6 +350,7 @@ void BuildView::UndoAllPlaced() {
 void BuildView::UndoAllChoices() {
   while (!placed_.empty()) {
     BuildingViewInterface* view = placed_.front();
+    StopFloating(view);
     placed_.erase(placed_.begin());
     Notify(&BuildListener::OnChoiceDropped, view);
   }

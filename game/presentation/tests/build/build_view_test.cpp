@@ -4,7 +4,9 @@
 // listener hears it and as the board shows it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/presentation/tests/build/build_panel_fixture.h"
@@ -221,6 +223,30 @@ TEST_F(BuildPanelTest, DestroyAndTheUndos) {
   panel_->UndoAllPlaced();
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(panel_->GetMode(), BuildViewInterface::kModeChoose);
+}
+
+// A piece in hand leaves the board's floating list however it is put away:
+// handed again, it floats once.
+TEST_F(BuildPanelTest, APiecePutAwayInHandLeavesTheFloatingList) {
+  OpenPanel();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"destroy", [this] { Run("OnBuildButtonDestroy()"); }},
+      {"undo all placed", [this] { panel_->UndoAllPlaced(); }},
+      {"undo all choices", [this] { panel_->UndoAllChoices(); }},
+  };
+  for (const auto& [way, put_away] : ways) {
+    SCOPED_TRACE(way);
+    PlacementView* view = FreeView(kResidential);
+    const int id = view->GetBuildingId();
+    panel_->SetBuilding(view);
+    ASSERT_EQ(board_->floating_entries[id], 1);
+    put_away();
+    EXPECT_EQ(board_->floating_entries[id], 0);
+    EXPECT_FALSE(view->floating);
+    panel_->SetBuilding(view);
+    EXPECT_EQ(board_->floating_entries[id], 1);
+    panel_->UndoAllPlaced();
+  }
 }
 
 // A press with no move before it, through the window system as the mouse
