@@ -66,6 +66,8 @@ class TStringTable {
 
   // False when the lookup fails.
   bool Expand(const TString& label, const TString* args, bool args_are_values, TString& out) const;
+  // The expanded text (masked with stringtest on), or kMissingString with
+  // a trace line.
   TString Lookup(const TString& label, const TString* args, bool args_are_values) const;
 
   std::map<TString, TString> texts_;
