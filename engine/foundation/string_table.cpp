@@ -90,7 +90,7 @@ bool TStringTable::AddText(const char* data, size_t size) {
   return true;
 }
 
-bool TStringTable::Expand(const TString& label, const TString* args, TString& out) const {
+bool TStringTable::Expand(const TString& label, const TString* args, bool args_are_values, TString& out) const {
   auto found = texts_.find(label);
   if (found == texts_.end()) return false;
   const TString& text = found->second;
@@ -127,7 +127,7 @@ bool TStringTable::Expand(const TString& label, const TString* args, TString& ou
       for (size_t k = 0; k < name_length && number <= 5; ++k) number = number * 10 + (name[k] - '0');
       if (number < 1 || number > 5) return false;
       const TString& arg = args[number - 1];
-      if (arg.CharAt(0) != '%') {
+      if (args_are_values || arg.CharAt(0) != '%') {
         insert = arg;
       } else if (arg == TString("%%")) {
         insert = "%";
@@ -153,8 +153,19 @@ TString TStringTable::GetString(const TString& label, const TString& arg1, const
                                 const TString& arg3, const TString& arg4,
                                 const TString& arg5) const {
   const TString args[5] = {arg1, arg2, arg3, arg4, arg5};
+  return Lookup(label, args, false);
+}
+
+TString TStringTable::GetStringOfValues(const TString& label, const TString& arg1, const TString& arg2,
+                                        const TString& arg3, const TString& arg4,
+                                        const TString& arg5) const {
+  const TString args[5] = {arg1, arg2, arg3, arg4, arg5};
+  return Lookup(label, args, true);
+}
+
+TString TStringTable::Lookup(const TString& label, const TString* args, bool args_are_values) const {
   TString result;
-  if (!Expand(label, args, result)) {
+  if (!Expand(label, args, args_are_values, result)) {
     TraceLog(" ##### : Missing string for label '%s'", label.CStr());
     return TString(kMissingString);
   }

@@ -39,6 +39,12 @@ class TStringTable {
   TString GetString(const TString& label, const TString& arg1 = TString(),
                     const TString& arg2 = TString(), const TString& arg3 = TString(),
                     const TString& arg4 = TString(), const TString& arg5 = TString()) const;
+  // As GetString, with every argument inserted as it stands, never read as
+  // a label reference: for text that does not come from the table, such as
+  // a player's name, which may begin with "%".
+  TString GetStringOfValues(const TString& label, const TString& arg1 = TString(),
+                            const TString& arg2 = TString(), const TString& arg3 = TString(),
+                            const TString& arg4 = TString(), const TString& arg5 = TString()) const;
 
   // The labels whose texts the movie host passes into movies: those
   // beginning with "FLASH_", or when there are none, those of the form
@@ -59,7 +65,10 @@ class TStringTable {
   static uint64_t NextRevision();
 
   // False when the lookup fails.
-  bool Expand(const TString& label, const TString* args, TString& out) const;
+  bool Expand(const TString& label, const TString* args, bool args_are_values, TString& out) const;
+  // The expanded text (masked with stringtest on), or kMissingString with
+  // a trace line.
+  TString Lookup(const TString& label, const TString* args, bool args_are_values) const;
 
   std::map<TString, TString> texts_;
   uint64_t revision_ = NextRevision();

@@ -18,6 +18,10 @@ int TruncateToCell(float value) {
   return static_cast<int>(value);
 }
 
+// The cell holding a grid coordinate: rounded down, so that a point just
+// outside the 0 edges lies in cell -1, off the grid.
+int FloorToCell(float value) { return TruncateToCell(std::floor(value)); }
+
 }  // namespace
 
 IsoGrid::IsoGrid(const TVec2& position, const TVec2& size, int columns, int rows, int anchor_kind)
@@ -67,8 +71,8 @@ GridCell IsoGrid::WorldToCell(const TVec2& point) const {
   const float det = axis_u_.x * axis_v_.y - axis_u_.y * axis_v_.x;
   const float x = (axis_v_.y * dx - axis_v_.x * dy) / det;
   const float y = (axis_u_.x * dy - axis_u_.y * dx) / det;
-  const int cx = TruncateToCell(x);
-  const int cy = TruncateToCell(y);
+  const int cx = FloorToCell(x);
+  const int cy = FloorToCell(y);
   if (cx == kOffGridCell || cy == kOffGridCell) return {kOffGridCell, kOffGridCell};
   return {cx, cy};
 }

@@ -41,8 +41,8 @@ class IsoGrid {
   TVec2 CellToWorld(const TVec2& cell) const;
   // Relative to the origin; depth gets columns + rows + 2 - x - y, truncated.
   TVec2 CellToOffset(const TVec2& cell, int* depth) const;
-  // Truncated toward zero, so a point less than a cell outside the 0 edges
-  // gives 0; callers check the range. kOffGridCell for a point no grid holds.
+  // Rounded down, so a point outside the 0 edges gives a negative cell;
+  // callers check the range. kOffGridCell for a point no grid holds.
   GridCell WorldToCell(const TVec2& point) const;
 
   // Keys the sprite and adds it unless it is there under that key already.

@@ -6,7 +6,6 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/render/animated_texture.h"
-#include "engine/render/markup.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/script/lua_table.h"
@@ -21,6 +20,7 @@
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/kestrane_button.h"
 #include "game/presentation/base/popup_buttons.h"
+#include "game/presentation/base/shown_name.h"
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/base/tooltip_window.h"
 #include "game/presentation/kestrane_game.h"
@@ -118,10 +118,11 @@ T* FindTyped(TWindow* root, const char* name) {
   return window && window->IsKindOf(T::GetFactory()) ? static_cast<T*>(window) : nullptr;
 }
 
+// The argument stands as it is: a player's name may begin with "%".
 TString LocalString(const char* label, const TString& argument = TString()) {
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetString(label, argument) : TString(kMissingString);
+  return strings ? strings->GetStringOfValues(label, argument) : TString(kMissingString);
 }
 
 TickController* Ticks() { return KestraneGame::Instance()->GetTickController().get(); }
@@ -763,9 +764,7 @@ void GameWindow::ShowPlayerTurnText() {
   GameModel* model = Model();
   Player* player = model ? model->GetCurrentPlayer() : nullptr;
   if (!player || !player_turn_text_) return;
-  // A player's name is plain text: a "<" in it opens no tag.
-  const TString name = EscapeMarkup(TString(player->GetUpperCaseName().c_str()));
-  const TString text = LocalString("ui.ingame.playerturn", name);
+  const TString text = LocalString("ui.ingame.playerturn", ShownUpperName(*player));
   player_turn_text_->SetLabel(TString("<outline color=\"333f3b\" size=\"3\">") + text + "</outline>");
   player_turn_text_->Show();
 }
@@ -793,7 +792,7 @@ bool GameWindow::ConfirmSpending(int32_t amount, Player* player) {
   const int32_t worth = player->GetWorth();
   if (amount <= worth && amount <= money) return false;
   if (views_.generic_dialog) {
-    views_.generic_dialog->Setup(TString(player->GetData()->name().c_str()),
+    views_.generic_dialog->Setup(ShownName(*player),
                                  LocalString(amount <= worth ? "negbal.money" : "negbal.worth"),
                                  LocalString("common.ok.label"), LocalString("common.cancel.label"));
   }

@@ -1,7 +1,6 @@
 #include "game/windows/auction_dialog.h"
 
 #include "engine/foundation/trace_log.h"
-#include "engine/render/markup.h"
 #include "engine/render/texture.h"
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
@@ -10,6 +9,7 @@
 #include "engine/windows/window_style.h"
 #include "game/ai/auction_runner.h"
 #include "game/presentation/base/game_screen.h"
+#include "game/presentation/base/shown_name.h"
 #include "game/presentation/base/sound_bank.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
@@ -277,7 +277,7 @@ void AuctionDialog::ShowWinner(const Player* winner, const District* district) {
   SetWindowShown(win_popup_, true);
   SetIcon(win_token_, GetPlayerIconTexture(MoverOf(*winner), 1));
   if (win_text_) {
-    const TString name = EscapeMarkup(TString(winner->GetName().c_str()));
+    const TString name = ShownName(*winner);
     const TString place = district ? LocalText(district->GetNameKey().c_str()) : TString();
     win_text_->SetLabel(LocalText("ui.auction.result", name, place, TString(FormatMoney(GetHighestBid()).c_str())));
   }

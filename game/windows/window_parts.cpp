@@ -30,7 +30,7 @@ void SetWindowShown(TWindow* window, bool shown) {
 TString LocalText(const char* label, const TString& argument, const TString& second, const TString& third) {
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetString(label, argument, second, third) : TString(kMissingString);
+  return strings ? strings->GetStringOfValues(label, argument, second, third) : TString(kMissingString);
 }
 
 GameScreen* FindGameScreen(TWindow* window) {

@@ -32,7 +32,8 @@ class GameScreen;
 // modal window), or null.
 GameScreen* FindGameScreen(TWindow* window);
 
-// The string table's text of the label with up to three arguments.
+// The string table's text of the label with up to three arguments, each
+// shown as it stands (a player's name may begin with "%").
 TString LocalText(const char* label, const TString& argument = TString(), const TString& second = TString(),
                   const TString& third = TString());
 // The label "common.money" of the amount (thousands): the game's money

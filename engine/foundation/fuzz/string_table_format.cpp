@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t k = 0; k < 5 && k < lines.size(); ++k) args[k] = lines[lines.size() - 1 - k].c_str();
   for (size_t i = 0; i < lines.size(); i += 2) {
     table.GetString(lines[i].c_str(), args[0], args[1], args[2], args[3], args[4]);
+    table.GetStringOfValues(lines[i].c_str(), args[0], args[1], args[2], args[3], args[4]);
   }
   return 0;
 }

@@ -2,7 +2,10 @@
 
 #include "game/board/tests/support/board_test_support.h"
 #include "game/board/tiles/board_atlas.h"
+#include "game/rules/board_tables.h"
 #include "game/rules/building.h"
+#include "game/rules/district.h"
+#include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/real_estate_map.h"
 #include "gen_src/BuildingData.pb.h"
@@ -83,6 +86,41 @@ TEST_F(BoardPositions, PickingTheCityTheJailCornerAndAChanceSpace) {
       Board().GetDistrictGrid().CellToWorld(TVec2(marker.x + 0.5f, marker.y + 0.5f)));
   EXPECT_EQ(Board().PickDistrict(inside, BoardView::kPickDistrictCells), 5);
   EXPECT_EQ(Board().PickDistrict(inside, BoardView::kPickDistrictSpaces), -1);
+}
+
+// Every point of the ring's spaces, on a lattice of quarter cells, picks
+// the space's own district or none: the city's cells begin where the ring
+// ends. A piece can stand nowhere a pointer off the city's edge.
+TEST_F(BoardPositions, RingPointsPickNoCityDistrict) {
+  int wrong = 0;
+  for (int s = 0; s < kBoardSpaceCount; ++s) {
+    const District* on_space = fixture_.Model().GetDistrictAtPosition(s);
+    const int expected = on_space ? on_space->GetId() : -1;
+    const CellRange range = SpaceRingCells(s);
+    for (float x = static_cast<float>(range.x0) + 0.125f; x < static_cast<float>(range.x1 + 1); x += 0.25f) {
+      for (float y = static_cast<float>(range.y0) + 0.125f; y < static_cast<float>(range.y1 + 1); y += 0.25f) {
+        const TVec2 point = Board().WorldToScreen(Board().GetSpaceGrid().CellToWorld(TVec2(x, y)));
+        if (Board().PickSpace(point) != s) continue;
+        const int picked =
+            Board().PickDistrict(point, BoardView::kPickDistrictCells | BoardView::kPickDistrictSpaces);
+        if (picked != expected && ++wrong <= 5) {
+          ADD_FAILURE() << "space " << s << " at (" << x << ", " << y << ") picks district " << picked;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+
+  BuildingData data;
+  Building piece(0, 0, &data);
+  for (int row = 0; row < kCityGridSize; ++row) {
+    for (const TVec2 off : {TVec2(-0.6f, row + 0.5f), TVec2(row + 0.5f, -0.6f)}) {
+      const TVec2 point = Board().WorldToScreen(Board().GetDistrictGrid().CellToWorld(off));
+      for (int district = 0; district < kDistrictCount; ++district) {
+        EXPECT_FALSE(Board().CanPlaceBuilding(point, &piece, district)) << row << " " << district;
+      }
+    }
+  }
 }
 
 TEST_F(BoardPositions, CanPlaceBuildingWhenAnyRotationFits) {

@@ -63,7 +63,7 @@ TEST(IsoGridGeometry, AnchorsAxesAndCells) {
   EXPECT_EQ(depth, 48);  // 52 - 3.5, truncated
 }
 
-TEST(IsoGridGeometry, WorldToCellRoundTripsAndTruncatesTowardZero) {
+TEST(IsoGridGeometry, WorldToCellRoundTripsAndRoundsDown) {
   IsoGrid grid(TVec2(1842, 1885), TVec2(3540, 1770), 59, 59, 0);
   for (int x = 0; x < 59; x += 7) {
     for (int y = 0; y < 59; y += 5) {
@@ -71,9 +71,10 @@ TEST(IsoGridGeometry, WorldToCellRoundTripsAndTruncatesTowardZero) {
       EXPECT_EQ(cell, (GridCell{x, y}));
     }
   }
-  // Half a cell outside the left (x = 0) edge is still 0.
-  EXPECT_EQ(grid.WorldToCell(grid.CellToWorld(TVec2(-0.5f, 3.5f))), (GridCell{0, 3}));
-  EXPECT_EQ(grid.WorldToCell(grid.CellToWorld(TVec2(-1.5f, 3.5f))).x, -1);
+  // Outside the 0 edges is off the grid, however near.
+  EXPECT_EQ(grid.WorldToCell(grid.CellToWorld(TVec2(-0.5f, 3.5f))), (GridCell{-1, 3}));
+  EXPECT_EQ(grid.WorldToCell(grid.CellToWorld(TVec2(3.5f, -0.1f))), (GridCell{3, -1}));
+  EXPECT_EQ(grid.WorldToCell(grid.CellToWorld(TVec2(-1.5f, 3.5f))).x, -2);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   for (TVec2 bad : {TVec2(nan, 0), TVec2(0, inf), TVec2(1e30f, 0), TVec2(-1e30f, 5)}) {

@@ -107,7 +107,7 @@ void PresenterFrame::OfferHint(HintSlot slot) const {
 TString PresenterFrame::Text(const char* key, const TString& argument) {
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetString(key, argument) : TString(kMissingString);
+  return strings ? strings->GetStringOfValues(key, argument) : TString(kMissingString);
 }
 
 void PresenterFrame::ShowUpperText(const TString& text, const TVec4& color) const {

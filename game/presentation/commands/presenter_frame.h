@@ -79,7 +79,8 @@ class PresenterFrame {
     }
   }
 
-  // The string of the key with its argument, as the screen texts show it.
+  // The string of the key with its argument, as the screen texts show it;
+  // the argument stands as it is (a player's name may begin with "%").
   static TString Text(const char* key, const TString& argument = TString());
   void ShowUpperText(const TString& text, const TVec4& color) const;
   // The lower text in the notice colour; the empty text clears it.

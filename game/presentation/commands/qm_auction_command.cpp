@@ -5,6 +5,7 @@
 #include "game/ai/auction_runner.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/presentation/advisor.h"
+#include "game/presentation/base/shown_name.h"
 #include "game/presentation/commands/runner_poll.h"
 #include "game/presentation/animated_sprites.h"
 #include "game/presentation/game_window.h"
@@ -354,7 +355,7 @@ bool QMAuctionCommand::OnBid(int slot, int amount) {
     return false;
   }
   if (LimitOf(*bidder) < amount) {
-    frame_.ShowLowerNotice(PresenterFrame::Text("negbal.auction", TString(bidder->GetName().c_str())));
+    frame_.ShowLowerNotice(PresenterFrame::Text("negbal.auction", ShownName(*bidder)));
     return false;
   }
   // The runner places it at its next step, and it is shown then.

@@ -23,11 +23,37 @@ namespace {
 
 bool IsHuman(const Player* player) { return player != nullptr && ComputerPlayerOf(player) == nullptr; }
 
-// The advisor's word on an offer by its deal decision's answer.
-const char* RatingKey(int answer) {
-  if (answer == DealDecision::kAccept) return "send.deal.generous";
-  if (answer == DealDecision::kCounterOffer) return "send.deal.fair";
-  return "send.deal.cheap";
+// The advisor's answer to the table as received by the rater, whose
+// advisor stands in as its computer player.
+int AnswerAsReceiver(AI& adviser, const DealOfferPair& table) {
+  DealDecision* decision = adviser.BeginDealDecision();
+  decision->SetReceivedOffer(table);
+  return decision->Decide(-1);
+}
+
+// The table with the sides' contents swapped: the rater in the partner's
+// seat, receiving what the partner would receive.
+DealOfferPair SeatsSwapped(const DealOfferPair& table) {
+  DealOffer first = table.Second();
+  DealOffer second = table.First();
+  first.SetPlayer(table.First().GetPlayer());
+  second.SetPlayer(table.Second().GetPlayer());
+  DealOfferPair swapped;
+  swapped.SetSides(first, second);
+  return swapped;
+}
+
+// The advisor's word on the table the rater would send: generous when the
+// partner would take what the rater would not, cheap when the rater would
+// take what the partner would not, fair otherwise. The decision answers
+// for whoever receives the table; asked only as the rater, it called a
+// demand generous (the rater gladly takes it) and a gift fair.
+const char* RatingKey(int raters_answer, int partners_answer) {
+  const bool rater_takes = raters_answer == DealDecision::kAccept;
+  const bool partner_takes = partners_answer == DealDecision::kAccept;
+  if (partner_takes && !rater_takes) return "send.deal.generous";
+  if (rater_takes && !partner_takes) return "send.deal.cheap";
+  return "send.deal.fair";
 }
 
 }  // namespace
@@ -116,6 +142,10 @@ bool QMDealCommand::EndHuman() {
   }
   if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceForPlayerCount();
   if (views.deal != nullptr) {
+    // However the deal ended (the runner may end it by itself: the exchange
+    // cap, a table it cannot carry out, a computer giving up), the screen
+    // goes with it: its buttons and district clicks would reach nobody.
+    if (views.deal->IsOpen()) views.deal->Close();
     views.deal->SetAccepted(false);
     views.deal->SetListener(nullptr);
   }
@@ -340,12 +370,12 @@ void QMDealCommand::OnOfferChanged() {
   }
   AI* adviser = rated != nullptr ? dynamic_cast<AI*>(rated->GetAdvisor()) : nullptr;
   if (adviser == nullptr) return;
-  DealDecision* decision = adviser->BeginDealDecision();
-  decision->SetReceivedOffer(ScreenPair());
+  const DealOfferPair table = ScreenPair();
   rated->UseAdvisorAsAI(true);
-  const int answer = decision->Decide(-1);
+  const int raters_answer = AnswerAsReceiver(*adviser, table);
+  const int partners_answer = AnswerAsReceiver(*adviser, SeatsSwapped(table));
   rated->UseAdvisorAsAI(false);
-  advisor->AddMessage(RatingKey(answer));
+  advisor->AddMessage(RatingKey(raters_answer, partners_answer));
   PlaySound(kAdvisorSound);
   advisor->Show();
 }

@@ -116,7 +116,8 @@ bool QMDefaultChoiceCommand::UpdateHuman() {
       frame_.WriteLogLine(player && player->GetMoney() > 0 ? kLogResign : kLogBankruptcyBank, player);
       return true;
     }
-    if (answer == ConfirmDialogInterface::kNo) {
+    // Cancel takes nothing back either: the turn goes on as after "No".
+    if (answer == ConfirmDialogInterface::kNo || answer == ConfirmDialogInterface::kCancel) {
       views.resign_dialog->Hide();
       ShowActions();
     }

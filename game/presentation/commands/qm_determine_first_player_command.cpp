@@ -1,6 +1,7 @@
 #include "game/presentation/commands/qm_determine_first_player_command.h"
 
 #include "engine/foundation/platform.h"
+#include "game/presentation/base/shown_name.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
@@ -54,9 +55,8 @@ bool QMDetermineFirstPlayerCommand::UpdateHuman() {
   }
   if (!flickering) {
     const Player* starter = GetCurrentPlayer();
-    frame_.ShowUpperText(
-        PresenterFrame::Text("ui.ingame.playerstarts", starter ? TString(starter->GetUpperCaseName().c_str()) : TString()),
-        GameWindow::kNoticeColor);
+    frame_.ShowUpperText(PresenterFrame::Text("ui.ingame.playerstarts", starter ? ShownUpperName(*starter) : TString()),
+                         GameWindow::kNoticeColor);
   }
   return elapsed_ms_ >= kDoneAfterMs;
 }

@@ -6,6 +6,7 @@
 #include "engine/foundation/string_table.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/popup_buttons.h"
+#include "game/presentation/base/shown_name.h"
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/game_window.h"
@@ -272,7 +273,7 @@ bool QMDistrictChoiceCommand::OnDistrictClicked(int district_id) {
   }
   if (IsPlanningKind(kind) && district->HasHazard() && dialog != nullptr) {
     const Building* hazard = district->GetHazardBuilding();
-    dialog->Setup(TString(player->GetName().c_str()),
+    dialog->Setup(ShownName(*player),
                   ChoiceText("removehazardinfo2", BuildingTypeText(hazard->GetType()),
                              TString(FormatMoney(HazardRemovalCost(*district)).c_str())),
                   ChoiceText("common.yes.label"), ChoiceText("common.no.label"));

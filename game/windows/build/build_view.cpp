@@ -213,26 +213,29 @@ void BuildView::TrackPlacement(const TVec2& point) {
     TraceLog("%s: place mode without %s\n", GetClassName(), view ? "a board" : "a piece");
     return;
   }
-  const TVec2 world = board_->ScreenToWorld(point);
-  Building* piece = view->GetBuilding();
-  if (piece && board_->CanPlaceBuilding(point, view, district_)) {
-    const CityCell cell = board_->WorldToDistrictCell(world);
-    piece->SetPosition(cell.x, cell.y);
-    if (view->IsFloating()) {
-      board_->RemoveFloatingSprites(view);
-      board_->AttachBuildingView(piece->GetId(), district_);
-    }
-    view->Relayout();
-    Notify(&BuildListener::OnRotate, view);
-    return;
-  }
+  if (PlaceAt(point)) return;
   if (!view->IsFloating()) {
     board_->AddBuildingSprites(view);
     board_->DetachBuildingView(view, district_);
     Notify(&BuildListener::OnBuildingLifted, view);
   }
-  view->FollowPoint(world);
+  view->FollowPoint(board_->ScreenToWorld(point));
   view->SetVisible(true);
+}
+
+bool BuildView::PlaceAt(const TVec2& point) {
+  BuildingViewInterface* view = current_;
+  Building* piece = view->GetBuilding();
+  if (!piece || !board_->CanPlaceBuilding(point, view, district_)) return false;
+  const CityCell cell = board_->WorldToDistrictCell(board_->ScreenToWorld(point));
+  piece->SetPosition(cell.x, cell.y);
+  if (view->IsFloating()) {
+    board_->RemoveFloatingSprites(view);
+    board_->AttachBuildingView(piece->GetId(), district_);
+  }
+  view->Relayout();
+  Notify(&BuildListener::OnRotate, view);
+  return true;
 }
 
 void BuildView::Drop(const TVec2& point) {
@@ -242,6 +245,11 @@ void BuildView::Drop(const TVec2& point) {
     return;
   }
   if (!board_->CanPlaceBuilding(point, view, district_)) return;
+  // The piece goes where the press is, also when no move brought it there
+  // first (it may float, or stand where it was left).
+  const CityCell cell = board_->WorldToDistrictCell(board_->ScreenToWorld(point));
+  const Building* piece = view->GetBuilding();
+  if (view->IsFloating() || !piece || piece->GetX() != cell.x || piece->GetY() != cell.y) PlaceAt(point);
   SetMode(kModeChoose);
   SelectBuilding(view);
   Notify(&BuildListener::OnBuildingPlaced, view);
@@ -300,7 +308,7 @@ void BuildView::OnBuildButtonRotateRight() {
 void BuildView::OnBuildButtonDestroy() {
   BuildingViewInterface* view = current_;
   if (!view || IsBuiltPiece(view)) return;
-  if (board_) board_->DetachBuildingView(view, district_);
+  TakeOffBoard(view);
   const auto it = std::find(placed_.begin(), placed_.end(), view);
   if (it != placed_.end()) placed_.erase(it);
   view->SetRotation(kRotationNorth);
@@ -313,6 +321,18 @@ void BuildView::OnBuildButtonDestroy() {
 
 // [Undo]
 
+void BuildView::StopFloating(BuildingViewInterface* view) {
+  if (board_ && view->IsFloating()) board_->RemoveFloatingSprites(view);
+}
+
+void BuildView::TakeOffBoard(BuildingViewInterface* view) {
+  if (!board_) return;
+  // A piece in hand is drawn from the board's floating list: it leaves it
+  // too, or a piece chosen again would be drawn twice.
+  StopFloating(view);
+  board_->DetachBuildingView(view, district_);
+}
+
 void BuildView::UndoAllPlaced() {
   // Merged pieces first, so that the listener puts back the pieces they
   // replaced (which leave the list as they come back).
@@ -320,7 +340,7 @@ void BuildView::UndoAllPlaced() {
   // The listener may change the list; the front is taken afresh each time.
   while (!placed_.empty()) {
     BuildingViewInterface* view = placed_.front();
-    if (board_) board_->DetachBuildingView(view, district_);
+    TakeOffBoard(view);
     placed_.erase(placed_.begin());
     Notify(&BuildListener::OnDestroy, view);
   }
@@ -330,6 +350,7 @@ void BuildView::UndoAllPlaced() {
 void BuildView::UndoAllChoices() {
   while (!placed_.empty()) {
     BuildingViewInterface* view = placed_.front();
+    StopFloating(view);
     placed_.erase(placed_.begin());
     Notify(&BuildListener::OnChoiceDropped, view);
   }

@@ -99,7 +99,14 @@ class BuildView : public GameChildWindow, public virtual BuildViewInterface {
 
  private:
   void TrackPlacement(const TVec2& point);
+  // Stands the piece in hand on the cell under the point, attached to the
+  // district, when it fits there; false (nothing changed) otherwise.
+  bool PlaceAt(const TVec2& point);
   void Drop(const TVec2& point);
+  // The piece's sprites leave the board's floating list (when it floats).
+  void StopFloating(BuildingViewInterface* view);
+  // The piece leaves the board: the floating list and its district.
+  void TakeOffBoard(BuildingViewInterface* view);
   void Pick(const TVec2& point);
   // One step back (-1) or forward (+1) through the piece's rotations.
   void Rotate(int step);

@@ -7,6 +7,7 @@
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
+#include "game/presentation/base/shown_name.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
@@ -167,7 +168,7 @@ void DealDialog::SetPlayer(Player* player) {
   offer_.SetPlayer(player);
   if (player == nullptr) return;
   remaining_ = player->GetMoney();
-  SetDealText(name_text_, TString(player->GetName().c_str()));
+  SetDealText(name_text_, ShownName(*player));
   if (avatar_) avatar_->SetImage(GetPlayerIconTexture(static_cast<int>(player->GetData()->mover_type()), 1), 1.0f);
   if (frame_) frame_->SetImage(GetIconFrameTexture(player->GetIndex()), 1.0f);
   if (name_panel_) name_panel_->SetImage(GetPlayerNameTexture(player->GetIndex()), 1.0f);

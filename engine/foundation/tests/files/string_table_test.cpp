@@ -63,6 +63,23 @@ TEST_F(StringTableTest, ArgumentsLabelsAndPercentSigns) {
   for (const Case& c : cases) EXPECT_EQ(Get(c.label, c.arg1), c.expected) << c.label;
 }
 
+// Values stand as they are, whatever they begin with; the text's own
+// references still expand, and a missing label is still missing.
+TEST_F(StringTableTest, ValuesAreNeverLabelReferences) {
+  const struct {
+    const char* label;
+    const char* arg1;
+    const char* expected;
+  } cases[] = {
+      {"ARG", "%TITLE%", "(%TITLE%)"}, {"ARG", "%%", "(%%)"},     {"ARG", "%x", "(%x)"},
+      {"ARG", "%", "(%)"},             {"ARG", "Ann", "(Ann)"},   {"SCORE", "%1%", "Score: %1%"},
+      {"WITH_TITLE", "%x", "[Main %1%]"}, {"SIXTH", "x", "#####"}, {"NO_SUCH_LABEL", "%x", "#####"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::string(table_.GetStringOfValues(c.label, c.arg1).CStr()), c.expected) << c.label << " " << c.arg1;
+  }
+}
+
 TEST_F(StringTableTest, LonePercentSigns) {
   EXPECT_EQ(Get("PCT_LONE"), "50%");
   EXPECT_NE(Log().find("Non-matched percent (%) escape found in string PCT_LONE, '50%'"),

@@ -153,6 +153,55 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
   EXPECT_EQ(screen_deal_.listener, nullptr);
 }
 
+// The advisor's word says what the table is to the partner: a demand for
+// nothing is cheap, a gift generous, an even swap fair; for the human
+// composing the offer and for the human answering one alike.
+TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
+  const struct {
+    const char* name;
+    int32_t human_gives;
+    int32_t partner_gives;
+    const char* text;
+  } cases[] = {
+      {"$10K for nothing", 0, 10, "This offer is cheap; expect a refusal."},
+      {"$2M for nothing", 0, 2000, "This offer is cheap; expect a refusal."},
+      {"a gift of $3M", 3000, 0, "This offer is generous to your partner."},
+      {"$1M for $1M", 1000, 1000, "This offer looks fair."},
+  };
+  for (const bool answering : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (answering ? ", answering" : ", composing"));
+      const int human = answering ? 1 : 0;
+      Open(answering ? std::vector<SeatKind>{SeatKind::kComputer, SeatKind::kRandom}
+                     : std::vector<SeatKind>{SeatKind::kRandom, SeatKind::kComputer});
+      P(0)->SetMoney(40000);
+      P(1)->SetMoney(40000);
+      auto deal = Deal();
+      if (answering) {
+        Own(1, 9);
+        ComputerPlayerOf(P(0))->RequestNormalDeal(model_->GetDistrictById(9));
+        StepWhile(*deal, QMDealCommand::kWaitOffer);
+        ASSERT_EQ(deal->GetAnsweringSide(), P(human));
+        screen_deal_.left = DealOffer(P(0));
+        screen_deal_.right = DealOffer(P(1));
+      } else {
+        StepFrame(deal.get());
+        ASSERT_EQ(deal->GetPartner(), P(1));
+      }
+      DealOffer& humans_side = human == 0 ? screen_deal_.left : screen_deal_.right;
+      DealOffer& partners_side = human == 0 ? screen_deal_.right : screen_deal_.left;
+      humans_side.SetMoney(c.human_gives);
+      partners_side.SetMoney(c.partner_gives);
+      deal->OnOfferChanged();
+      ASSERT_EQ(AdvisorMessages(), 1);
+      EXPECT_EQ(std::string(screen_->GetAdvisor()->GetMessageText(0).CStr()), c.text);
+      deal.reset();
+      screen_->CloseGame();
+      log_.clear();
+    }
+  }
+}
+
 TEST_F(DealPresenterTest, AComputersOfferIsShownAndTheHumanCountersOrRefuses) {
   for (bool counter : {true, false}) {
     Open({SeatKind::kComputer, SeatKind::kRandom});

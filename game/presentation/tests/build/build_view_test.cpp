@@ -4,7 +4,9 @@
 // listener hears it and as the board shows it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/presentation/tests/build/build_panel_fixture.h"
@@ -221,6 +223,71 @@ TEST_F(BuildPanelTest, DestroyAndTheUndos) {
   panel_->UndoAllPlaced();
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(panel_->GetMode(), BuildViewInterface::kModeChoose);
+}
+
+// A piece in hand leaves the board's floating list however it is put away:
+// handed again, it floats once.
+TEST_F(BuildPanelTest, APiecePutAwayInHandLeavesTheFloatingList) {
+  OpenPanel();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"destroy", [this] { Run("OnBuildButtonDestroy()"); }},
+      {"undo all placed", [this] { panel_->UndoAllPlaced(); }},
+      {"undo all choices", [this] { panel_->UndoAllChoices(); }},
+  };
+  for (const auto& [way, put_away] : ways) {
+    SCOPED_TRACE(way);
+    PlacementView* view = FreeView(kResidential);
+    const int id = view->GetBuildingId();
+    panel_->SetBuilding(view);
+    ASSERT_EQ(board_->floating_entries[id], 1);
+    put_away();
+    EXPECT_EQ(board_->floating_entries[id], 0);
+    EXPECT_FALSE(view->floating);
+    panel_->SetBuilding(view);
+    EXPECT_EQ(board_->floating_entries[id], 1);
+    panel_->UndoAllPlaced();
+  }
+}
+
+// A press with no move before it, through the window system as the mouse
+// gives it: the piece stands where it is pressed, on the panel's district,
+// or stays in hand where it cannot stand. Wherever it stood before counts
+// for nothing.
+TEST_F(BuildPanelTest, APressWithoutAMoveDropsThePieceWhereItIsPressed) {
+  OpenPanel();
+  const auto press = [this](const TVec2& point) {
+    TEvent down;
+    down.type = kEventLeftButtonDown;
+    down.x = static_cast<int32_t>(point.x);
+    down.y = static_cast<int32_t>(point.y);
+    manager_->HandleEvent(down);
+    TEvent up = down;
+    up.type = kEventLeftButtonUp;
+    manager_->HandleEvent(up);
+  };
+  PlacementView* view = FreeView(kResidential);
+  Building* piece = view->GetBuilding();
+  // Left on another district's cell by an earlier use.
+  CityCell elsewhere{};
+  ASSERT_TRUE(Model()->GetRealEstateMap().FindPlace(5, &elsewhere, piece));
+  piece->SetPosition(elsewhere.x, elsewhere.y);
+  panel_->SetBuilding(view);
+  Clear();
+
+  press(Outside());
+  EXPECT_EQ(panel_->GetMode(), BuildViewInterface::kModePlace) << "no ground there: still in hand";
+  EXPECT_TRUE(view->floating);
+  EXPECT_TRUE(Calls().empty());
+
+  const CityCell cell = FreeCell(piece);
+  press(PlacementBoard::PointOf(cell));
+  EXPECT_EQ(panel_->GetMode(), BuildViewInterface::kModeChoose);
+  EXPECT_EQ(piece->GetX(), cell.x);
+  EXPECT_EQ(piece->GetY(), cell.y);
+  EXPECT_EQ(RealEstateMap::GetDistrictAt(piece->GetX(), piece->GetY()), kDistrict);
+  EXPECT_TRUE(board_->Stands(piece->GetId(), kDistrict));
+  EXPECT_FALSE(view->floating);
+  EXPECT_EQ(Calls(), (Reports{"rotate " + Id(view), "placed " + Id(view)}));
 }
 
 // Buy hides its button after the listener heard it; without a listener

@@ -4,8 +4,9 @@
 // district is the real map's (RealEstateMap::GetDistrictAt). A piece fits
 // where one of its rotations lies wholly on the district, and holds the
 // points of its current footprint. Each piece's view is made on first use
-// over the model's piece; the district lists, the floating pieces and the
-// board calls are kept for the tests to read.
+// over the model's piece; the district lists, the floating pieces (with the
+// floating list's entries) and the board calls are kept for the tests to
+// read.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -136,12 +137,14 @@ class PlacementBoard : public BoardViewInterface {
   void AddBuildingSprites(BuildingViewInterface* view) override {
     if (auto* placement = dynamic_cast<PlacementView*>(view)) {
       placement->floating = true;
+      ++floating_entries[view->GetBuildingId()];
       Note("float " + std::to_string(view->GetBuildingId()));
     }
   }
   void RemoveFloatingSprites(BuildingViewInterface* view) override {
     if (auto* placement = dynamic_cast<PlacementView*>(view)) {
       placement->floating = false;
+      floating_entries[view->GetBuildingId()] = 0;
       Note("land " + std::to_string(view->GetBuildingId()));
     }
   }
@@ -172,5 +175,8 @@ class PlacementBoard : public BoardViewInterface {
   std::map<int, std::unique_ptr<PlacementView>> views;
   std::map<int, std::vector<BuildingViewInterface*>> districts;
   std::vector<std::string> calls;
+  // Per piece, how many times its sprites are in the floating list (the
+  // real board's list takes them again at every add).
+  std::map<int, int> floating_entries;
   mutable int place_tests = 0;
 };
