@@ -184,6 +184,7 @@ local function ActionBar()
     x = 0, y = 544, w = 800, h = 56,
     Bitmap { name = "topbar", x = 0, y = 0, image = "hud/actionbar" },
     DisabledLook("actionbar_build_disabled", 6, "ui.action.build"),
+    DisabledLook("Btn_ActionBar_Build_TU0_disabled", 6, "ui.action.build", "hud/ico_tradeunit_0_disabled"),
     DisabledLook("Btn_ActionBar_Build_TU1_disabled", 6, "ui.action.build", "hud/ico_tradeunit_1_disabled"),
     DisabledLook("Btn_ActionBar_Build_TU2_disabled", 6, "ui.action.build", "hud/ico_tradeunit_2_disabled"),
     DisabledLook("Btn_ActionBar_Build_TU3_disabled", 6, "ui.action.build", "hud/ico_tradeunit_3_disabled"),

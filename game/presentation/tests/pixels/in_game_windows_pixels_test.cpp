@@ -82,7 +82,7 @@ TEST_F(InGameWindowsPixels, TheBuildButtonByLevelAndState) {
   };
   const Case cases[] = {
       {0, false, kFaceDisabled, 0, 0}, {0, true, kFaceUp, 0, 0}, {3, true, kFaceUp, 2, 0},
-      {3, false, kFaceDisabled, 0, 2}, {4, true, kFaceUp, 3, 0}, {1, false, kBarPaper, 0, 0},
+      {3, false, kFaceDisabled, 0, 2}, {4, true, kFaceUp, 3, 0}, {1, false, kFaceDisabled, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << (c.shown ? " shown" : " hidden"));
