@@ -318,6 +318,8 @@ end
 -- The chance card window: a screen-sized overlay whose six faces (one per
 -- card category) stand where the code's placement puts them; each face has
 -- its title and its text.
+-- The title lies on the face's band between its two seals: white on the
+-- darker bands, ink on the gold one (face 2).
 local function CardFace(n)
   return Bitmap {
     name = "chancecard0" .. n,
@@ -325,14 +327,14 @@ local function CardFace(n)
     image = "ui/cards/face_0" .. n,
     Text {
       name = "chancecard_titletext",
-      x = 10, y = 8, w = 240, h = 30,
+      x = 38, y = 8, w = 184, h = 30,
       flags = kHAlignCenter + kVAlignCenter,
-      font = { "fonts/bold.mvec", 18, Color(255, 255, 255) },
+      font = { "fonts/bold.mvec", 19, n == 2 and ink or Color(255, 255, 255) },
     },
     Text {
       name = "chancecard_text",
-      x = 16, y = 48, w = 228, h = 110,
-      flags = kHAlignCenter,
+      x = 18, y = 50, w = 224, h = 106,
+      flags = kHAlignCenter + kVAlignCenter,
       font = { "fonts/default.mvec", 14, ink },
     },
   }
@@ -790,15 +792,30 @@ local function WinPopup()
   }
 end
 
--- A notice: a panel with its title and text; a press anywhere dismisses it.
-local function Notice(kind, name, key)
-  return kind {
+-- A notice: a panel with its title and text, the space's emblem beside the
+-- text when it has one, and at its foot the word that a press anywhere
+-- dismisses it.
+local function Notice(kind, name, key, emblem)
+  local notice = {
     name = name,
     x = 220, y = 160, w = 360, h = 240,
     Bitmap { name = name .. "_panel", x = 0, y = 0, image = "ui/dialog/notice" },
     Caption(name .. "_title", "notice." .. key .. ".title", 0, 20, 356, 30, 22),
-    Body(name .. "_text", "notice." .. key .. ".text", 30, 70, 296, 120),
   }
+  if emblem then
+    table.insert(notice, Bitmap { name = name .. "_emblem", x = 30, y = 80, image = emblem })
+    table.insert(notice, Body(name .. "_text", "notice." .. key .. ".text", 114, 64, 216, 104))
+  else
+    table.insert(notice, Body(name .. "_text", "notice." .. key .. ".text", 30, 64, 296, 104))
+  end
+  table.insert(notice, Text {
+    name = name .. "_dismiss",
+    label = "notice.dismiss",
+    x = 0, y = 190, w = 356, h = 22,
+    flags = kHAlignCenter + kVAlignCenter,
+    font = { "fonts/default.mvec", 13, Color(87, 97, 94) },
+  })
+  return kind(notice)
 end
 
 local function ChanceNotice()
@@ -1241,8 +1258,8 @@ MakeDialog {
     NegativeBalance(),
     Notice(GoDialog, "godialog", "go"),
     Notice(FreeParkingDialog, "freeparkingdialog", "freeparking"),
-    Notice(GoToJailDialog, "gotojaildialog", "gotojail"),
-    Notice(JustVisitingDialog, "justvisitingdialog", "justvisiting"),
+    Notice(GoToJailDialog, "gotojaildialog", "gotojail", "ui/dialog/notice_gotojail"),
+    Notice(JustVisitingDialog, "justvisitingdialog", "justvisiting", "ui/dialog/notice_justvisiting"),
     ChanceNotice(),
     AuctionWindow(),
     BidPopup(),

@@ -109,6 +109,30 @@ bool WriteJailPicture(const std::string& path) {
   });
 }
 
+// The jail notices' emblem: the cell in small, its bars shut for "go to
+// jail", swung open beside it for "just visiting".
+template <bool Locked>
+bool WriteJailEmblem(const std::string& path) {
+  return DrawPng(path, 72, 72, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 70, 70, 8);
+    SetColor(cr, palette::kPanelPaper);
+    cairo_fill_preserve(cr);
+    StrokeInInk(cr, 2.0);
+    cairo_rectangle(cr, 10, 12, 42, 48);
+    SetColor(cr, palette::kMutedInk);
+    cairo_fill(cr);
+    const double left = Locked ? 10 : 54;
+    for (int i = 0; i < 5; ++i) {
+      const double x = left + 4 + i * (Locked ? 8.5 : 3.0);
+      cairo_move_to(cr, x, 12);
+      cairo_line_to(cr, x, 60);
+    }
+    cairo_set_line_width(cr, Locked ? 3 : 2);
+    SetColor(cr, palette::kStreet);
+    cairo_stroke(cr);
+  });
+}
+
 // A round gold frame the medal turns in.
 bool WriteMedalFrame(const std::string& path) {
   return DrawPng(path, 220, 220, [](cairo_t* cr) {
@@ -221,6 +245,8 @@ KESTRANE_GENERATED_ASSET("ui/common/shade.png", WriteShade);
 KESTRANE_GENERATED_ASSET("ui/common/table.png", WriteTable);
 KESTRANE_GENERATED_ASSET("ui/dialog/gotojail.png", WriteJailPicture<true>);
 KESTRANE_GENERATED_ASSET("ui/dialog/justvisiting.png", WriteJailPicture<false>);
+KESTRANE_GENERATED_ASSET("ui/dialog/notice_gotojail.png", WriteJailEmblem<true>);
+KESTRANE_GENERATED_ASSET("ui/dialog/notice_justvisiting.png", WriteJailEmblem<false>);
 KESTRANE_GENERATED_ASSET("ui/dialog/btn_wide_01.png", WriteWideDialogButton<1>);
 KESTRANE_GENERATED_ASSET("ui/dialog/btn_wide_02.png", WriteWideDialogButton<2>);
 KESTRANE_GENERATED_ASSET("ui/dialog/btn_wide_03.png", WriteWideDialogButton<3>);
