@@ -50,8 +50,8 @@ bool WriteBidFrame(const std::string& path) {
 
 // A bidder's slot: a small panel the token and the bid sit on.
 bool WriteBidSlot(const std::string& path) {
-  return DrawPng(path, 104, 120, [](cairo_t* cr) {
-    RoundedRectPath(cr, 1, 1, 102, 118, 8);
+  return DrawPng(path, 96, 120, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 94, 118, 8);
     SetColor(cr, palette::kButtonUpBottom);
     cairo_fill_preserve(cr);
     StrokeInInk(cr, 1.5);
@@ -60,8 +60,8 @@ bool WriteBidSlot(const std::string& path) {
 
 // The same slot greyed: no bidder, or a computer's seat.
 bool WriteBidSlotDisabled(const std::string& path) {
-  return DrawPng(path, 104, 120, [](cairo_t* cr) {
-    RoundedRectPath(cr, 1, 1, 102, 118, 8);
+  return DrawPng(path, 96, 120, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 94, 118, 8);
     SetColor(cr, palette::kButtonDisabled, 0.85);
     cairo_fill_preserve(cr);
     StrokeInInk(cr, 1.0);
@@ -234,7 +234,8 @@ KESTRANE_GENERATED_ASSET("hud/ico_bidframe_01.png", WriteBidFrame<0>);
 KESTRANE_GENERATED_ASSET("hud/ico_bidframe_02.png", WriteBidFrame<1>);
 KESTRANE_GENERATED_ASSET("hud/ico_bidframe_03.png", WriteBidFrame<2>);
 KESTRANE_GENERATED_ASSET("hud/ico_bidframe_04.png", WriteBidFrame<3>);
-KESTRANE_GENERATED_ASSET("hud/auction_panel.png", (WriteDialogPanel<480, 330>));
+KESTRANE_GENERATED_ASSET("hud/auction_panel.png", (WriteDialogPanel<538, 154>));
+KESTRANE_GENERATED_ASSET("hud/auction_win_panel.png", (WriteDialogPanel<404, 124>));
 KESTRANE_GENERATED_ASSET("hud/auction_slot.png", WriteBidSlot);
 KESTRANE_GENERATED_ASSET("hud/auction_slot_disabled.png", WriteBidSlotDisabled);
 KESTRANE_GENERATED_ASSET("ui/dialog/panel_s.png", (WriteDialogPanel<360, 200>));

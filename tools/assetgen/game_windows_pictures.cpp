@@ -401,7 +401,7 @@ KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_2_disabled.png", (WriteTradeUnitBadg
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_3_disabled.png", (WriteTradeUnitBadge<3, true>));
 
 // Code-built pop-ups and the sprite panel (entity pictures).
-KESTRANE_GENERATED_ASSET("game_static/ui/medium_frame.png", (WritePanel<400, 380>));
+KESTRANE_GENERATED_ASSET("game_static/ui/medium_frame.png", (WritePanel<400, 440>));
 KESTRANE_GENERATED_ASSET("game_static/ui/rentdodgecard-popup.png", (WriteCardIcon<kMarkRentDodge, 120, 160>));
 KESTRANE_GENERATED_ASSET("game_static/ui/player/player_panel.png", (WritePanel<200, 104>));
 KESTRANE_GENERATED_ASSET("game_static/ui/player/panelselected.png", WritePanelGlow<-1>);
