@@ -27,7 +27,7 @@ struct LayoutItem {
 };
 
 
-inline std::string RectText(const TRect& r) {
+inline std::string LayoutRectText(const TRect& r) {
   return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
          std::to_string(r.bottom) + ")";
 }
@@ -37,13 +37,13 @@ inline std::string RectText(const TRect& r) {
 inline std::string TextCut(const TRect& bounds, int32_t width, int32_t height) {
   if (bounds.right <= bounds.left) return {};
   if (bounds.left < -1 || bounds.top < -1 || bounds.right > width + 1 || bounds.bottom > height + 1) {
-    return "text " + RectText(bounds) + " cut by its " + std::to_string(width) + " x " + std::to_string(height) +
+    return "text " + LayoutRectText(bounds) + " cut by its " + std::to_string(width) + " x " + std::to_string(height) +
            " box";
   }
   return {};
 }
 
-inline bool IsFullScreen(const TRect& r, const TRect& screen) {
+inline bool CoversScreen(const TRect& r, const TRect& screen) {
   return r.left <= screen.left && r.top <= screen.top && r.right >= screen.right && r.bottom >= screen.bottom;
 }
 
@@ -52,7 +52,7 @@ inline bool IsFullScreen(const TRect& r, const TRect& screen) {
 // full-screen window starts a new piece.
 inline void CollectLayoutItems(const TWindow* window, const std::string& path, const TRect& screen, int piece,
                                int* next_piece, std::vector<LayoutItem>* items) {
-  const bool holder = IsFullScreen(window->GetScreenRect(), screen);
+  const bool holder = CoversScreen(window->GetScreenRect(), screen);
   // Drawn as the window draws them: from the back of the list to its front.
   const auto& children = window->GetChildren();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -61,7 +61,7 @@ inline void CollectLayoutItems(const TWindow* window, const std::string& path, c
     const std::string name = path + "/" + child->GetName().CStr();
     const TRect r = child->GetScreenRect();
     const int child_piece = holder ? (*next_piece)++ : piece;
-    if (!IsFullScreen(r, screen)) {
+    if (!CoversScreen(r, screen)) {
       LayoutItem item{name, r, child_piece, false, false, false, {}};
       if (const auto* text = dynamic_cast<const TText*>(child)) {
         const TRect bounds = text->GetTextBounds();
@@ -95,12 +95,12 @@ inline bool IsAncestorPath(const std::string& ancestor, const std::string& path)
          path[ancestor.size()] == '/';
 }
 
-inline bool Overlap(const TRect& a, const TRect& b, int32_t slack) {
+inline bool RectsOverlap(const TRect& a, const TRect& b, int32_t slack) {
   return std::min(a.right, b.right) - std::max(a.left, b.left) > slack &&
          std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > slack;
 }
 
-inline bool Contains(const TRect& outer, const TRect& inner) {
+inline bool RectEncloses(const TRect& outer, const TRect& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
          outer.bottom >= inner.bottom;
 }
@@ -113,7 +113,7 @@ inline std::vector<std::string> LayoutFaults(const std::vector<LayoutItem>& item
   };
   for (size_t i = 0; i < items.size(); ++i) {
     const LayoutItem& a = items[i];
-    if (!Contains(screen, a.rect)) faults.push_back(a.path + " " + RectText(a.rect) + " leaves the screen");
+    if (!RectEncloses(screen, a.rect)) faults.push_back(a.path + " " + LayoutRectText(a.rect) + " leaves the screen");
     if (!a.cut.empty()) faults.push_back(a.path + ": " + a.cut);
     if (!a.text && !a.control) continue;
     // A look that a later picture of its own piece hides whole (a greyed
@@ -121,14 +121,14 @@ inline std::vector<std::string> LayoutFaults(const std::vector<LayoutItem>& item
     bool hidden = false;
     for (size_t j = i + 1; j < items.size() && !hidden; ++j) {
       const LayoutItem& b = items[j];
-      hidden = b.piece == a.piece && b.picture && !related(a, b) && Contains(b.rect, a.rect);
+      hidden = b.piece == a.piece && b.picture && !related(a, b) && RectEncloses(b.rect, a.rect);
     }
     if (hidden) continue;
     for (size_t j = i + 1; j < items.size(); ++j) {
       const LayoutItem& b = items[j];
-      if (related(a, b) || !Overlap(a.rect, b.rect, 1)) continue;
+      if (related(a, b) || !RectsOverlap(a.rect, b.rect, 1)) continue;
       if (b.piece != a.piece || (a.text && b.text)) {
-        faults.push_back(a.path + " " + RectText(a.rect) + " is covered by " + b.path + " " + RectText(b.rect));
+        faults.push_back(a.path + " " + LayoutRectText(a.rect) + " is covered by " + b.path + " " + LayoutRectText(b.rect));
       }
     }
   }

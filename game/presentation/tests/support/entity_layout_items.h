@@ -14,7 +14,7 @@
 #include "entity/static_entity_2d.h"
 #include "entity/text_entity_2d.h"
 
-inline TRect EntityRect(const TVec2& at, int32_t width, int32_t height) {
+inline TRect LayoutEntityRect(const TVec2& at, int32_t width, int32_t height) {
   const auto x = static_cast<int32_t>(at.x);
   const auto y = static_cast<int32_t>(at.y);
   return TRect{x, y, x + width, y + height};
@@ -51,13 +51,13 @@ inline void AppendEntityItems(const std::shared_ptr<KVEntity>& entity, const TVe
   if (auto* button = dynamic_cast<Button2D*>(entity.get())) {
     const std::shared_ptr<StaticEntity2D>& face = button->GetImage(0);
     // Its label lies on its face, which the item covers.
-    items->push_back(LayoutItem{name, EntityRect(at, face ? face->GetWidth() : 0, face ? face->GetHeight() : 0), piece,
+    items->push_back(LayoutItem{name, LayoutEntityRect(at, face ? face->GetWidth() : 0, face ? face->GetHeight() : 0), piece,
                                 false, true, false, {}});
     return;
   }
   if (auto* picture = dynamic_cast<StaticEntity2D*>(entity.get())) {
     items->push_back(
-        LayoutItem{name, EntityRect(at, picture->GetWidth(), picture->GetHeight()), piece, false, false, true, {}});
+        LayoutItem{name, LayoutEntityRect(at, picture->GetWidth(), picture->GetHeight()), piece, false, false, true, {}});
   }
   int index = 0;
   for (const std::shared_ptr<KVEntity>& child : entity->GetChildren()) {
