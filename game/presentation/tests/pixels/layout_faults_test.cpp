@@ -181,6 +181,7 @@ TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
   each("intervention", [&] { views.intervention->Show(Model()->GetPlayer(0)); },
        [&] { views.intervention->Hide(); });
   each("industry tax", [&] { views.industry_tax->Show(true, true); }, [&] { views.industry_tax->Hide(); });
+  each("no industry tax", [&] { views.industry_tax->Show(false, false); }, [&] { views.industry_tax->Hide(); });
   each("mortgage", [&] {
         views.mortgage->SetPlayerMoney(-kLargeSum);
         views.mortgage->SetValue(kLargeSum);
