@@ -21,7 +21,7 @@ local paper = Color(255, 250, 235)
 local function AdvisorPanel()
   return Advisor {
     name = "advisor",
-    x = 5, y = 414, w = 250, h = 150,
+    x = 5, y = 390, w = 250, h = 150,
     Bitmap { name = "advisor_panel", x = 0, y = 0, image = "hud/shape_5" },
     Bitmap { name = "advisor_leftarrow_disabled", x = 14, y = 112, image = "ui/common/arrow_left_04" },
     Bitmap { name = "advisor_rightarrow_disabled", x = 112, y = 112, image = "ui/common/arrow_right_04" },
@@ -184,6 +184,7 @@ local function ActionBar()
     x = 0, y = 544, w = 800, h = 56,
     Bitmap { name = "topbar", x = 0, y = 0, image = "hud/actionbar" },
     DisabledLook("actionbar_build_disabled", 6, "ui.action.build"),
+    DisabledLook("Btn_ActionBar_Build_TU0_disabled", 6, "ui.action.build", "hud/ico_tradeunit_0_disabled"),
     DisabledLook("Btn_ActionBar_Build_TU1_disabled", 6, "ui.action.build", "hud/ico_tradeunit_1_disabled"),
     DisabledLook("Btn_ActionBar_Build_TU2_disabled", 6, "ui.action.build", "hud/ico_tradeunit_2_disabled"),
     DisabledLook("Btn_ActionBar_Build_TU3_disabled", 6, "ui.action.build", "hud/ico_tradeunit_3_disabled"),
@@ -317,6 +318,8 @@ end
 -- The chance card window: a screen-sized overlay whose six faces (one per
 -- card category) stand where the code's placement puts them; each face has
 -- its title and its text.
+-- The title lies on the face's band between its two seals: white on the
+-- darker bands, ink on the gold one (face 2).
 local function CardFace(n)
   return Bitmap {
     name = "chancecard0" .. n,
@@ -324,14 +327,14 @@ local function CardFace(n)
     image = "ui/cards/face_0" .. n,
     Text {
       name = "chancecard_titletext",
-      x = 10, y = 8, w = 240, h = 30,
+      x = 38, y = 8, w = 184, h = 30,
       flags = kHAlignCenter + kVAlignCenter,
-      font = { "fonts/bold.mvec", 18, Color(255, 255, 255) },
+      font = { "fonts/bold.mvec", 19, n == 2 and ink or Color(255, 255, 255) },
     },
     Text {
       name = "chancecard_text",
-      x = 16, y = 48, w = 228, h = 110,
-      flags = kHAlignCenter,
+      x = 18, y = 50, w = 224, h = 106,
+      flags = kHAlignCenter + kVAlignCenter,
       font = { "fonts/default.mvec", 14, ink },
     },
   }
@@ -628,17 +631,22 @@ local function DealScreen()
 end
 
 -- The places and styles of the code-built pop-ups and sprite panels: the
--- 400 by 380 frame of the buy and rent pop-ups in the middle of the
--- screen, its texts and buttons relative to it; the sprite panels (never
--- drawn) at the corners.
-BuyView_Static_Panel = { x = 200, y = 110 }
-BuyView_Text_Tittle = { x = -200, y = -270 }
-BuyView_Text_Advice = { x = 200, y = 60 }
-BuyView_Text_Cost = { x = 200, y = 200 }
-BuyView_Text_CostValue = { x = 300, y = 200 }
-BuyView_RentDodgeCard = { x = 140, y = 48 }
+-- 400 by 440 frame of the buy and rent pop-ups between the player panels,
+-- its texts and buttons relative to it (a text's box, of the screen's size
+-- for the title and 172 wide for the others, is centred on its point): the
+-- title across its top, the district card at (16, 48) with its tabs, and
+-- beside the card a column from x 214 to 386 with the advice or the owner,
+-- the price or the owner's token, name and rent, the two buttons and the
+-- rent-dodge button; the sprite panels (never drawn) at the corners.
+BuyView_Static_Panel = { x = 200, y = 50 }
+BuyView_Text_Tittle = { x = 200, y = 24 }
+BuyView_Text_Advice = { x = 300, y = 60 }
+BuyView_Text_Cost = { x = 300, y = 170 }
+BuyView_Text_CostValue = { x = 300, y = 192 }
+BuyView_RentDodgeCard = { x = 280, y = 360 }
 BuyView_GridOffset_Btn = { kXInit = 220, kYInit = 250, kXSpace = 0, kYSpace = 52 }
-RentView_GridOffset_name = { kXInit = 290, kYInit = 150, kXSpace = 0, kYSpace = 24 }
+RentView_GridOffset_name = { kXInit = 300, kYInit = 156, kXSpace = 0, kYSpace = 26 }
+RentView_Btn_RentDodge = { x = 280, y = 360 }
 PlayerView_Text_Cash_Title = { x = 60, y = 30 }
 PlayerView_Text_Cash_Value = { x = 120, y = 30 }
 PlayerView_Text_NetWorth_Title = { x = 60, y = 48 }
@@ -718,86 +726,112 @@ local function DialogButton(name, x, y, label, command, wide)
   }
 end
 
--- The auction window: four bidder slots, the highest and the next bid.
--- Slot n's press text names its seat key.
+-- The auction: the district card stands at the top of the screen between
+-- the player panels ("card_x", "card_y": where the card's page goes), the
+-- auction window and its two pop-ups in one strip under it, above the
+-- action bar, right of the advisor's place, whose countdown runs beside
+-- the bids; none of them covers a panel or the card. The window: four
+-- bidder slots, the highest and the next bid. Slot n's press text names
+-- its seat key.
 local kSeatKeys = { "#Q", "#V", "#P", "#|" }
+local kStripX, kStripY, kStripW, kStripH = 258, 386, 538, 154
 
 local function AuctionSlot(n)
-  local x = 16 + (n - 1) * 114
+  local x, y = 8 + (n - 1) * 100, 30
   return
-    Bitmap { name = "slot" .. n .. "_back", x = x, y = 48, image = "hud/auction_slot" },
-    Bitmap { name = "slot" .. n .. "_disabled", x = x, y = 48, image = "hud/auction_slot_disabled" },
-    Bitmap { name = "slot" .. n .. "_mover", x = x + 40, y = 54, image = "menu/ico_splayericon_d" },
-    Caption("slot" .. n .. "_bidtext", "", x + 4, 82, 96, 20, 15),
-    DialogButton("btn_slot" .. n, x + 15, 104, "hud.auction.bid", function() OnAuctionButtonBid(n - 1) end),
-    Caption("slot" .. n .. "_presstext", kSeatKeys[n], x + 4, 146, 96, 18, 13)
+    Bitmap { name = "slot" .. n .. "_back", x = x, y = y, image = "hud/auction_slot" },
+    Bitmap { name = "slot" .. n .. "_disabled", x = x, y = y, image = "hud/auction_slot_disabled" },
+    Bitmap { name = "slot" .. n .. "_mover", x = x + 36, y = y + 6, image = "menu/ico_splayericon_d" },
+    Caption("slot" .. n .. "_bidtext", "", x + 2, y + 34, 92, 20, 15),
+    DialogButton("btn_slot" .. n, x + 11, y + 56, "hud.auction.bid", function() OnAuctionButtonBid(n - 1) end),
+    Caption("slot" .. n .. "_presstext", kSeatKeys[n], x + 2, y + 98, 92, 18, 13)
 end
 
 local function AuctionWindow()
   local window = {
     name = "auctiondialog",
-    x = 160, y = 110, w = 480, h = 330,
-    card_x = 8, card_y = 150,
+    x = kStripX, y = kStripY, w = kStripW, h = kStripH,
+    card_x = 310, card_y = 2,
     Bitmap { name = "auction_panel", x = 0, y = 0, image = "hud/auction_panel" },
-    Caption("auction_title", "hud.auction.title", 0, 12, 476, 28, 22),
+    Caption("auction_title", "hud.auction.title", 8, 4, 396, 24, 18),
   }
   for n = 1, 4 do
     for _, child in ipairs({ AuctionSlot(n) }) do table.insert(window, child) end
   end
   for _, child in ipairs({
-    Bitmap { name = "highestbid_frame", x = 40, y = 196, image = "hud/ico_bidframe_00" },
-    Bitmap { name = "highestbid_mover", x = 48, y = 204, image = "menu/ico_mplayericon_d" },
-    Caption("highestbid_caption", "hud.auction.highestbid", 106, 196, 160, 20, 14),
-    Caption("highestbid_value", "", 106, 220, 160, 30, 22),
-    Caption("nextbid_caption", "hud.auction.nextbid", 290, 196, 160, 20, 14),
-    Caption("nextbid_value", "", 290, 220, 160, 30, 22),
+    Bitmap { name = "highestbid_frame", x = 444, y = 6, image = "hud/ico_bidframe_00" },
+    Bitmap { name = "highestbid_mover", x = 452, y = 14, image = "menu/ico_mplayericon_d" },
+    Caption("highestbid_caption", "hud.auction.highestbid", 410, 64, 124, 18, 13),
+    Caption("highestbid_value", "", 410, 82, 124, 24, 20),
+    Caption("nextbid_caption", "hud.auction.nextbid", 410, 106, 124, 18, 13),
+    Caption("nextbid_value", "", 410, 124, 124, 24, 20),
   }) do table.insert(window, child) end
   return AuctionDialog(window)
 end
 
--- The opener's bid pop-up: millions and thousands, each with its steps.
+-- The opener's bid pop-up: the amount as the game writes money, "$1.25M",
+-- the millions and the two digits after the point (hundreds and tens of
+-- thousands) each with its steps.
 local function BidPopup()
   local step = function(delta) return function() OnAuctionButtonInitialBid(delta) end end
   return Window {
     name = "bidpopupdialog",
-    x = 190, y = 150, w = 420, h = 300,
-    Bitmap { name = "bidpopup_panel", x = 0, y = 0, image = "ui/dialog/panel_m" },
-    Caption("bidpopup_title", "hud.auction.opening", 0, 14, 416, 26, 20),
-    Caption("auction_amount", "", 0, 42, 416, 22, 15),
-    SmallButton("btn_plusM", 118, 76, "#+", step(1000), "tip.bid.millionup"),
-    Caption("bidpopup_valueM", "0", 100, 106, 80, 32, 24),
-    SmallButton("btn_minusM", 118, 144, "#-", step(-1000), "tip.bid.milliondown"),
-    Caption("bidpopup_unitM", "#M", 176, 106, 30, 32, 18),
-    SmallButton("btn_plusK", 238, 76, "#+", step(10), "tip.bid.thousandsup"),
-    Caption("bidpopup_valueK", "00", 220, 106, 80, 32, 24),
-    SmallButton("btn_minusK", 238, 144, "#-", step(-10), "tip.bid.thousandsdown"),
-    Caption("bidpopup_unitK", "#K", 296, 106, 30, 32, 18),
-    DialogButton("btn_start", 90, 220, "hud.auction.start", function() OnAuctionButtonStart() end),
-    DialogButton("btn_return", 256, 220, "hud.auction.return", function() OnAuctionButtonReturn() end),
+    x = kStripX, y = kStripY, w = kStripW, h = kStripH,
+    Bitmap { name = "bidpopup_panel", x = 0, y = 0, image = "hud/auction_panel" },
+    Caption("bidpopup_title", "hud.auction.opening", 0, 6, kStripW, 26, 20),
+    Caption("auction_amount", "", 0, 32, kStripW, 22, 15),
+    Caption("bidpopup_unit", "#$", 144, 86, 20, 32, 24),
+    SmallButton("btn_plusM", 174, 58, "#+", step(1000), "tip.bid.millionup"),
+    Caption("bidpopup_valueM", "0", 164, 86, 54, 32, 24, kHAlignRight + kVAlignCenter),
+    SmallButton("btn_minusM", 174, 122, "#-", step(-1000), "tip.bid.milliondown"),
+    Caption("bidpopup_point", "#.", 218, 86, 12, 32, 24),
+    SmallButton("btn_plusK", 228, 58, "#+", step(10), "tip.bid.thousandsup"),
+    Caption("bidpopup_valueK", "00", 230, 86, 40, 32, 24, kVAlignCenter),
+    SmallButton("btn_minusK", 228, 122, "#-", step(-10), "tip.bid.thousandsdown"),
+    Caption("bidpopup_unitM", "#M", 270, 86, 24, 32, 24),
+    DialogButton("btn_start", 340, 80, "hud.auction.start", function() OnAuctionButtonStart() end),
+    DialogButton("btn_return", 430, 80, "hud.auction.return", function() OnAuctionButtonReturn() end),
   }
 end
 
+-- The winner's pop-up lies over the ended auction's slots, which then show
+-- only their closed looks; the title and the bids stay in view.
 local function WinPopup()
   return Window {
     name = "auctionwindialog",
-    x = 220, y = 200, w = 360, h = 200,
-    Bitmap { name = "auctionwin_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
-    Caption("auctionwin_title", "hud.auction.won", 0, 12, 356, 26, 20),
-    Bitmap { name = "auctionwin_playericon", x = 24, y = 64, image = "menu/ico_mplayericon_d" },
-    Body("auctionwin_text", "", 80, 44, 260, 90),
-    DialogButton("btn_auctionwin_ok", 141, 142, "common.ok.label", function() OnAuctionWinButtonOK() end),
+    x = kStripX + 4, y = kStripY + 28, w = 404, h = 124,
+    Bitmap { name = "auctionwin_panel", x = 0, y = 0, image = "hud/auction_win_panel" },
+    Caption("auctionwin_title", "hud.auction.won", 0, 6, 400, 24, 18),
+    Bitmap { name = "auctionwin_playericon", x = 12, y = 34, image = "menu/ico_mplayericon_d" },
+    Body("auctionwin_text", "", 60, 30, 332, 46),
+    DialogButton("btn_auctionwin_ok", 165, 78, "common.ok.label", function() OnAuctionWinButtonOK() end),
   }
 end
 
--- A notice: a panel with its title and text; a press anywhere dismisses it.
-local function Notice(kind, name, key)
-  return kind {
+-- A notice: a panel with its title and text, the space's emblem beside the
+-- text when it has one, and at its foot the word that a press anywhere
+-- dismisses it.
+local function Notice(kind, name, key, emblem)
+  local notice = {
     name = name,
     x = 220, y = 160, w = 360, h = 240,
     Bitmap { name = name .. "_panel", x = 0, y = 0, image = "ui/dialog/notice" },
     Caption(name .. "_title", "notice." .. key .. ".title", 0, 20, 356, 30, 22),
-    Body(name .. "_text", "notice." .. key .. ".text", 30, 70, 296, 120),
   }
+  if emblem then
+    table.insert(notice, Bitmap { name = name .. "_emblem", x = 30, y = 80, image = emblem })
+    table.insert(notice, Body(name .. "_text", "notice." .. key .. ".text", 114, 64, 216, 104))
+  else
+    table.insert(notice, Body(name .. "_text", "notice." .. key .. ".text", 30, 64, 296, 104))
+  end
+  table.insert(notice, Text {
+    name = name .. "_dismiss",
+    label = "notice.dismiss",
+    x = 0, y = 190, w = 356, h = 22,
+    flags = kHAlignCenter + kVAlignCenter,
+    font = { "fonts/default.mvec", 13, Color(87, 97, 94) },
+  })
+  return kind(notice)
 end
 
 local function ChanceNotice()
@@ -1240,8 +1274,8 @@ MakeDialog {
     NegativeBalance(),
     Notice(GoDialog, "godialog", "go"),
     Notice(FreeParkingDialog, "freeparkingdialog", "freeparking"),
-    Notice(GoToJailDialog, "gotojaildialog", "gotojail"),
-    Notice(JustVisitingDialog, "justvisitingdialog", "justvisiting"),
+    Notice(GoToJailDialog, "gotojaildialog", "gotojail", "ui/dialog/notice_gotojail"),
+    Notice(JustVisitingDialog, "justvisitingdialog", "justvisiting", "ui/dialog/notice_justvisiting"),
     ChanceNotice(),
     AuctionWindow(),
     BidPopup(),

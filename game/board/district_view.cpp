@@ -60,9 +60,15 @@ void DistrictView::SetHighlightLevel(int level) {
   if (level != level_) SetHighlight(level);
 }
 
+uint32_t DistrictView::OverlayTint(uint8_t alpha) {
+  return HighlightPulse::WithAlpha(kOverlayWhite, static_cast<uint8_t>(static_cast<float>(alpha) * kOverlayShare));
+}
+
 void DistrictView::ShowOverlay() {
   overlay_shown_ = true;
-  if (tileset_) tileset_->CreateOverlay(cells_);
+  if (!tileset_) return;
+  tileset_->CreateOverlay(cells_);
+  tileset_->SetOverlayColour(cells_, OverlayTint(kRestingAlphaByte));
 }
 
 void DistrictView::HideOverlay() {
@@ -102,6 +108,6 @@ void DistrictView::Tick() {
   const uint8_t alpha = pulse_.Step();
   if (tileset_) {
     tileset_->SetCellsColour(cells_, TintWithAlpha(alpha));
-    if (overlay_shown_) tileset_->SetOverlayColour(cells_, HighlightPulse::WithAlpha(kOverlayWhite, alpha));
+    if (overlay_shown_) tileset_->SetOverlayColour(cells_, OverlayTint(alpha));
   }
 }

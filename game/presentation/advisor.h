@@ -46,11 +46,14 @@ class Advisor : public TWindow {
     kPortraitCount2 = 4,
     kPortraitCount1 = 5,
   };
-  // Where the panel stands on the screen.
-  static constexpr TPoint kPlaceFewPlayers{5, 414};
+  // Where the panel stands on the screen: with fewer than four players at
+  // the lower left, above the action bar and beside the auction's strip;
+  // the deal's left and right places lie above the deal screen's side
+  // panels (from y 303).
+  static constexpr TPoint kPlaceFewPlayers{5, 390};
   static constexpr TPoint kPlaceFourPlayers{550, 250};
-  static constexpr TPoint kPlaceRight{550, 193};
-  static constexpr TPoint kPlaceLeft{50, 193};
+  static constexpr TPoint kPlaceRight{550, 148};
+  static constexpr TPoint kPlaceLeft{50, 148};
   // How far the mirrored layout moves the text and the arrows and counter.
   static constexpr int32_t kMirroredTextShift = 107;
   static constexpr int32_t kMirroredControlShift = 102;

@@ -741,9 +741,11 @@ void GameWindow::DetachBoardHUD() {
   hud_->SetActive(false);
 }
 
+// The notices lie over the board, light on light ground in places: an ink
+// outline, as the turn banner has, keeps them readable.
 void GameWindow::ShowText(TText* text, const TString& label, const TVec4& color) {
   if (!text) return;
-  text->SetLabel(label);
+  text->SetLabel(label.IsEmpty() ? label : TString("<outline color=\"333f3b\" size=\"3\">") + label + "</outline>");
   text->SetColor(color);
   text->Show();
 }

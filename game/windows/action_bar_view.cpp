@@ -2,7 +2,9 @@
 
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/window_script.h"
+#include "game/presentation/base/game_screen.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/views/board_zoom.h"
 #include "game/windows/window_parts.h"
 
 namespace {
@@ -41,7 +43,7 @@ void ActionBarView::PostInit(TWindowStyle* style) {
   top_bar_ = FindBarChild(this, kTopBarName);
   railroad_disabled_ = FindBarChild(this, kRailroadDisabledName);
   for (int i = 1; i < kLevelCount; ++i) SetWindowShown(build_buttons_[i], false);
-  for (int i = 2; i < kLevelCount; ++i) SetWindowShown(disabled_images_[i], false);
+  for (int i = 1; i < kLevelCount; ++i) SetWindowShown(disabled_images_[i], false);
   SetWindowShown(railroad_disabled_, false);
   SetBuildLevel(0);
   HideAllButtons();
@@ -98,6 +100,17 @@ void ActionBarView::SetBuildLevel(int level) {
   level_ = level;
   if (was_shown) SetWindowShown(build_buttons_[static_cast<size_t>(level_)], true);
   SetWindowShown(disabled_images_[static_cast<size_t>(level_)], true);
+}
+
+void ActionBarView::OnZoom() {
+  GameScreen* screen = GetGameScreen();
+  BoardZoom* zoom = screen ? screen->GetZoomControl() : nullptr;
+  if (!zoom) return;
+  if (zoom->GetState() == BoardZoom::kIdle || zoom->GetState() == BoardZoom::kZoomingOut) {
+    zoom->ZoomToPoint(BoardZoom::kScreenCentre);
+  } else {
+    zoom->ZoomOut();
+  }
 }
 
 void ActionBarView::ShowRailroadDisabled(bool shown) { SetWindowShown(railroad_disabled_, shown); }

@@ -41,9 +41,10 @@ class ActionBarView : public GameChildWindow, public ActionBarViewInterface {
   static constexpr std::array<const char*, kLevelCount> kBuildNames = {
       "Btn_ActionBar_Build", "Btn_ActionBar_Build_TU0", "Btn_ActionBar_Build_TU1", "Btn_ActionBar_Build_TU2",
       "Btn_ActionBar_Build_TU3"};
-  // Level 1's disabled look is level 0's trade-unit button itself.
+  // Each level has a greyed look of its own: a live button standing in for
+  // one looks pressable while the bar is off.
   static constexpr std::array<const char*, kLevelCount> kDisabledNames = {
-      "actionbar_build_disabled", "Btn_ActionBar_Build_TU0", "Btn_ActionBar_Build_TU1_disabled",
+      "actionbar_build_disabled", "Btn_ActionBar_Build_TU0_disabled", "Btn_ActionBar_Build_TU1_disabled",
       "Btn_ActionBar_Build_TU2_disabled", "Btn_ActionBar_Build_TU3_disabled"};
   static constexpr const char* kRailroadDisabledName = "Btn_ActionBar_RailRoad_disabled";
   static constexpr const char* kTopBarName = "topbar";
@@ -84,7 +85,8 @@ class ActionBarView : public GameChildWindow, public ActionBarViewInterface {
   void OnBuildSpecial() { Press(8); }
   void OnDone() { Press(10); }
   void OnEndIntervention() { Press(12); }
-  void OnZoom() {}
+  // Zooms the board in about the screen's centre, or back out.
+  void OnZoom();
 
  private:
   // The window of button n, or null (traced) for a number without one.

@@ -13,9 +13,9 @@ BuyView::BuyView() : panel_(MakePopupPanel()) {
   buy_ = MakePopupButton(kPopupButtonStyle, first, "buy.btn", kBuyCommand);
   auction_ = MakePopupButton(kPopupButtonStyle, second, "auction.btn", kAuctionCommand);
   title_ = MakePopupText("PanelTitle", "BuyView_Text_Tittle", kPopupTitleFlags, 800, 600);
-  advice_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kPopupDataFlags, 100, 600);
-  cost_title_ = MakePopupText("PanelTitleData", "BuyView_Text_Cost", kPopupDataFlags, 100, 600);
-  cost_value_ = MakePopupText("PanelTitleData", "BuyView_Text_CostValue", kPopupDataFlags, 100, 600);
+  advice_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kPopupDataFlags, kPopupColumnWidth, 600);
+  cost_title_ = MakePopupText("PanelTitleData", "BuyView_Text_Cost", kPopupDataFlags, kPopupColumnWidth, 600);
+  cost_value_ = MakePopupText("PanelTitleData", "BuyView_Text_CostValue", kPopupDataFlags, kPopupColumnWidth, 600);
   if (title_) title_->SetTextKey("ui.buy.buydistrict");
   if (advice_) advice_->SetTextKey("ui.buy.advice");
   if (cost_title_) cost_title_->SetTextKey("ui.buy.cost");

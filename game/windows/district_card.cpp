@@ -132,7 +132,13 @@ void DistrictCard::UpdateDistrict(const District* district) {
 }
 
 void DistrictCard::FillTexts(const District* district) {
-  if (name_) name_->SetLabel(LocalText(district->GetNameKey().c_str()));
+  if (name_) {
+    name_->SetLabel(LocalText(district->GetNameKey().c_str()));
+    // The name lies on the band: ink on the light colours, white on the dark.
+    const TColor ink = TextColorOn(DistrictColor(district));
+    name_->SetColor(TVec4(static_cast<float>(ink.GetRed()) / 255.0f, static_cast<float>(ink.GetGreen()) / 255.0f,
+                          static_cast<float>(ink.GetBlue()) / 255.0f, 1.0f));
+  }
   if (land_rent_) land_rent_->SetLabel(LocalText("district.landrent", MoneyText(district->GetRentAt(0))));
   if (rents_) {
     TString list;

@@ -12,6 +12,7 @@
 #include "game/presentation/views/choice_view_interfaces.h"
 
 class TButton;
+class TText;
 
 class IndustryTaxView : public TWindow, public IndustryTaxViewInterface {
  public:
@@ -47,5 +48,9 @@ class IndustryTaxView : public TWindow, public IndustryTaxViewInterface {
   int result_ = 0;
   TWindow* dodge_ = nullptr;
   TButton* pay_ = nullptr;
+  TText* text_ = nullptr;
+  // The pay button's place in the layout, beside the dodge button; alone it
+  // stands in the middle.
+  TPoint pay_place_{};
   TScriptBindings bindings_;
 };

@@ -1,11 +1,11 @@
 #include "game/windows/intervention_dialog.h"
 
-#include "engine/render/markup.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/player.h"
+#include "game/windows/fitted_name.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/window_parts.h"
 #include "gen_src/PlayerData.pb.h"
@@ -40,7 +40,7 @@ void InterventionDialog::Show(const Player* player) {
   action_ = 0;
   TWindow::Show();
   if (!player) return;
-  if (title_) title_->SetLabel(EscapeMarkup(TString(player->GetName().c_str())));
+  SetFittedName(title_, player->GetName());
   if (icon_) icon_->SetImage(GetPlayerIconTexture(static_cast<int>(player->GetData()->mover_type()), 1), 1.0f);
   if (icon_frame_) icon_frame_->SetImage(GetIconFrameTexture(player->GetIndex()), 1.0f);
 }

@@ -6,7 +6,6 @@
 #include "engine/render/animated_sprite.h"
 #include "engine/render/animated_texture.h"
 #include "engine/render/draw_params.h"
-#include "engine/render/markup.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/windows/button.h"
@@ -22,6 +21,7 @@
 #include "game/windows/card_thumbnail.h"
 #include "game/windows/card_window.h"
 #include "game/windows/district_card.h"
+#include "game/windows/fitted_name.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/window_parts.h"
@@ -134,7 +134,7 @@ void PlayerView2::SetPlayer(int index, Player* player) {
   }
   if (!player) return;
   // A name is plain text: a "<" in it opens no tag.
-  if (name_text_) name_text_->SetLabel(EscapeMarkup(TString(player->GetName().c_str())));
+  SetFittedName(name_text_, player->GetName());
   SetImageTexture(name_panel_, TTexture::Get(TString::Format("hud/ico_playername_0%d", index + 1), 0));
 
   // The sprites are drawn in the panel's own viewport (PostDraw): their

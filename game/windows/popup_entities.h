@@ -19,6 +19,9 @@ class TextEntity2D;
 inline constexpr const char* kPopupButtonStyle = "BuildButtonStyle";
 inline constexpr int32_t kPopupTitleFlags = 5;
 inline constexpr int32_t kPopupDataFlags = 1;
+// The data texts' boxes, centred on their points: the frame's column beside
+// the district card, so that a text wraps or ends before it.
+inline constexpr int32_t kPopupColumnWidth = 172;
 
 // The grid table, all 0 when the layout lacks it.
 LuaGrid LoadPopupGrid(const char* table_name);

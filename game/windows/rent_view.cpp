@@ -1,6 +1,5 @@
 #include "game/windows/rent_view.h"
 
-#include "engine/render/markup.h"
 #include "entity/button_2d.h"
 #include "entity/static_entity_2d.h"
 #include "entity/text_entity_2d.h"
@@ -8,13 +7,23 @@
 #include "game/rules/game_model.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
+#include "game/windows/fitted_name.h"
 #include "game/windows/popup_entities.h"
 #include "game/windows/window_parts.h"
 
 namespace {
 
 constexpr const char* kNameGrid = "RentView_GridOffset_name";
+// The rent-dodge button's place in the frame, from the layout when it has
+// one: the card covers the frame's left part.
+constexpr const char* kDodgeButtonTable = "RentView_Btn_RentDodge";
 const TVec2 kDodgeButtonPoint{70, 325};
+
+TVec2 DodgeButtonPoint() {
+  TVec2 point = kDodgeButtonPoint;
+  if (!LoadLuaPoint(kDodgeButtonTable, point)) point = kDodgeButtonPoint;
+  return point;
+}
 
 }  // namespace
 
@@ -29,14 +38,14 @@ RentView::RentView(GameModel* model) : model_(model), panel_(MakePopupPanel()) {
                       TVec2(static_cast<float>(buttons.kXInit), static_cast<float>(buttons.kYInit + buttons.kYSpace)),
                       "deal.btn", kDealCommand);
   title_ = MakePopupText("PanelTitle", "BuyView_Text_Tittle", kPopupTitleFlags, 800, 600);
-  owner_caption_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kPopupDataFlags, 100, 600);
+  owner_caption_ = MakePopupText("PanelTitleData", "BuyView_Text_Advice", kPopupDataFlags, kPopupColumnWidth, 600);
   owner_name_ =
       MakePopupTextAt("PanelTitleData", TVec2(static_cast<float>(names.kXInit), static_cast<float>(names.kYInit)),
-                      kPopupDataFlags, 100, 600);
+                      kPopupDataFlags, kPopupColumnWidth, 600);
   rent_ = MakePopupTextAt("PanelTitleData",
                           TVec2(static_cast<float>(names.kXInit), static_cast<float>(names.kYInit + names.kYSpace)),
-                          kPopupDataFlags, 100, 600);
-  dodge_ = MakePopupButton("RentDodgeButtonStyle", kDodgeButtonPoint, nullptr, kDodgeCommand);
+                          kPopupDataFlags, kPopupColumnWidth, 600);
+  dodge_ = MakePopupButton("RentDodgeButtonStyle", DodgeButtonPoint(), nullptr, kDodgeCommand);
   dodge_card_ = StaticEntity2D::CreateAt("ui/rentdodgecard-popup", "BuyView_RentDodgeCard");
   if (dodge_card_) dodge_card_->SetVisible(false);
   if (title_) title_->SetTextKey("ui.rent.payrent");
@@ -54,8 +63,13 @@ void RentView::Show(int district_id, bool pay_enabled, bool deal_enabled, bool d
   ShowPopupPanel(panel_, true);
   District* district = model_ ? model_->GetDistrictById(district_id) : nullptr;
   const Player* owner = district ? district->GetOwner() : nullptr;
-  // A district without owner (a damaged save) names nobody.
-  if (owner_name_) owner_name_->SetText(owner ? EscapeMarkup(TString(owner->GetName().c_str())) : TString());
+  // A district without owner (a damaged save) names nobody; a long name
+  // ends in "…" rather than wrap onto the rent.
+  if (owner_name_) {
+    owner_name_->SetText(owner ? FittedNameLabel(owner->GetName(), owner_name_->GetBoxWidth(),
+                                                 owner_name_->GetFontName(), owner_name_->GetFontSize())
+                               : TString());
+  }
   SetPriceText(district ? district->GetRent(true, true) : 0);
   vignettes_.ShowOnly(owner);
   EnablePopupButton(pay_, pay_enabled);

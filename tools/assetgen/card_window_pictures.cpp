@@ -33,6 +33,19 @@ bool WritePaper(const std::string& path) {
 constexpr palette::Rgb kFaceBands[6] = {palette::kAccentTeal, palette::kGold,    palette::kBanknoteGreen,
                                         palette::kMutedInk,   palette::kPlayer[0], palette::kPlayer[3]};
 
+// A four-pointed star in a paper disc: the card's seal at the band's ends.
+void DrawCardSeal(cairo_t* cr, double cx, double cy, const palette::Rgb& colour) {
+  EllipsePath(cr, cx, cy, 10, 10);
+  SetColor(cr, palette::kPanelPaper);
+  cairo_fill(cr);
+  PolygonPath(cr, {{cx, cy - 8}, {cx + 2.5, cy - 2.5}, {cx + 8, cy}, {cx + 2.5, cy + 2.5}, {cx, cy + 8},
+                   {cx - 2.5, cy + 2.5}, {cx - 8, cy}, {cx - 2.5, cy - 2.5}});
+  SetColor(cr, colour);
+  cairo_fill(cr);
+}
+
+// The face: paper with the category's band, a seal at each end of it and a
+// fine frame in the band's colour round the text.
 template <int Category>
 bool WriteCardFace(const std::string& path) {
   return DrawPng(path, 260, 170, [](cairo_t* cr) {
@@ -40,6 +53,12 @@ bool WriteCardFace(const std::string& path) {
     RoundedRectPath(cr, 6, 6, 248, 34, 6);
     SetColor(cr, kFaceBands[Category]);
     cairo_fill(cr);
+    DrawCardSeal(cr, 24, 23, kFaceBands[Category]);
+    DrawCardSeal(cr, 236, 23, kFaceBands[Category]);
+    RoundedRectPath(cr, 12, 46, 236, 114, 6);
+    SetColor(cr, kFaceBands[Category]);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
   });
 }
 

@@ -50,8 +50,8 @@ bool WriteBidFrame(const std::string& path) {
 
 // A bidder's slot: a small panel the token and the bid sit on.
 bool WriteBidSlot(const std::string& path) {
-  return DrawPng(path, 104, 120, [](cairo_t* cr) {
-    RoundedRectPath(cr, 1, 1, 102, 118, 8);
+  return DrawPng(path, 96, 120, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 94, 118, 8);
     SetColor(cr, palette::kButtonUpBottom);
     cairo_fill_preserve(cr);
     StrokeInInk(cr, 1.5);
@@ -60,8 +60,8 @@ bool WriteBidSlot(const std::string& path) {
 
 // The same slot greyed: no bidder, or a computer's seat.
 bool WriteBidSlotDisabled(const std::string& path) {
-  return DrawPng(path, 104, 120, [](cairo_t* cr) {
-    RoundedRectPath(cr, 1, 1, 102, 118, 8);
+  return DrawPng(path, 96, 120, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 94, 118, 8);
     SetColor(cr, palette::kButtonDisabled, 0.85);
     cairo_fill_preserve(cr);
     StrokeInInk(cr, 1.0);
@@ -104,6 +104,30 @@ bool WriteJailPicture(const std::string& path) {
       cairo_line_to(cr, x, 200);
     }
     cairo_set_line_width(cr, 5);
+    SetColor(cr, palette::kStreet);
+    cairo_stroke(cr);
+  });
+}
+
+// The jail notices' emblem: the cell in small, its bars shut for "go to
+// jail", swung open beside it for "just visiting".
+template <bool Locked>
+bool WriteJailEmblem(const std::string& path) {
+  return DrawPng(path, 72, 72, [](cairo_t* cr) {
+    RoundedRectPath(cr, 1, 1, 70, 70, 8);
+    SetColor(cr, palette::kPanelPaper);
+    cairo_fill_preserve(cr);
+    StrokeInInk(cr, 2.0);
+    cairo_rectangle(cr, 10, 12, 42, 48);
+    SetColor(cr, palette::kMutedInk);
+    cairo_fill(cr);
+    const double left = Locked ? 10 : 54;
+    for (int i = 0; i < 5; ++i) {
+      const double x = left + 4 + i * (Locked ? 8.5 : 3.0);
+      cairo_move_to(cr, x, 12);
+      cairo_line_to(cr, x, 60);
+    }
+    cairo_set_line_width(cr, Locked ? 3 : 2);
     SetColor(cr, palette::kStreet);
     cairo_stroke(cr);
   });
@@ -210,7 +234,8 @@ KESTRANE_GENERATED_ASSET("hud/ico_bidframe_01.png", WriteBidFrame<0>);
 KESTRANE_GENERATED_ASSET("hud/ico_bidframe_02.png", WriteBidFrame<1>);
 KESTRANE_GENERATED_ASSET("hud/ico_bidframe_03.png", WriteBidFrame<2>);
 KESTRANE_GENERATED_ASSET("hud/ico_bidframe_04.png", WriteBidFrame<3>);
-KESTRANE_GENERATED_ASSET("hud/auction_panel.png", (WriteDialogPanel<480, 330>));
+KESTRANE_GENERATED_ASSET("hud/auction_panel.png", (WriteDialogPanel<538, 154>));
+KESTRANE_GENERATED_ASSET("hud/auction_win_panel.png", (WriteDialogPanel<404, 124>));
 KESTRANE_GENERATED_ASSET("hud/auction_slot.png", WriteBidSlot);
 KESTRANE_GENERATED_ASSET("hud/auction_slot_disabled.png", WriteBidSlotDisabled);
 KESTRANE_GENERATED_ASSET("ui/dialog/panel_s.png", (WriteDialogPanel<360, 200>));
@@ -221,6 +246,8 @@ KESTRANE_GENERATED_ASSET("ui/common/shade.png", WriteShade);
 KESTRANE_GENERATED_ASSET("ui/common/table.png", WriteTable);
 KESTRANE_GENERATED_ASSET("ui/dialog/gotojail.png", WriteJailPicture<true>);
 KESTRANE_GENERATED_ASSET("ui/dialog/justvisiting.png", WriteJailPicture<false>);
+KESTRANE_GENERATED_ASSET("ui/dialog/notice_gotojail.png", WriteJailEmblem<true>);
+KESTRANE_GENERATED_ASSET("ui/dialog/notice_justvisiting.png", WriteJailEmblem<false>);
 KESTRANE_GENERATED_ASSET("ui/dialog/btn_wide_01.png", WriteWideDialogButton<1>);
 KESTRANE_GENERATED_ASSET("ui/dialog/btn_wide_02.png", WriteWideDialogButton<2>);
 KESTRANE_GENERATED_ASSET("ui/dialog/btn_wide_03.png", WriteWideDialogButton<3>);

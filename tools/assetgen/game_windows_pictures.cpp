@@ -395,12 +395,13 @@ KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_0.png", (WriteTradeUnitBadge<0, fals
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_1.png", (WriteTradeUnitBadge<1, false>));
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_2.png", (WriteTradeUnitBadge<2, false>));
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_3.png", (WriteTradeUnitBadge<3, false>));
+KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_0_disabled.png", (WriteTradeUnitBadge<0, true>));
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_1_disabled.png", (WriteTradeUnitBadge<1, true>));
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_2_disabled.png", (WriteTradeUnitBadge<2, true>));
 KESTRANE_GENERATED_ASSET("hud/ico_tradeunit_3_disabled.png", (WriteTradeUnitBadge<3, true>));
 
 // Code-built pop-ups and the sprite panel (entity pictures).
-KESTRANE_GENERATED_ASSET("game_static/ui/medium_frame.png", (WritePanel<400, 380>));
+KESTRANE_GENERATED_ASSET("game_static/ui/medium_frame.png", (WritePanel<400, 440>));
 KESTRANE_GENERATED_ASSET("game_static/ui/rentdodgecard-popup.png", (WriteCardIcon<kMarkRentDodge, 120, 160>));
 KESTRANE_GENERATED_ASSET("game_static/ui/player/player_panel.png", (WritePanel<200, 104>));
 KESTRANE_GENERATED_ASSET("game_static/ui/player/panelselected.png", WritePanelGlow<-1>);

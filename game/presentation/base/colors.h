@@ -17,3 +17,15 @@ TColor ColorGroupColor(int group);
 TColor DistrictColor(const District* district);
 void DistrictColorFloat(const District* district, float* color);
 TColor DistrictTintColor(const District* district);
+
+// Text that must be read on a coloured ground. WCAG's contrast ratio of two
+// opaque colours, from 1 (the same) to 21 (black on white).
+double ContrastRatio(TColor first, TColor second);
+// The colour, darkened with its hue kept until it reads on the ground (a
+// ratio of 4.5 or more): a yellow player's or district's name on paper.
+TColor ReadableOn(TColor color, TColor ground);
+// The game's ink or white, whichever reads better on the ground: a
+// district's name on its colour band.
+TColor TextColorOn(TColor ground);
+// The paper of the panels, the cards and the game log.
+TColor PaperColor();

@@ -269,14 +269,16 @@ TString RenderSlot(int id, const Slot& slot, const LogArguments& arguments) {
 
 const char* LogMessageLabel(int id) { return id >= 0 && id < kLogMessageCount ? kMessages[id].label : nullptr; }
 
+// Names take their player's or group's colour, darkened where the log's
+// paper would swallow it (yellow, azure).
 TString ColoredPlayerName(const Player* player) {
   if (!player) return LogText("log.thebank");
-  return InColor(PlayerColor(player), EscapeMarkup(TString(player->GetName().c_str())));
+  return InColor(ReadableOn(PlayerColor(player), PaperColor()), EscapeMarkup(TString(player->GetName().c_str())));
 }
 
 TString ColoredDistrictName(const District* district) {
   if (!district) return TString();
-  return InColor(DistrictColor(district), LogText(district->GetNameKey().c_str()));
+  return InColor(ReadableOn(DistrictColor(district), PaperColor()), LogText(district->GetNameKey().c_str()));
 }
 
 TString MoneyText(int32_t thousands) { return TString(FormatMoney(thousands).c_str()); }

@@ -190,6 +190,8 @@ void QMDealCommand::OpenForHuman() {
   }
   if (views.action_bar != nullptr) views.action_bar->HideTopBar();
   if (BoardViewInterface* board = frame_.GetBoard()) board->ResetPan();
+  // Its resting place lies over the left side's cash buttons.
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceAtLeft();
 }
 
 DealOfferPair QMDealCommand::ScreenPair() const {

@@ -7,12 +7,12 @@
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
-#include "game/presentation/base/shown_name.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
 #include "game/windows/deal/deal_interface_window.h"
+#include "game/windows/fitted_name.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/window_parts.h"
 #include "gen_src/PlayerData.pb.h"
@@ -168,7 +168,7 @@ void DealDialog::SetPlayer(Player* player) {
   offer_.SetPlayer(player);
   if (player == nullptr) return;
   remaining_ = player->GetMoney();
-  SetDealText(name_text_, ShownName(*player));
+  SetFittedName(name_text_, player->GetName());
   if (avatar_) avatar_->SetImage(GetPlayerIconTexture(static_cast<int>(player->GetData()->mover_type()), 1), 1.0f);
   if (frame_) frame_->SetImage(GetIconFrameTexture(player->GetIndex()), 1.0f);
   if (name_panel_) name_panel_->SetImage(GetPlayerNameTexture(player->GetIndex()), 1.0f);

@@ -307,6 +307,16 @@ void DealInterfaceWindow::ShowTurnMarks(int side, bool shown) {
   SetWindowShown(w.offer_panel, shown);
 }
 
+// The result page answers with its OK alone: the side buttons would stand
+// over the moved-in panels.
+void DealInterfaceWindow::HideSideButtons(int side) {
+  const SideWindows& w = sides_[static_cast<size_t>(side)];
+  for (TWindow* button :
+       {w.offer, w.offer_disabled, w.cancel, w.accept, w.accept_disabled, w.refuse, w.counter, w.counter_disabled}) {
+    SetWindowShown(button, false);
+  }
+}
+
 void DealInterfaceWindow::SetSideState(int side, SideState state) {
   const SideWindows& w = sides_[static_cast<size_t>(side)];
   states_[static_cast<size_t>(side)] = state;
@@ -478,6 +488,7 @@ void DealInterfaceWindow::SetResultLayout(bool result) {
     for (int side = kLeft; side <= kRight; ++side) {
       ShowTurnMarks(side, false);
       SetSideState(side, kComposeEmpty);
+      HideSideButtons(side);
     }
     ShowResultPage(true);
     for (int side = kLeft; side <= kRight; ++side) {

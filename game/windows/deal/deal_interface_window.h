@@ -124,6 +124,7 @@ class DealInterfaceWindow : public GameChildWindow, public DealInterface, public
 
   int SideOf(const Player* player) const;
   void SetSideState(int side, SideState state);
+  void HideSideButtons(int side);
   void ShowTurnMarks(int side, bool shown);
   void GiveTurn(int side);
   // The turn passes after an offer or a counter-offer.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/presentation/base/tests/support/game_widget_fixture.h"
+#include "game/presentation/base/game_screen.h"
+#include "game/presentation/views/board_zoom.h"
 #include "game/rules/choice_commands.h"
 
 namespace {
@@ -47,7 +49,7 @@ class ActionBarTest : public GameWidgetTest {
       if (Shown(ActionBarView::kBuildNames[i])) looks += "b" + std::to_string(i);
     }
     for (int i = 0; i < ActionBarView::kLevelCount; ++i) {
-      if (i != 1 && Shown(ActionBarView::kDisabledNames[i])) looks += "d" + std::to_string(i);
+      if (Shown(ActionBarView::kDisabledNames[i])) looks += "d" + std::to_string(i);
     }
     return looks;
   }
@@ -119,7 +121,7 @@ TEST_F(ActionBarTest, BuildLevelsKeepTheButtonsShownStateAndSwapDisabledLooks) {
     const char* looks;
   };
   const std::vector<Case> cases = {
-      {0, true, 3, "b3d3"}, {0, false, 3, "d3"},  {0, false, 1, "b1"},  // level 1's disabled look is TU0
+      {0, true, 3, "b3d3"}, {0, false, 3, "d3"},  {0, false, 1, "d1"},
       {2, true, 0, "b0d0"}, {3, true, 4, "b4d4"}, {4, false, 0, "d0"}, {1, true, 2, "b2d2"},
   };
   for (const Case& c : cases) {
@@ -134,14 +136,39 @@ TEST_F(ActionBarTest, BuildLevelsKeepTheButtonsShownStateAndSwapDisabledLooks) {
 
 TEST_F(ActionBarTest, HidingTheBuildButtonAtLevelZeroAlsoHidesTradeUnitZero) {
   bar_->SetBuildLevel(1);
-  bar_->SetBuildLevel(0);  // leaves TU0 shown as level 1's look was
+  bar_->SetBuildLevel(0);
   bar_->FindChild(ActionBarView::kBuildNames[1], -1)->Show();
   bar_->HideButton(7);
   EXPECT_FALSE(Shown(ActionBarView::kBuildNames[1]));
   bar_->SetBuildLevel(1);
-  EXPECT_TRUE(Shown(ActionBarView::kBuildNames[1]));
-  bar_->HideButton(7);
-  EXPECT_FALSE(Shown(ActionBarView::kBuildNames[1])) << "nothing stands in for it";
+  EXPECT_FALSE(Shown(ActionBarView::kBuildNames[1])) << "hidden, it stays hidden";
+  EXPECT_TRUE(Shown(ActionBarView::kDisabledNames[1])) << "its greyed look stands in";
+}
+
+class ZoomScreen : public TWindow, public GameScreen {
+ public:
+  void AddInputListener(InputListener*) override {}
+  void RemoveInputListener(InputListener*) override {}
+  const std::shared_ptr<ButtonBuffer>& GetButtonBuffer() const override { return buffer_; }
+  RentView* GetRentView() const override { return nullptr; }
+  BoardZoom* GetZoomControl() override { return &zoom; }
+  BoardZoom zoom;
+
+ private:
+  std::shared_ptr<ButtonBuffer> buffer_;
+};
+
+// The magnifier zooms the board in about the screen's centre and back out;
+// it is no press of the turn.
+TEST_F(ActionBarTest, TheMagnifierZoomsTheBoardInAndOut) {
+  auto* screen = Build(new ZoomScreen(), "{ w = 800, h = 600 }");
+  screen->SetName(GameChildWindow::kGameScreenName);
+  auto* bar = Build(new ActionBarView(), "{ w = 800, h = 60 }", screen);
+  bar->OnZoom();
+  EXPECT_EQ(screen->zoom.GetState(), BoardZoom::kZoomedIn) << "no board: at once";
+  bar->OnZoom();
+  EXPECT_EQ(screen->zoom.GetState(), BoardZoom::kIdle);
+  EXPECT_EQ(bar->TakePressedAction(), 0u);
 }
 
 TEST_F(ActionBarTest, NumbersWithoutAWindowAndLevelsOutOfRangeAreRefused) {

@@ -18,6 +18,7 @@
 #include "game/windows/negative_balance_dialog.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/tests/support_panel.h"
+#include "game/windows/window_parts.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ class ChoiceViewsTest : public WithWindowScript<PanelTest> {
 
 TEST_F(ChoiceViewsTest, IndustryTaxOffersAPriceAndADodgeOnlyWithIndustry) {
   auto* pay = new TButton();
-  auto* view = Make(new IndustryTaxView(), {{"Btn_industrytax_pay", pay}, {"Btn_industrytax_dodge", new TButton()}});
+  auto* view = Make(new IndustryTaxView(), {{"Btn_industrytax_pay", pay},
+                                            {"Btn_industrytax_dodge", new TButton()},
+                                            {"industrytax_text", new TText(true)}});
   Child(pay, new TText(true), "label", TRect{0, 0, 140, 30});
   EXPECT_FALSE(view->IsShown());
   struct Case {
@@ -68,6 +71,10 @@ TEST_F(ChoiceViewsTest, IndustryTaxOffersAPriceAndADodgeOnlyWithIndustry) {
     EXPECT_EQ(view->GetResult(), 0) << "opening clears the answer";
     EXPECT_EQ(Shown(view, "Btn_industrytax_dodge"), c.dodge_shown);
     EXPECT_EQ(std::string(pay->GetLabel().CStr()), c.label);
+    // Without industry there is no tax to speak of, and the lone button
+    // stands in the middle.
+    EXPECT_EQ(Label(view, "industrytax_text"), LocalText(c.price ? "hud.industrytax.text" : "hud.industrytax.none").CStr());
+    EXPECT_EQ(pay->GetRect().left, c.dodge_shown ? 10 : (360 - 140) / 2);
   }
   Run("OnIndustryTaxButtonDodge()");
   EXPECT_EQ(view->GetResult(), kTaxDodgeCard);

@@ -119,7 +119,7 @@ TEST_F(AuctionPresenterTest, ABidIsCheckedAgainstTheBiddersMeansAndTheRunnerPlac
     const uint32_t silence = Runner(*auction)->silence_ms();
     EXPECT_FALSE(auction->OnBid(1, 500 + c.over_cash)) << "the window records the runner's bid, not the press";
     const std::string refusal = PresenterFrame::Text("negbal.auction", TString("P1")).CStr();
-    EXPECT_EQ(LowerText() == refusal, !c.accepted) << c.mode << " " << c.over_cash;
+    EXPECT_EQ(LowerText().find(refusal) != std::string::npos, !c.accepted) << c.mode << " " << c.over_cash;
     StepFrame(auction.get(), 16);
     EXPECT_EQ(views_.auction.GetHighestBidderSlot(), c.accepted ? 1 : 0) << c.mode << " " << c.over_cash;
     EXPECT_EQ(Runner(*auction)->book().highest_slot(), views_.auction.GetHighestBidderSlot());

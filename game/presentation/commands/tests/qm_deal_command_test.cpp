@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/ai/ai.h"
+#include "game/presentation/advisor.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/commands/tests/recording_deal_screen.h"
 #include "game/rules/district.h"
@@ -128,6 +129,10 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
   auto deal = Deal();
   StepFrame(deal.get());
   ASSERT_EQ(deal->GetPartner(), P(1));
+  // Opened for the human, the advisor leaves its resting place over the
+  // left side's cash buttons for the place above that side.
+  const TRect place = screen_->GetAdvisor()->GetRect();
+  EXPECT_EQ((TPoint{place.left, place.top}), Advisor::kPlaceLeft);
   // A gift: the advisor rates what the human is about to send.
   screen_deal_.left.SetMoney(3000);
   deal->OnOfferChanged();

@@ -42,13 +42,13 @@ TEST_F(AdvisorTest, PlacesAndLayouts) {
     bool mirrored;
   };
   const Case cases[] = {
-      {"as built: no game yet counts as fewer than 4", {}, {5, 414}, true},
-      {"two players", {"players 2", "count"}, {5, 414}, true},
-      {"at the right", {"right"}, {550, 193}, false},
-      {"at the left", {"right", "left"}, {50, 193}, true},
+      {"as built: no game yet counts as fewer than 4", {}, {5, 390}, true},
+      {"two players", {"players 2", "count"}, {5, 390}, true},
+      {"at the right", {"right"}, {550, 148}, false},
+      {"at the left", {"right", "left"}, {50, 148}, true},
       {"four players keep the normal layout", {"right", "players 4", "count"}, {550, 250}, false},
       {"four players keep the mirrored layout", {"left", "players 4", "count"}, {550, 250}, true},
-      {"three players mirror again", {"right", "players 3", "count"}, {5, 414}, true},
+      {"three players mirror again", {"right", "players 3", "count"}, {5, 390}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,18 +291,18 @@ TEST_F(AdvisorTest, AClickClosesTheOpenPanelUnlessAnIconHoldsIt) {
 TEST_F(AdvisorTest, PressesReachTheArrowsBeforeThePanel) {
   Advisor* advisor = BuildLinkedAdvisor();
   Start("while true do WaitForMessage() end");  // runs the buttons' commands
-  advisor->PlaceAtRight();  // at (550, 193), the arrows at their layout places
+  advisor->PlaceAtRight();  // at (550, 148), the arrows at their layout places
   for (const char* key : {"quickhint.welcome", "quickhint.yourturn"}) advisor->AddMessage(key);
   advisor->Show();
-  const TPoint arrow{550 + 112 + 12, 193 + 112 + 12};
+  const TPoint arrow{550 + 112 + 12, 148 + 112 + 12};
   manager_->HandleEvent(Event(kEventMouseMove, arrow.x, arrow.y));
   manager_->HandleEvent(Event(kEventLeftButtonDown, arrow.x, arrow.y));
   manager_->HandleEvent(Event(kEventLeftButtonUp, arrow.x, arrow.y));
   manager_->HandleEvent(Event(kEventIdle));
   EXPECT_EQ(advisor->GetCurrentIndex(), 1u) << LogText();
   EXPECT_TRUE(advisor->IsShown());
-  manager_->HandleEvent(Event(kEventLeftButtonDown, 550 + 40, 193 + 40));
-  manager_->HandleEvent(Event(kEventLeftButtonUp, 550 + 40, 193 + 40));
+  manager_->HandleEvent(Event(kEventLeftButtonDown, 550 + 40, 148 + 40));
+  manager_->HandleEvent(Event(kEventLeftButtonUp, 550 + 40, 148 + 40));
   EXPECT_FALSE(advisor->IsShown());
   EXPECT_EQ(advisor->GetMessageCount(), 0);
 }

@@ -77,7 +77,8 @@ TEST_F(CardPixels, ALogNameIsDrawnInItsPlayersColour) {
   DrawFrame();
   const TRect text = log->FindChild("log_text", -1)->GetScreenRect();
   const TRect first_line{text.left, text.top, text.right, text.top + 24};
-  EXPECT_GT(CountNear(first_line, Argb(PlayerColorOfIndex(1)), 40), 20) << "the name in seat 1's green";
+  EXPECT_GT(CountNear(first_line, Argb(ReadableOn(PlayerColorOfIndex(1), PaperColor())), 40), 20)
+      << "the name in seat 1's green, darkened to read on the paper";
   EXPECT_EQ(CountNear(first_line, Argb(PlayerColorOfIndex(0)), 40), 0);
 }
 

@@ -39,7 +39,7 @@ class GameDialogsPixels : public GameLayoutPixels {
 };
 
 // The frame's left side, 5 pixels into its ring: the auction window lies
-// at (160, 110), its frame at (40, 196).
+// at (258, 386), its frame at (444, 6).
 TEST_F(GameDialogsPixels, TheHighestBidsFrameTakesTheBiddersSeatColour) {
   AuctionDialogInterface* auction = screen_->GetViews().auction;
   ASSERT_NE(auction, nullptr);
@@ -47,11 +47,11 @@ TEST_F(GameDialogsPixels, TheHighestBidsFrameTakesTheBiddersSeatColour) {
   auction->Open(humans, -1);
   auction->StartBidding(0);
   DrawFrame();
-  EXPECT_TRUE(Near(kNobodyGrey, Pixel(205, 334), 3)) << std::hex << Pixel(205, 334);
+  EXPECT_TRUE(Near(kNobodyGrey, Pixel(707, 420), 3)) << std::hex << Pixel(707, 420);
   for (int slot = 0; slot < 4; ++slot) {
     auction->Bid(slot);
     DrawFrame();
-    EXPECT_TRUE(Near(kSeatColors[slot], Pixel(205, 334), 3)) << slot << " " << std::hex << Pixel(205, 334);
+    EXPECT_TRUE(Near(kSeatColors[slot], Pixel(707, 420), 3)) << slot << " " << std::hex << Pixel(707, 420);
   }
 }
 

@@ -83,6 +83,20 @@ TEST_F(GameScreenPixels, ANameThatReadsLikeMarkupIsDrawnAsWritten) {
   EXPECT_GT(last - first, tag_last - tag_first + 100) << "\"<FONT FACE=X>\" takes its room";
 }
 
+// The notices over the board are light: an ink outline keeps them
+// readable on the white table and the pale ground, as the turn banner.
+TEST_F(GameScreenPixels, TheNoticesOverTheBoardAreOutlinedInInk) {
+  screen_->ShowUpperText("Choose a district.", GameWindow::kNoticeColor);
+  screen_->ShowLowerText("Choose a player to trade with.", GameWindow::kNoticeColor);
+  DrawFrame();
+  for (TText* notice : {screen_->GetUpperText(), screen_->GetLowerText()}) {
+    const TRect band = notice->GetScreenRect();
+    const auto [first, last] = InkColumns(band.top, band.bottom);
+    EXPECT_GE(first, 0) << notice->GetName().CStr();
+    EXPECT_GT(last - first, 100) << notice->GetName().CStr();
+  }
+}
+
 // Windows draw clipped to their parents: no part of the layout may lie
 // outside its parent (a panel picture wider than its view loses its edge).
 TEST_F(GameScreenPixels, EveryWindowOfTheLayoutLiesInsideItsParent) {

@@ -82,7 +82,7 @@ TEST_F(InGameWindowsPixels, TheBuildButtonByLevelAndState) {
   };
   const Case cases[] = {
       {0, false, kFaceDisabled, 0, 0}, {0, true, kFaceUp, 0, 0}, {3, true, kFaceUp, 2, 0},
-      {3, false, kFaceDisabled, 0, 2}, {4, true, kFaceUp, 3, 0}, {1, false, kBarPaper, 0, 0},
+      {3, false, kFaceDisabled, 0, 2}, {4, true, kFaceUp, 3, 0}, {1, false, kFaceDisabled, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << (c.shown ? " shown" : " hidden"));
@@ -221,12 +221,17 @@ TEST_F(InGameWindowsPixels, TheBuyPopUpsButtonsByTheirEnables) {
   auto [disabled, enabled] = face_rows();
   ASSERT_TRUE(disabled && enabled);
   EXPECT_LT(*disabled, *enabled) << "buy off, above";
-  // The advice in the panel's upper middle.
-  int ink = 0;
-  for (int y = 160; y < 240; ++y) {
-    for (int x = 330; x < 470; ++x) ink += ((Pixel(x, y) >> 8) & 0xFF) < 0x80 ? 1 : 0;
-  }
-  EXPECT_GT(ink, 50) << "the advice is drawn in ink";
+  // The title across the frame's top, the advice atop the column right of
+  // the card's place.
+  const auto ink = [this](int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) count += ((Pixel(x, y) >> 8) & 0xFF) < 0x80 ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(ink(300, 56, 500, 92), 50) << "the title is drawn in ink";
+  EXPECT_GT(ink(420, 108, 580, 170), 50) << "the advice is drawn in ink";
 
   buy.Show(3, true, false);
   DrawFrame();

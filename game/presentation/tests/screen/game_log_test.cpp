@@ -64,7 +64,7 @@ TEST_F(GameLogTest, TheLogIsTheReplayOfTheStoredLinesAlsoWhenResumed) {
   EXPECT_EQ(log->GetText(), Replay(model));
   EXPECT_EQ(Paragraphs(log->GetText()), static_cast<size_t>(stored));
   EXPECT_EQ(std::string(log->GetText().CStr()).find("#####"), std::string::npos);
-  EXPECT_NE(std::string(log->GetText().CStr()).find("<font color=\"ee2121\">"), std::string::npos)
+  EXPECT_NE(std::string(log->GetText().CStr()).find("<font color=\"d61d1d\">"), std::string::npos)
       << "seat 0's name in its colour";
 
   // The log button shows the text at its end with the game time.

@@ -76,8 +76,8 @@ class LogMessageTest : public ::testing::Test {
   District* blue_ = nullptr;
 };
 
-constexpr const char* kAnn = "<font color=\"ee2121\">Ann</font>";
-constexpr const char* kBob = "<font color=\"50a014\">Bob</font>";
+constexpr const char* kAnn = "<font color=\"d61d1d\">Ann</font>";
+constexpr const char* kBob = "<font color=\"39740e\">Bob</font>";
 constexpr const char* kBrown = "<font color=\"a65220\">T:STR_SUMMERGATE</font>";
 constexpr const char* kBlue = "<font color=\"005cb0\">T:STR_DIAMOND_HILLS</font>";
 
@@ -145,7 +145,7 @@ TEST_F(LogMessageTest, TheBankHasNoColour) {
 TEST_F(LogMessageTest, NamesAreLiteralText) {
   for (const char* name : {"<b>", "%abc", "%STR_MIDDLETON%", "a\\b", "</font><p>"}) {
     ann_->GetData()->set_name(name);
-    const std::string expected = "<font color=\"ee2121\">" + std::string(EscapeMarkup(name).CStr()) + "</font>";
+    const std::string expected = "<font color=\"d61d1d\">" + std::string(EscapeMarkup(name).CStr()) + "</font>";
     EXPECT_EQ(ColoredPlayerName(ann_).CStr(), expected) << name;
     EXPECT_EQ(Line(0, ann_), Label(0, expected)) << name;
   }

@@ -1,6 +1,7 @@
 // The asset cache's phases and lists, the asset group's placement, the
 // cursor modes, the timer and the colour tables.
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/asset_scan.h"
 #include "engine/render/sprite.h"
@@ -175,6 +176,29 @@ TEST(ColorTables, IndicesOutsideTheTablesAreWhite) {
   EXPECT_EQ(colour[0], 1.0f);
   SetColorBytes(colour, 255, 0, 51, 255);
   EXPECT_FLOAT_EQ(colour[2], 0.2f);
+}
+
+// Names in a player's or group's colour on the log's paper reach WCAG's
+// 4.5 to 1 and keep their hue; a district's name on its card band takes ink
+// or white, whichever reads better.
+TEST(ColorTables, NamesReadOnTheirGround) {
+  EXPECT_NEAR(ContrastRatio(TColor(0, 0, 0, 255), TColor(255, 255, 255, 255)), 21.0, 0.01);
+  std::vector<TColor> colours;
+  for (int seat = 0; seat < 4; ++seat) colours.push_back(PlayerColorOfIndex(seat));
+  for (int group = 0; group < 8; ++group) colours.push_back(ColorGroupColor(group));
+  for (const TColor& colour : colours) {
+    const TColor readable = ReadableOn(colour, PaperColor());
+    EXPECT_GE(ContrastRatio(readable, PaperColor()), 4.5) << std::hex << colour.Get();
+    if (ContrastRatio(colour, PaperColor()) >= 4.5) {
+      EXPECT_EQ(readable, colour) << "kept as it is";
+    }
+  }
+  for (int group = 0; group < 8; ++group) {
+    const TColor band = ColorGroupColor(group);
+    EXPECT_GE(ContrastRatio(TextColorOn(band), band), 3.4) << group;
+  }
+  EXPECT_EQ(TextColorOn(ColorGroupColor(4)).Get(), 0xFFFFFFFFu) << "white on red";
+  EXPECT_EQ(TextColorOn(ColorGroupColor(5)).Get(), 0xFF333F3Bu) << "ink on yellow";
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+// The in-game windows of the shipped layout as a player sees them together,
+// with the longest names (16 wide letters) and the largest sums, laid out
+// with the fonts the program draws with (xvfb-run with Mesa): no text or
+// control is drawn over by another window, no two texts of a window lie over
+// each other, no text is cut by its box and nothing leaves the screen.
+#include <string>
+#include <vector>
+
+#include "engine/windows/tests/support/layout_faults.h"
+#include "game/ai/ai.h"
+#include "game/ai/simulated_game.h"
+#include "game/presentation/advisor.h"
+#include "game/presentation/tests/pixels/game_layout_pixels.h"
+#include "game/presentation/tests/support/entity_layout_items.h"
+#include "game/presentation/views/action_bar_view_interface.h"
+#include "game/presentation/views/auction_dialog_interface.h"
+#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/presentation/views/deal_interface.h"
+#include "game/presentation/views/dialog_interfaces.h"
+#include "game/presentation/views/district_card_interface.h"
+#include "game/presentation/views/player_view2_interface.h"
+#include "game/rules/district.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "game/windows/buy_view.h"
+#include "game/windows/deal/deal_interface_window.h"
+#include "game/windows/rent_view.h"
+#include "game/windows/typed_bid.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+constexpr const char* kWideName = "WWWWWWWWWWWWWWWW";
+constexpr const char* kLongName = "Maximilian Stone";
+// The widest sums the panels and pop-ups show: six digits.
+constexpr int32_t kLargeSum = 999999;
+
+class LayoutFaultsTest : public GameLayoutPixels {
+ protected:
+  void SetUp() override {
+    GameLayoutPixels::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // The pop-ups' entity pictures and the token icons.
+    for (const char* folder : {"menu", "game_static"}) {
+      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
+    }
+    InstallComputerPlayers();
+    SimulationSetup setup;
+    setup.seats = {SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom};
+    KestraneGame::Instance()->GetController()->SetModel(MakeSimulatedGame(setup), false);
+    // As the program runs: the layout's labels are string-table keys.
+    manager_->SetTranslateLabels(true);
+    modal_ = OpenLayout();
+    screen_ = dynamic_cast<GameWindow*>(modal_->FindChild("KestraneGameWindow", -1));
+    ASSERT_NE(screen_, nullptr);
+    screen_->AttachController();
+    for (int seat = 0; seat < 4; ++seat) {
+      Player* player = Model()->GetPlayer(seat);
+      player->GetData()->set_name(seat == 1 ? kLongName : kWideName);
+      player->SetMoney(kLargeSum);
+      for (int id = seat; id < 22; id += 4) {
+        District* district = Model()->GetDistrictById(id);
+        player->AddDistrict(district);
+        district->SetOwner(player);
+      }
+    }
+    screen_->BindPlayerPanels();
+    for (int seat = 0; seat < 4; ++seat) screen_->GetPlayerPanel(seat)->Refresh();
+    if (TWindow* bar = screen_->GetBoundWindow("actionbarview")) bar->Show();
+  }
+
+  GameModel* Model() { return KestraneGame::Instance()->GetController()->GetModel(); }
+  GameViews& Views() { return screen_->GetViews(); }
+  // The priciest district, whose card and pop-ups show the largest sums.
+  District* Priciest() { return Model()->GetDistrictById(21); }
+
+  // Every fault of what the screen shows now, the entity layer's pop-ups
+  // under the screen's windows.
+  void ExpectNoFaults(const std::string& scene) {
+    DrawFrame();
+    std::vector<LayoutItem> items;
+    int next_piece = 1;
+    AppendLayeredEntityItems(&next_piece, &items);
+    const TRect screen = modal_->GetScreenRect();
+    CollectLayoutItems(modal_, "", screen, 0, &next_piece, &items);
+    for (const std::string& fault : LayoutFaults(items, screen)) ADD_FAILURE() << scene << ": " << fault;
+  }
+
+  TModalWindow* modal_ = nullptr;
+  GameWindow* screen_ = nullptr;
+};
+
+TEST_F(LayoutFaultsTest, ThePanelsAndTheActionBar) { ExpectNoFaults("panels"); }
+
+TEST_F(LayoutFaultsTest, TheBuyPopUpWithItsDistrictCard) {
+  BuyView buy;
+  buy.SetPriceText(kLargeSum);
+  buy.Show(21, true, true);
+  Views().district_card->SetPosition(buy.GetCardPosition());
+  Views().district_card->SetDistrict(Priciest());
+  ExpectNoFaults("buy");
+}
+
+TEST_F(LayoutFaultsTest, TheRentPopUpWithItsDistrictCard) {
+  RentView rent(Model());
+  for (int seat = 0; seat < 4; ++seat) rent.AddPlayer(Model()->GetPlayer(seat));
+  for (const char* owner : {kWideName, kLongName}) {
+    Priciest()->GetOwner()->GetData()->set_name(owner);
+    rent.Show(21, true, true, true);
+    Views().district_card->SetPosition(rent.GetCardPosition());
+    Views().district_card->SetDistrict(Priciest());
+    ExpectNoFaults(std::string("rent to ") + owner);
+  }
+  // Disabled, its buttons leave the pointer's listeners before the display
+  // goes.
+  rent.Show(21, false, false, false);
+  rent.Hide();
+}
+
+TEST_F(LayoutFaultsTest, TheAuctionWithItsDistrictCardAndItsPopUps) {
+  AuctionDialogInterface* auction = Views().auction;
+  const int humans[4] = {0, 0, 0, 0};
+  auction->Open(humans, 0);
+  auction->ShowAuctionAmount(Priciest());
+  auction->OpenBidPopupAt(TypedBid::kMaximum);
+  ExpectNoFaults("bid pop-up");
+  auction->CloseBidPopup();
+  auction->StartBidding(kLargeSum);
+  for (int slot = 0; slot < 4; ++slot) auction->Bid(slot);
+  Views().district_card->SetPosition(auction->GetCardPosition());
+  Views().district_card->ShowTabs(DistrictCardInterface::kAllTabs, true);
+  Views().district_card->SetDistrict(Priciest());
+  ExpectNoFaults("auction");
+  // The advisor counts down at its place.
+  auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
+  ASSERT_NE(advisor, nullptr);
+  advisor->PlaceForPlayerCount();
+  advisor->SetPortrait(Advisor::kPortraitCount3);
+  advisor->AddMessage("ui.auction.count3");
+  advisor->Show();
+  ExpectNoFaults("auction countdown");
+  advisor->ClearMessages();
+  auction->End();
+  Views().district_card->Hide();
+  auction->ShowWinner(Model()->GetPlayer(0), Priciest());
+  ExpectNoFaults("auction won");
+}
+
+TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {
+  auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
+  ASSERT_NE(deal, nullptr);
+  deal->SetPlayers(Model()->GetPlayer(0), Model()->GetPlayer(1));
+  // As the deal opens for a human: the panels and the bar's strip go, the
+  // advisor speaks for the left side.
+  for (int seat = 0; seat < 4; ++seat) screen_->GetPlayerPanel(seat)->ShowPanel(false);
+  Views().action_bar->HideTopBar();
+  deal->Open(false);
+  auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
+  ASSERT_NE(advisor, nullptr);
+  advisor->PlaceAtLeft();
+  advisor->SetEnabled(true);
+  advisor->AddMessage("hud.deal.pick");
+  advisor->Show();
+  ExpectNoFaults("deal");
+  deal->ShowResult(true);
+  deal->UpdateArrows();
+  ExpectNoFaults("deal result");
+}
+
+TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
+  GameViews& views = Views();
+  const auto each = [this](const char* scene, auto show, auto hide) {
+    show();
+    ExpectNoFaults(scene);
+    hide();
+  };
+  views.generic_dialog->Setup("Trade", "Trade with WWWWWWWWWWWWWWWW for $999.999M?", "Yes", "No");
+  each("question", [] {}, [&] { views.generic_dialog->Hide(); });
+  each("resign", [&] { views.resign_dialog->Show(); }, [&] { views.resign_dialog->Hide(); });
+  each("negative balance", [&] { views.negative_balance->Show(0xFFFFFFFF); }, [&] { views.negative_balance->Hide(); });
+  each("intervention", [&] { views.intervention->Show(Model()->GetPlayer(0)); },
+       [&] { views.intervention->Hide(); });
+  each("industry tax", [&] { views.industry_tax->Show(true, true); }, [&] { views.industry_tax->Hide(); });
+  each("no industry tax", [&] { views.industry_tax->Show(false, false); }, [&] { views.industry_tax->Hide(); });
+  each("mortgage", [&] {
+        views.mortgage->SetPlayerMoney(-kLargeSum);
+        views.mortgage->SetValue(kLargeSum);
+        views.mortgage->Show();
+      }, [&] { views.mortgage->Hide(); });
+  for (int mode = 0; mode < 3; ++mode) {
+    each("jail", [&] { views.jail->SetMode(mode, true, 3); }, [&] { views.jail->End(); });
+  }
+  // Each card of the deck on its face.
+  for (int id = 0; id < 26; ++id) {
+    const Card* card = Model()->GetCardById(id);
+    each("chance card", [&] {
+      views.chance->SetCard(card);
+      views.chance->ShowCard();
+    }, [&] { views.chance->Hide(); });
+  }
+  for (NoticeDialogInterface* notice :
+       {views.go_notice, views.free_parking_notice, views.go_to_jail_notice, views.just_visiting_notice}) {
+    each("notice", [&] { notice->Show(); }, [&] { notice->Hide(); });
+  }
+}
+
+}  // namespace
