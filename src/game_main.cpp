@@ -41,6 +41,7 @@
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
+#include "game/rules/debug_log.h"
 #include "game/windows/in_game_window_types.h"
 #include "src/app_controller.h"
 
@@ -161,6 +162,8 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   // The bank's sounds need the sound manager, which outlives this routine.
   auto sounds = std::make_unique<SoundBank>();
   SetButtonSoundPlayer([](int32_t index) { PlaySound(index); });
+  // The rules' warnings and errors (saves, profiles) belong in the log file.
+  SetDebugLogToTraceLog(true);
   SetupSessionReporting();
   if (TStringTable* strings = platform->GetStringTable()) platform->SetWindowTitle(strings->GetString("windowtitle"));
   AppController::Create()->ApplyDisplayMode();

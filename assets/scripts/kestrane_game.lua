@@ -1287,6 +1287,14 @@ MakeDialog {
     Fade("fade"),
     Fade("over_fade"),
     Banner("paused_text", 280, "hud.paused"),
+    -- A save that went wrong, above the action bar.
+    Text {
+      name = "save_notice",
+      label = "",
+      x = 0, y = 515, w = 800, h = 24,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 15, Color(240, 252, 248) },
+    },
     DistrictCardLayout(),
     ChanceCardWindow(),
     HistoryLogDialog(),

@@ -5,7 +5,7 @@
 -- then shows the results (a game has just ended) or the main menu.
 --
 -- A game is played by closing the menus and opening the game screen: after
--- "Continue", an accepted load and a rematch. The game screen returns here
+-- "Continue" (when slot 1 holds a game), an accepted load and a rematch. The game screen returns here
 -- when it leaves, or at once when it has no game to play.
 ReadFile("scripts/menu_widgets.lua")
 
@@ -28,8 +28,8 @@ local function MainMenuScreen()
       font = { MenuBold, 44, MenuPaper },
     },
     MenuButton("btn.continue", "menu.main.continue", 320, 160, function()
-      OnMainMenuButtonContinue()
-      StartGame()
+      -- Nothing to continue: the main menu says so and stays.
+      if OnMainMenuButtonContinue() then StartGame() end
     end, "tip.menu.continue"),
     MenuButton("btn.new", "menu.main.new", 320, 210, function() OnMainMenuButtonNew() end, "tip.menu.new"),
     MenuButton("btn.load", "menu.main.load", 320, 260, function() OnMainMenuButtonLoad() end, "tip.menu.load"),

@@ -26,6 +26,7 @@ MakeDialog {
     Bitmap { name = "background", x = 0, y = 0, image = "ui/menu/background" },
     MenuText("save.title", "menu.save.title", 200, 20, 400, 40, 26),
     SlotRows(80, OnSlot, function(i) OnSaveMenuButtonDelete(i) end),
+    MenuText("save.problem", "", 100, 545, 600, 30, 15),
     MenuButton("btn.cancel", "menu.save.cancel", 320, 500, function()
       OnSaveMenuButtonCancel()
       DoPopModal("SaveGameDlg")

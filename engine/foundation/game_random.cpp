@@ -12,3 +12,5 @@ int GameRand() {
   g_state = g_state * 214013u + 2531011u;
   return static_cast<int>((g_state >> 16) & 0x7fffu);
 }
+
+uint32_t GameRandState() { return g_state; }

@@ -16,3 +16,6 @@ void GameSrand(uint32_t seed);
 
 // Next value in 0..kGameRandMax (rand).
 int GameRand();
+
+// Where the stream stands; GameSrand with it puts the stream back there.
+uint32_t GameRandState();

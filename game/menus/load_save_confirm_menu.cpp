@@ -98,20 +98,20 @@ void LoadSaveConfirmMenu::Show() {
   confirm_slot_ = app ? app->GetCurrentSaveSlot() : 0;
   ClearPanels();
   KestraneGame* game = KestraneGame::Instance();
-  if (mode_ == kOverwriteMode) {
-    const char* label = game->GetCurrentSlot() == confirm_slot_ ? "ui.overwrite.confirmation.previous"
-                                                                : "ui.overwrite.confirmation";
-    menus::SetText(menus::MenuChild<TText>(this, "overwrite.text"), menus::MenuString(label));
-  }
   if (LoadsIntoGame()) {
     const bool loaded = game->LoadGame(confirm_slot_);
     const GameModel* model = game->GetController() ? game->GetController()->GetModel() : nullptr;
     if (loaded && model) FillPanels(*model);
   } else {
-    const std::string path = UserFilePath(KestraneGame::GetSaveFileName(confirm_slot_));
+    // Read aside, the running game untouched (its random stream too).
     const bool in_range = confirm_slot_ >= 1 && confirm_slot_ <= menus::kSaveSlots;
-    std::unique_ptr<GameModel> model = in_range && !path.empty() ? GameModel::Load(path, false) : nullptr;
+    std::unique_ptr<GameModel> model = in_range ? game->ReadSlotGame(confirm_slot_) : nullptr;
     if (model) FillPanels(*model);
+    const bool damaged = in_range && game->GetSlotState(confirm_slot_) == KestraneGame::SlotState::kDamaged;
+    const char* label = damaged                                   ? "ui.overwrite.confirmation.damaged"
+                        : game->GetCurrentSlot() == confirm_slot_ ? "ui.overwrite.confirmation.previous"
+                                                                  : "ui.overwrite.confirmation";
+    menus::SetText(menus::MenuChild<TText>(this, "overwrite.text"), menus::MenuString(label));
   }
   MenuWindow::Show();
 }

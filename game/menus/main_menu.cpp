@@ -1,5 +1,6 @@
 #include "game/menus/main_menu.h"
 
+#include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
@@ -44,8 +45,19 @@ void TMainMenu::Show() {
   menus::SetShown(menus::AnyMenuChild(this, "btn.load"), readable);
   AppServices* app = AppServices::Instance();
   const bool saved = app && app->IsGameSaved();
-  menus::SetShown(menus::AnyMenuChild(this, "game_saved"), saved);
-  if (saved) app->SetGameSaved(false);
+  if (saved) {
+    ShowNotice("menu.main.saved");
+    app->SetGameSaved(false);
+  } else {
+    menus::SetShown(menus::AnyMenuChild(this, "game_saved"), false);
+  }
+}
+
+void TMainMenu::ShowNotice(const char* label) {
+  menus::SetText(menus::MenuChild<TText>(this, "game_saved_text"), menus::MenuString(label));
+  menus::SetShown(menus::AnyMenuChild(this, "game_saved"), true);
+  // Its full time from now.
+  game_saved_ticks_ = 0;
 }
 
 bool TMainMenu::Update() {
@@ -68,11 +80,12 @@ void TMainMenu::SwitchToScreen(MenuWindow* (MenuRoot::*getter)()) {
 
 void TMainMenu::OnButtonLoad() { SwitchToScreen(&MenuRoot::GetLoadMenu); }
 
-void TMainMenu::OnButtonContinue() {
+bool TMainMenu::OnButtonContinue() {
   PlaySound(kOkSound);
-  // A slot that does not open leaves no game; the game screen then refuses
-  // to start and returns to the menus.
-  KestraneGame::Instance()->LoadGame(1);
+  if (KestraneGame::Instance()->LoadGame(1)) return true;
+  // The slot does not open: the menus stay, and say why.
+  ShowNotice("menu.main.nocontinue");
+  return false;
 }
 
 void TMainMenu::OnButtonNew() { SwitchToScreen(&MenuRoot::GetSetupMenu); }

@@ -3,7 +3,8 @@
 // front end. Its Show plays the menu music, stops any game the game object
 // still holds, shows "btn.load" only when a slot holds a readable save, and
 // shows the game-saved notice "game_saved" once after a game was saved and
-// left; the notice hides again on the 202nd tick.
+// left; the notice hides again on the 202nd tick. The same notice says so
+// when "Continue" finds no game in slot 1.
 #include <cstdint>
 
 #include "engine/script/script_bindings.h"
@@ -32,7 +33,9 @@ class TMainMenu : public MenuWindow {
 
   // [Script functions]
   void OnButtonLoad();
-  void OnButtonContinue();
+  // True when slot 1's game is loaded for the game screen to play;
+  // otherwise the notice says there is none.
+  bool OnButtonContinue();
   void OnButtonNew();
   void OnButtonRules();
   void OnButtonOptions();
@@ -40,6 +43,7 @@ class TMainMenu : public MenuWindow {
   static uint32_t GetGameSavedTicks() { return game_saved_ticks_; }
 
  private:
+  void ShowNotice(const char* label);
   void SwitchToScreen(MenuWindow* (MenuRoot::*getter)());
 
   static inline uint32_t game_saved_ticks_ = 0;

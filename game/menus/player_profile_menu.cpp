@@ -1,6 +1,7 @@
 #include "game/menus/player_profile_menu.h"
 
 #include "engine/foundation/platform.h"
+#include "engine/render/markup.h"
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
@@ -145,9 +146,22 @@ void PlayerProfileMenu::RefreshAchievements() {
   }
 }
 
+bool PlayerProfileMenu::IsFirstAfterDamagedProfiles() {
+  if (KestraneGame::Instance()->GetProfilesSetAside().empty()) return false;
+  const Profile* made = GetProfile();
+  for (const auto& profile : Profiles().GetProfiles()) {
+    if (profile.get() != made) return false;
+  }
+  return true;
+}
+
 void PlayerProfileMenu::RefreshStats() {
   if (mode_ != kExistingProfile) {
-    const TString tutorial = menus::MenuString("firstprofile.tuto.1") + "\n" + menus::MenuString("firstprofile.tuto.2");
+    TString tutorial = menus::MenuString("firstprofile.tuto.1") + "\n" + menus::MenuString("firstprofile.tuto.2");
+    if (IsFirstAfterDamagedProfiles()) {
+      const std::string& kept = KestraneGame::Instance()->GetProfilesSetAside();
+      tutorial = menus::MenuString("firstprofile.damaged", EscapeMarkup(TString(kept.c_str()))) + "\n" + tutorial;
+    }
     menus::SetText(menus::MenuChild<TText>(this, "profile_tutorial"), tutorial);
     return;
   }

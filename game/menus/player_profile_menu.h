@@ -73,6 +73,9 @@ class PlayerProfileMenu : public MenuWindow, public ProfileEditor {
   void SetTokenIcon(int token);
   void RefreshAchievements();
   void RefreshStats();
+  // The profiles file was damaged and set aside, and the profile being
+  // made is the only one: the tutorial says where the old file was kept.
+  bool IsFirstAfterDamagedProfiles();
   // The set-up screen when a human profile remains, else the main menu.
   void LeaveToSetupOrMain();
 

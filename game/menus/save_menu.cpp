@@ -2,7 +2,9 @@
 
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/window_script.h"
+#include "engine/windows/text.h"
 #include "game/menus/menu_leave.h"
+#include "game/menus/menu_lookup.h"
 #include "game/menus/slot_rows.h"
 #include "game/presentation/base/app_services.h"
 #include "game/presentation/base/sound_bank.h"
@@ -35,6 +37,7 @@ void SaveMenu::RefreshSlots() { menus::RefreshSlotRows(this, menus::SlotRowsKind
 
 void SaveMenu::PostInit(TWindowStyle* style) {
   TWindow::PostInit(style);
+  ShowProblem(false);
   KestraneGame* game = KestraneGame::Instance();
   const int slot = game->GetCurrentSlot();
   if (slot == KestraneGame::kNewGameSlot) {
@@ -44,6 +47,7 @@ void SaveMenu::PostInit(TWindowStyle* style) {
   if (!game->SaveGame(slot)) {
     TraceLog("ERROR: the game could not be saved into slot %d\n", slot);
     RefreshSlots();
+    ShowProblem(true);
     return;
   }
   SetGameSaved();
@@ -53,16 +57,29 @@ void SaveMenu::PostInit(TWindowStyle* style) {
 
 bool SaveMenu::OnSaveSlot(int index) {
   if (!menus::IsSlotIndex(index)) return false;
-  PlaySound(kSavedSound);
-  const bool saved = KestraneGame::Instance()->SaveGame(index + 1);
+  // The saved sound is the game object's, on success only.
+  KestraneGame::SaveReport report;
+  const bool saved = KestraneGame::Instance()->SaveGame(index + 1, &report);
   RefreshSlots();
   if (!saved) {
     TraceLog("ERROR: the game could not be saved into slot %d\n", index + 1);
+    ShowProblem(true);
     return false;
   }
   menus::PopParentModal(this);
   SetGameSaved();
+  if (!report.profiles_saved) {
+    if (GameWindow* screen = GameWindow::GetCurrent()) {
+      screen->GetSaveNotice().Show(menus::MenuString("ui.ingame.profilesnotsaved"));
+    }
+  }
   return true;
+}
+
+void SaveMenu::ShowProblem(bool shown) {
+  TText* problem = menus::MenuChild<TText>(this, kProblemText);
+  if (shown) menus::SetText(problem, menus::MenuString("menu.save.failed"));
+  menus::SetShown(problem, shown);
 }
 
 bool SaveMenu::OnDelete(int index) {
@@ -76,7 +93,9 @@ bool SaveMenu::OnDelete(int index) {
 void SaveMenu::OnCancel() { PlaySound(kCancelSound); }
 
 bool SaveMenu::IsSlotTaken(int index) {
-  return menus::IsSlotIndex(index) && KestraneGame::Instance()->IsSaveSlotValid(index + 1);
+  // A damaged save is asked about too: it may be someone's game.
+  return menus::IsSlotIndex(index) &&
+         KestraneGame::Instance()->GetSlotState(index + 1) != KestraneGame::SlotState::kEmpty;
 }
 
 void SaveMenu::SetConfirmSlot(int index) {

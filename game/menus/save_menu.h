@@ -6,7 +6,8 @@
 // the one chosen, and play goes on.
 //
 // A slot keeps the game as at its last checkpoint (the quick-save file). A
-// save that fails leaves the game running and the slots listed again.
+// save that fails leaves the game running and the slots listed again, with
+// "save.problem" saying so; the saved sound plays only for a save made.
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
 
@@ -15,6 +16,8 @@ class SaveMenu : public TWindow {
   static constexpr int kSavedSound = 91;
   static constexpr int kCancelSound = 79;
   static constexpr int kDeletedSound = 80;
+  // The text that tells of a save that failed.
+  static constexpr const char* kProblemText = "save.problem";
 
   SaveMenu();
   ~SaveMenu() override;
@@ -41,5 +44,7 @@ class SaveMenu : public TWindow {
   void SetConfirmSlot(int index);
 
  private:
+  void ShowProblem(bool shown);
+
   TScriptBindings bindings_;
 };

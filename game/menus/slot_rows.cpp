@@ -52,6 +52,9 @@ void RefreshSlotRows(TWindow* screen, SlotRowsKind kind) {
     uint32_t play_time = 0;
     std::string stamp;
     const bool readable = game->ReadSaveSummary(n, &players, &play_time, &stamp);
+    // A file that does not open is no empty slot: it is named, may be
+    // deleted, and is saved over only after the overwrite question.
+    const bool damaged = !readable && game->GetSlotState(n) == KestraneGame::SlotState::kDamaged;
     const TVec4& color = readable ? kReadableSlotColor : kEmptySlotColor;
     if (readable) {
       TString joined;
@@ -69,11 +72,11 @@ void RefreshSlotRows(TWindow* screen, SlotRowsKind kind) {
       if (slot_button) slot_button->SetMask(TTexture::Get("menu/buttonmask", 0));
     } else {
       SetLayoutFlags(names, kNamesCentred);
-      SetText(names, MenuString("savegame.empty"));
+      SetText(names, MenuString(damaged ? "savegame.damaged" : "savegame.empty"));
       SetShown(empty_picture, kind == SlotRowsKind::kLoad);
       SetShown(slot_button, kind == SlotRowsKind::kSave);
       if (slot_button) slot_button->SetMask(nullptr);
-      SetShown(delete_button, false);
+      SetShown(delete_button, damaged);
       SetText(time, TString());
       SetText(saved, TString());
     }

@@ -3,7 +3,8 @@
 // screen. Row n (1 to 5) has "saveslot.0n.id", "btn.saveslot.0n",
 // "img.saveslot.0n", "saveslot.0n.names", "saveslot.0n.time",
 // "saveslot.0n.saved" and "btn.delete.0n". A slot file that does not open
-// as a saved game counts as empty. The names texts carry the padding -3 in
+// as a saved game is listed as damaged ("savegame.damaged"): like an empty
+// slot, but with its delete button. The names texts carry the padding -3 in
 // their layouts (the four-name list must fit the row).
 class TWindow;
 

@@ -192,6 +192,7 @@ void GameWindow::BindWindows() {
   lower_text_ = FindTyped<TText>(this, "lower_text");
   player_turn_text_ = FindTyped<TText>(this, "player_turn_text");
   paused_text_ = FindTyped<TText>(this, "paused_text");
+  save_notice_.Bind(FindTyped<TText>(this, "save_notice"));
   fade_ = FindTyped<TImage>(this, "fade");
   over_fade_ = FindTyped<TImage>(this, "over_fade");
   // The hint manager forgets the panel when it goes, so the screen asks it.

@@ -45,6 +45,7 @@
 #include "game/presentation/loading_animation.h"
 #include "game/presentation/money_animation_emitter.h"
 #include "game/presentation/play_pictures.h"
+#include "game/presentation/save_notice.h"
 #include "game/presentation/spinner_animation.h"
 #include "game/presentation/views/board_hud_controller_interface.h"
 #include "game/presentation/views/board_hud_host.h"
@@ -202,6 +203,9 @@ class GameWindow : public CustomGame,
   // "ui.ingame.playerturn" with the current player's name in capitals (as
   // plain text, never markup), outlined.
   void ShowPlayerTurnText();
+  // "save_notice": a save went wrong (the text localised); it hides after a
+  // few seconds of play.
+  SaveNotice& GetSaveNotice() { return save_notice_; }
   // over: "over_fade", else "fade"; on fades in, off fades out.
   void SetFade(bool on, bool over);
   // Ignored while the game log is shown.
@@ -335,6 +339,7 @@ class GameWindow : public CustomGame,
   BoardZoom zoom_;
   std::vector<TSpritePtr> overlay_sprites_;
   LoadingAnimation loading_;
+  SaveNotice save_notice_;
   SpinnerAnimation spinner_;
   MoneyAnimationEmitter money_;
   std::array<BoardAnimation, 4> board_animations_;

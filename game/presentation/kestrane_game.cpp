@@ -1,11 +1,18 @@
 #include "game/presentation/kestrane_game.h"
 
+#include <google/protobuf/text_format.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/foundation/game_random.h"
 #include "engine/script/lua_table.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/atomic_file_writer.h"
+#include "game/rules/board_tables.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -59,9 +66,22 @@ std::string KestraneGame::SlotPath(int slot) {
   return UserFilePath(GetSaveFileName(slot));
 }
 
-bool KestraneGame::IsSaveSlotValid(int slot) const {
+std::unique_ptr<GameModelData> KestraneGame::ReadSlotData(int slot) {
   const std::string path = SlotPath(slot);
-  return !path.empty() && GameModel::Load(path, slot == kNewGameSlot) != nullptr;
+  std::error_code missing;
+  if (path.empty() || !std::filesystem::exists(path, missing)) return nullptr;
+  std::string bytes;
+  if (!GameModel::ReadSavedBytes(path, &bytes)) return nullptr;
+  return GameModel::ParseSavedGame(bytes);
+}
+
+bool KestraneGame::IsSaveSlotValid(int slot) const { return ReadSlotData(slot) != nullptr; }
+
+KestraneGame::SlotState KestraneGame::GetSlotState(int slot) const {
+  const std::string path = SlotPath(slot);
+  std::error_code missing;
+  if (path.empty() || !std::filesystem::exists(path, missing)) return SlotState::kEmpty;
+  return ReadSlotData(slot) ? SlotState::kReadable : SlotState::kDamaged;
 }
 
 bool KestraneGame::LoadGame(int slot) {
@@ -106,26 +126,49 @@ void KestraneGame::MergeProfiles(GameModel* model) {
   }
 }
 
-bool KestraneGame::SaveGame(int slot) {
+bool KestraneGame::SaveGame(int slot, SaveReport* report) {
+  SaveReport own_report;
+  SaveReport& out = report ? *report : own_report;
+  out = SaveReport{};
+  const auto refuse = [&out, slot](const std::string& problem) {
+    out.problem = problem;
+    Log(kLogError, "Cannot save slot %d: %s", slot, problem.c_str());
+    return false;
+  };
   const std::string path = SlotPath(slot);
-  if (path.empty()) return false;
-  if (slot == kNewGameSlot) return controller_->SaveGame(path);
+  if (path.empty()) return refuse("no such slot, or no user folder");
+  if (slot == kNewGameSlot) {
+    out.slot_written = out.text_written = controller_->SaveGame(path);
+    return out.slot_written || refuse("the new game could not be written");
+  }
 
   // The slot gets the game as at its last checkpoint, and only a game that
-  // loads: a damaged or half-written quick-save must not replace a good slot.
-  std::string bytes;
+  // loads: a damaged or half-written quick-save must not replace a good
+  // slot, nor may an older one stand in for a checkpoint that failed.
   std::string error;
+  if (!controller_->GetCheckpointFile().WriteAgain(&error)) {
+    return refuse("the game's checkpoint cannot be written: " + error);
+  }
+  std::string bytes;
   const std::string quick_save = UserFilePath(kQuickSaveFile);
-  if (!GameModel::ReadSavedBytes(quick_save, &bytes, &error)) return false;
-  std::unique_ptr<GameModel> checkpoint = GameModel::LoadFromBytes(bytes, false, &error);
-  if (!checkpoint) return false;
-  if (!WriteFileAtomically(path, bytes, &error) ||
-      !WriteFileAtomically(path + ".txt", checkpoint->GetTextDump(), &error)) {
-    Log(kLogError, "Cannot save slot %d: %s", slot, error.c_str());
-    return false;
+  if (!GameModel::ReadSavedBytes(quick_save, &bytes, &error)) return refuse(error);
+  std::unique_ptr<GameModelData> checkpoint = GameModel::ParseSavedGame(bytes, &error);
+  if (!checkpoint) return refuse(error);
+  if (!WriteFileAtomically(path, bytes, &error)) return refuse(error);
+  out.slot_written = true;
+  std::string text;
+  google::protobuf::TextFormat::PrintToString(*checkpoint, &text);
+  out.text_written = WriteFileAtomically(path + ".txt", text, &error);
+  if (!out.text_written) {
+    out.problem = "the slot's text form cannot be written: " + error;
+    Log(kLogWarning, "Slot %d saved, but %s", slot, out.problem.c_str());
   }
   if (GameModel* model = controller_->GetModel()) profiles_.UpdateFromGame(model);
-  SaveProfiles();
+  out.profiles_saved = SaveProfiles();
+  if (!out.profiles_saved && out.problem.empty()) {
+    out.problem = "the profiles cannot be saved";
+    Log(kLogWarning, "Slot %d saved, but %s", slot, out.problem.c_str());
+  }
   PlaySound(kSavedSound);
   return true;
 }
@@ -141,18 +184,27 @@ bool KestraneGame::RestartGame() {
 
 bool KestraneGame::ReadSaveSummary(int slot, std::vector<std::string>* names,
                                    uint32_t* game_time, std::string* time_stamp) const {
-  const std::string path = SlotPath(slot);
-  if (path.empty()) return false;
-  std::unique_ptr<GameModel> game = GameModel::Load(path, slot == kNewGameSlot);
+  const std::unique_ptr<GameModelData> game = ReadSlotData(slot);
   if (!game) return false;
-  for (int i = 0; i < game->GetPlayerCount(); ++i) {
-    const Player* player = game->GetPlayer(i);
-    const Profile* profile = profiles_.FindByUid(player->GetData()->uid());
-    names->push_back(profile ? profile->GetPlayer()->GetName() : player->GetName());
+  for (int i = 0; i < game->players_size() && i < kMaxPlayers; ++i) {
+    const PlayerData& player = game->players(i);
+    const Profile* profile = profiles_.FindByUid(player.uid());
+    names->push_back(profile ? profile->GetPlayer()->GetName() : player.name());
   }
-  *game_time = game->GetData()->game_timer();
-  *time_stamp = game->GetData()->time_stamp();
+  *game_time = game->game_timer();
+  *time_stamp = game->time_stamp();
   return true;
+}
+
+std::unique_ptr<GameModel> KestraneGame::ReadSlotGame(int slot) const {
+  std::unique_ptr<GameModelData> data = ReadSlotData(slot);
+  if (!data) return nullptr;
+  // A model seeds the one random stream from its game: the running game's
+  // next dice must stay its own.
+  const uint32_t stream = GameRandState();
+  auto model = std::make_unique<GameModel>(std::move(data), false);
+  GameSrand(stream);
+  return model;
 }
 
 // ---------------------------------------------------------------------------
@@ -170,5 +222,8 @@ bool KestraneGame::LoadProfiles() {
     profiles_.Clear();
     return false;
   }
-  return profiles_.Load(path);
+  const bool loaded = profiles_.Load(path);
+  // A later load finds no file there: the first one's word is kept.
+  if (!profiles_.GetSetAsidePath().empty()) profiles_set_aside_ = profiles_.GetSetAsidePath();
+  return loaded;
 }

@@ -25,6 +25,7 @@
 #include "game/rules/player_profile_manager.h"
 
 class GameModel;
+class GameModelData;
 class KestraneGame {
  public:
   // The slots a game may be saved into or loaded from.
@@ -49,11 +50,26 @@ class KestraneGame {
   // the profiles (none without the file). True.
   bool Init();
 
+  // What a slot's file holds: nothing (no file, or a slot outside 0..5),
+  // a game LoadGame opens, or something else (empty, cut short, not a
+  // saved game).
+  enum class SlotState { kEmpty, kReadable, kDamaged };
+
+  // What a save into a slot did.
+  struct SaveReport {
+    bool slot_written = false;    // the slot's file holds the game
+    bool text_written = false;    // and the ".txt" dump beside it
+    bool profiles_saved = false;  // "PROFILES" holds the game's results
+    std::string problem;          // what failed first, and why
+  };
+
   // "SAVE_0" and the slot: "SAVE_03" for 3.
   static std::string GetSaveFileName(int slot);
   // Whether LoadGame would open the slot: a slot 0..5 whose file reads,
-  // parses and passes the saved-game checks.
+  // parses and passes the saved-game checks. Reading a slot builds no game
+  // and leaves the running one as it is.
   bool IsSaveSlotValid(int slot) const;
+  SlotState GetSlotState(int slot) const;
   // The controller quits its game and opens the slot's (slot 0 as a new
   // game, the others resumed at their checkpoint); each player whose uid
   // has a profile takes the profile's career, achievements, name and, for
@@ -63,10 +79,12 @@ class KestraneGame {
   bool LoadGame(int slot);
   // Slots 1 to 5: the quick-save file, read whole and checked, becomes the
   // slot's file; then the profiles take the game's results and are saved,
-  // and the saved sound plays. Slot 0: the controller's game is written to
-  // it. True when the slot's file was written; a missing or damaged
-  // quick-save file writes nothing.
-  bool SaveGame(int slot);
+  // and the saved sound plays. A checkpoint that could not be written is
+  // written first, so the slot never gets an older game; when it still
+  // cannot be, nothing is written. Slot 0: the controller's game is written
+  // to it. True when the slot's file now holds the game; a missing or
+  // damaged quick-save file writes nothing. The report tells each step.
+  bool SaveGame(int slot, SaveReport* report = nullptr);
   // Back to slot 0 and a new game with the same players, who take their
   // profiles' careers again; true when it runs.
   bool RestartGame();
@@ -75,8 +93,15 @@ class KestraneGame {
   // nothing, when LoadGame would not open the slot.
   bool ReadSaveSummary(int slot, std::vector<std::string>* names, uint32_t* game_time,
                        std::string* time_stamp) const;
+  // A game of the slot to look at (a summary), made with the running
+  // game's random stream kept as it stood; null when LoadGame would not
+  // open the slot.
+  std::unique_ptr<GameModel> ReadSlotGame(int slot) const;
   bool SaveProfiles();
   bool LoadProfiles();
+  // Where a load in this run set a damaged profiles file aside; empty when
+  // none was.
+  const std::string& GetProfilesSetAside() const { return profiles_set_aside_; }
 
   QMGameController* GetController() const { return controller_.get(); }
   std::shared_ptr<TickController> GetTickController() const { return tick_controller_; }
@@ -91,6 +116,9 @@ class KestraneGame {
   // The slot's real path; empty for a slot outside 0..5 or without a user
   // folder.
   static std::string SlotPath(int slot);
+  // The slot's saved game, parsed and checked; null without a file (quietly)
+  // or when it does not open.
+  static std::unique_ptr<GameModelData> ReadSlotData(int slot);
   // Each player whose uid has a profile takes the profile's career,
   // achievements, name and (a computer player) character; the game's own
   // memories stay.
@@ -102,4 +130,5 @@ class KestraneGame {
   PlayerProfileManager profiles_;
   int current_slot_ = 0;
   AchievementManager achievements_;
+  std::string profiles_set_aside_;
 };

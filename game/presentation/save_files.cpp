@@ -14,5 +14,9 @@ std::string UserFilePath(const std::string& name) {
 
 void RemoveQuickSave() {
   const std::string path = UserFilePath(kQuickSaveFile);
-  if (!path.empty()) std::remove(path.c_str());
+  if (path.empty()) return;
+  std::remove(path.c_str());
+  // The text form goes with it: left behind, it would show a game that is
+  // no longer there.
+  std::remove((path + ".txt").c_str());
 }

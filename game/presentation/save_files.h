@@ -15,6 +15,6 @@ std::string SaveSlotFileName(int slot);
 // while no user folder is set.
 std::string UserFilePath(const std::string& name);
 
-// Deletes the quick-save file; a missing file or a failed delete is no
-// error (the next checkpoint writes it again).
+// Deletes the quick-save file and its text form; a missing file or a
+// failed delete is no error (the next checkpoint writes it again).
 void RemoveQuickSave();

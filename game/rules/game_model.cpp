@@ -48,6 +48,11 @@ std::unique_ptr<GameModel> Refuse(std::string* error, const std::string& message
   return nullptr;
 }
 
+std::unique_ptr<GameModelData> RefuseData(std::string* error, const std::string& message) {
+  Refuse(error, message);
+  return nullptr;
+}
+
 }  // namespace
 
 // [Construction and board set-up] ---------------------------------------
@@ -211,20 +216,32 @@ std::unique_ptr<GameModel> GameModel::Load(const std::string& path, bool as_new_
 
 std::unique_ptr<GameModel> GameModel::LoadFromBytes(std::string_view bytes, bool as_new_game,
                                                     std::string* error) {
-  if (bytes.empty()) return Refuse(error, "the file is empty");
-  if (bytes.size() > static_cast<size_t>(kMaxSaveFileBytes)) {
-    return Refuse(error, "the file is too large to be a saved game");
-  }
-  auto data = std::make_unique<GameModelData>();
-  if (!data->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-    return Refuse(error, "the file is not a saved game (it does not parse)");
-  }
-  std::string reason;
-  if (!CheckSavedGame(*data, &reason)) return Refuse(error, reason);
+  std::unique_ptr<GameModelData> data = ParseSavedGame(bytes, error);
+  if (!data) return nullptr;
   return std::make_unique<GameModel>(std::move(data), as_new_game);
 }
 
+std::unique_ptr<GameModelData> GameModel::ParseSavedGame(std::string_view bytes, std::string* error) {
+  if (bytes.empty()) return RefuseData(error, "the file is empty");
+  if (bytes.size() > static_cast<size_t>(kMaxSaveFileBytes)) {
+    return RefuseData(error, "the file is too large to be a saved game");
+  }
+  auto data = std::make_unique<GameModelData>();
+  if (!data->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    return RefuseData(error, "the file is not a saved game (it does not parse)");
+  }
+  std::string reason;
+  if (!CheckSavedGame(*data, &reason)) return RefuseData(error, reason);
+  return data;
+}
+
 bool GameModel::Save(const std::string& path, GameModel* model, std::string* error) {
+  std::string binary;
+  std::string text;
+  return Encode(model, &binary, &text, error) && WriteEncoded(path, binary, text, error);
+}
+
+bool GameModel::Encode(GameModel* model, std::string* binary, std::string* text, std::string* error) {
   if (model == nullptr) {
     if (error) *error = "no game to save";
     return false;
@@ -238,16 +255,19 @@ bool GameModel::Save(const std::string& path, GameModel* model, std::string* err
   }
   data->set_time_stamp(stamp);
 
-  std::string binary;
-  if (!data->SerializeToString(&binary)) {
+  if (!data->SerializeToString(binary)) {
     if (error) *error = "cannot encode the game";
     return false;
   }
-  std::string text;
-  if (!google::protobuf::TextFormat::PrintToString(*data, &text)) {
+  if (!google::protobuf::TextFormat::PrintToString(*data, text)) {
     if (error) *error = "cannot write the text form of the game";
     return false;
   }
+  return true;
+}
+
+bool GameModel::WriteEncoded(const std::string& path, const std::string& binary, const std::string& text,
+                             std::string* error) {
   std::string reason;
   if (!WriteFileAtomically(path, binary, &reason) ||
       !WriteFileAtomically(path + ".txt", text, &reason)) {

@@ -59,11 +59,22 @@ class GameModel {
   // The same from the bytes of a saved game.
   static std::unique_ptr<GameModel> LoadFromBytes(std::string_view bytes, bool as_new_game,
                                                   std::string* error = nullptr);
+  // The message of a saved game, parsed and checked as LoadFromBytes does,
+  // with no model built: the running game and its random stream are left
+  // as they are. Null with the reason when LoadFromBytes would refuse it.
+  static std::unique_ptr<GameModelData> ParseSavedGame(std::string_view bytes,
+                                                       std::string* error = nullptr);
   // Stamps the time, then writes the binary message to path and its text
   // form to path + ".txt", each through a temporary file renamed into
   // place: a failed save leaves the previous files whole. True when both
   // files were written.
   static bool Save(const std::string& path, GameModel* model, std::string* error = nullptr);
+  // Save's two halves: stamps the time and encodes the game (binary and
+  // text form), then writes both files.
+  static bool Encode(GameModel* model, std::string* binary, std::string* text,
+                     std::string* error = nullptr);
+  static bool WriteEncoded(const std::string& path, const std::string& binary, const std::string& text,
+                           std::string* error = nullptr);
   // The text form of the message (what the ".txt" file holds).
   std::string GetTextDump() const;
 

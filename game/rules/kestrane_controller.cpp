@@ -153,6 +153,7 @@ void KestraneController::TearDown() {
   }
   // The model goes last, so that no state or command outlives it.
   model_.reset();
+  checkpoint_file_.Forget();
 }
 
 // --- Per-frame update -----------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/checkpoint_file.h"
 #include "game/rules/controller.h"
 #include "game/rules/state_machine.h"
 
@@ -73,6 +74,9 @@ class KestraneController : public Controller, public IStateMachineListener {
   // loaded: resume it at its saved checkpoint.
   void SetModel(std::unique_ptr<GameModel> model, bool loaded);
   bool SaveGame(const std::string& path);
+  // Where the checkpoints of the running game are written, with one that
+  // could not be written kept for another try; emptied when the game ends.
+  CheckpointFile& GetCheckpointFile() { return checkpoint_file_; }
   // Builds the state stack (a new game, or the saved checkpoint of a loaded
   // one) and runs. Refused, leaving the controller stopped, when there is no
   // model, the model has no players, or a state cannot be created.
@@ -189,6 +193,7 @@ class KestraneController : public Controller, public IStateMachineListener {
 
   std::unique_ptr<StateMachine> state_machine_;
   std::unique_ptr<GameModel> model_;
+  CheckpointFile checkpoint_file_;
   uint32_t total_time_ = 0;
   uint32_t last_delta_ = 0;
   bool loaded_ = false;

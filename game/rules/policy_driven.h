@@ -77,7 +77,8 @@ class PolicyBuildingChoiceCommand : public PolicyAnswered<BuildingChoiceCommand>
 };
 
 // Saves the running game where the host says, as the screen saves its
-// quick-save file; a failed save is logged and the game goes on.
+// quick-save file; a failed save is logged and kept by the controller's
+// checkpoint file to be written again, and the game goes on.
 class PolicyCheckpointCommand : public CheckpointCommand {
  public:
   PolicyCheckpointCommand(KestraneController* controller, PolicyHost* host)

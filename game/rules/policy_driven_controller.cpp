@@ -8,8 +8,10 @@
 
 bool PolicyCheckpointCommand::BeginHuman() {
   const std::string path = host_->GetCheckpointSavePath();
-  if (!path.empty() && !GetGameController()->SaveGame(path)) {
-    Log(kLogError, "Checkpoint: cannot save the game to %s", path.c_str());
+  // A failure is logged and the game kept, to be written again.
+  if (!path.empty()) {
+    KestraneController* controller = GetGameController();
+    controller->GetCheckpointFile().Write(path, controller->GetModel());
   }
   return true;
 }

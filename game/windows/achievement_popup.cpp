@@ -18,7 +18,12 @@ constexpr const char* kPopupOwner = "AchievementPopup";
 
 }  // namespace
 
-AchievementPopup::~AchievementPopup() { LeaveTicks(); }
+AchievementPopup::~AchievementPopup() {
+  LeaveTicks();
+  // Going while shown (the screen closed under it) still ends the
+  // notification: the achievement manager shows nothing else until told.
+  if (IsShown() && done_) done_();
+}
 
 TWindow* AchievementPopup::Create() { return new AchievementPopup(); }
 

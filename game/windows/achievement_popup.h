@@ -36,8 +36,8 @@ class AchievementPopup : public TWindow, public TickListener {
   void PostInit(TWindowStyle* style) override;
   void PostDraw() override;
 
-  // Called once each time a shown pop-up hides (the achievement manager's
-  // Done).
+  // Called once each time a shown pop-up hides or goes (the achievement
+  // manager's Done).
   void SetDoneHandler(std::function<void()> done) { done_ = std::move(done); }
 
   // id: 0-based.

@@ -1,5 +1,6 @@
 #include "game/presentation/commands/qm_record_commands.h"
 
+#include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/presentation/views/player_view2_interface.h"
@@ -20,7 +21,14 @@ bool QMCheckpointCommand::BeginHuman() {
     frame_.OfferHint(HintSlot::kMortgage);
     frame_.OfferHint(HintSlot::kMortgage2);
   }
-  return PolicyCheckpointCommand::BeginHuman();
+  PolicyCheckpointCommand::BeginHuman();
+  // Kept to be written again; the player hears of it, not only the log.
+  if (GetGameController()->GetCheckpointFile().HasUnwritten()) {
+    if (GameWindow* window = frame_.GetWindow()) {
+      window->GetSaveNotice().Show(PresenterFrame::Text("ui.ingame.savefailed"));
+    }
+  }
+  return true;
 }
 
 // [QMCollectWageCommand]

@@ -16,7 +16,8 @@ class QMGameController;
 
 // Saves where the controller says (its quick-save file), as the headless
 // checkpoint does; a human short of money is offered the mortgage hints
-// first.
+// first. A checkpoint that cannot be written shows the screen's save
+// notice.
 class QMCheckpointCommand : public PolicyCheckpointCommand {
  public:
   static constexpr int32_t kMortgageHintBelow = 10000;

@@ -107,7 +107,9 @@ TEST_F(AchievementPopupTest, ClosesOnTheFirstTickAfterTheAnimationAndReportsOnce
   EXPECT_TRUE(popup_->IsShown());
 }
 
-TEST_F(AchievementPopupTest, AGonePopupLeavesTheTicks) {
+// Gone while shown (its screen closed), it leaves the ticks and reports
+// that it is done, so that the next notification can show.
+TEST_F(AchievementPopupTest, AGonePopupLeavesTheTicksAndReportsOnce) {
   popup_->Show("Ann", 1);
   const TickListener* listener = popup_;
   ASSERT_EQ(Registrations(listener), 1);
@@ -115,7 +117,15 @@ TEST_F(AchievementPopupTest, AGonePopupLeavesTheTicks) {
   delete popup_;
   popup_ = nullptr;
   EXPECT_EQ(Registrations(listener), 0);
+  EXPECT_EQ(done_, 1);
   ticks_->Tick();
+}
+
+TEST_F(AchievementPopupTest, AGoneHiddenPopupReportsNothing) {
+  root_->RemoveChild(popup_);
+  delete popup_;
+  popup_ = nullptr;
+  EXPECT_EQ(done_, 0);
 }
 
 }  // namespace

@@ -222,4 +222,32 @@ TEST_F(MainMenuTest, ContinueWithoutAReadableFirstSlotLeavesNoGame) {
   EXPECT_EQ(KestraneGame::Instance()->GetCurrentSlot(), 1);
 }
 
+// The "Continue" button with nothing to continue stays on the main menu and
+// says so, for no file and for one that does not open alike; a later
+// save's notice has its own words again.
+TEST_F(MainMenuTest, ContinueWithNothingToContinueSaysSoAndStays) {
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  // The program's script loop, which runs the commands of pressed buttons.
+  Start("while true do WaitForMessage() end");
+  for (const char* slot : {"", "not a saved game"}) {
+    if (*slot) WriteFile("SAVE_01", slot);
+    root->GetMainMenu()->Show();
+    ASSERT_FALSE(Shown(root, "game_saved")) << slot;
+    Frame(150);
+    ASSERT_TRUE(Child<TButton>(root, "btn.continue")->Press());
+    manager_->DestroyPendingWindows();
+    EXPECT_EQ(KestraneGame::Instance()->GetController()->GetModel(), nullptr) << slot;
+    EXPECT_EQ(manager_->GetTopModal()->GetName(), TString("KestraneMenusDlg")) << slot;
+    EXPECT_TRUE(root->GetMainMenu()->IsShown()) << slot;
+    EXPECT_TRUE(Shown(root, "game_saved")) << slot;
+    EXPECT_EQ(Label(root, "game_saved_text"), Text("menu.main.nocontinue")) << slot;
+    Frame(150);
+    EXPECT_TRUE(Shown(root, "game_saved")) << "its full time from the press: " << slot;
+  }
+  app_->SetGameSaved(true);
+  root->GetMainMenu()->Show();
+  EXPECT_EQ(Label(root, "game_saved_text"), Text("menu.main.saved"));
+}
+
 }  // namespace

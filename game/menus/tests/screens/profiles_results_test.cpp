@@ -49,6 +49,30 @@ class ProfileMenuTest : public MenuScreensTest {
   }
 };
 
+// Profiles that could not be read were set aside: the first new profile's
+// tutorial says so and where the old file is, the next one's no longer.
+TEST_F(ProfileMenuTest, AfterDamagedProfilesTheFirstNewProfileSaysWhereTheOldFileIs) {
+  WriteFile("PROFILES", "not the profiles");
+  KestraneGame::Instance()->LoadProfiles();
+  ASSERT_TRUE(FileExists("PROFILES.corrupt"));
+  // Loaded again (a cancelled edit does), the profiles file is simply
+  // missing: the game object keeps the first load's word.
+  KestraneGame::Instance()->LoadProfiles();
+  EXPECT_EQ(KestraneGame::Instance()->GetProfilesSetAside(), UserFile("PROFILES.corrupt"));
+  const std::string tutorial = Text("firstprofile.tuto.1") + "\n" + Text("firstprofile.tuto.2");
+  Profile* first = AddHuman("");
+  PlayerProfileMenu* editor = OpenEditor(first, PlayerProfileMenu::kNewProfile);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Label(editor, "profile_tutorial"),
+            Text("firstprofile.damaged", UserFile("PROFILES.corrupt").c_str()) + "\n" + tutorial);
+
+  // A second profile is made once the first exists: the word has been said.
+  first->GetPlayer()->GetData()->set_name("Ann");
+  editor->SetProfile(AddHuman(""), PlayerProfileMenu::kNewProfile);
+  editor->Show();
+  EXPECT_EQ(Label(editor, "profile_tutorial"), tutorial);
+}
+
 TEST_F(ProfileMenuTest, ANewProfileShowsThePromptTheTutorialAndARandomToken) {
   Profile* profile = AddHuman("");
   PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kNewProfile);

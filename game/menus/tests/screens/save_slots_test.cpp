@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/foundation/game_random.h"
 #include "engine/render/markup.h"
 #include "engine/render/text_layout.h"
 #include "engine/windows/button.h"
@@ -65,22 +66,28 @@ TEST_F(SaveSlotsTest, RowsListPlayersTimesAndTheEmptySlotsInBothScreens) {
     EXPECT_FALSE(Shown(root, "img.saveslot." + row)) << n;
     EXPECT_TRUE(Child<TButton>(root, "btn.saveslot." + row)->HasMask()) << n;
   }
+  // Empty slots, and a damaged one, which is named and may be deleted.
   for (int n : {2, 4, 5}) {
     const std::string row = "0" + std::to_string(n);
-    EXPECT_EQ(Label(root, "saveslot." + row + ".names"), Text("savegame.empty")) << n;
+    EXPECT_EQ(Label(root, "saveslot." + row + ".names"), Text(n == 4 ? "savegame.damaged" : "savegame.empty")) << n;
     EXPECT_EQ(Label(root, "saveslot." + row + ".time"), "") << n;
     EXPECT_FALSE(Shown(root, "btn.saveslot." + row)) << n;
-    EXPECT_FALSE(Shown(root, "btn.delete." + row)) << n;
+    EXPECT_EQ(Shown(root, "btn.delete." + row), n == 4) << n;
     EXPECT_TRUE(Shown(root, "img.saveslot." + row)) << n;
   }
 
-  // The save screen keeps an empty slot's button and hides its picture.
+  // The save screen keeps an empty slot's button and hides its picture; a
+  // damaged slot is asked about before it is saved over.
   TWindow* save = OpenSaveDialog();
-  EXPECT_TRUE(Shown(save, "btn.saveslot.02"));
-  EXPECT_FALSE(Shown(save, "img.saveslot.02"));
-  EXPECT_FALSE(Shown(save, "btn.delete.02"));
+  for (int n : {2, 4}) {
+    const std::string row = "0" + std::to_string(n);
+    EXPECT_TRUE(Shown(save, "btn.saveslot." + row)) << n;
+    EXPECT_FALSE(Shown(save, "img.saveslot." + row)) << n;
+    EXPECT_EQ(Shown(save, "btn.delete." + row), n == 4) << n;
+  }
+  EXPECT_EQ(Label(save, "saveslot.04.names"), Text("savegame.damaged"));
   EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(0)"), "true");
-  EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(3)"), "false") << "damaged";
+  EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(3)"), "true") << "damaged";
   EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(4)"), "false");
 }
 
@@ -124,23 +131,30 @@ TEST_F(SaveSlotsTest, ANewGameIsSavedIntoTheChosenSlotAndPlaysOn) {
   ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), KestraneGame::Instance()->GetController()->GetModel()));
   OpenSaveDialog();
   EXPECT_TRUE(ModalOpen("SaveGameDlg")) << "the slots wait for a choice";
+  const int played = Played(SaveMenu::kSavedSound);
   EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(1)"), "true");
   EXPECT_EQ(ReadFile("SAVE_02"), ReadFile(kQuickSaveFile));
   EXPECT_TRUE(app_->IsGameSaved());
   EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr) << "plays on";
   EXPECT_EQ(KestraneGame::Instance()->GetCurrentSlot(), 0);
-  EXPECT_GE(Played(SaveMenu::kSavedSound), 1);
+  EXPECT_EQ(Played(SaveMenu::kSavedSound), played + 1) << "once";
 }
 
 TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
   KestraneGame::Instance()->GetController()->SetModel(MakeGame({SeatKind::kRandom, SeatKind::kComputer}), false);
-  // No quick-save file: nothing can be saved.
+  // No quick-save file: nothing can be saved, the dialog says so, and
+  // nothing sounds as if it had been.
   TWindow* save = OpenSaveDialog();
+  EXPECT_FALSE(Shown(save, "save.problem"));
+  const int played = Played(SaveMenu::kSavedSound);
   EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(1)"), "false");
+  EXPECT_EQ(Played(SaveMenu::kSavedSound), played);
   EXPECT_FALSE(FileExists("SAVE_02"));
   EXPECT_FALSE(app_->IsGameSaved());
   EXPECT_TRUE(ModalOpen("SaveGameDlg"));
   EXPECT_TRUE(Shown(save, "btn.saveslot.02"));
+  EXPECT_TRUE(Shown(save, "save.problem"));
+  EXPECT_EQ(Label(save, "save.problem"), Text("menu.save.failed"));
   EXPECT_NE(LogText().find("ERROR: the game could not be saved"), std::string::npos);
   EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
 
@@ -151,9 +165,10 @@ TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
   const std::string before = ReadFile("SAVE_04");
   std::remove(UserFile(kQuickSaveFile).c_str());
   app_->SetGameSaved(false);
-  OpenSaveDialog();
+  save = OpenSaveDialog();
   EXPECT_FALSE(app_->IsGameSaved());
   EXPECT_TRUE(ModalOpen("SaveGameDlg"));
+  EXPECT_TRUE(Shown(save, "save.problem"));
   EXPECT_EQ(ReadFile("SAVE_04"), before);
 }
 
@@ -264,9 +279,14 @@ TEST_F(ConfirmTest, TheOverwriteModeReadsItsOwnModelAndNamesThePreviousSlot) {
       {1, 2, "ui.overwrite.confirmation", 3},
       {3, 2, "ui.overwrite.confirmation", 3},
       {1, 5, "ui.overwrite.confirmation", 0},
+      {1, 4, "ui.overwrite.confirmation.damaged", 0},
   };
+  WriteFile("SAVE_04", "cut sh");
   for (const Case& c : cases) {
     app_->SetCurrentSaveSlot(c.slot);
+    // The summary is read aside: the running game's dice stay its own.
+    GameSrand(4242);
+    const uint32_t stream = GameRandState();
     auto* modal = new TModalWindow();
     modal->SetName("OverwriteDlg");
     manager_->PushModal(modal);
@@ -281,6 +301,7 @@ TEST_F(ConfirmTest, TheOverwriteModeReadsItsOwnModelAndNamesThePreviousSlot) {
       EXPECT_EQ(Shown(screen, "playername_" + std::to_string(k)), k <= c.panels) << c.style_mode << " " << k;
     }
     EXPECT_EQ(KestraneGame::Instance()->GetController()->GetModel(), running_model) << "the running game stays";
+    EXPECT_EQ(GameRandState(), stream) << c.style_mode << " " << c.slot;
     manager_->PopModal();
   }
 

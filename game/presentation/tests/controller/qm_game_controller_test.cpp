@@ -266,6 +266,11 @@ TEST(QMGameControllerTest, ACheckpointWritesTheQuickSaveFile) {
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->GetPlayerCount(), 2);
   EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/~SAVE.txt"));
+  // The game screen removes the file when it opens and closes: its text
+  // form goes with it.
+  RemoveQuickSave();
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/~SAVE"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/~SAVE.txt"));
 
   SetDataFolders("", "", "");
   EXPECT_EQ(controller.GetCheckpointSavePath(), "");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/foundation/game_random.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/virtual_paths.h"
 #include "engine/windows/tests/support/window_script_test_support.h"
@@ -433,6 +435,91 @@ TEST_F(KestraneGameTest, AFailedSaveLeavesTheSlotTheProfilesAndTheSpeakersAlone)
 
   EXPECT_FALSE(fs::exists(UserFile("PROFILES")));
   EXPECT_EQ(Playing(KestraneGame::kSavedSound), sounding);
+}
+
+// What a slot's file holds: no file is an empty slot; a file that does not
+// open (empty, cut short, not a saved game) is a damaged one.
+TEST_F(KestraneGameTest, SlotStatesTellEmptyFromDamaged) {
+  SaveGameFile("SAVE_01");
+  const std::string whole = ReadBytes(UserFile("SAVE_01"));
+  WriteBytes(UserFile("SAVE_02"), "");
+  WriteBytes(UserFile("SAVE_03"), whole.substr(0, whole.size() / 2));
+  WriteBytes(UserFile("SAVE_04"), "not a saved game");
+  SaveGameFile("SAVE_06");
+  using State = KestraneGame::SlotState;
+  const std::pair<int, State> cases[] = {{1, State::kReadable}, {2, State::kDamaged}, {3, State::kDamaged},
+                                         {4, State::kDamaged},  {5, State::kEmpty},   {6, State::kEmpty},
+                                         {-1, State::kEmpty}};
+  KestraneGame* game = KestraneGame::Instance();
+  for (const auto& [slot, state] : cases) EXPECT_EQ(game->GetSlotState(slot), state) << slot;
+}
+
+// Reading, checking and saving slots build no game over the running one:
+// its random stream (the next dice) stays where it was.
+TEST_F(KestraneGameTest, ReadingAndSavingSlotsLeaveTheRunningGamesDice) {
+  SaveGameFile("SAVE_01");
+  SaveGameFile("SAVE_03", 11);
+  WriteBytes(UserFile("SAVE_04"), "not a saved game");
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(1));
+  Command::Step(game->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+  ASSERT_TRUE(fs::exists(UserFile("~SAVE")));
+  std::vector<std::string> names;
+  uint32_t time = 0;
+  std::string stamp;
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"IsSaveSlotValid", [&] { game->IsSaveSlotValid(3); }},
+      {"GetSlotState", [&] { game->GetSlotState(4); }},
+      {"ReadSaveSummary", [&] { game->ReadSaveSummary(3, &names, &time, &stamp); }},
+      {"ReadSlotGame", [&] { EXPECT_NE(game->ReadSlotGame(3), nullptr); }},
+      {"SaveGame", [&] { EXPECT_TRUE(game->SaveGame(2)); }},
+  };
+  for (const auto& [name, call] : cases) {
+    GameSrand(777);
+    GameRand();
+    const uint32_t stream = GameRandState();
+    call();
+    EXPECT_EQ(GameRandState(), stream) << name;
+  }
+}
+
+// A save reports each step: the slot written while its text form or the
+// profiles could not be is still a save made (and sounds), and says what
+// failed.
+TEST_F(KestraneGameTest, ASaveReportsWhatItWrote) {
+  SaveGameFile("SAVE_01");
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(1));
+  WriteBytes(UserFile("~SAVE"), ReadBytes(UserFile("SAVE_01")));
+  // A folder in the place of a file's temporary: nothing is written there.
+  const auto block = [this](const std::string& name) {
+    fs::create_directory(UserFile(name + ".tmp"));
+    WriteBytes(UserFile(name + ".tmp/held"), "held");
+  };
+  const int sounding = Playing(KestraneGame::kSavedSound);
+  KestraneGame::SaveReport report;
+  ASSERT_TRUE(game->SaveGame(2, &report));
+  EXPECT_TRUE(report.slot_written && report.text_written && report.profiles_saved);
+  EXPECT_EQ(report.problem, "");
+
+  block("SAVE_03.txt");
+  ASSERT_TRUE(game->SaveGame(3, &report));
+  EXPECT_TRUE(report.slot_written);
+  EXPECT_FALSE(report.text_written);
+  EXPECT_TRUE(report.profiles_saved);
+  EXPECT_NE(report.problem.find("text form"), std::string::npos) << report.problem;
+  EXPECT_EQ(ReadBytes(UserFile("SAVE_03")), ReadBytes(UserFile("~SAVE")));
+
+  block("PROFILES");
+  ASSERT_TRUE(game->SaveGame(4, &report));
+  EXPECT_TRUE(report.slot_written && report.text_written);
+  EXPECT_FALSE(report.profiles_saved);
+  EXPECT_NE(report.problem.find("profiles"), std::string::npos) << report.problem;
+  EXPECT_EQ(Playing(KestraneGame::kSavedSound), sounding + 3);
+
+  EXPECT_FALSE(game->SaveGame(7, &report));
+  EXPECT_FALSE(report.slot_written);
+  EXPECT_FALSE(report.problem.empty());
 }
 
 // Without a user folder nothing opens and nothing is written.

@@ -162,6 +162,29 @@ TEST_F(GameScreenPlay, AchievementsShowOneAtATime) {
   platform_.tasks.Run(0);
 }
 
+// Leaving for the menus while a pop-up shows ends its notification with the
+// screen: the next game's pop-ups are not held back.
+TEST_F(GameScreenPlay, LeavingWhileAPopupShowsHoldsNoLaterOneBack) {
+  GameWindow* screen = PlayingScreen();
+  AchievementManager& achievements = KestraneGame::Instance()->GetAchievementManager();
+  achievements.Unlock(Model()->GetPlayer(0), 3);
+  Frame();
+  ASSERT_NE(achievements.GetCurrent(), nullptr);
+  screen->GoMainMenu();
+  Frame(CustomWindow::kTransitionFrames);
+  manager_->DestroyPendingWindows();
+  EXPECT_EQ(achievements.GetCurrent(), nullptr);
+  EXPECT_TRUE(achievements.GetQueue().empty());
+
+  GameWindow* next = PlayingScreen();
+  auto* popup = dynamic_cast<AchievementPopup*>(next->GetBoundWindow("achievement_popup"));
+  ASSERT_NE(popup, nullptr);
+  achievements.Unlock(Model()->GetPlayer(0), 4);
+  Frame();
+  EXPECT_TRUE(popup->IsShown());
+  platform_.tasks.Run(0);
+}
+
 // With the board's library installed the screen makes the board over the
 // game, sets its camera, places the active players' movers and marks the
 // owned and mortgaged districts; the board's picking hears the input; the

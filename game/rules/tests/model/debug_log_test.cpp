@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <streambuf>
+#include <string>
+
+#include "engine/foundation/tests/temp_folder.h"
+#include "engine/foundation/trace_log.h"
 
 namespace {
 
@@ -66,6 +72,29 @@ TEST_F(DebugLogTest, FallsSilentOnceTheCapIsReached) {
   SetDebugLogStream(&out_);
   Log(kLogTrace, "after the cap");
   EXPECT_EQ(out_.str(), "");
+}
+
+// Sent on to the trace log, warnings and errors reach "logfile.txt"
+// whatever stream a test attached (which still reads its own levels); the
+// computer players' reasoning and the trace lines stay out of it.
+TEST_F(DebugLogTest, WarningsAndErrorsReachTheTraceLogBesideTheStream) {
+  TempFolder folder;
+  SetLogFile(folder.Path().c_str());
+  SetDebugLogToTraceLog(true);
+  Log(kLogError, "no stream, still %s", "logged");
+  SetDebugLogStream(&out_);
+  SetDebugLogLevelMask(kLogAI);
+  Log(kLogAI, "thinking");
+  Log(kLogTrace, "tracing");
+  Log(kLogWarning, "profiles set aside");
+  EXPECT_EQ(out_.str(), "AI >> thinking\n");
+  SetLogFile(nullptr);
+  std::ifstream in(folder.Path() + "/logfile.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("ERROR >> no stream, still logged"), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING >> profiles set aside"), std::string::npos) << log;
+  EXPECT_EQ(log.find("thinking"), std::string::npos) << log;
+  EXPECT_EQ(log.find("tracing"), std::string::npos) << log;
 }
 
 }  // namespace

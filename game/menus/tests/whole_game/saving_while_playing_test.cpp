@@ -1,0 +1,200 @@
+// Saving while a game runs on the game screen, four computer players, 16 ms
+// a frame: saving into a slot and looking at the slots leave the game as it
+// was (the same game as one left alone, command for command and die for
+// die), and a checkpoint that cannot be written is shown, kept and written
+// again before a slot gets the game, through the real save dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/task_list.h"
+#include "engine/windows/text.h"
+#include "game/ai/simulated_game.h"
+#include "game/menus/tests/support/menu_screens_fixture.h"
+#include "game/presentation/save_files.h"
+#include "gen_src/GameModelData.pb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCheckpoint = "CHECKPOINT_COMMAND";
+
+class SavingWhilePlaying : public MenuScreensTest {
+ protected:
+  static std::unique_ptr<GameModel> FourComputers() {
+    SimulationSetup setup;
+    setup.seed = 5;
+    setup.seats.assign(4, SeatKind::kComputer);
+    return MakeSimulatedGame(setup);
+  }
+  // The game on a new screen, playing, with nothing drawn kept.
+  GameWindow* StartScreenGame() {
+    SetGame(FourComputers());
+    GameWindow* screen = OpenScreen();
+    display_->platform.dx.KeepNoRecord();
+    EXPECT_TRUE(screen && EnterPlay(screen));
+    return screen;
+  }
+  // Frames until the controller's history holds the count of commands,
+  // the screen leaves or the frame limit is reached; after every
+  // checkpoint command the callback runs (with the checkpoint's number,
+  // from 1).
+  template <class AtCheckpoint>
+  void PlayUntil(GameWindow* screen, size_t commands, AtCheckpoint at_checkpoint) {
+    const QMGameController& controller = *KestraneGame::Instance()->GetController();
+    size_t seen = controller.GetHistory().size();
+    int checkpoints = 0;
+    for (int frame = 0; frame < kFrameLimit && screen->GetPhase() != CustomWindow::kPhaseLeaving &&
+                        controller.GetHistory().size() < commands;
+         ++frame) {
+      Frame();
+      TPlatform::Instance()->GetTaskList()->Run(0);
+      HearFrame();
+      const std::vector<std::string>& history = controller.GetHistory();
+      for (; seen < history.size(); ++seen) {
+        // Run once the checkpoint has been through its presenter.
+        if (history[seen] == kCheckpoint) at_checkpoint(++checkpoints);
+      }
+    }
+  }
+  // Frames while the condition holds, up to the frame limit.
+  template <class Condition>
+  void PlayWhile(GameWindow* screen, Condition condition) {
+    for (int frame = 0; frame < kFrameLimit && screen->GetPhase() != CustomWindow::kPhaseLeaving && condition();
+         ++frame) {
+      Frame();
+      TPlatform::Instance()->GetTaskList()->Run(0);
+      HearFrame();
+    }
+  }
+  std::vector<std::string> History(size_t count) {
+    const std::vector<std::string>& history = KestraneGame::Instance()->GetController()->GetHistory();
+    return {history.begin(), history.begin() + static_cast<std::ptrdiff_t>(std::min(count, history.size()))};
+  }
+  TModalWindow* OpenSaveDialog() { return OpenLayout("scripts/savegame.lua", "SaveGameDlg"); }
+  bool ModalOpen(const char* name) {
+    return manager_->GetTopModal() && manager_->GetTopModal()->GetName() == TString(name);
+  }
+  void BreakFolder(bool broken) {
+    // A folder where the checkpoint's temporary file goes: nothing can be
+    // written in its place, whoever runs the test (root as well).
+    const fs::path blocker = UserFile(std::string(kQuickSaveFile) + ".tmp");
+    if (broken) {
+      fs::create_directory(blocker);
+      std::ofstream(blocker / "held") << "held";
+    } else {
+      fs::remove_all(blocker);
+    }
+  }
+  static constexpr int kFrameLimit = 200000;
+  // The commands compared (the game played alone ends after some 1,360).
+  static constexpr size_t kLongestCompared = 700;
+};
+
+// Every third checkpoint the game is saved into slot 2 and the save dialog
+// is opened, its overwrite question asked and left, and the dialog either
+// saves into slot 2 or is cancelled: the game plays on exactly as the same
+// game played alone. Each game has a controller of its own: the odds of a
+// trade-unit spin follow the controller's clock.
+TEST_F(SavingWhilePlaying, SavingAndLookingAtTheSlotsLeaveTheGameAsItWas) {
+  GameWindow* alone = StartScreenGame();
+  ASSERT_NE(alone, nullptr);
+  PlayUntil(alone, kLongestCompared, [](int) {});
+  const std::vector<std::string> expected = History(kLongestCompared);
+  ASSERT_EQ(expected.size(), kLongestCompared);
+  ASSERT_GT(std::count(expected.begin(), expected.end(), kCheckpoint), 30);
+  alone->GoMainMenu();
+  Frame(CustomWindow::kTransitionFrames);
+  manager_->DestroyPendingWindows();
+  KestraneGame::Release();
+
+  GameWindow* saved = StartScreenGame();
+  ASSERT_NE(saved, nullptr);
+  const size_t first_game = KestraneGame::Instance()->GetController()->GetHistory().size();
+  int saves = 0;
+  PlayUntil(saved, first_game + expected.size(), [&](int checkpoint) {
+    if (checkpoint % 3 != 0) return;
+    KestraneGame* game = KestraneGame::Instance();
+    EXPECT_TRUE(game->SaveGame(2)) << checkpoint;
+    TModalWindow* dialog = OpenSaveDialog();
+    EXPECT_FALSE(Label(dialog, "saveslot.02.time").empty()) << checkpoint;
+    EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(1)"), "true") << checkpoint;
+    Run("SetConfirmSlot(1)");
+    OpenLayout("scripts/overwrite.lua", "OverwriteDlg");
+    Run("DoPopModal('OverwriteDlg')");
+    if (++saves % 2 == 0) {
+      EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(1)"), "true") << checkpoint;
+    } else {
+      Run("OnSaveMenuButtonCancel() DoPopModal('SaveGameDlg')");
+    }
+    manager_->DestroyPendingWindows();
+    EXPECT_FALSE(ModalOpen("SaveGameDlg")) << checkpoint;
+  });
+  EXPECT_GT(saves, 10);
+  const std::vector<std::string>& history = KestraneGame::Instance()->GetController()->GetHistory();
+  ASSERT_GE(history.size(), first_game);
+  std::vector<std::string> played(history.begin() + static_cast<std::ptrdiff_t>(first_game), history.end());
+  played.resize(std::min(played.size(), expected.size()));
+  EXPECT_EQ(played, expected);
+}
+
+// The user folder stops taking files in the middle of a game: the screen
+// says so at the checkpoint, a save into a slot fails on the save dialog
+// and leaves the slot as it was (it never gets the older game), and once
+// the folder takes files again the same save writes the game as at that
+// checkpoint.
+TEST_F(SavingWhilePlaying, ACheckpointThatCannotBeWrittenIsShownAndWrittenBeforeASlotSave) {
+  GameWindow* screen = StartScreenGame();
+  ASSERT_NE(screen, nullptr);
+  QMGameController* controller = KestraneGame::Instance()->GetController();
+  const SaveNotice& notice = screen->GetSaveNotice();
+  PlayWhile(screen, [&] { return !FileExists(kQuickSaveFile); });
+  ASSERT_TRUE(FileExists(kQuickSaveFile));
+  const std::string first_checkpoint = ReadFile(kQuickSaveFile);
+
+  TModalWindow* dialog = OpenSaveDialog();
+  ASSERT_EQ(Eval("OnSaveMenuBtnSaveSlot(0)"), "true");
+  manager_->DestroyPendingWindows();
+  ASSERT_EQ(ReadFile("SAVE_01"), first_checkpoint);
+  EXPECT_FALSE(notice.IsShown());
+
+  BreakFolder(true);
+  PlayWhile(screen, [&] { return !notice.IsShown(); });
+  ASSERT_TRUE(notice.IsShown()) << "the failed checkpoint is shown";
+  EXPECT_NE(Label(screen, "save_notice").find(Text("ui.ingame.savefailed")), std::string::npos);
+  EXPECT_TRUE(controller->GetCheckpointFile().HasUnwritten());
+  ASSERT_EQ(ReadFile(kQuickSaveFile), first_checkpoint) << "the older game is still there";
+
+  app_->SetGameSaved(false);
+  dialog = OpenSaveDialog();
+  EXPECT_FALSE(Shown(dialog, "save.problem"));
+  EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(0)"), "false");
+  EXPECT_EQ(ReadFile("SAVE_01"), first_checkpoint);
+  EXPECT_TRUE(ModalOpen("SaveGameDlg"));
+  EXPECT_TRUE(Shown(dialog, "save.problem"));
+  EXPECT_EQ(Label(dialog, "save.problem"), Text("menu.save.failed"));
+  EXPECT_FALSE(app_->IsGameSaved());
+
+  BreakFolder(false);
+  EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(0)"), "true");
+  manager_->DestroyPendingWindows();
+  EXPECT_FALSE(ModalOpen("SaveGameDlg"));
+  EXPECT_TRUE(app_->IsGameSaved());
+  EXPECT_FALSE(controller->GetCheckpointFile().HasUnwritten());
+  const std::string slot = ReadFile("SAVE_01");
+  EXPECT_EQ(slot, ReadFile(kQuickSaveFile));
+  EXPECT_NE(slot, first_checkpoint) << "the game as at the failed checkpoint";
+  GameModelData older;
+  GameModelData newer;
+  ASSERT_TRUE(older.ParseFromString(first_checkpoint));
+  ASSERT_TRUE(newer.ParseFromString(slot));
+  EXPECT_GT(newer.game_timer(), older.game_timer());
+}
+
+}  // namespace
