@@ -45,9 +45,13 @@ TVecFont* TFontCache::FindOrMake(const TString& name) {
   auto found = fonts_.find(name);
   if (found != fonts_.end()) return found->second.get();
   std::vector<uint8_t> image;
-  if (name == kDefaultFontName ||
-      (!ReadFontFile(name, &image) && !ReadFontFile(kFallbackFontFile, &image))) {
+  if (name == kDefaultFontName) {
     image = BuiltinImage();
+  } else if (!ReadFontFile(name, &image)) {
+    // A name that reads no font file (a markup tag may carry any text)
+    // shares the fallback, made once: a copy kept under every name asked
+    // would grow with every new text.
+    return FindOrMake(name == kFallbackFontFile ? TString(kDefaultFontName) : TString(kFallbackFontFile));
   }
   auto font = std::make_unique<TVecFont>(std::move(image));
   TVecFont* made = font.get();

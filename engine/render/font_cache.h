@@ -5,8 +5,10 @@
 //
 // Lookup order for a name: the cache; "__DEFAULT" is the font built into the
 // program; any other name is a file (assets-relative or virtual path), then
-// "fonts/default.mvec", then the built-in font. The font made is stored
-// under the requested name. Files over 16 MiB are not read.
+// "fonts/default.mvec", then the built-in font. A font read from the named
+// file is stored under that name; a name that reads no file shares the
+// fallback's font, so that names from text cannot grow the cache. Files
+// over 16 MiB are not read.
 //
 // Main thread only.
 #include <array>

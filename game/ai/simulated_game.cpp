@@ -171,6 +171,7 @@ SimulationResult RunSimulatedGame(const SimulationSetup& setup) {
   RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
   ComputerChoicePolicy policy(&random, &random);
   SimulationController controller(&policy, result);
+  controller.SetReplayedClock(setup.replayed_clock);
   controller.SetModel(MakeSimulatedGame(setup), false);
   controller.Start();
   GameModel* model = controller.GetModel();
@@ -203,6 +204,8 @@ SimulationResult RunSimulatedGame(const SimulationSetup& setup) {
     }
     if (setup.keep_history) {
       result.history.insert(result.history.end(), history.begin() + seen, history.end());
+      const std::vector<uint32_t>& clock = controller.GetHistoryClock();
+      result.history_clock.insert(result.history_clock.end(), clock.begin() + seen, clock.end());
     }
     seen = history.size();
     if (setup.max_turns > 0 && result.turns >= setup.max_turns) capped = true;

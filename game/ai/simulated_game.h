@@ -52,6 +52,12 @@ struct SimulationSetup {
   bool keep_history = false;
   // Keep the game's record as it ends (GameModelData, serialised).
   bool keep_final_model = false;
+  // The game time at which another run of this game (on the screen, whose
+  // presenters make it longer) posted each command of its history: when
+  // given, the rules read it in place of the simulator's own clock, each
+  // command the time of its own entry, so that the outcomes whose odds
+  // depend on game time fall as they fell there.
+  std::vector<uint32_t> replayed_clock;
 };
 
 struct SimulationResult {
@@ -71,6 +77,9 @@ struct SimulationResult {
   uint64_t game_time_ms = 0;
   uint64_t frames = 0;
   std::vector<std::string> history;
+  // The game time at which each entry of the history was posted (kept with
+  // the history).
+  std::vector<uint32_t> history_clock;
   // The serialised GameModelData at the end, when asked for.
   std::string final_model;
   // What the game went through: the names of the game states entered and

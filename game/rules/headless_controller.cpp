@@ -4,6 +4,12 @@ HeadlessController::HeadlessController(ChoicePolicy* policy) : policy_(policy) {
 
 HeadlessController::~HeadlessController() { Quit(); }
 
+uint32_t HeadlessController::GetTotalTime() const {
+  if (replayed_clock_.empty()) return PolicyDrivenController::GetTotalTime();
+  const size_t next = GetHistory().size();
+  return next < replayed_clock_.size() ? replayed_clock_[next] : replayed_clock_.back();
+}
+
 int HeadlessController::StepFrame() {
   ++frames_;
   return Update(kFrameMs);

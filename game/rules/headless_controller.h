@@ -7,6 +7,7 @@
 // frames, so the same seed and the same answers give the same game.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/rules/policy_driven_controller.h"
 
@@ -27,6 +28,18 @@ class HeadlessController : public PolicyDrivenController {
   void SetCheckpointSavePath(std::string path) { checkpoint_path_ = std::move(path); }
   std::string GetCheckpointSavePath() const override { return checkpoint_path_; }
 
+  // The game time at which another run of this game (on the screen, whose
+  // presenters make it longer) posted each command of its history, the
+  // history's first entry first: the rules read it in place of this
+  // controller's own clock, each command the time of its own entry, so that
+  // the outcomes whose odds depend on game time fall as they fell there.
+  // Empty (the default): the controller's own clock.
+  void SetReplayedClock(std::vector<uint32_t> clock) { replayed_clock_ = std::move(clock); }
+  // The replayed time of the next command to be recorded (the rules draw a
+  // timed outcome just before they post the command that shows it); past
+  // the replayed game's end, its last time.
+  uint32_t GetTotalTime() const override;
+
   // One frame of kFrameMs; returns the run state.
   int StepFrame();
   // Frames until the game stops or max_frames have run; returns the run
@@ -37,5 +50,6 @@ class HeadlessController : public PolicyDrivenController {
  private:
   ChoicePolicy* policy_;
   std::string checkpoint_path_;
+  std::vector<uint32_t> replayed_clock_;
   int frames_ = 0;
 };

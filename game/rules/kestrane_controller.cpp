@@ -16,6 +16,16 @@ KestraneController::~KestraneController() { TearDown(); }
 
 void KestraneController::DisposeCommand(Command* command) { delete command; }
 
+Command* KestraneController::PostCommand(Command* command) {
+  // Read before the post: a replaying controller's clock is that of the
+  // next entry.
+  const uint32_t now = GetTotalTime();
+  const size_t recorded = GetHistory().size();
+  Command* posted = Controller::PostCommand(command);
+  if (GetHistory().size() != recorded) history_clock_.push_back(now);
+  return posted;
+}
+
 // --- Game lifetime ------------------------------------------------------------
 
 bool KestraneController::OpenGame(const std::string& path, bool as_new_game) {

@@ -97,6 +97,9 @@ class KestraneController : public Controller, public IStateMachineListener {
   // may override it; the base deletes, which also keeps the teardown in the
   // destructor safe (no pure call once the derived part is gone).
   void DisposeCommand(Command* command) override;
+  // Queues the command as the base does and notes the game time of each
+  // one the history records.
+  Command* PostCommand(Command* command) override;
 
   // --- States ----------------------------------------------------------------
   // A new state of that number bound to this controller and its machine;
@@ -114,7 +117,12 @@ class KestraneController : public Controller, public IStateMachineListener {
   // --- Accessors ---------------------------------------------------------------
   GameModel* GetModel() const { return model_.get(); }
   StateMachine* GetStateMachine() const { return state_machine_.get(); }
-  uint32_t GetTotalTime() const { return total_time_; }
+  // The game time the rules read (the timed outcomes): the milliseconds
+  // passed to Update. A controller replaying another run of the same game
+  // reads that run's clock instead, so that its outcomes fall the same.
+  virtual uint32_t GetTotalTime() const { return total_time_; }
+  // The game time at which each entry of the history was posted.
+  const std::vector<uint32_t>& GetHistoryClock() const { return history_clock_; }
   uint32_t GetLastDelta() const { return last_delta_; }
   bool IsLoaded() const { return loaded_; }
   bool GetInitialRoll() const { return initial_roll_; }
@@ -196,6 +204,7 @@ class KestraneController : public Controller, public IStateMachineListener {
   CheckpointFile checkpoint_file_;
   uint32_t total_time_ = 0;
   uint32_t last_delta_ = 0;
+  std::vector<uint32_t> history_clock_;
   bool loaded_ = false;
   bool initial_roll_ = true;
   bool turn_flow_ = false;

@@ -4,7 +4,10 @@
 // fakes: a few thousand 16 ms frames run every presenter's computer phases
 // (and the human phases of the commands that have no others) through their
 // view calls. A run is cut off after a fixed number of frames and of
-// wall-clock time, so that a game that never ends is no hang.
+// wall-clock time, so that a game that never ends is no hang. Building the
+// screen costs about a second under the sanitizers: one screen serves many
+// inputs, each attached to it as the next game, and is built afresh now
+// and then, since the controller keeps every game's history.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +28,9 @@ namespace {
 
 constexpr int kFrames = 3000;
 constexpr uint32_t kFrameMs = 16;
-constexpr auto kTimeCap = std::chrono::seconds(3);
+constexpr auto kTimeCap = std::chrono::milliseconds(300);
+// Inputs one screen and its game object serve before they are built anew.
+constexpr int kInputsPerScreen = 64;
 
 }  // namespace
 
@@ -44,14 +49,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (player->GetAI() == nullptr) player->CreateAI();
   }
 
-  ScreenSystem system;
-  GameWindow* screen = system.Build(std::move(model), true);
-  if (screen == nullptr) return 0;
+  static ScreenSystem* system = new ScreenSystem();
+  static GameWindow* screen = nullptr;
+  static int served = 0;
+  // The views outlive every screen that points at them.
+  static RecordingViews* views = new RecordingViews(nullptr);
+  static RecordingTurnViews* turn_views = new RecordingTurnViews(nullptr);
+  if (screen != nullptr && served == kInputsPerScreen) {
+    system->Discard();
+    screen = nullptr;
+  }
+  if (screen == nullptr) {
+    served = 0;
+    screen = system->Build(std::move(model), true);
+    if (screen == nullptr) {
+      system->Discard();
+      return 0;
+    }
+  } else {
+    KestraneGame::Instance()->GetController()->SetModel(std::move(model), true);
+  }
+  ++served;
   screen->AttachController();
-  RecordingViews views(nullptr);
-  RecordingTurnViews turn_views(nullptr);
-  views.FillIn(screen->GetViews());
-  turn_views.FillIn(screen->GetViews());
+  views->FillIn(screen->GetViews());
+  turn_views->FillIn(screen->GetViews());
   QMGameController* controller = screen->GetController();
   controller->Start();
   const auto deadline = std::chrono::steady_clock::now() + kTimeCap;

@@ -137,7 +137,21 @@ TEST_F(FontCacheTest, NamesFallBackToTheDefaultFileThenTheBuiltInFont) {
   std::vector<uint8_t> square = MakeFontImage(SquareFont());
   AddMemoryFile("fonts/square.mvec", std::string(square.begin(), square.end()));
   EXPECT_EQ(FindFont("fonts/square.mvec")->GetGlyphCount(), 4);
-  EXPECT_EQ(TFontCache::Instance().GetCount(), 4);
+  // The built-in font, the default file and the square: missing names
+  // share the fallback.
+  EXPECT_EQ(TFontCache::Instance().GetCount(), 3);
+}
+
+// Names that read no file, as any tag of a text may carry, all share the
+// fallback's one font: the cache does not grow with them.
+TEST_F(FontCacheTest, NamesWithoutAFileShareTheFallback) {
+  ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/fonts", "fonts/");
+  TVecFont* fallback = FindFont(kFallbackFontFile);
+  const int count = TFontCache::Instance().GetCount();
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(FindFont(TString::Format("no font %d", i)), fallback) << i;
+  }
+  EXPECT_EQ(TFontCache::Instance().GetCount(), count);
 }
 
 // The game's money marks: "{" is drawn as "M" and "}" as "K" in every font.

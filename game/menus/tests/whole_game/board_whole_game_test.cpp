@@ -1,14 +1,14 @@
 // A whole game of four computer players on the game screen with the real
-// board under the presenters, 16 ms a frame: the commands are the
-// simulator's (up to the first trade-unit spin, whose timed odds the longer
-// screen game reads differently), and at every turn's start each active player's token stands
+// board under the presenters, 16 ms a frame: the commands and the final
+// game are the simulator's replaying the screen's clock (the outcomes whose
+// odds depend on game time then fall the same in the longer screen game),
+// and at every turn's start each active player's token stands
 // on the cell the board gives for its position and each owned district's
 // tag place shows its owner's tag (and token), as a tileset told only that
 // owner shows it. The board and the presenters live in libraries that do
 // not know each other; the front end's tests link both.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -29,6 +29,7 @@
 #include "game/board/tiles/board_atlas.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/save_files.h"
+#include "game/presentation/tests/humanplay/screen_record.h"
 #include "game/presentation/views/tests/support/recording_turn_views.h"
 #include "game/rules/district.h"
 #include "gen_src/PlayerData.pb.h"
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr uint32_t kWholeGameSeed = 5;
+// Frames the screen's game may take before it counts as hung.
+constexpr uint64_t kBoardGameFrameLimit = 400000;
 
 class BoardWholeGameTest : public PresenterTest {
  protected:
@@ -116,8 +119,7 @@ TEST_F(BoardWholeGameTest, FourComputersPlayTheSimulatorsGameOnTheRealBoard) {
   setup.seed = kWholeGameSeed;
   setup.seats.assign(4, SeatKind::kComputer);
   setup.keep_history = true;
-  const SimulationResult simulated = RunSimulatedGame(setup);
-  ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
+  setup.keep_final_model = true;
 
   OpenGame(MakeSimulatedGame(setup), 4);
   turn_views_.FillIn(screen_->GetViews());
@@ -138,7 +140,7 @@ TEST_F(BoardWholeGameTest, FourComputersPlayTheSimulatorsGameOnTheRealBoard) {
   int mismatches = 0;
   int checked_owned = 0;
   uint64_t frames = 0;
-  while (controller_->GetRunState() == kRunRunning && frames < 8 * simulated.frames && mismatches < 10) {
+  while (controller_->GetRunState() == kRunRunning && frames < kBoardGameFrameLimit && mismatches < 10) {
     Frame();
     TPlatform::Instance()->GetTaskList()->Run(0);
     HearFrame();
@@ -152,20 +154,17 @@ TEST_F(BoardWholeGameTest, FourComputersPlayTheSimulatorsGameOnTheRealBoard) {
       checked_owned += CountOwned();
     }
   }
-  EXPECT_EQ(controller_->GetRunState(), kRunStopped);
+  ASSERT_EQ(controller_->GetRunState(), kRunStopped);
   EXPECT_GT(turns, 20);
   EXPECT_GT(checked_owned, 100) << "owned districts' tags checked";
-  // The trade-unit wheel's odds depend on the game's time, and the screen's
-  // game is longer by the presenters' animations: the two games may part
-  // there, and only there (as the presenters' own whole-game test has it).
-  const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
-                                    simulated.history.end());
-  if (parted.first != history.end() || parted.second != simulated.history.end()) {
-    ASSERT_TRUE(parted.first != history.end() && parted.second != simulated.history.end())
-        << "one game is a prefix of the other";
-    EXPECT_EQ(parted.first->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
-    EXPECT_EQ(parted.second->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
-  }
+
+  setup.replayed_clock = controller_->GetHistoryClock();
+  const SimulationResult simulated = RunSimulatedGame(setup);
+  ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
+  ASSERT_EQ(HistoryParting(history, simulated.history), "");
+  GameModelData expected;
+  ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
+  EXPECT_EQ(WithoutScreenMarks(*model_->GetData()).ShortDebugString(), WithoutScreenMarks(expected).ShortDebugString());
 }
 
 }  // namespace

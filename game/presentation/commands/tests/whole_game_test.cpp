@@ -1,8 +1,9 @@
 // Whole games of four computer players through the presenters and the
 // recording views, 16 ms a frame: the commands and the final game are the
 // simulator's (but for the log lines and the clocks, which only the screen
-// keeps), whatever frames the presenters take of their own, up to the first
-// trade-unit spin whose timed odds the longer screen game reads differently.
+// keeps), whatever frames the presenters take of their own. The screen's
+// game is longer by its animations, so the simulator replays its clock: the
+// outcomes whose odds depend on game time fall the same in both.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -20,8 +21,12 @@
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/views/tests/support/recording_turn_views.h"
 #include "game/presentation/save_files.h"
+#include "game/presentation/tests/humanplay/screen_record.h"
 
 namespace {
+
+// Frames a screen game may take before it counts as hung.
+constexpr uint64_t kWholeGameFrameLimit = 400000;
 
 // The record without what only the screen writes or counts: the log lines,
 // the clocks and the save stamp.
@@ -61,48 +66,64 @@ class WholeGameTest : public PresenterTest {
   std::optional<TempFolder> saves_;
 };
 
+// A seed's game and what it goes through, so that the comparison covers
+// it: the marks are history entries' starts.
+struct WholeGameCase {
+  uint32_t seed;
+  std::vector<const char*> marks;
+};
+
+void PrintTo(const WholeGameCase& game, std::ostream* out) { *out << "seed " << game.seed; }
+
 // One test a seed, so that the seeds run side by side in the test shards.
-class WholeGameSeedTest : public WholeGameTest, public ::testing::WithParamInterface<uint32_t> {};
+class WholeGameSeedTest : public WholeGameTest, public ::testing::WithParamInterface<WholeGameCase> {};
 
 TEST_P(WholeGameSeedTest, FourComputersPlayTheSimulatorsGame) {
-  const uint32_t seed = GetParam();
   SimulationSetup setup;
-  setup.seed = seed;
+  setup.seed = GetParam().seed;
   setup.seats.assign(4, SeatKind::kComputer);
   setup.keep_history = true;
   setup.keep_final_model = true;
-  const SimulationResult simulated = RunSimulatedGame(setup);
-  ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
 
   ASSERT_NO_FATAL_FAILURE(PlayOnScreen(MakeSimulatedGame(setup)));
   uint64_t frames = 0;
-  while (controller_->GetRunState() == kRunRunning && frames < 8 * simulated.frames) {
+  while (controller_->GetRunState() == kRunRunning && frames < kWholeGameFrameLimit) {
     ScreenFrame();
     ++frames;
   }
-  EXPECT_EQ(controller_->GetRunState(), kRunStopped);
-  EXPECT_GT(frames, simulated.frames) << "the presenters take frames of their own";
+  ASSERT_EQ(controller_->GetRunState(), kRunStopped);
   EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
   EXPECT_TRUE(std::filesystem::exists(saves_->Path() + "/" + kQuickSaveFile)) << "the checkpoints saved the game";
-  // The trade-unit wheel's odds depend on the game's time, and the screen's
-  // game is longer by the presenters' animations: the two games may part
-  // there, and only there.
+
+  setup.replayed_clock = controller_->GetHistoryClock();
+  const SimulationResult simulated = RunSimulatedGame(setup);
+  ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
+  EXPECT_GT(frames, simulated.frames) << "the presenters take frames of their own";
   const std::vector<std::string>& history = controller_->GetHistory();
-  const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
-                                    simulated.history.end());
-  if (parted.first != history.end() || parted.second != simulated.history.end()) {
-    ASSERT_TRUE(parted.first != history.end() && parted.second != simulated.history.end())
-        << "one game is a prefix of the other";
-    EXPECT_EQ(parted.first->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
-    EXPECT_EQ(parted.second->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
-    return;
+  ASSERT_EQ(HistoryParting(history, simulated.history), "");
+  EXPECT_EQ(simulated.history_clock, controller_->GetHistoryClock()) << "the replayed clock";
+  for (const char* mark : GetParam().marks) {
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(),
+                            [mark](const std::string& line) { return line.rfind(mark, 0) == 0; }))
+        << mark;
   }
   GameModelData expected;
   ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
   EXPECT_EQ(Comparable(*model_->GetData()).ShortDebugString(), Comparable(expected).ShortDebugString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeGameSeedTest, ::testing::Values(5u, 11u, 23u));
+// Each game to its end: the building die's timed odds, mortgages, the
+// bankruptcies and the results. Computer players alone neither trade
+// nor leave a district to auction: the human seat's games have those.
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, WholeGameSeedTest,
+    ::testing::Values(WholeGameCase{5, {"TRADING_UNIT_COMMAND", "MORTGAGE_COMMAND", "DESACTIVATE_PLAYERS_COMMAND",
+                                        "ENDGAME_COMMAND"}},
+                      WholeGameCase{11, {"TRADING_UNIT_COMMAND", "MORTGAGE_COMMAND", "DESACTIVATE_PLAYERS_COMMAND",
+                                         "ENDGAME_COMMAND"}},
+                      WholeGameCase{23, {"TRADING_UNIT_COMMAND", "MORTGAGE_COMMAND", "DESACTIVATE_PLAYERS_COMMAND",
+                                         "ENDGAME_COMMAND"}}),
+    [](const ::testing::TestParamInfo<WholeGameCase>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 // The players' play time as adding each frame's time to the players active
 // at its start gives it, whatever frames the controller leaves it unsettled:
@@ -120,7 +141,7 @@ TEST_F(WholeGameTest, PlayTimeIsEveryActiveFramesTimeInSavesAndAtTheEnd) {
   const std::string save_path = saves_->Path() + "/waiting";
   int waiting_saves = 0;
   uint64_t deferred_frames = 0;
-  for (uint64_t frame = 0; controller_->GetRunState() == kRunRunning && frame < 400000; ++frame) {
+  for (uint64_t frame = 0; controller_->GetRunState() == kRunRunning && frame < kWholeGameFrameLimit; ++frame) {
     std::vector<bool> active;
     for (int i = 0; i < model_->GetPlayerCount(); ++i) active.push_back(P(i)->IsActive());
     const uint32_t clock_before = controller_->GetTotalTime();

@@ -4,7 +4,9 @@
 // draws, with the same seed, by clicking the windows and pressing the
 // auction's seat key; the game's command history and its record at the end
 // (less the log lines, the clocks and the achievements) are then the
-// simulator's for `--policies random,ai,ai,ai --max-turns T`.
+// simulator's for `--policies random,ai,ai,ai --max-turns T`, replaying the
+// screen's clock (the outcomes whose odds depend on game time then fall the
+// same in the longer screen game).
 //
 // Each seed's game is played to its end, each seed a test of its own so
 // that CTest's shares run them side by side; the sanitized build cuts them
@@ -91,10 +93,16 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   // The simulator gets the same cap.
   const char* seed_text = std::getenv("KESTRANE_HUMANPLAY_SEED");
   const char* turns_text = std::getenv("KESTRANE_HUMANPLAY_TURNS");
-  const SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : GetParam().seed,
-                                      turns_text ? std::atoi(turns_text) : kSanitizedBuild ? 20 : 0);
-  const SimulationResult simulated = RunSimulatedGame(setup);
-  ASSERT_NE(simulated.end, SimulationResult::End::kHung);
+  SimulationSetup setup = Setup(seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : GetParam().seed,
+                                turns_text ? std::atoi(turns_text) : kSanitizedBuild ? 20 : 0);
+  // A capped game: the screen plays as many commands as the simulator's
+  // game to the cap.
+  size_t capped_commands = 0;
+  if (setup.max_turns > 0) {
+    const SimulationResult unreplayed = RunSimulatedGame(setup);
+    ASSERT_NE(unreplayed.end, SimulationResult::End::kHung);
+    capped_commands = unreplayed.history.size();
+  }
 
   const TempFolder saves(SaveFolderBase());
   GameWindow* screen = PlayLongGame(MakeSimulatedGame(setup), saves);
@@ -119,7 +127,7 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   int idle = 0;
   size_t recorded = 0;
   while (controller->GetRunState() == kRunRunning && idle < kIdleLimit && player.GetFault().empty() &&
-         (setup.max_turns == 0 || controller->GetHistory().size() < simulated.history.size())) {
+         (setup.max_turns == 0 || controller->GetHistory().size() < capped_commands)) {
     player.BeforeFrame();
     PlayFrame();
     player.AfterFrame();
@@ -149,13 +157,11 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
     }
   } print_actions{player};
 
-  // The trade-unit wheel's odds depend on the game's time, which the
-  // screen's animations and the player's clicks lengthen: the two games may
-  // part there, and only there.
+  // The simulator's game, on the screen's clock.
   const std::vector<std::string>& history = controller->GetHistory();
-  const auto parted = std::mismatch(history.begin(), history.end(), simulated.history.begin(),
-                                    simulated.history.end());
-  const bool whole = parted.first == history.end() && parted.second == simulated.history.end();
+  setup.replayed_clock = controller->GetHistoryClock();
+  const SimulationResult simulated = RunSimulatedGame(setup);
+  ASSERT_NE(simulated.end, SimulationResult::End::kHung);
   if (const char* dump = std::getenv("KESTRANE_HUMANPLAY_DUMP")) {
     std::ofstream screen_out(std::string(dump) + ".screen"), simulated_out(std::string(dump) + ".simulated");
     for (const std::string& line : history) screen_out << line << "\n";
@@ -166,27 +172,15 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   if (setup.max_turns > 0) {
     // Capped: the screen stopped once it had as many commands.
     ASSERT_GE(history.size(), simulated.history.size());
-    EXPECT_TRUE(parted.second == simulated.history.end() ||
-                parted.second->rfind("TRADING_UNIT_COMMAND", 0) == 0)
-        << "parted at " << (parted.second - simulated.history.begin()) << ": " << *parted.first << " / "
-        << *parted.second;
-    if (parted.second != simulated.history.end() || history.size() != simulated.history.size()) return;
-    // The same commands applied: the same game.
-    GameModelData expected;
-    ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
-    EXPECT_EQ(WithoutScreenMarks(*controller->GetModel()->GetData()).ShortDebugString(),
-              WithoutScreenMarks(expected).ShortDebugString());
-    return;
+    const std::vector<std::string> head(history.begin(),
+                                        history.begin() + static_cast<std::ptrdiff_t>(simulated.history.size()));
+    ASSERT_EQ(HistoryParting(head, simulated.history), "");
+    if (history.size() != simulated.history.size()) return;
+  } else {
+    ASSERT_EQ(HistoryParting(history, simulated.history), "");
+    EXPECT_EQ(controller->GetRunState(), kRunStopped);
   }
-  if (!whole) {
-    ASSERT_TRUE(parted.first != history.end() && parted.second != simulated.history.end())
-        << "one game is a prefix of the other: " << history.size() << " / " << simulated.history.size();
-    EXPECT_EQ(parted.first->rfind("TRADING_UNIT_COMMAND", 0), 0u)
-        << "parted at " << (parted.first - history.begin()) << ": " << *parted.first << " / " << *parted.second;
-    EXPECT_EQ(parted.second->rfind("TRADING_UNIT_COMMAND", 0), 0u) << *parted.first << " / " << *parted.second;
-    return;
-  }
-  EXPECT_EQ(controller->GetRunState(), kRunStopped);
+  // The same commands applied: the same game.
   GameModelData expected;
   ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
   EXPECT_EQ(WithoutScreenMarks(*controller->GetModel()->GetData()).ShortDebugString(),

@@ -1,6 +1,10 @@
 #pragma once
-// What the human seat's whole-game tests compare of a game's record, and
+// What the whole-game tests compare of a game's record and history, and
 // how long they let it run.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -18,6 +22,16 @@ inline GameModelData WithoutScreenMarks(const GameModelData& data) {
     player.clear_new_achivements();
   }
   return copy;
+}
+
+// Where two command histories part: empty when they are the same, else the
+// index and the two entries there ("(end)" past the end of one).
+inline std::string HistoryParting(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  const auto parted = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (parted.first == a.end() && parted.second == b.end()) return "";
+  return "parted at " + std::to_string(parted.first - a.begin()) + " of " + std::to_string(a.size()) + " / " +
+         std::to_string(b.size()) + ": " + (parted.first == a.end() ? std::string("(end)") : *parted.first) +
+         " / " + (parted.second == b.end() ? std::string("(end)") : *parted.second);
 }
 
 // The sanitized build, whose frames cost many times more: shorter games.

@@ -2,6 +2,7 @@
 // and a whole game played twice from one seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -296,6 +297,37 @@ TEST(HeadlessControllerTest, SameSeedPlaysTheSameGame) {
   const std::vector<std::string> first = play(99);
   EXPECT_GT(first.size(), 20u) << "the game got going";
   EXPECT_EQ(play(99), first);
+}
+
+// Each recorded command notes the game time of its post. A controller
+// given another run's clock reads, before each post, the time of the entry
+// about to be recorded, and notes that.
+TEST(HeadlessControllerTest, TheHistoryClockIsEachPostsTimeOrTheReplayedOne) {
+  ScriptedChoicePolicy policy;
+  HeadlessController controller(&policy);
+  controller.SetModel(MakeFlowGame(3, {}, 99), false);
+  controller.Start();
+  controller.RunFrames(100);
+  const std::vector<uint32_t>& clock = controller.GetHistoryClock();
+  ASSERT_EQ(clock.size(), controller.GetHistory().size());
+  ASSERT_GT(clock.size(), 20u);
+  EXPECT_TRUE(std::is_sorted(clock.begin(), clock.end()));
+  EXPECT_GT(clock.back(), clock.front()) << "the posts span frames";
+  EXPECT_LE(clock.back(), controller.GetTotalTime());
+
+  std::vector<uint32_t> replayed;
+  for (size_t i = 0; i < clock.size() / 2; ++i) replayed.push_back(1000000 + 7 * static_cast<uint32_t>(i));
+  ScriptedChoicePolicy replaying_policy;
+  HeadlessController replaying(&replaying_policy);
+  replaying.SetReplayedClock(replayed);
+  replaying.SetModel(MakeFlowGame(3, {}, 99), false);
+  replaying.Start();
+  replaying.RunFrames(100);
+  const std::vector<uint32_t>& noted = replaying.GetHistoryClock();
+  ASSERT_GT(noted.size(), replayed.size());
+  EXPECT_EQ(std::vector<uint32_t>(noted.begin(), noted.begin() + static_cast<std::ptrdiff_t>(replayed.size())),
+            replayed);
+  EXPECT_EQ(replaying.GetTotalTime(), replayed.back()) << "past the replayed game's end, its last time";
 }
 
 }  // namespace

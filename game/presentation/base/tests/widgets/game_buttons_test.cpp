@@ -169,6 +169,11 @@ TEST_F(GameButtonTest, ExtraLabelsAreDestroyed) {
   manager_->HandleEvent(Event(kEventIdle));
   EXPECT_TRUE(older_gone);
   EXPECT_FALSE(newer_gone);
+  // The label left notes its end in this body's flag: it goes here, not
+  // with the fixture once the flag is gone.
+  root_->RemoveChild(button);
+  delete button;
+  EXPECT_TRUE(newer_gone);
 }
 
 TEST_F(GameButtonTest, TheSharedTooltipForgetsAWindowThatGoes) {
