@@ -201,10 +201,10 @@ bool BuildDealDriver::NearestPlace(const GameModel& model, int district_id, cons
 bool BuildDealDriver::CellPoint(const CityCell& cell, TVec2* point) const {
   BoardViewInterface* board = screen_->GetBoard();
   if (board == nullptr) return false;
-  // The board's point of the cell, else the middle of its corners.
+  // The middle of the cell's corners, else the board's point of the cell.
   const TVec2 corner = board->DistrictCellToScreen(cell.x, cell.y);
   const TVec2 far = board->DistrictCellToScreen(cell.x + 1, cell.y + 1);
-  for (const TVec2& candidate : {corner, TVec2((corner.x + far.x) / 2, (corner.y + far.y) / 2)}) {
+  for (const TVec2& candidate : {TVec2((corner.x + far.x) / 2, (corner.y + far.y) / 2), corner}) {
     const CityCell back = board->WorldToDistrictCell(board->ScreenToWorld(candidate));
     if (back.x == cell.x && back.y == cell.y) {
       *point = candidate;

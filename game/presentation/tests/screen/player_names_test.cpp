@@ -1,6 +1,7 @@
 // A player's name is shown as it was typed on every in-game text that
 // carries it: a leading "%" names no label of the string table, markup in
-// it opens no tag, and a long name is kept whole.
+// it opens no tag, and a long name is kept whole or, where its box holds one
+// line only, ends in "…".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "game/windows/achievement_popup.h"
 #include "game/windows/deal/deal_dialog.h"
 #include "game/windows/deal/deal_interface_window.h"
+#include "game/windows/fitted_name.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {
@@ -25,9 +27,20 @@ namespace {
 class PlayerNamesTest : public GameScreenTest {
  protected:
   GameModel* Model() { return KestraneGame::Instance()->GetController()->GetModel(); }
+  static TText* TextOf(TWindow* root, const char* name) {
+    return root ? dynamic_cast<TText*>(root->FindChild(name, -1)) : nullptr;
+  }
   static std::string LabelOf(TWindow* root, const char* name) {
-    auto* text = root ? dynamic_cast<TText*>(root->FindChild(name, -1)) : nullptr;
+    TText* text = TextOf(root, name);
     return text ? text->GetLabel().CStr() : "<missing " + std::string(name) + ">";
+  }
+  // What a one-line name plate shows of the name: all of it, or its start
+  // and "…".
+  static std::string FittedIn(TWindow* root, const char* name, const char* typed) {
+    TText* text = TextOf(root, name);
+    if (!text || !text->GetLayout()) return "<missing " + std::string(name) + ">";
+    return FittedNameLabel(typed, text->GetWidth(), text->GetLayout()->GetFont(), text->GetLayout()->GetFontSize())
+        .CStr();
   }
 };
 
@@ -69,7 +82,8 @@ TEST_F(PlayerNamesTest, EveryInGameTextShowsTheNameAsTyped) {
         {"first player", PresenterFrame::Text("ui.ingame.playerstarts", TString(upper.c_str())).CStr(), upper},
         {"auction result", LabelOf(screen->GetModalParent(), "auctionwin_text"), shown},
         {"achievement", LabelOf(popup, "player_name"), shown},
-        {"deal side", LabelOf(deal->GetPanel(DealInterfaceWindow::kLeft), "player_name_text"), shown},
+        {"deal side", LabelOf(deal->GetPanel(DealInterfaceWindow::kLeft), "player_name_text"),
+         FittedIn(deal->GetPanel(DealInterfaceWindow::kLeft), "player_name_text", typed)},
         {"spending confirmation", LabelOf(dialog, "Txt_Dialog_Title"), shown},
     };
     for (const Shown& t : texts) {
