@@ -57,7 +57,7 @@ constexpr const char* kCaptions[] = {"personality_text", "wealth_text", "plannin
 PlayerProfileManager& EditorProfiles() { return KestraneGame::Instance()->GetProfiles(); }
 
 const TString& NamePrompt() {
-  static const TString prompt = menus::MenuString("enternameprompt");
+  static const TString prompt = LocalText("enternameprompt");
   return prompt;
 }
 
@@ -105,10 +105,10 @@ void ComputerProfileMenu::Init(TWindowStyle* style) {
 void ComputerProfileMenu::PostInit(TWindowStyle* style) {
   for (int i = 0; i < kCombos; ++i) {
     TWindow* combo = FindChild(kComboWindows[i].window, -1);
-    combos_[i] = combo ? menus::OptionalChild<StrategyDropDown>(combo, "StrategyDropDown") : nullptr;
+    combos_[i] = combo ? FindTyped<StrategyDropDown>(combo, "StrategyDropDown") : nullptr;
     if (!combos_[i]) continue;
     std::vector<std::string> texts;
-    for (const char* key : kComboWindows[i].keys) texts.emplace_back(menus::MenuString(key).CStr());
+    for (const char* key : kComboWindows[i].keys) texts.emplace_back(LocalText(key).CStr());
     combos_[i]->SetChoices(texts);
     for (int choice = 1; choice <= StrategyDropDown::kChoices; ++choice) {
       TWindow* button = combos_[i]->FindChild(TString::Format("choice%d_text", choice), -1);
@@ -192,10 +192,10 @@ void ComputerProfileMenu::ApplyEditability() {
   menus::SetShown(menus::AnyMenuChild(this, "readonly_cache"), !editable);
   AI* ai = ProfileAI();
   for (const char* caption : kCaptions) {
-    if (TText* text = menus::OptionalChild<TText>(this, caption)) text->SetColor(color);
+    if (TText* text = FindTyped<TText>(this, caption)) text->SetColor(color);
   }
   for (const Trait& trait : kTraitWindows) {
-    if (TText* text = menus::OptionalChild<TText>(this, TString::Format(trait.format, "text"))) text->SetColor(color);
+    if (TText* text = FindTyped<TText>(this, TString::Format(trait.format, "text"))) text->SetColor(color);
     menus::SetShown(menus::AnyMenuChild(this, TString::Format(trait.format, "btn")), editable);
     menus::SetShown(menus::AnyMenuChild(this, TString::Format(trait.format, "static")),
                     !editable && ai && ai->HasTrait(trait.bit));
@@ -203,7 +203,7 @@ void ComputerProfileMenu::ApplyEditability() {
   for (const Combo& combo : kComboWindows) {
     TWindow* window = menus::AnyMenuChild(this, combo.window);
     if (!window) continue;
-    if (TText* selected = menus::OptionalChild<TText>(window, "selected_text")) selected->SetColor(color);
+    if (TText* selected = FindTyped<TText>(window, "selected_text")) selected->SetColor(color);
     menus::SetShown(window->FindChild("combo_arrow", -1), editable);
     menus::SetShown(window->FindChild("combo_arrow_disabled", -1), !editable);
   }
@@ -221,10 +221,10 @@ void ComputerProfileMenu::ShowStatistics() {
   if (!data) return;
   const PlayerData::PersistentStats& stats = data->persistent_stats();
   auto count_line = [](const char* label, uint32_t value) {
-    return TString::Format("%s: %u\n", menus::MenuString(label).CStr(), value);
+    return TString::Format("%s: %u\n", LocalText(label).CStr(), value);
   };
   auto text_line = [](const char* label, const std::string& value, const char* end) {
-    return TString::Format("%s: %s%s", menus::MenuString(label).CStr(), value.c_str(), end);
+    return TString::Format("%s: %s%s", LocalText(label).CStr(), value.c_str(), end);
   };
   const TString text = count_line("profilestats.wins", stats.wins()) + count_line("profilestats.losses", stats.losses()) +
                        count_line("profilestats.ties", stats.ties()) +
@@ -240,7 +240,7 @@ bool ComputerProfileMenu::Update() {
   TWindow* cancel = FindChild("cancel_btn", -1);
   if (!cancel || !cancel->IsShown()) return true;
   // Every tick: looked up without a trace, the handlers report a missing one.
-  auto* field = menus::OptionalChild<TCustomTextEdit>(this, "profile_name");
+  auto* field = FindTyped<TCustomTextEdit>(this, "profile_name");
   const bool named = field && !field->GetLabel().IsEmpty() && field->GetLabel() != NamePrompt();
   menus::SetShown(FindChild("accept_btn", -1), named);
   menus::SetShown(FindChild("accept_static", -1), !named);
@@ -249,7 +249,7 @@ bool ComputerProfileMenu::Update() {
 
 bool ComputerProfileMenu::OnMouseDown(TPoint point) {
   (void)point;
-  menus::SetShown(menus::OptionalChild<AvatarSelectionDropDown>(this, "favored_token_popup"), false);
+  menus::SetShown(FindTyped<AvatarSelectionDropDown>(this, "favored_token_popup"), false);
   return false;
 }
 

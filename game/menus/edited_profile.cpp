@@ -44,7 +44,7 @@ bool IsNameTakenByAnother(const std::string& name, const Profile* own) {
   const std::string upper = UpperCaseName(name);
   // The set-up lists end in an entry of this name that makes a new profile:
   // a profile of that name could never be chosen.
-  if (upper == UpperCaseName(menus::MenuString("player.new").CStr())) return true;
+  if (upper == UpperCaseName(LocalText("player.new").CStr())) return true;
   for (const auto& profile : KestraneGame::Instance()->GetProfiles().GetProfiles()) {
     if (profile.get() != own && profile->GetPlayer() && profile->GetPlayer()->GetUpperCaseName() == upper) return true;
   }

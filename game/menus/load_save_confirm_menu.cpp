@@ -34,7 +34,7 @@ void QuitRunningGame() {
 }
 
 TString MoneyLine(const char* label, int32_t thousands) {
-  return TString::Format("%s: %s", menus::MenuString(label).CStr(), FormatMoney(thousands).c_str());
+  return TString::Format("%s: %s", LocalText(label).CStr(), FormatMoney(thousands).c_str());
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void LoadSaveConfirmMenu::Show() {
     const char* label = damaged                                   ? "ui.overwrite.confirmation.damaged"
                         : game->GetCurrentSlot() == confirm_slot_ ? "ui.overwrite.confirmation.previous"
                                                                   : "ui.overwrite.confirmation";
-    menus::SetText(menus::MenuChild<TText>(this, "overwrite.text"), menus::MenuString(label));
+    menus::SetText(menus::MenuChild<TText>(this, "overwrite.text"), LocalText(label));
   }
   MenuWindow::Show();
 }

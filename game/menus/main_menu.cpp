@@ -54,7 +54,7 @@ void TMainMenu::Show() {
 }
 
 void TMainMenu::ShowNotice(const char* label) {
-  menus::SetText(menus::MenuChild<TText>(this, "game_saved_text"), menus::MenuString(label));
+  menus::SetText(menus::MenuChild<TText>(this, "game_saved_text"), LocalText(label));
   menus::SetShown(menus::AnyMenuChild(this, "game_saved"), true);
   // Its full time from now.
   game_saved_ticks_ = 0;

@@ -1,7 +1,5 @@
 #include "game/menus/menu_lookup.h"
 
-#include "engine/foundation/platform.h"
-#include "engine/foundation/string_table.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
@@ -21,12 +19,6 @@ TWindow* AnyMenuChild(TWindow* root, const TString& name) {
   TWindow* window = root ? root->FindChild(name, -1) : nullptr;
   if (!window) TraceLog("ERROR: menu child \"%s\" is missing\n", name.CStr());
   return window;
-}
-
-TString MenuString(const char* label, const TString& arg1, const TString& arg2) {
-  TPlatform* platform = TPlatform::Instance();
-  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetString(label, arg1, arg2) : TString(label);
 }
 
 void SetShown(TWindow* window, bool shown) {

@@ -4,9 +4,11 @@
 // The layouts are data: a child a screen needs may be missing or of another
 // class. MenuChild answers null then and writes one "ERROR: " line to the
 // trace log, so a broken layout shows in the log rather than as a crash;
-// OptionalChild is for the controls a screen handles only when present.
+// FindTyped is for the controls a screen handles only when present.
 #include "engine/foundation/tstring.h"
 #include "engine/windows/window.h"
+#include "game/presentation/base/local_text.h"
+#include "game/presentation/base/typed_child.h"
 
 class TImage;
 class TText;
@@ -24,16 +26,6 @@ T* MenuChild(TWindow* root, const TString& name) {
 // Any window of that name, traced when missing.
 TWindow* AnyMenuChild(TWindow* root, const TString& name);
 
-// Null, silently, when missing or of another class.
-template <class T>
-T* OptionalChild(TWindow* root, const TString& name) {
-  TWindow* window = root ? root->FindChild(name, -1) : nullptr;
-  return window && window->IsKindOf(T::GetFactory()) ? static_cast<T*>(window) : nullptr;
-}
-
-// The string table's text of the label with up to two arguments; the label
-// itself without a table.
-TString MenuString(const char* label, const TString& arg1 = TString(), const TString& arg2 = TString());
 
 // Each does nothing for a null window.
 void SetShown(TWindow* window, bool shown);

@@ -73,23 +73,23 @@ void TOptionsMenu::PostInit(TWindowStyle* style) {
 }
 
 void TOptionsMenu::SetSlidersFromStore() {
-  if (TSlider* music = menus::OptionalChild<TSlider>(this, "mus.slider")) {
+  if (TSlider* music = FindTyped<TSlider>(this, "mus.slider")) {
     music->SetValue(static_cast<float>(StoredLevel(kMusicKey)) / kLevelScale, false);
   }
-  if (TSlider* effects = menus::OptionalChild<TSlider>(this, "sfx.slider")) {
+  if (TSlider* effects = FindTyped<TSlider>(this, "sfx.slider")) {
     effects->SetValue(static_cast<float>(StoredLevel(kSoundKey)) / kLevelScale, false);
   }
 }
 
 void TOptionsMenu::RefreshOptions() {
-  TButton* full_yes = menus::OptionalChild<TButton>(this, "fullscreen.yes");
-  TButton* full_no = menus::OptionalChild<TButton>(this, "fullscreen.no");
+  TButton* full_yes = FindTyped<TButton>(this, "fullscreen.yes");
+  TButton* full_no = FindTyped<TButton>(this, "fullscreen.no");
   if (full_yes && full_no) {
     AppServices* app = AppServices::Instance();
     (app && app->IsFullScreen() ? full_yes : full_no)->Press();
   }
-  TButton* advice_yes = menus::OptionalChild<TButton>(this, "advice.yes");
-  TButton* advice_no = menus::OptionalChild<TButton>(this, "advice.no");
+  TButton* advice_yes = FindTyped<TButton>(this, "advice.yes");
+  TButton* advice_no = FindTyped<TButton>(this, "advice.no");
   if (GameModel* model = RunningModel(); model && advice_yes && advice_no) {
     TButton* pressed = model->GetData()->use_advisor() ? advice_yes : advice_no;
     pressed->Press();
@@ -100,19 +100,19 @@ void TOptionsMenu::RefreshOptions() {
 
 void TOptionsMenu::OnSave() {
   PlaySound(kOkSound);
-  TButton* advice_yes = menus::OptionalChild<TButton>(this, "advice.yes");
-  TButton* advice_no = menus::OptionalChild<TButton>(this, "advice.no");
+  TButton* advice_yes = FindTyped<TButton>(this, "advice.yes");
+  TButton* advice_no = FindTyped<TButton>(this, "advice.no");
   if (GameModel* model = RunningModel(); model && advice_yes && advice_no) {
     const bool advice = advice_yes->IsToggledOn();
     model->GetData()->set_use_advisor(advice);
     GameWindow* screen = in_game_ ? GameWindow::GetCurrent() : nullptr;
     if (screen && screen->GetAdvisor()) screen->GetAdvisor()->SetEnabled(advice);
   }
-  if (TSlider* music = menus::OptionalChild<TSlider>(this, "mus.slider")) {
+  if (TSlider* music = FindTyped<TSlider>(this, "mus.slider")) {
     StoreLevel(kMusicKey, music->GetValue());
     SetGroupVolume(kMusicGroup, music);
   }
-  if (TSlider* effects = menus::OptionalChild<TSlider>(this, "sfx.slider")) {
+  if (TSlider* effects = FindTyped<TSlider>(this, "sfx.slider")) {
     StoreLevel(kSoundKey, effects->GetValue());
     SetGroupVolume(kEffectsGroup, effects);
   }
@@ -137,8 +137,8 @@ bool TOptionsMenu::Update() {
     if (TWindowManager* manager = GetWindowManager()) manager->Invalidate();
   }
   if (IsShown()) {
-    SetGroupVolume(kMusicGroup, menus::OptionalChild<TSlider>(this, "mus.slider"));
-    SetGroupVolume(kEffectsGroup, menus::OptionalChild<TSlider>(this, "sfx.slider"));
+    SetGroupVolume(kMusicGroup, FindTyped<TSlider>(this, "mus.slider"));
+    SetGroupVolume(kEffectsGroup, FindTyped<TSlider>(this, "sfx.slider"));
   }
   return true;
 }

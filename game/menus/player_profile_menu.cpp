@@ -44,7 +44,7 @@ ProfileHandOver* SetupHandOver(MenuRoot* root) {
 
 // The prompt, read once for the rest of the program.
 const TString& Prompt() {
-  static const TString prompt = menus::MenuString("enternameprompt");
+  static const TString prompt = LocalText("enternameprompt");
   return prompt;
 }
 
@@ -157,10 +157,10 @@ bool PlayerProfileMenu::IsFirstAfterDamagedProfiles() {
 
 void PlayerProfileMenu::RefreshStats() {
   if (mode_ != kExistingProfile) {
-    TString tutorial = menus::MenuString("firstprofile.tuto.1") + "\n" + menus::MenuString("firstprofile.tuto.2");
+    TString tutorial = LocalText("firstprofile.tuto.1") + "\n" + LocalText("firstprofile.tuto.2");
     if (IsFirstAfterDamagedProfiles()) {
       const std::string& kept = KestraneGame::Instance()->GetProfilesSetAside();
-      tutorial = menus::MenuString("firstprofile.damaged", EscapeMarkup(TString(kept.c_str()))) + "\n" + tutorial;
+      tutorial = LocalText("firstprofile.damaged", EscapeMarkup(TString(kept.c_str()))) + "\n" + tutorial;
     }
     menus::SetText(menus::MenuChild<TText>(this, "profile_tutorial"), tutorial);
     return;
@@ -181,7 +181,7 @@ void PlayerProfileMenu::RefreshStats() {
   };
   for (const CountLine& line : counts) {
     menus::SetText(menus::MenuChild<TText>(this, line.text),
-                   TString::Format("%s: %u", menus::MenuString(line.label).CStr(), line.value));
+                   TString::Format("%s: %u", LocalText(line.label).CStr(), line.value));
   }
   struct TextLine {
     const char* label;
@@ -197,14 +197,14 @@ void PlayerProfileMenu::RefreshStats() {
   };
   for (const TextLine& line : texts) {
     menus::SetText(menus::MenuChild<TText>(this, line.text),
-                   TString::Format("%s: %s", menus::MenuString(line.label).CStr(), line.value.c_str()));
+                   TString::Format("%s: %s", LocalText(line.label).CStr(), line.value.c_str()));
   }
 }
 
 bool PlayerProfileMenu::Update() {
   if (!IsShown()) return true;
   // Every tick: looked up without a trace, the handlers report a missing one.
-  auto* field = menus::OptionalChild<TCustomTextEdit>(this, TString::Format("%d_profile_name", mode_));
+  auto* field = FindTyped<TCustomTextEdit>(this, TString::Format("%d_profile_name", mode_));
   const bool named = field && !field->GetLabel().IsEmpty() && field->GetLabel() != Prompt();
   menus::SetShown(FindChild(TString::Format("%d_accept_btn", mode_), -1), named);
   return true;

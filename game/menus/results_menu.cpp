@@ -110,14 +110,14 @@ void TResultsMenu::Show() {
     const int row = static_cast<int>(index) + 1;
     const Player* player = model->GetPlayer(order[index]);
     menus::SetText(player_name_texts_[index], Escaped(player->GetName()));
-    menus::SetText(net_worth_texts_[index], player->IsActive() ? menus::MenuString("result.networth",
+    menus::SetText(net_worth_texts_[index], player->IsActive() ? LocalText("result.networth",
                                                                                    FormatMoney(player->GetWorth()).c_str())
-                                                               : menus::MenuString("result.bankrupted"));
+                                                               : LocalText("result.bankrupted"));
     menus::ShowOwnedDistricts(this, row, *player);
     if (!player->IsComputer() && AchievementManager::HasNewAchievements(player)) {
       menus::SetShown(menus::AnyMenuChild(this, TString::Format("fx_new%.2d", row)), true);
       TText* mark = menus::MenuChild<TText>(this, TString::Format("txt_achievement%.2d", row));
-      menus::SetText(mark, menus::MenuString("achievement"));
+      menus::SetText(mark, LocalText("achievement"));
       menus::SetShown(mark, true);
     }
     menus::ShowPanelImages(this, row, order[index], static_cast<int>(player->GetData()->mover_type()));
@@ -133,11 +133,11 @@ void TResultsMenu::Show() {
 
 void TResultsMenu::FillRecords(const GameModel& model) {
   menus::SetText(menus::MenuChild<TText>(this, "txt.playtime"),
-                 menus::MenuString("playtime", FormatPlayTime(model.GetData()->game_timer()).c_str()));
+                 LocalText("playtime", FormatPlayTime(model.GetData()->game_timer()).c_str()));
   const GameStats* stats = model.GetStats();
   if (!stats) return;
   menus::SetText(menus::MenuChild<TText>(this, "biggest.rent"),
-                 TString::Format("%s: %s", menus::MenuString("rentpaid").CStr(),
+                 TString::Format("%s: %s", LocalText("rentpaid").CStr(),
                                  FormatMoney(static_cast<int32_t>(stats->GetBiggestRentPaid())).c_str()));
   const uint32_t investor_seat = stats->GetBiggestInvestor();
   const Player* investor = investor_seat < static_cast<uint32_t>(model.GetPlayerCount())
@@ -146,11 +146,11 @@ void TResultsMenu::FillRecords(const GameModel& model) {
   // The seat is the first one when nobody invested: no name then.
   if (investor && investor->GetData()->volatile_stats().money_invested() == 0) investor = nullptr;
   menus::SetText(menus::MenuChild<TText>(this, "biggest.investor"),
-                 investor ? TString::Format("%s: %s", menus::MenuString("investor").CStr(),
+                 investor ? TString::Format("%s: %s", LocalText("investor").CStr(),
                                             Escaped(investor->GetName()).CStr())
-                          : menus::MenuString("investor"));
+                          : LocalText("investor"));
   menus::SetText(menus::MenuChild<TText>(this, "biggest.profitable"),
-                 TString::Format("%s:", menus::MenuString("mostprofitable").CStr()));
+                 TString::Format("%s:", LocalText("mostprofitable").CStr()));
   const int group = stats->GetMostProfitableGroup();
   menus::SetPicture(menus::MenuChild<TImage>(this, "biggest.profitable.img"),
                     group >= 0 ? TString::Format("menu/ico_%s", menus::ColorGroupName(group)) : TString());

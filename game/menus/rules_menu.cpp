@@ -53,8 +53,8 @@ void TRulesMenu::Show() {
 }
 
 void TRulesMenu::Draw() {
-  TText* page = menus::OptionalChild<TText>(this, "rules.text");
-  TSlider* slider = menus::OptionalChild<TSlider>(this, "rules.slider");
+  TText* page = FindTyped<TText>(this, "rules.text");
+  TSlider* slider = FindTyped<TSlider>(this, "rules.slider");
   if (page && slider) page->SetScrollPosition(slider->GetValue(), 0.0f);
 }
 
@@ -64,7 +64,7 @@ void TRulesMenu::Return() {
 }
 
 void TRulesMenu::Scroll(float step) {
-  TSlider* slider = menus::OptionalChild<TSlider>(this, "rules.slider");
+  TSlider* slider = FindTyped<TSlider>(this, "rules.slider");
   if (!slider) return;
   PlaySound(kScrollSound);
   slider->SetValue(slider->GetValue() + step, false);

@@ -70,7 +70,7 @@ bool SaveMenu::OnSaveSlot(int index) {
   SetGameSaved();
   if (!report.profiles_saved) {
     if (GameWindow* screen = GameWindow::GetCurrent()) {
-      screen->GetSaveNotice().Show(menus::MenuString("ui.ingame.profilesnotsaved"));
+      screen->GetSaveNotice().Show(LocalText("ui.ingame.profilesnotsaved"));
     }
   }
   return true;
@@ -78,7 +78,7 @@ bool SaveMenu::OnSaveSlot(int index) {
 
 void SaveMenu::ShowProblem(bool shown) {
   TText* problem = menus::MenuChild<TText>(this, kProblemText);
-  if (shown) menus::SetText(problem, menus::MenuString("menu.save.failed"));
+  if (shown) menus::SetText(problem, LocalText("menu.save.failed"));
   menus::SetShown(problem, shown);
 }
 

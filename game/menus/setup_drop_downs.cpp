@@ -13,7 +13,7 @@ constexpr int32_t kDropDownTickMs = 16;
 // profileCount - 5 (the new-profile entry then shows last).
 constexpr int kShownBeyondFirst = 5;
 
-TSlider* ListSlider(TWindow* list) { return menus::OptionalChild<TSlider>(list, "profile_slider"); }
+TSlider* ListSlider(TWindow* list) { return FindTyped<TSlider>(list, "profile_slider"); }
 
 }  // namespace
 

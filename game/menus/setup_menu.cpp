@@ -31,7 +31,7 @@ constexpr const char* kSelectorWindows[] = {
 bool IsEntry(int entry) { return entry >= 0 && entry < SetupMenu::kEntries; }
 
 const TString& NewProfileLabel() {
-  static const TString label = menus::MenuString("player.new");
+  static const TString label = LocalText("player.new");
   return label;
 }
 
@@ -42,7 +42,7 @@ TString ShownName(const std::string& name) { return EscapeMarkup(TString(name.c_
 
 void SetEntryImages(TButton* button, const std::array<std::shared_ptr<TTexture>, 3>& images) {
   for (int layer = 0; layer < 3; ++layer) {
-    if (TImage* image = menus::OptionalChild<TImage>(button, TString::Format("image%d", layer))) {
+    if (TImage* image = FindTyped<TImage>(button, TString::Format("image%d", layer))) {
       image->SetImage(images[layer], 1.0f);
     }
   }
@@ -92,7 +92,7 @@ void SetupMenu::PostInit(TWindowStyle* style) {
   for (int row = 1; row <= kRows; ++row) {
     for (int entry = 0; entry < kEntries; ++entry) {
       TWindow* button = FindChild(EntryName(row, entry), -1);
-      TText* label = button ? menus::OptionalChild<TText>(button, "label") : nullptr;
+      TText* label = button ? FindTyped<TText>(button, "label") : nullptr;
       if (!label) continue;
       label->SetPosition(label->GetRect().left + kEntryLabelShift, label->GetRect().top);
       if (label->GetLayout()) label->GetLayout()->SetFlags(kVAlignCenter);
@@ -101,14 +101,14 @@ void SetupMenu::PostInit(TWindowStyle* style) {
 }
 
 ProfileSelectionDropDown* SetupMenu::GetProfileChooser(int row) {
-  return IsRow(row) ? menus::OptionalChild<ProfileSelectionDropDown>(this, TString::Format("profilechooser_%d", row))
+  return IsRow(row) ? FindTyped<ProfileSelectionDropDown>(this, TString::Format("profilechooser_%d", row))
                     : nullptr;
 }
 
 void SetupMenu::HideProfileChooser(int row) { menus::SetShown(GetProfileChooser(row), false); }
 
 void SetupMenu::HideAvatarChooser(int row) {
-  menus::SetShown(menus::OptionalChild<AvatarSelectionDropDown>(this, TString::Format("avatarchooser_%d", row)), false);
+  menus::SetShown(FindTyped<AvatarSelectionDropDown>(this, TString::Format("avatarchooser_%d", row)), false);
 }
 
 std::string SetupMenu::GetRowProfileName(int row) { return IsRow(row) ? row_names_[row - 1] : std::string(); }
@@ -165,7 +165,7 @@ void SetupMenu::RefreshTokens() {
     for (int column = 1; column <= kTokenColumns; ++column) {
       menus::SetShown(FindChild(TString::Format("token_btn_%d_%d", row, column), -1), true);
       menus::SetShown(FindChild(TString::Format("underbutton_%d_%d", row, column), -1), false);
-      menus::SetPicture(menus::OptionalChild<TImage>(this, TString::Format("taken_%d_%d", row, column)), TString());
+      menus::SetPicture(FindTyped<TImage>(this, TString::Format("taken_%d_%d", row, column)), TString());
     }
   }
   for (int holder = 1; holder <= kRows; ++holder) {
@@ -178,7 +178,7 @@ void SetupMenu::RefreshTokens() {
       const int column = token + 1;
       menus::SetShown(FindChild(TString::Format("token_btn_%d_%d", row, column), -1), false);
       menus::SetShown(FindChild(TString::Format("underbutton_%d_%d", row, column), -1), true);
-      menus::SetPicture(menus::OptionalChild<TImage>(this, TString::Format("taken_%d_%d", row, column)),
+      menus::SetPicture(FindTyped<TImage>(this, TString::Format("taken_%d_%d", row, column)),
                         TString::Format("menu/btn_tframehighlight_0%d", holder));
     }
   }
@@ -204,7 +204,7 @@ void SetupMenu::RefreshProfileChoosers() {
       button->Hide();
       button->SetLabel(TString());
       SetEntryImages(button, entry_images_);
-      if (TText* label = menus::OptionalChild<TText>(button, "label")) label->SetAlpha(1.0f);
+      if (TText* label = FindTyped<TText>(button, "label")) label->SetAlpha(1.0f);
     }
   }
   const auto& profiles = KestraneGame::Instance()->GetProfiles().GetProfiles();
@@ -228,7 +228,7 @@ void SetupMenu::RefreshProfileChoosers() {
       TButton* button = menus::MenuChild<TButton>(this, EntryName(row, filled));
       TText* disabled = menus::MenuChild<TText>(this, EntryName(row, filled) + "_disabled");
       entry_names_[row - 1][filled] = name;
-      if (button) menus::SetFittedText(menus::OptionalChild<TText>(button, "label"), ShownName(name));
+      if (button) menus::SetFittedText(FindTyped<TText>(button, "label"), ShownName(name));
       menus::SetFittedText(disabled, ShownName(name));
       const bool available = type != kHuman || !IsProfileNameInOtherRow(name, row);
       menus::SetShown(button, available);
@@ -244,7 +244,7 @@ void SetupMenu::RefreshProfileChoosers() {
       menus::SetText(disabled, TString());
       if (button) {
         SetEntryImages(button, new_profile_images_);
-        if (TText* label = menus::OptionalChild<TText>(button, "label")) label->SetAlpha(0.0f);
+        if (TText* label = FindTyped<TText>(button, "label")) label->SetAlpha(0.0f);
         button->SetLabel(NewProfileLabel());
       }
     }
@@ -292,8 +292,8 @@ bool SetupMenu::Update() {
   menus::SetShown(FindChild("start", -1), !refusal);
   menus::SetShown(FindChild("start_disabled", -1), refusal);
   // The screen says why Start is not offered.
-  if (TText* why = menus::OptionalChild<TText>(this, "start_why")) {
-    menus::SetText(why, refusal ? menus::MenuString(refusal) : TString());
+  if (TText* why = FindTyped<TText>(this, "start_why")) {
+    menus::SetText(why, refusal ? LocalText(refusal) : TString());
   }
   return true;
 }
@@ -345,7 +345,7 @@ void SetupMenu::OnChooseAvatar(int row) {
   if (!IsRow(row)) return;
   CloseDropDowns(row);
   HideProfileChooser(row);
-  auto* chooser = menus::OptionalChild<AvatarSelectionDropDown>(this, TString::Format("avatarchooser_%d", row));
+  auto* chooser = FindTyped<AvatarSelectionDropDown>(this, TString::Format("avatarchooser_%d", row));
   if (chooser) menus::SetShown(chooser, !chooser->IsShown());
 }
 

@@ -72,14 +72,14 @@ void SetupMenu::Show() {
 }
 
 void SetupMenu::TurnOn(const char* name) {
-  if (TButton* button = menus::OptionalChild<TButton>(this, name)) button->SetToggleState(true);
+  if (TButton* button = FindTyped<TButton>(this, name)) button->SetToggleState(true);
 }
 
 void SetupMenu::TurnOn(const char* format, int value) { TurnOn(TString::Format(format, value).CStr()); }
 
 void SetupMenu::TurnOnType(int row, int type) {
   auto button_of = [&](int kind) {
-    return menus::OptionalChild<TButton>(this, TString::Format("player%d_type_selector_%d", row, kind));
+    return FindTyped<TButton>(this, TString::Format("player%d_type_selector_%d", row, kind));
   };
   // A layout without a row's none button makes it a computer row; without
   // a computer button, a human one.
@@ -94,7 +94,7 @@ void SetupMenu::RestoreFromSlot() {
   GameModel* model = SetupModel();
   const uint32_t length = model->GetTimedModeTimer() / kLengthStepMs;
   // A length the layout has no button for keeps the loaded mode.
-  if (TButton* button = menus::OptionalChild<TButton>(this, TString::Format("gamelength_%u", length))) {
+  if (TButton* button = FindTyped<TButton>(this, TString::Format("gamelength_%u", length))) {
     button->SetToggleState(true);
     OnSetGameLength(static_cast<int>(length));
   }

@@ -64,7 +64,7 @@ void RefreshSlotRows(TWindow* screen, SlotRowsKind kind) {
       }
       SetText(names, joined);
       SetLayoutFlags(names, players.size() == kFullTable ? kNamesTop : kNamesCentred);
-      SetText(time, MenuString("playtime", TString(FormatPlayTime(play_time).c_str())));
+      SetText(time, LocalText("playtime", TString(FormatPlayTime(play_time).c_str())));
       SetText(saved, EscapeMarkup(TString(stamp.c_str())));
       SetShown(empty_picture, false);
       SetShown(slot_button, true);
@@ -72,7 +72,7 @@ void RefreshSlotRows(TWindow* screen, SlotRowsKind kind) {
       if (slot_button) slot_button->SetMask(TTexture::Get("menu/buttonmask", 0));
     } else {
       SetLayoutFlags(names, kNamesCentred);
-      SetText(names, MenuString(damaged ? "savegame.damaged" : "savegame.empty"));
+      SetText(names, LocalText(damaged ? "savegame.damaged" : "savegame.empty"));
       SetShown(empty_picture, kind == SlotRowsKind::kLoad);
       SetShown(slot_button, kind == SlotRowsKind::kSave);
       if (slot_button) slot_button->SetMask(nullptr);

@@ -21,7 +21,7 @@ bool StrategyDropDown::IsPanelShown() {
 void StrategyDropDown::SetChoices(const std::vector<std::string>& texts) {
   choice_texts_ = texts;
   for (int i = 0; i < kChoices && i < static_cast<int>(texts.size()); ++i) {
-    if (TButton* button = menus::OptionalChild<TButton>(this, TString::Format("choice%d_text", i + 1))) {
+    if (TButton* button = FindTyped<TButton>(this, TString::Format("choice%d_text", i + 1))) {
       button->SetLabel(texts[i].c_str());
     }
   }
@@ -31,5 +31,5 @@ void StrategyDropDown::SetChoice(int index) {
   if (index < 0 || index >= static_cast<int>(choice_texts_.size())) index = 0;
   choice_ = index;
   if (choice_texts_.empty()) return;
-  menus::SetText(menus::OptionalChild<TText>(this, "selected_text"), choice_texts_[index].c_str());
+  menus::SetText(FindTyped<TText>(this, "selected_text"), choice_texts_[index].c_str());
 }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/foundation/platform.h"
-#include "engine/foundation/string_table.h"
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "entity/time_context.h"
+#include "game/presentation/base/local_text.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/typed_child.h"
 #include "game/presentation/window_script_state.h"
 
 namespace {
@@ -25,19 +25,6 @@ constexpr const char* kPortraitPictures[] = {
 };
 constexpr int32_t kPortraitKinds = static_cast<int32_t>(std::size(kPortraitPictures));
 static_assert(kPortraitKinds == Advisor::kPortraitCount1 + 1);
-
-TString LookUp(const TString& key) {
-  TPlatform* platform = TPlatform::Instance();
-  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetString(key) : key;
-}
-
-// The child of that name when it is of the class, else null.
-template <class W>
-W* FindChildOf(TWindow* parent, const char* name) {
-  TWindow* child = parent->FindChild(name, -1);
-  return child && child->IsKindOf(W::GetFactory()) ? static_cast<W*>(child) : nullptr;
-}
 
 TPoint LayoutPlace(const TWindow* window) {
   return window ? TPoint{window->GetRect().left, window->GetRect().top} : TPoint{};
@@ -79,9 +66,9 @@ TWindow* Advisor::Create() { return new Advisor(); }
 void Advisor::PostInit(TWindowStyle* style) {
   TWindow::PostInit(style);
   // The text windows are TText or one of its kinds; the arrows any window.
-  portrait_ = FindChildOf<TImage>(this, "advisor_panel");
-  text_ = FindChildOf<TText>(this, "advisor_text");
-  counter_ = FindChildOf<TText>(this, "advisor_counter");
+  portrait_ = FindTyped<TImage>(this, "advisor_panel");
+  text_ = FindTyped<TText>(this, "advisor_text");
+  counter_ = FindTyped<TText>(this, "advisor_counter");
   left_arrow_ = FindChild("advisor_leftarrow", -1);
   right_arrow_ = FindChild("advisor_rightarrow", -1);
   left_arrow_disabled_ = FindChild("advisor_leftarrow_disabled", -1);
@@ -104,7 +91,7 @@ bool Advisor::OnMouseDown(TPoint /*point*/) {
 // [SECTION] Messages
 // ---------------------------------------------------------------------------
 
-void Advisor::AddMessage(const TString& key) { messages_.push_back({LookUp(key), nullptr}); }
+void Advisor::AddMessage(const TString& key) { messages_.push_back({LocalText(key), nullptr}); }
 
 void Advisor::AddHint(HintManager::FirstTimeHint* hint) {
   if (!hint) return;
@@ -113,7 +100,7 @@ void Advisor::AddHint(HintManager::FirstTimeHint* hint) {
     return message.hint && message.hint->GetId() == hint->GetId();
   });
   if (listed) return;
-  messages_.push_back({LookUp(hint->GetKey()), hint});
+  messages_.push_back({LocalText(hint->GetKey()), hint});
   const int32_t now = KVTimeContext::Instance()->GetTotal();
   // The clock's total wraps: the difference is taken modulo 2^32.
   const auto since = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last_jump_));

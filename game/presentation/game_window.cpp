@@ -19,10 +19,12 @@
 #include "game/presentation/base/app_services.h"
 #include "game/presentation/base/asset_cache.h"
 #include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/local_text.h"
 #include "game/presentation/base/popup_buttons.h"
 #include "game/presentation/base/shown_name.h"
 #include "game/presentation/base/sound_bank.h"
 #include "game/presentation/base/tooltip_window.h"
+#include "game/presentation/base/typed_child.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/save_files.h"
@@ -111,19 +113,6 @@ constexpr Binding kBindings[] = {
     {"historylog_dialog", &HistoryDialog::Create},
     {"generic_dialog", &GenericDialog::Create},
 };
-
-template <class T>
-T* FindTyped(TWindow* root, const char* name) {
-  TWindow* window = root->FindChild(name, -1);
-  return window && window->IsKindOf(T::GetFactory()) ? static_cast<T*>(window) : nullptr;
-}
-
-// The argument stands as it is: a player's name may begin with "%".
-TString LocalString(const char* label, const TString& argument = TString()) {
-  TPlatform* platform = TPlatform::Instance();
-  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetStringOfValues(label, argument) : TString(kMissingString);
-}
 
 TickController* Ticks() { return KestraneGame::Instance()->GetTickController().get(); }
 
@@ -767,7 +756,7 @@ void GameWindow::ShowPlayerTurnText() {
   GameModel* model = Model();
   Player* player = model ? model->GetCurrentPlayer() : nullptr;
   if (!player || !player_turn_text_) return;
-  const TString text = LocalString("ui.ingame.playerturn", ShownUpperName(*player));
+  const TString text = LocalText("ui.ingame.playerturn", ShownUpperName(*player));
   player_turn_text_->SetLabel(TString("<outline color=\"333f3b\" size=\"3\">") + text + "</outline>");
   player_turn_text_->Show();
 }
@@ -796,8 +785,8 @@ bool GameWindow::ConfirmSpending(int32_t amount, Player* player) {
   if (amount <= worth && amount <= money) return false;
   if (views_.generic_dialog) {
     views_.generic_dialog->Setup(ShownName(*player),
-                                 LocalString(amount <= worth ? "negbal.money" : "negbal.worth"),
-                                 LocalString("common.ok.label"), LocalString("common.cancel.label"));
+                                 LocalText(amount <= worth ? "negbal.money" : "negbal.worth"),
+                                 LocalText("common.ok.label"), LocalText("common.cancel.label"));
   }
   return true;
 }

@@ -1,7 +1,5 @@
 #include "game/windows/window_parts.h"
 
-#include "engine/foundation/platform.h"
-#include "engine/foundation/string_table.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/modal_window.h"
 #include "game/presentation/base/log_message.h"
@@ -25,12 +23,6 @@ void SetWindowShown(TWindow* window, bool shown) {
   } else {
     window->Hide();
   }
-}
-
-TString LocalText(const char* label, const TString& argument, const TString& second, const TString& third) {
-  TPlatform* platform = TPlatform::Instance();
-  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetStringOfValues(label, argument, second, third) : TString(kMissingString);
 }
 
 GameScreen* FindGameScreen(TWindow* window) {

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/tstring.h"
 #include "engine/windows/window.h"
+#include "game/presentation/base/local_text.h"
 
 // The child of that name anywhere below the root; null, and traced with the
 // owner's name, when it is missing.
@@ -32,10 +33,6 @@ class GameScreen;
 // modal window), or null.
 GameScreen* FindGameScreen(TWindow* window);
 
-// The string table's text of the label with up to three arguments, each
-// shown as it stands (a player's name may begin with "%").
-TString LocalText(const char* label, const TString& argument = TString(), const TString& second = TString(),
-                  const TString& third = TString());
 // The label "common.money" of the amount (thousands): the game's money
 // text.
 TString MoneyLabel(int32_t thousands);
