@@ -120,7 +120,7 @@ void KestraneGame::MergeProfiles(GameModel* model) {
     data->set_setup_name(stored->GetData()->setup_name());
     // The character is the profile's (edited between games); what the
     // computer player remembers of this game stays the save's own.
-    if (player->GetOwnComputerPlayer() != nullptr) {
+    if (!player->IsHuman()) {
       data->mutable_ai()->mutable_characterism()->CopyFrom(stored->GetData()->ai().characterism());
     }
   }
@@ -154,11 +154,12 @@ bool KestraneGame::SaveGame(int slot, SaveReport* report) {
   if (!GameModel::ReadSavedBytes(quick_save, &bytes, &error)) return refuse(error);
   std::unique_ptr<GameModelData> checkpoint = GameModel::ParseSavedGame(bytes, &error);
   if (!checkpoint) return refuse(error);
-  if (!WriteFileAtomically(path, bytes, &error)) return refuse(error);
-  out.slot_written = true;
   std::string text;
   google::protobuf::TextFormat::PrintToString(*checkpoint, &text);
-  out.text_written = WriteFileAtomically(path + ".txt", text, &error);
+  const WrittenWithTextForm written = WriteFileWithTextForm(path, bytes, text, &error);
+  if (!written.file) return refuse(error);
+  out.slot_written = true;
+  out.text_written = written.text;
   if (!out.text_written) {
     out.problem = "the slot's text form cannot be written: " + error;
     Log(kLogWarning, "Slot %d saved, but %s", slot, out.problem.c_str());

@@ -18,3 +18,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   return true;
 }
+
+WrittenWithTextForm WriteFileWithTextForm(const std::string& path, std::string_view bytes, std::string_view text,
+                                          std::string* error) {
+  WrittenWithTextForm written;
+  written.file = WriteFileAtomically(path, bytes, error);
+  if (written.file) written.text = WriteFileAtomically(path + ".txt", text, error);
+  return written;
+}

@@ -29,14 +29,15 @@ void CheckpointFile::Forget() {
 
 bool CheckpointFile::WriteKept(std::string* error) {
   std::string reason;
-  if (!WriteFileAtomically(path_, binary_, &reason)) {
+  const WrittenWithTextForm written = WriteFileWithTextForm(path_, binary_, text_, &reason);
+  if (!written.file) {
     Log(kLogError, "Checkpoint: cannot save the game to %s: %s", path_.c_str(), reason.c_str());
     if (error) *error = reason;
     return false;
   }
   // The game file is what a slot copies and a load reads; the text form is
   // for people.
-  if (!WriteFileAtomically(path_ + ".txt", text_, &reason)) {
+  if (!written.text) {
     Log(kLogWarning, "Checkpoint: cannot write the text form %s.txt: %s", path_.c_str(), reason.c_str());
   }
   binary_.clear();

@@ -269,8 +269,7 @@ bool GameModel::Encode(GameModel* model, std::string* binary, std::string* text,
 bool GameModel::WriteEncoded(const std::string& path, const std::string& binary, const std::string& text,
                              std::string* error) {
   std::string reason;
-  if (!WriteFileAtomically(path, binary, &reason) ||
-      !WriteFileAtomically(path + ".txt", text, &reason)) {
+  if (!WriteFileWithTextForm(path, binary, text, &reason).Both()) {
     Log(kLogError, "Cannot save game: %s", reason.c_str());
     if (error) *error = reason;
     return false;

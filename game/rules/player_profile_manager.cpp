@@ -123,8 +123,7 @@ bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
     return Fail(error, "cannot write the text form of the profiles");
   }
   std::string reason;
-  if (!WriteFileAtomically(path, binary, &reason) ||
-      !WriteFileAtomically(path + ".txt", text, &reason)) {
+  if (!WriteFileWithTextForm(path, binary, text, &reason).Both()) {
     return Fail(error, "cannot save: " + reason);
   }
   return true;
