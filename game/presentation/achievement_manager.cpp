@@ -4,9 +4,7 @@
 #include "gen_src/PlayerData.pb.h"
 
 void AchievementManager::Unlock(Player* player, int achievement_id) {
-  // A human is a player without a computer player of his own; the advisor
-  // standing in for him while it rates a deal does not make him one.
-  if (!player || player->GetOwnComputerPlayer()) return;
+  if (!player || !player->IsHuman()) return;
   if (achievement_id < 0 || achievement_id >= kAchievementCount) return;
   if (player->HasAchievement(achievement_id)) return;
   player->SetAchievement(achievement_id);

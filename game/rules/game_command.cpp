@@ -29,7 +29,7 @@ Player* GameCommand::GetCurrentPlayer() const {
 bool GameCommand::UseComputerPhases() const {
   if (!HasAIPhases()) return false;
   const Player* player = GetCurrentPlayer();
-  return player != nullptr && player->GetAI() != nullptr;
+  return player != nullptr && player->IsComputer();
 }
 
 bool GameCommand::Begin() { return UseComputerPhases() ? BeginAI() : BeginHuman(); }

@@ -46,6 +46,9 @@ class Player {
   // asking it each frame reads this object only.
   int GetOwnComputerKind() const { return owned_ai_kind_; }
   bool IsComputer() const { return ai_ != nullptr; }
+  // A human is a player without a computer player of its own; the advisor
+  // standing in for it while it rates a deal does not make it a computer.
+  bool IsHuman() const { return owned_ai_ == nullptr; }
   // Creates the ai record and the computer player over it (replacing one
   // made before).
   ComputerPlayer* CreateAI();

@@ -46,9 +46,7 @@ bool InterventionRequestManager::OnKeyDown(int8_t key, int /*modifiers*/) {
   GameModel* model = screen_->GetInterventionModel();
   if (seat < 0 || !model || seat >= model->GetPlayerCount()) return false;
   Player* player = model->GetPlayer(seat);
-  // A human is a player without a computer player of his own; the advisor
-  // standing in for him while it rates a deal does not make him one.
-  if (!player || player->GetOwnComputerPlayer() || !model->GetRequestManager()) return false;
+  if (!player || !player->IsHuman() || !model->GetRequestManager()) return false;
   const bool requested = model->GetRequestManager()->ToggleRequest(seat);
   screen_->ShowInterventionIcon(seat, requested);
   return true;

@@ -6,13 +6,20 @@
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/choice_policy.h"
 
-// True once the policy has answered; false to be asked again next frame.
+// One poll of the controller's policy, for a computer seat or a human's
+// headless one: true once the policy has answered; false to be asked again
+// next frame.
 template <class Command>
-bool AskComputerPolicy(QMGameController* controller, Command& command, ChoicePoll& poll) {
-  if (controller == nullptr) return true;
-  poll.computer = true;
-  poll.elapsed_ms = controller->GetLastDelta();
-  const bool done = controller->GetComputerPolicy().Answer(command, poll);
+bool AskPolicy(QMGameController& controller, Command& command, ChoicePoll& poll, bool computer) {
+  poll.computer = computer;
+  poll.elapsed_ms = controller.GetLastDelta();
+  const bool done = controller.GetComputerPolicy().Answer(command, poll);
   poll.first = false;
   return done;
+}
+
+// A computer seat's poll; answered at once without a controller.
+template <class Command>
+bool AskComputerPolicy(QMGameController* controller, Command& command, ChoicePoll& poll) {
+  return controller == nullptr || AskPolicy(*controller, command, poll, true);
 }

@@ -1,13 +1,13 @@
 #include "game/presentation/commands/presenter_frame.h"
 
-#include "engine/foundation/platform.h"
-#include "engine/foundation/string_table.h"
+#include "game/presentation/base/local_text.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/views/board_input_manager_interface.h"
 #include "game/presentation/views/board_view_interface.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
+#include "game/rules/player.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {
@@ -104,11 +104,20 @@ void PresenterFrame::OfferHint(HintSlot slot) const {
   if (GameWindow* window = GetWindow()) window->GetHintManager().Get(slot).TryShow();
 }
 
-TString PresenterFrame::Text(const char* key, const TString& argument) {
-  TPlatform* platform = TPlatform::Instance();
-  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetStringOfValues(key, argument) : TString(kMissingString);
+void PresenterFrame::HideInterventionButtons() const {
+  ForEachPanel([this](int seat, PlayerView2Interface* panel) {
+    if (FindPlayer(seat)->IsActive()) panel->ShowInterventionButton(false);
+  });
 }
+
+void PresenterFrame::RestoreInterventionButtons(const Player* current) const {
+  ForEachPanel([this, current](int seat, PlayerView2Interface* panel) {
+    const Player* player = FindPlayer(seat);
+    panel->ShowInterventionButton(player->IsActive() && player != current && player->IsHuman());
+  });
+}
+
+TString PresenterFrame::Text(const char* key, const TString& argument) { return LocalText(key, argument); }
 
 void PresenterFrame::ShowUpperText(const TString& text, const TVec4& color) const {
   if (GameWindow* window = GetWindow()) window->ShowUpperText(text, color);

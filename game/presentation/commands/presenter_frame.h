@@ -11,6 +11,7 @@
 
 #include "engine/foundation/tstring.h"
 #include "engine/foundation/vector.h"
+#include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/hint_manager.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/presentation/views/game_views.h"
@@ -45,11 +46,7 @@ class PresenterFrame {
   // with the frame's game time; true once it wrote the answer.
   template <class Question>
   bool AskPolicy(Question& command, ChoicePoll& poll, bool computer) const {
-    poll.computer = computer;
-    poll.elapsed_ms = controller_->GetLastDelta();
-    const bool answered = controller_->GetComputerPolicy().Answer(command, poll);
-    poll.first = false;
-    return answered;
+    return ::AskPolicy(*controller_, command, poll, computer);
   }
 
   // The player of the index; null for -1 (the bank, nobody) and any index
@@ -78,6 +75,13 @@ class PresenterFrame {
       if (PlayerView2Interface* panel = GetPanel(seat)) action(seat, panel);
     }
   }
+
+  // Off while an auction or a deal runs: the players still in the game lose
+  // their intervention buttons.
+  void HideInterventionButtons() const;
+  // Back afterwards for every human still in the game but the current
+  // player.
+  void RestoreInterventionButtons(const Player* current) const;
 
   // The string of the key with its argument, as the screen texts show it;
   // the argument stands as it is (a player's name may begin with "%").

@@ -91,7 +91,7 @@ bool QMAddBuildingCommand::UpdateHuman() {
   if (ActionBarViewInterface* bar = frame_.Views().action_bar; bar != nullptr && data->trade_united()) {
     bar->SetBuildLevel(data->trade_unit_value() + 1);
   }
-  if (player->GetAI() == nullptr) UnlockAchievements(player, type);
+  if (player->IsHuman()) UnlockAchievements(player, type);
   return true;
 }
 

@@ -120,7 +120,7 @@ bool QMAuctionCommand::BeginAI() {
 // [Window]
 
 void QMAuctionCommand::Open(bool human_opener) {
-  HideInterventionButtons();
+  frame_.HideInterventionButtons();
   if (!effect_) effect_ = MakeAnimationSprite(kEffectAnimation, TVec2(0.0f, 0.0f));
   const GameViews& views = frame_.Views();
   AuctionDialogInterface* dialog = views.auction;
@@ -136,8 +136,7 @@ void QMAuctionCommand::Open(bool human_opener) {
     if (player == nullptr || !player->IsActive()) {
       kinds[slot] = AuctionDialogInterface::kSlotEmpty;
     } else {
-      kinds[slot] = ComputerPlayerOf(player) != nullptr ? AuctionDialogInterface::kSlotComputer
-                                                        : AuctionDialogInterface::kSlotHuman;
+      kinds[slot] = player->IsHuman() ? AuctionDialogInterface::kSlotHuman : AuctionDialogInterface::kSlotComputer;
     }
   }
   const Player* opener = GetCurrentPlayer();
@@ -150,14 +149,6 @@ void QMAuctionCommand::Open(bool human_opener) {
     card->SetPosition(dialog->GetCardPosition());
     card->ShowTabs(DistrictCardInterface::kAllTabs, true);
     card->SetDistrict(GetDistrict());
-  }
-}
-
-void QMAuctionCommand::HideInterventionButtons() {
-  GameModel* model = frame_.GetModel();
-  for (int i = 0; model != nullptr && i < model->GetPlayerCount(); ++i) {
-    PlayerView2Interface* panel = frame_.GetPanel(i);
-    if (panel != nullptr && model->GetPlayer(i)->IsActive()) panel->ShowInterventionButton(false);
   }
 }
 
@@ -291,15 +282,7 @@ void QMAuctionCommand::PlayEffect() {
 bool QMAuctionCommand::Finish() {
   if (!finish_tidied_) {
     finish_tidied_ = true;
-    GameModel* model = frame_.GetModel();
-    const Player* current = GetCurrentPlayer();
-    for (int i = 0; model != nullptr && i < model->GetPlayerCount(); ++i) {
-      const Player* player = model->GetPlayer(i);
-      if (PlayerView2Interface* panel = frame_.GetPanel(i)) {
-        panel->ShowInterventionButton(player->IsActive() && player != current &&
-                                      ComputerPlayerOf(player) == nullptr);
-      }
-    }
+    frame_.RestoreInterventionButtons(GetCurrentPlayer());
     Player* winner = Winner();
     if (BoardViewInterface* board = frame_.GetBoard(); board != nullptr && winner != nullptr) {
       board->PlayPlayerMoverAnimation(winner->GetIndex(), BoardViewInterface::kMoverHappy);

@@ -83,7 +83,6 @@ class QMAuctionCommand : public AuctionCommand,
   bool UpdateEither(bool human_opener);
   // Both openers: the window, its listener, the card.
   void Open(bool human_opener);
-  void HideInterventionButtons();
   // The human opener's pop-up: Start (with the spending confirmation) or
   // Return.
   void TakeOpenerButton();

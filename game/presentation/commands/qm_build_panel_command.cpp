@@ -47,7 +47,7 @@ Building* QMBuildPanelCommand::PieceOf(const BuildingViewInterface* view) const 
 
 bool QMBuildPanelCommand::IsHumanTurn() const {
   const Player* player = GetCurrentPlayer();
-  return player != nullptr && player->GetAI() == nullptr;
+  return player != nullptr && player->IsHuman();
 }
 
 BoardZoom* QMBuildPanelCommand::Zoom() const {
@@ -69,10 +69,7 @@ void QMBuildPanelCommand::ListenToDialog(bool listen) {
 
 bool QMBuildPanelCommand::UpdateAI() {
   auto* controller = static_cast<QMGameController*>(GetGameController());
-  poll_.computer = true;
-  poll_.elapsed_ms = controller->GetLastDelta();
-  const bool done = controller->GetComputerPolicy().Answer(static_cast<BuildingChoiceCommand&>(*this), poll_);
-  poll_.first = false;
+  const bool done = AskComputerPolicy(controller, static_cast<BuildingChoiceCommand&>(*this), poll_);
   if (done && !IsOpen() && !GetModel()->GetTransactionCart().Empty()) AfterCommit();
   return done;
 }

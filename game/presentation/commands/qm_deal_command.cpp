@@ -21,7 +21,7 @@
 
 namespace {
 
-bool IsHuman(const Player* player) { return player != nullptr && ComputerPlayerOf(player) == nullptr; }
+bool IsHuman(const Player* player) { return player != nullptr && player->IsHuman(); }
 
 // The advisor's answer to the table as received by the rater, whose
 // advisor stands in as its computer player.
@@ -86,11 +86,7 @@ bool QMDealCommand::BeginHuman() {
     views.deal->SetAccepted(false);
     views.deal->SetMode(DealInterface::kNegotiating);
   }
-  GameModel* model = frame_.GetModel();
-  for (int i = 0; model != nullptr && i < model->GetPlayerCount(); ++i) {
-    PlayerView2Interface* panel = frame_.GetPanel(i);
-    if (panel != nullptr && model->GetPlayer(i)->IsActive()) panel->ShowInterventionButton(false);
-  }
+  frame_.HideInterventionButtons();
   if (IsHuman(GetCurrentPlayer())) frame_.OfferHint(HintSlot::kDealInterface);
   side_a_ = GetCurrentPlayer();
   wait_state_ = kWaitOffer;
@@ -124,15 +120,8 @@ bool QMDealCommand::EndHuman() {
   offer_sent_ = false;
   const GameViews& views = frame_.Views();
   if (views.action_bar != nullptr) views.action_bar->ShowTopBar();
-  GameModel* model = frame_.GetModel();
-  const Player* current = GetCurrentPlayer();
-  for (int i = 0; model != nullptr && i < model->GetPlayerCount(); ++i) {
-    const Player* player = model->GetPlayer(i);
-    if (PlayerView2Interface* panel = frame_.GetPanel(i)) {
-      panel->ShowInterventionButton(player->IsActive() && player != current && IsHuman(player));
-      panel->ShowPanel(true);
-    }
-  }
+  frame_.RestoreInterventionButtons(GetCurrentPlayer());
+  frame_.ForEachPanel([](int, PlayerView2Interface* panel) { panel->ShowPanel(true); });
   if (GameWindow* window = frame_.GetWindow(); window != nullptr && listening_to_panels_) {
     window->RemovePlayerViewListener(this);
   }

@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kDealScreenOwner = "DealInterface";
 
-bool IsHumanPlayer(const Player* player) { return player != nullptr && player->GetOwnComputerPlayer() == nullptr; }
+bool IsHumanPlayer(const Player* player) { return player != nullptr && player->IsHuman(); }
 
 template <class T>
 T* BindDealScreenChild(TWindow* screen, const char* name) {
