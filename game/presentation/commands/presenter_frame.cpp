@@ -8,6 +8,7 @@
 #include "game/presentation/views/board_view_interface.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
+#include "game/rules/player.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {
@@ -46,6 +47,10 @@ Advisor* PresenterFrame::GetAdvisor() const {
 PlayerView2Interface* PresenterFrame::GetPanel(int seat) const {
   GameWindow* window = GetWindow();
   return window ? window->GetPlayerPanel(seat) : nullptr;
+}
+
+PlayerView2Interface* PresenterFrame::GetPanelOf(const Player* player) const {
+  return player ? GetPanel(player->GetIndex()) : nullptr;
 }
 
 Player* PresenterFrame::FindPlayer(int index) const {
@@ -104,10 +109,10 @@ void PresenterFrame::OfferHint(HintSlot slot) const {
   if (GameWindow* window = GetWindow()) window->GetHintManager().Get(slot).TryShow();
 }
 
-TString PresenterFrame::Text(const char* key, const TString& argument) {
+TString PresenterFrame::Text(const char* key, const TString& first, const TString& second) {
   TPlatform* platform = TPlatform::Instance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetStringOfValues(key, argument) : TString(kMissingString);
+  return strings ? strings->GetStringOfValues(key, first, second) : TString(kMissingString);
 }
 
 void PresenterFrame::ShowUpperText(const TString& text, const TVec4& color) const {
