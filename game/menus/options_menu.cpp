@@ -100,11 +100,11 @@ void TOptionsMenu::OnSave() {
     if (screen && screen->GetAdvisor()) screen->GetAdvisor()->SetEnabled(advice);
   }
   if (TSlider* music = menus::OptionalChild<TSlider>(this, "mus.slider")) {
-    StoreLevel(kMusicKey, music->GetValue());
+    StoreLevel(kMusicLevelKey, music->GetValue());
     SetGroupVolume(kMusicGroup, music);
   }
   if (TSlider* effects = menus::OptionalChild<TSlider>(this, "sfx.slider")) {
-    StoreLevel(kSoundKey, effects->GetValue());
+    StoreLevel(kSoundLevelKey, effects->GetValue());
     SetGroupVolume(kEffectsGroup, effects);
   }
   menus::LeaveScreen(this, in_game_);
