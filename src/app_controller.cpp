@@ -13,6 +13,7 @@
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/volume_levels.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
@@ -25,8 +26,6 @@ AppController* g_instance = nullptr;
 constexpr const char* kCurrentUserKey = "curuser";
 constexpr const char* kFullScreenKey = "fullscreen";
 constexpr const char* kNameKey = "name";
-constexpr const char* kSoundLevelKey = "soundlevel";
-constexpr const char* kMusicLevelKey = "musiclevel";
 constexpr const char* kSoundOffKey = "soundoff";
 constexpr int kInstallWide = -1;
 constexpr int kNoUser = -1;
@@ -154,7 +153,7 @@ TString AppController::GetUserName(int index) {
 }
 
 int AppController::GetLevel(const char* key, int user) {
-  return std::clamp(prefs_->GetInt(key, kDefaultLevel, user), 0, kMaximumLevel);
+  return StoredVolumeLevel(prefs_.get(), key, user);
 }
 
 void AppController::SetMasterVolume(float volume) {
@@ -163,8 +162,8 @@ void AppController::SetMasterVolume(float volume) {
 
 void AppController::ApplyUserVolumes() {
   const int user = GetCurrentUser();
-  const float effects = static_cast<float>(GetLevel(kSoundLevelKey, user)) / kMaximumLevel;
-  const float music = static_cast<float>(GetLevel(kMusicLevelKey, user)) / kMaximumLevel;
+  const float effects = VolumeFraction(GetLevel(kSoundLevelKey, user));
+  const float music = VolumeFraction(GetLevel(kMusicLevelKey, user));
   if (TSoundManager* sound = TSoundManager::Instance()) {
     sound->SetGroupVolume(kEffectVolumeGroup, effects);
     sound->SetGroupVolume(kUngroupedVolumeGroup, effects);

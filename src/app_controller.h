@@ -30,8 +30,6 @@ class AppController : public AppServices, public HiscoreServices {
  public:
   static constexpr int kDisplayWidth = 800;
   static constexpr int kDisplayHeight = 600;
-  static constexpr int kDefaultLevel = 750;
-  static constexpr int kMaximumLevel = 1000;
   static constexpr int kGameModes = 4;
   // The slot the generic pop-up's title was laid out for.
   static constexpr int kGenericTitleWidth = 216;

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr uint32_t kSpecialPieces = kSkyscraperBit | kStadiumBit | kTowerBit;
-constexpr int kHazardRemovalUnit = 500;
 
 // The rent an owner's district earns at its plain level (every unit
 // counted), with the owner's doubling.
@@ -64,7 +63,7 @@ float AI::DistrictValue(District* district, Player* player) const {
   if (district->HasBuildingType(kStadium)) value += par.ParDisValue09 + price;
   if (district->HasBonus()) value += par.ParDisValue10 + price;
   if (const Building* hazard = district->GetHazardBuilding()) {
-    value -= static_cast<float>(kHazardRemovalUnit * hazard->GetHazardRemovalFactor());
+    value -= static_cast<float>(hazard->GetHazardRemovalCost());
   }
 
   const int group = district->GetColorGroup();

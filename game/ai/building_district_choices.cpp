@@ -234,7 +234,7 @@ int RemoveHazardDistrictChoiceDecision::Decide(int /*elapsed_ms*/) {
     if (Answer(district->CountIndustrialUnits() >= 8)) continue;
     const Building* hazard = district->GetHazardBuilding();
     if (hazard == nullptr) continue;
-    const int cost = 500 * hazard->GetHazardRemovalFactor();
+    const int cost = hazard->GetHazardRemovalCost();
     Log(kLogAI, "Is MyMoney > %d?", cost);
     if (Answer(money > cost)) {
       Log(kLogAI, "Remove Hazard, district %d", district->GetId());

@@ -283,7 +283,7 @@ int BuildPlanPermDistrictChoiceDecision::ChooseBonusDistrict(uint32_t mask, int 
     if (hazard == nullptr) return district->GetId();
     Trace("Yes");
     Trace("Is MyMoney > HazardValue");
-    if (money > 500 * hazard->GetHazardRemovalFactor()) {
+    if (money > hazard->GetHazardRemovalCost()) {
       Trace("Yes");
       Trace("Remove Hazard");
       return district->GetId();

@@ -56,11 +56,6 @@ constexpr const char* kCaptions[] = {"personality_text", "wealth_text", "plannin
 
 PlayerProfileManager& EditorProfiles() { return KestraneGame::Instance()->GetProfiles(); }
 
-const TString& NamePrompt() {
-  static const TString prompt = LocalText("enternameprompt");
-  return prompt;
-}
-
 TVec4 ColorOfBytes(int red, int green, int blue, int alpha) {
   float color[4];
   SetColorBytes(color, red, green, blue, alpha);

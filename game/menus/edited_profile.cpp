@@ -50,3 +50,8 @@ bool IsNameTakenByAnother(const std::string& name, const Profile* own) {
   }
   return false;
 }
+
+const TString& NamePrompt() {
+  static const TString prompt = LocalText("enternameprompt");
+  return prompt;
+}

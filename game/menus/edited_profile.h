@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/foundation/tstring.h"
+
 class PlayerData;
 class Profile;
 
@@ -29,3 +31,6 @@ void ResetCareerStats(PlayerData* data);
 // it is the profile lists' new-profile entry ("player.new"), letter case
 // aside.
 bool IsNameTakenByAnother(const std::string& name, const Profile* own);
+// The name field's prompt ("enternameprompt"), read once for the rest of
+// the program; a field still showing it holds no name.
+const TString& NamePrompt();

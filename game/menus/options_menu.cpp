@@ -9,9 +9,11 @@
 #include "engine/windows/window_style.h"
 #include "game/menus/menu_leave.h"
 #include "game/menus/menu_lookup.h"
+#include "game/menus/menu_prefs.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/base/app_services.h"
 #include "game/presentation/base/sound_bank.h"
+#include "game/presentation/base/volume_levels.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/game_model.h"
@@ -20,26 +22,15 @@
 namespace {
 
 constexpr int32_t kOptionsTickMs = 16;
-constexpr const char* kMusicKey = "musiclevel";
-constexpr const char* kSoundKey = "soundlevel";
 
 GameModel* RunningModel() {
   KestraneGame* game = KestraneGame::Existing();
   return game && game->GetController() ? game->GetController()->GetModel() : nullptr;
 }
 
-int StoredLevel(const char* key) {
-  AppServices* app = AppServices::Instance();
-  TPrefs* prefs = app ? app->GetPrefs() : nullptr;
-  if (!prefs) return TOptionsMenu::kDefaultLevel;
-  return prefs->GetInt(key, TOptionsMenu::kDefaultLevel, app->GetCurrentUser());
-}
+int StoredLevel(const char* key) { return StoredVolumeLevel(MenuPrefs(), key, MenuCurrentUser()); }
 
-void StoreLevel(const char* key, float value) {
-  AppServices* app = AppServices::Instance();
-  TPrefs* prefs = app ? app->GetPrefs() : nullptr;
-  if (prefs) prefs->SetInt(key, static_cast<int>(value * TOptionsMenu::kLevelScale), app->GetCurrentUser(), true);
-}
+void StoreLevel(const char* key, float value) { StoreVolumeLevel(MenuPrefs(), key, MenuCurrentUser(), value); }
 
 void SetGroupVolume(int group, const TSlider* slider) {
   TSoundManager* sounds = TSoundManager::Instance();
@@ -74,10 +65,10 @@ void TOptionsMenu::PostInit(TWindowStyle* style) {
 
 void TOptionsMenu::SetSlidersFromStore() {
   if (TSlider* music = FindTyped<TSlider>(this, "mus.slider")) {
-    music->SetValue(static_cast<float>(StoredLevel(kMusicKey)) / kLevelScale, false);
+    music->SetValue(VolumeFraction(StoredLevel(kMusicLevelKey)), false);
   }
   if (TSlider* effects = FindTyped<TSlider>(this, "sfx.slider")) {
-    effects->SetValue(static_cast<float>(StoredLevel(kSoundKey)) / kLevelScale, false);
+    effects->SetValue(VolumeFraction(StoredLevel(kSoundLevelKey)), false);
   }
 }
 
@@ -109,11 +100,11 @@ void TOptionsMenu::OnSave() {
     if (screen && screen->GetAdvisor()) screen->GetAdvisor()->SetEnabled(advice);
   }
   if (TSlider* music = FindTyped<TSlider>(this, "mus.slider")) {
-    StoreLevel(kMusicKey, music->GetValue());
+    StoreLevel(kMusicLevelKey, music->GetValue());
     SetGroupVolume(kMusicGroup, music);
   }
   if (TSlider* effects = FindTyped<TSlider>(this, "sfx.slider")) {
-    StoreLevel(kSoundKey, effects->GetValue());
+    StoreLevel(kSoundLevelKey, effects->GetValue());
     SetGroupVolume(kEffectsGroup, effects);
   }
   menus::LeaveScreen(this, in_game_);

@@ -21,8 +21,6 @@ class TOptionsMenu : public MenuWindow {
   static constexpr int kCancelSound = 79;
   static constexpr int kMusicGroup = 1001;
   static constexpr int kEffectsGroup = 1000;
-  static constexpr int kDefaultLevel = 750;
-  static constexpr float kLevelScale = 1000.0f;
 
   TOptionsMenu();
   ~TOptionsMenu() override;

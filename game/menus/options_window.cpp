@@ -7,11 +7,11 @@
 #include "engine/windows/slider.h"
 #include "game/menus/menu_prefs.h"
 #include "game/presentation/base/app_services.h"
+#include "game/presentation/base/volume_levels.h"
 #include "game/presentation/window_script_state.h"
 
 namespace {
 
-constexpr int kDefaultLevel = 750;
 constexpr int kEffectsGroup = 1000;
 constexpr int kUngroupedSounds = 0;
 constexpr int kMusicGroup = 1001;
@@ -40,9 +40,9 @@ void TOptions::PostInit(TWindowStyle*) {
   }
   if (TButton* mute = TButton::Cast(FindChild("mutebox", -1))) mute->SetToggleState(MenuUserInt("soundoff", 0) == 1);
   if (TSlider* effects = FindSlider(this, "sfxlevelslider"))
-    effects->SetValue(static_cast<float>(MenuUserInt("soundlevel", kDefaultLevel)) / 1000.0f, false);
+    effects->SetValue(VolumeFraction(StoredVolumeLevel(MenuPrefs(), kSoundLevelKey, MenuCurrentUser())), false);
   if (TSlider* music = FindSlider(this, "musiclevelslider"))
-    music->SetValue(static_cast<float>(MenuUserInt("musiclevel", kDefaultLevel)) / 1000.0f, false);
+    music->SetValue(VolumeFraction(StoredVolumeLevel(MenuPrefs(), kMusicLevelKey, MenuCurrentUser())), false);
 }
 
 bool TOptions::OnMessage(TMessage* message) {
@@ -63,7 +63,7 @@ void TOptions::SaveVolumes() {
   if (!prefs) return;
   const int user = MenuCurrentUser();
   if (TSlider* effects = FindSlider(this, "sfxlevelslider"))
-    prefs->SetInt("soundlevel", static_cast<int>(effects->GetValue() * 1000.0f), user, true);
+    StoreVolumeLevel(prefs, kSoundLevelKey, user, effects->GetValue());
   if (TSlider* music = FindSlider(this, "musiclevelslider"))
-    prefs->SetInt("musiclevel", static_cast<int>(music->GetValue() * 1000.0f), user, true);
+    StoreVolumeLevel(prefs, kMusicLevelKey, user, music->GetValue());
 }

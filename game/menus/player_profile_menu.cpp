@@ -42,24 +42,7 @@ ProfileHandOver* SetupHandOver(MenuRoot* root) {
   return root ? dynamic_cast<ProfileHandOver*>(root->GetSetupMenu()) : nullptr;
 }
 
-// The prompt, read once for the rest of the program.
-const TString& Prompt() {
-  static const TString prompt = LocalText("enternameprompt");
-  return prompt;
-}
-
 }  // namespace
-
-std::string UpperCaseName(const std::string& name) {
-  // The same mapping as the stored players' upper-case names: ASCII letters
-  // only, so that no byte of a UTF-8 sequence changes.
-  std::string upper = name;
-  for (char& c : upper) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 'a' && byte <= 'z') c = static_cast<char>(byte - 'a' + 'A');
-  }
-  return upper;
-}
 
 PlayerProfileMenu::PlayerProfileMenu() {
   if (lua_State* L = GetWindowScriptState()) {
@@ -101,14 +84,14 @@ TCustomTextEdit* PlayerProfileMenu::NameField() {
 std::string PlayerProfileMenu::TypedName() {
   TCustomTextEdit* field = NameField();
   const TString text = field ? field->GetLabel() : TString();
-  return text == Prompt() ? std::string() : std::string(text.CStr());
+  return text == NamePrompt() ? std::string() : std::string(text.CStr());
 }
 
 void PlayerProfileMenu::Show() {
   MenuWindow::Show();
   PlayerData* data = DataOf(GetProfile());
   if (TCustomTextEdit* field = NameField()) {
-    field->SetLabel(mode_ == kNewProfile ? Prompt() : TString(data ? data->name().c_str() : ""));
+    field->SetLabel(mode_ == kNewProfile ? NamePrompt() : TString(data ? data->name().c_str() : ""));
     field->SetInitialCleared(mode_ != kNewProfile);
     // Typing goes to the name at once, and its caret shows it.
     if (TWindowManager* manager = GetWindowManager()) manager->SetFocus(field);
@@ -205,7 +188,7 @@ bool PlayerProfileMenu::Update() {
   if (!IsShown()) return true;
   // Every tick: looked up without a trace, the handlers report a missing one.
   auto* field = FindTyped<TCustomTextEdit>(this, TString::Format("%d_profile_name", mode_));
-  const bool named = field && !field->GetLabel().IsEmpty() && field->GetLabel() != Prompt();
+  const bool named = field && !field->GetLabel().IsEmpty() && field->GetLabel() != NamePrompt();
   menus::SetShown(FindChild(TString::Format("%d_accept_btn", mode_), -1), named);
   return true;
 }

@@ -23,6 +23,7 @@
 #include "game/menus/edited_profile.h"
 #include "game/menus/menu_window.h"
 #include "game/menus/profile_hand_over.h"
+#include "game/rules/player.h"
 
 class Profile;
 class PlayerData;
@@ -84,5 +85,3 @@ class PlayerProfileMenu : public MenuWindow, public ProfileEditor {
   TScriptBindings bindings_;
 };
 
-// Upper case by byte, each taken as unsigned.
-std::string UpperCaseName(const std::string& name);

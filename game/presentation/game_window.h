@@ -16,8 +16,11 @@
 // and its HUD until the board's library installs their factories; every
 // operation that uses one checks it.
 //
-// Sections: [Construction] [Loading] [Play] [Input and messages] [Drawing]
-// [Leaving] [Operations for the presenters] [Script functions].
+// Sources by concern: game_window.cpp (construction, play, leaving, script
+// functions), game_window_binding.cpp (the in-game windows and views by
+// name), game_window_loading.cpp (the entering steps), game_window_input.cpp
+// (input routing and the cursor), game_window_drawing.cpp and
+// game_window_presenter_ops.cpp (the operations for the presenters).
 //
 // Main thread only.
 #include <array>

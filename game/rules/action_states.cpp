@@ -423,7 +423,7 @@ void RemoveHazardState::Step() {
       break;
     case 6:
       Await(c->PostMoneyTransactionCommand(kPayHazardRemoval, CurrentIndex(), kBank,
-                                           500 * factor_));
+                                           Building::kHazardRemovalUnit * factor_));
       break;
     default:
       PopSelf();

@@ -17,6 +17,8 @@ inline constexpr int kCardCount = 26;  // the rent-dodge card and the deck
 inline constexpr int kCityGridSize = 25;
 inline constexpr int kMaxRentLevel = 8;
 inline constexpr int kMaxPlayers = 4;
+// Paid per landing on the industry-tax space by a player with industry.
+inline constexpr int kIndustryTax = 2000;
 
 enum SpaceType : int {
   kSpaceDistrict = 0,

@@ -55,8 +55,11 @@ class Building {
 
   // Type of the three-unit piece of the same family: 5 for 3 and 4, else 2.
   int GetTourType() const;
-  // Removing a hazard costs 500 times this factor; 0 for other types.
+  // Removing a hazard costs kHazardRemovalUnit times this factor; 0 for
+  // other types.
+  static constexpr int kHazardRemovalUnit = 500;
   int GetHazardRemovalFactor() const;
+  int GetHazardRemovalCost() const { return GetHazardRemovalCost(type_); }
 
   // Type functions.
   static int GetUnits(int type);          // type % 3 + 1 for 0..5, else 0
@@ -68,6 +71,7 @@ class Building {
   static bool IsIndustrialType(int type);   // 3..5
   static int GetCategoryBase(int type);   // 10 bonus, 14 hazard, -1 else
   static int GetHazardRemovalFactor(int type);
+  static int GetHazardRemovalCost(int type) { return kHazardRemovalUnit * GetHazardRemovalFactor(type); }
   static const std::map<int, Shape>& GetShapesOfType(int type);
 
  private:

@@ -1,5 +1,6 @@
 #include "game/rules/landing_states.h"
 
+#include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/debug_log.h"
@@ -366,7 +367,7 @@ void OnIndustryTaxState::Step() {
       if (player->CountIndustrialBuildings() < 1) {
         step_ = kTaxOver;
       } else {
-        Await(c->PostMoneyTransactionCommand(kPayIndustryTax, player->GetIndex(), kBank, 2000));
+        Await(c->PostMoneyTransactionCommand(kPayIndustryTax, player->GetIndex(), kBank, kIndustryTax));
       }
       break;
     case kTaxDodge: {
@@ -627,7 +628,7 @@ void OnPlanningPermissionState::Step() {
         step_ = kPlanBuild;
       } else {
         Await(c->PostMoneyTransactionCommand(kPayHazardRemoval, player->GetIndex(), kBank,
-                                             500 * hazard->GetHazardRemovalFactor()));
+                                             hazard->GetHazardRemovalCost()));
       }
       break;
     }

@@ -264,15 +264,18 @@ void Player::ResetTurnFlags() {
   if (owned_ai_ != nullptr) owned_ai_->EndTurn();
 }
 
-std::string Player::GetUpperCaseName() const {
-  std::string name = data_->name();
+std::string UpperCaseName(const std::string& name) {
+  std::string upper = name;
   // ASCII only: a byte of a UTF-8 sequence must never be changed, and the
   // C library's toupper would do so under a single-byte locale.
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : upper) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'a' && byte <= 'z') c = static_cast<char>(byte - 'a' + 'A');
   }
-  return name;
+  return upper;
 }
+
+std::string Player::GetUpperCaseName() const { return UpperCaseName(data_->name()); }
 
 namespace {
 uint32_t AchievementBit(int bit) { return 1u << (((bit % 32) + 32) % 32); }

@@ -161,3 +161,7 @@ class Player {
   std::vector<District*> districts_;
   std::vector<Card*> cards_;
 };
+
+// The name with its ASCII letters in upper case, each byte taken as
+// unsigned; other bytes (UTF-8 sequences) are left alone.
+std::string UpperCaseName(const std::string& name);

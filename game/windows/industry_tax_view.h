@@ -10,6 +10,7 @@
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
 #include "game/presentation/views/choice_view_interfaces.h"
+#include "game/rules/board_tables.h"
 
 class TButton;
 class TText;
@@ -19,7 +20,7 @@ class IndustryTaxView : public TWindow, public IndustryTaxViewInterface {
   static constexpr int kPay = 1;
   static constexpr int kDodge = 2;
   // The fixed industry tax, in thousands.
-  static constexpr int kTax = 2000;
+  static constexpr int kTax = kIndustryTax;
 
   IndustryTaxView();
   ~IndustryTaxView() override;

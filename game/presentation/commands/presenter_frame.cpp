@@ -48,6 +48,10 @@ PlayerView2Interface* PresenterFrame::GetPanel(int seat) const {
   return window ? window->GetPlayerPanel(seat) : nullptr;
 }
 
+PlayerView2Interface* PresenterFrame::GetPanelOf(const Player* player) const {
+  return player ? GetPanel(player->GetIndex()) : nullptr;
+}
+
 Player* PresenterFrame::FindPlayer(int index) const {
   GameModel* model = GetModel();
   if (model == nullptr || index < 0 || index >= model->GetPlayerCount()) return nullptr;
@@ -117,7 +121,9 @@ void PresenterFrame::RestoreInterventionButtons(const Player* current) const {
   });
 }
 
-TString PresenterFrame::Text(const char* key, const TString& argument) { return LocalText(key, argument); }
+TString PresenterFrame::Text(const char* key, const TString& first, const TString& second) {
+  return LocalText(key, first, second);
+}
 
 void PresenterFrame::ShowUpperText(const TString& text, const TVec4& color) const {
   if (GameWindow* window = GetWindow()) window->ShowUpperText(text, color);

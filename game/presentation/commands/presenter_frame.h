@@ -40,6 +40,8 @@ class PresenterFrame {
   Advisor* GetAdvisor() const;
   // The panel of the seat; null outside the panels or without a window.
   PlayerView2Interface* GetPanel(int seat) const;
+  // The player's panel; null also for a null player.
+  PlayerView2Interface* GetPanelOf(const Player* player) const;
 
   // One poll of the controller's policy for the command, as the headless
   // commands poll it (the computer players' phases are the simulator's):
@@ -63,8 +65,9 @@ class PresenterFrame {
   void OfferHint(HintSlot slot) const;
 
   // The board's selectors: which districts (bits 0..21) or spaces may be
-  // picked and their mode (0 explore, 1 off, 2 choose); the picking mode
-  // (BoardInputManagerInterface::kPick*).
+  // picked and their mode (kSelectorUnlit or kSelectorLit, which lights
+  // the candidates; an empty mask with it clears every light); the picking
+  // mode (BoardInputManagerInterface::kPick*).
   void SetDistrictSelection(uint32_t mask, int mode) const;
   void SetSpaceSelection(uint32_t low, uint32_t high, int mode) const;
   void SetPickMode(int mode) const;
@@ -83,9 +86,9 @@ class PresenterFrame {
   // player.
   void RestoreInterventionButtons(const Player* current) const;
 
-  // The string of the key with its argument, as the screen texts show it;
-  // the argument stands as it is (a player's name may begin with "%").
-  static TString Text(const char* key, const TString& argument = TString());
+  // The string of the key with its arguments, as the screen texts show it;
+  // each argument stands as it is (a player's name may begin with "%").
+  static TString Text(const char* key, const TString& first = TString(), const TString& second = TString());
   void ShowUpperText(const TString& text, const TVec4& color) const;
   // The lower text in the notice colour; the empty text clears it.
   void ShowLowerNotice(const TString& text = TString()) const;

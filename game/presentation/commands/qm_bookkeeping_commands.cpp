@@ -118,7 +118,7 @@ bool QMRemoveBuildingCommand::UpdateHuman() {
   if (district->GetOwner() == player) {
     if (IsHazardPiece(type)) {
       frame_.WriteLogLine(kLogRemoveHazard, player,
-                          {type, district, Building::GetHazardRemovalFactor(type) * kHazardRemovalUnit});
+                          {type, district, Building::GetHazardRemovalCost(type)});
     }
   } else {
     frame_.WriteLogLine(kLogEarthquakeRemoval, player, {PieceCategory(type), district->GetOwner(), district});
@@ -175,7 +175,7 @@ bool QMTradeUnitCommand::BeginHuman() {
   const bool computer = player != nullptr && player->IsComputer();
   if (TradeUnitViewInterface* view = frame_.Views().trade_unit) {
     if (computer) {
-      PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex());
+      PlayerView2Interface* panel = frame_.GetPanelOf(player);
       view->SetPanelImage(panel ? panel->GetMoverImage() : nullptr);
     }
     view->Start(computer ? TradeUnitViewInterface::kOnPanel : TradeUnitViewInterface::kOnScreen, GetTradeUnits());

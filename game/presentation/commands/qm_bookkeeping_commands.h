@@ -24,7 +24,6 @@ class QMRemoveBuildingCommand : public RemoveBuildingCommand {
  public:
   static constexpr int kRemoveSounds[] = {19, 20};
   // A hazard's removal cost is its factor times this (thousands).
-  static constexpr int kHazardRemovalUnit = 500;
 
   explicit QMRemoveBuildingCommand(QMGameController* controller);
   bool UpdateHuman() override;

@@ -43,7 +43,7 @@ bool QMBuyChoiceCommand::BeginHuman() {
     views.district_card->ShowTabs(DistrictCardInterface::kAllTabs, true);
     views.district_card->SetDistrict(district);
   }
-  PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr;
+  PlayerView2Interface* panel = frame_.GetPanelOf(player);
   if (panel && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
   if (views.generic_dialog) views.generic_dialog->SetListener(this);
   frame_.WriteLogLine(kLogLandDistrict, player, {district});
@@ -55,7 +55,7 @@ bool QMBuyChoiceCommand::UpdateHuman() {
   if (wait_state_ == kDecided) return true;
   if (wait_state_ != kWaitingForButton) return false;
   Player* player = GetCurrentPlayer();
-  PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr;
+  PlayerView2Interface* panel = frame_.GetPanelOf(player);
   if (panel && panel->TakeTaxiPressed()) {
     SetResult(kBuyTakeTaxi);
     return true;
@@ -97,7 +97,7 @@ void QMBuyChoiceCommand::Hide() {
   if (views.buy) views.buy->Hide();
   if (views.district_card) views.district_card->Hide();
   const Player* player = GetCurrentPlayer();
-  if (PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr) {
+  if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) {
     panel->HideTaxiButton();
   }
   if (views.generic_dialog && views.generic_dialog->GetListener() == this) {

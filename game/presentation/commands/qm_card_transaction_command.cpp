@@ -25,7 +25,7 @@ bool QMCardTransactionCommand::UpdateHuman() {
   }
   if (const Player* giver = frame_.FindPlayer(GetGiver())) {
     if (PlayerViewInterface* view = frame_.Views().GetPlayerView(giver->GetIndex())) view->HideCard(type);
-    if (PlayerView2Interface* panel = frame_.GetPanel(giver->GetIndex())) panel->HidePart(type);
+    if (PlayerView2Interface* panel = frame_.GetPanelOf(giver)) panel->HidePart(type);
   }
   if (Player* receiver = frame_.FindPlayer(GetTaker())) ShowReceived(receiver, type);
   return true;
@@ -33,7 +33,7 @@ bool QMCardTransactionCommand::UpdateHuman() {
 
 void QMCardTransactionCommand::ShowReceived(Player* receiver, int card_type) const {
   if (PlayerViewInterface* view = frame_.Views().GetPlayerView(receiver->GetIndex())) view->ShowCard(card_type);
-  if (PlayerView2Interface* panel = frame_.GetPanel(receiver->GetIndex())) panel->ShowPart(card_type);
+  if (PlayerView2Interface* panel = frame_.GetPanelOf(receiver)) panel->ShowPart(card_type);
   if (GetKind() == kKindDrawn) {
     switch (card_type) {
       case kCardTaxi:

@@ -64,8 +64,8 @@ void QMDefaultChoiceCommand::ShowActions() {
     if (views.negative_balance) views.negative_balance->Show(static_cast<uint32_t>(GetOffered()));
     frame_.OfferHint(HintSlot::kNegativeBalance);
   }
-  frame_.SetDistrictSelection(kAllDistricts, kSelectExplore);
-  frame_.SetSpaceSelection(kAllSpaces, kAllSpaces, kSelectExplore);
+  frame_.SetDistrictSelection(kAllDistricts, kSelectorUnlit);
+  frame_.SetSpaceSelection(kAllSpaces, kAllSpaces, kSelectorUnlit);
   frame_.SetPickMode(BoardInputManagerInterface::kPickBoth);
   if (views.district_card) views.district_card->ShowTabs(DistrictCardInterface::kAllTabs, true);
   if (GameWindow* window = frame_.GetWindow()) window->AttachBoardHUD();
@@ -139,7 +139,7 @@ bool QMDefaultChoiceCommand::UpdateHuman() {
   }
   // A taxi press or an intervention request of this frame replaces the
   // button.
-  PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr;
+  PlayerView2Interface* panel = frame_.GetPanelOf(player);
   if (panel && panel->TakeTaxiPressed()) {
     SetResult(kActionTaxi);
     return true;
@@ -153,8 +153,8 @@ bool QMDefaultChoiceCommand::UpdateHuman() {
 }
 
 void QMDefaultChoiceCommand::SelectorsOff() {
-  frame_.SetDistrictSelection(0, kSelectOff);
-  frame_.SetSpaceSelection(0, 0, kSelectOff);
+  frame_.SetDistrictSelection(0, kSelectorLit);
+  frame_.SetSpaceSelection(0, 0, kSelectorLit);
 }
 
 bool QMDefaultChoiceCommand::EndHuman() {
@@ -168,7 +168,7 @@ bool QMDefaultChoiceCommand::EndHuman() {
   // A confirmation left open would answer a later turn's question.
   if (views.resign_dialog && views.resign_dialog->IsShown()) views.resign_dialog->Hide();
   if (views.district_card) views.district_card->Hide();
-  if (PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr) {
+  if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) {
     panel->HideInterventionIcon();
   }
   SelectorsOff();

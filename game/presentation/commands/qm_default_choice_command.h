@@ -19,9 +19,6 @@ class QMDefaultChoiceCommand : public DefaultChoiceCommand {
   // Every district and space may be explored.
   static constexpr uint32_t kAllDistricts = 0xFFFFFFFFu;
   static constexpr uint32_t kAllSpaces = 0xFFFFFFFFu;
-  // Selector modes.
-  static constexpr int kSelectExplore = 0;
-  static constexpr int kSelectOff = 1;
   // The build button's number, and the pieces of the railroad pool.
   static constexpr int kBuildButton = 7;
   static constexpr int kRailroadPieces = 8;

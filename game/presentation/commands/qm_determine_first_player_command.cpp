@@ -1,6 +1,6 @@
 #include "game/presentation/commands/qm_determine_first_player_command.h"
 
-#include "engine/foundation/platform.h"
+#include "game/presentation/animation_rand.h"
 #include "game/presentation/base/shown_name.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
@@ -9,11 +9,10 @@
 
 namespace {
 
-// A face for the flicker, from the engine's generator: the game's own
-// random numbers (the dice) must not depend on how many frames were drawn.
+// A face for the flicker: the game's own random numbers (the dice) must
+// not depend on how many frames were drawn.
 int FlickerFace() {
-  TPlatform* platform = TPlatform::Instance();
-  return platform ? static_cast<int>(platform->Random() % 6) + 1 : 1;
+  return AnimationRand() % 6 + 1;
 }
 
 }  // namespace

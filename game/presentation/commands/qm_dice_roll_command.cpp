@@ -115,7 +115,7 @@ bool QMDiceRollCommand::EndHuman() {
   } else {
     frame_.WriteLogLine(kLogInJailNoDoubleBail, player);
   }
-  if (PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex())) panel->ShowRolledDice();
+  if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) panel->ShowRolledDice();
   if (GameWindow* window = frame_.GetWindow()) window->SetFade(false, false);
   return true;
 }

@@ -29,14 +29,8 @@ namespace {
 constexpr int kRailroadType = 7;
 
 // The string of the key with up to two arguments.
-TString ChoiceText(const char* key, const TString& first = TString(), const TString& second = TString()) {
-  TPlatform* platform = TPlatform::Instance();
-  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  return strings ? strings->GetString(key, first, second) : TString(key);
-}
-
 // The localised name of a building type.
-TString BuildingTypeText(int type) { return ChoiceText(Building::GetTypeName(type)); }
+TString BuildingTypeText(int type) { return PresenterFrame::Text(Building::GetTypeName(type)); }
 
 bool IsPlanningKind(int kind) { return kind == kChoosePlanningPermissionDistrict || kind == kChooseEarthquakeDistrict; }
 
@@ -96,7 +90,7 @@ District* QMDistrictChoiceCommand::FindDistrict(int district_id) const {
 
 int QMDistrictChoiceCommand::HazardRemovalCost(const District& district) const {
   Building* hazard = district.GetHazardBuilding();
-  return hazard ? hazard->GetHazardRemovalFactor() * kHazardRemovalUnit : 0;
+  return hazard ? hazard->GetHazardRemovalCost() : 0;
 }
 
 bool QMDistrictChoiceCommand::BeginHuman() {
@@ -113,7 +107,7 @@ bool QMDistrictChoiceCommand::BeginHuman() {
     return true;
   }
   if (views.action_bar != nullptr) views.action_bar->HideAllButtons();
-  frame_.ShowUpperText(ChoiceText(UpperTextKey(kind)), GameWindow::kNoticeColor);
+  frame_.ShowUpperText(PresenterFrame::Text(UpperTextKey(kind)), GameWindow::kNoticeColor);
   if (window != nullptr && CanCancel() && kind != kChooseMortgageDistrict) {
     window->ShowSelectCancel(true, CancelPlacement(kind));
   }
@@ -123,7 +117,7 @@ bool QMDistrictChoiceCommand::BeginHuman() {
       input->AddDistrictListener(this);
       if (DistrictSelectorInterface* selector = input->GetDistrictSelector()) {
         selector->SetMask(GetCandidateMask());
-        selector->SetMode(1);
+        selector->SetMode(kSelectorLit);
       }
       input->SetPickMode(BoardInputManagerInterface::kPickDistricts);
     }
@@ -152,7 +146,7 @@ bool QMDistrictChoiceCommand::BeginHuman() {
   }
   if (player->FindCard(kCardTaxi) != nullptr) {
     frame_.OfferHint(HintSlot::kTaxi);
-    PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex());
+    PlayerView2Interface* panel = frame_.GetPanelOf(player);
     if (panel != nullptr && (IsPlanningKind(kind) || kind == kChooseAuctionDistrict)) panel->ShowTaxiButton();
   }
   if (views.generic_dialog != nullptr) views.generic_dialog->SetListener(this);
@@ -162,7 +156,7 @@ bool QMDistrictChoiceCommand::BeginHuman() {
 bool QMDistrictChoiceCommand::UpdateHuman() {
   if (phase_ == kChoosing) {
     Player* player = GetCurrentPlayer();
-    PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr;
+    PlayerView2Interface* panel = frame_.GetPanelOf(player);
     GameWindow* window = frame_.GetWindow();
     MortgageViewInterface* mortgage = frame_.Views().mortgage;
     if (panel != nullptr && panel->TakeTaxiPressed()) {
@@ -194,7 +188,7 @@ void QMDistrictChoiceCommand::EndChoosing() const {
   BoardInputManagerInterface* input = board ? board->GetInputManager() : nullptr;
   if (DistrictSelectorInterface* selector = input ? input->GetDistrictSelector() : nullptr) {
     selector->SetMask(0);
-    selector->SetMode(1);
+    selector->SetMode(kSelectorLit);
   }
   if (GameWindow* window = frame_.GetWindow()) {
     window->ShowSelectCancel(false, 0);
@@ -227,7 +221,7 @@ void QMDistrictChoiceCommand::Release() {
     input->RemoveDistrictListener(this);
   }
   Player* player = GetCurrentPlayer();
-  if (PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr) panel->HideTaxiButton();
+  if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) panel->HideTaxiButton();
   GenericDialogInterface* dialog = frame_.Views().generic_dialog;
   if (dialog != nullptr && dialog->GetListener() == this) dialog->SetListener(nullptr);
   frame_.ShowLowerNotice();
@@ -262,8 +256,8 @@ bool QMDistrictChoiceCommand::OnDistrictClicked(int district_id) {
   const int kind = GetKind();
   if (kind == kChooseMortgageDistrict && district->GetData()->mortgage_value() > 0 && player->GetMoney() < 0) {
     if (dialog != nullptr) {
-      dialog->Setup(ChoiceText("negbal.unmortgagetitle"), ChoiceText("negbal.unmortgage"),
-                    ChoiceText("common.ok.label"), TString());
+      dialog->Setup(PresenterFrame::Text("negbal.unmortgagetitle"), PresenterFrame::Text("negbal.unmortgage"),
+                    PresenterFrame::Text("common.ok.label"), TString());
     }
     return true;
   }
@@ -274,9 +268,9 @@ bool QMDistrictChoiceCommand::OnDistrictClicked(int district_id) {
   if (IsPlanningKind(kind) && district->HasHazard() && dialog != nullptr) {
     const Building* hazard = district->GetHazardBuilding();
     dialog->Setup(ShownName(*player),
-                  ChoiceText("removehazardinfo2", BuildingTypeText(hazard->GetType()),
+                  PresenterFrame::Text("removehazardinfo2", BuildingTypeText(hazard->GetType()),
                              TString(FormatMoney(HazardRemovalCost(*district)).c_str())),
-                  ChoiceText("common.yes.label"), ChoiceText("common.no.label"));
+                  PresenterFrame::Text("common.yes.label"), PresenterFrame::Text("common.no.label"));
     return true;
   }
   ApplyChoice(district_id);
@@ -336,9 +330,9 @@ bool QMDistrictChoiceCommand::OnDistrictHovered(int district_id) {
   const District* district = FindDistrict(district_id);
   if (district == nullptr || phase_ != kChoosing) return false;
   if (GetKind() == kChooseUnusedDistrict && district->HasBonus()) {
-    frame_.ShowLowerNotice(ChoiceText("removebonusinfo", BuildingTypeText(district->GetBonusBuilding()->GetType())));
+    frame_.ShowLowerNotice(PresenterFrame::Text("removebonusinfo", BuildingTypeText(district->GetBonusBuilding()->GetType())));
   } else if (GetKind() == kChooseRemoveHazardDistrict && district->HasHazard()) {
-    frame_.ShowLowerNotice(ChoiceText("removehazardinfo", BuildingTypeText(district->GetHazardBuilding()->GetType()),
+    frame_.ShowLowerNotice(PresenterFrame::Text("removehazardinfo", BuildingTypeText(district->GetHazardBuilding()->GetType()),
                                       TString(FormatMoney(HazardRemovalCost(*district)).c_str())));
   }
   return false;

@@ -11,6 +11,7 @@
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/presentation/views/dialog_interfaces.h"
 #include "game/presentation/views/selector_listeners.h"
+#include "game/rules/building.h"
 #include "game/rules/choice_policy.h"
 #include "game/rules/district_choice_command.h"
 
@@ -22,7 +23,7 @@ class QMDistrictChoiceCommand : public DistrictChoiceCommand,
   static constexpr int kFinished = 2;
   static constexpr const char* kStealAnimation = "characters/steal/steal";
   // A hazard's removal cost is its factor times this (thousands).
-  static constexpr int kHazardRemovalUnit = 500;
+  static constexpr int kHazardRemovalUnit = Building::kHazardRemovalUnit;
   static constexpr int kBannerDownSound = 58;
   static constexpr int kBannerUpSound = 72;
   // The mortgage view's answers.

@@ -66,10 +66,7 @@ bool QMDrawChanceCommand::BeginHuman() {
   ReactWithToken(card->GetType());
   const Feedback feedback = FeedbackFor(card->GetType());
   if (feedback.key != nullptr) {
-    TPlatform* platform = TPlatform::Instance();
-    TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-    frame_.ShowLowerNotice(strings ? strings->GetString(feedback.key, feedback.first, feedback.second)
-                                   : TString(feedback.key));
+    frame_.ShowLowerNotice(PresenterFrame::Text(feedback.key, feedback.first, feedback.second));
   }
   return true;
 }

@@ -86,7 +86,7 @@ bool QMJailCommand::BeginHuman() {
       popup_ = views.just_visiting_notice;
       // A visitor may ride off by taxi.
       if (Player* player = GetCurrentPlayer(); player != nullptr && !player->IsComputer()) {
-        PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex());
+        PlayerView2Interface* panel = frame_.GetPanelOf(player);
         if (panel != nullptr && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
       }
       break;
@@ -106,7 +106,7 @@ bool QMJailCommand::BeginHuman() {
 
 bool QMJailCommand::UpdateHuman() {
   Player* player = GetCurrentPlayer();
-  PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr;
+  PlayerView2Interface* panel = frame_.GetPanelOf(player);
   bool taxi = false;
   if (panel != nullptr && panel->TakeTaxiPressed()) {
     SetTaxiTaken(true);
@@ -136,7 +136,7 @@ bool QMJailCommand::UpdateAI() {
 
 bool QMJailCommand::EndHuman() {
   Player* player = GetCurrentPlayer();
-  PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr;
+  PlayerView2Interface* panel = frame_.GetPanelOf(player);
   if (panel != nullptr && GetKind() == kJailEnter) panel->ShowPrisonIcon(true);
   if (panel != nullptr && GetKind() == kJailLeave) panel->ShowPrisonIcon(false);
   const bool computer = player != nullptr && player->IsComputer();

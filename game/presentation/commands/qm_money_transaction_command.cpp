@@ -71,7 +71,7 @@ void QMMoneyTransactionCommand::StartNotes() {
   PlayerView2Interface* target_panel = nullptr;
   int32_t speed = kSpeedToBank;
   if (payer != nullptr) {
-    source_panel = frame_.GetPanel(payer->GetIndex());
+    source_panel = frame_.GetPanelOf(payer);
     if (source_panel != nullptr) source = ToVec(source_panel->GetMoneyAnchor());
   }
   if (payee == nullptr) {
@@ -82,7 +82,7 @@ void QMMoneyTransactionCommand::StartNotes() {
       target = source + kAboveOffset;
     }
   } else {
-    target_panel = frame_.GetPanel(payee->GetIndex());
+    target_panel = frame_.GetPanelOf(payee);
     if (target_panel != nullptr) target = ToVec(target_panel->GetMoneyAnchor());
     if (payer != nullptr) {
       emitter->SetArc(0, 20);

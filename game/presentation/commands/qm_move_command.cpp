@@ -130,7 +130,7 @@ bool QMMoveCommand::BeginHuman() {
       if (SpaceSelectorInterface* spaces = input->GetSpaceSelector()) {
         const uint64_t target = uint64_t{1} << GetFinalPosition();
         spaces->SetMask(static_cast<uint32_t>(target), static_cast<uint32_t>(target >> 32));
-        spaces->SetMode(1);
+        spaces->SetMode(kSelectorLit);
       }
     }
   }
@@ -353,7 +353,7 @@ bool QMMoveCommand::EndHuman() {
   BoardInputManagerInterface* input = board ? board->GetInputManager() : nullptr;
   if (SpaceSelectorInterface* spaces = input ? input->GetSpaceSelector() : nullptr) {
     spaces->SetMask(~0u, ~0u);
-    spaces->SetMode(0);
+    spaces->SetMode(kSelectorUnlit);
   }
   return true;
 }

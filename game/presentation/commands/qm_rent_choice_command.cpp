@@ -48,14 +48,14 @@ bool QMRentChoiceCommand::BeginHuman() {
       frame_.OfferHint(HintSlot::kRentDodgeCard);
     }
   }
-  PlayerView2Interface* panel = frame_.GetPanel(player->GetIndex());
+  PlayerView2Interface* panel = frame_.GetPanelOf(player);
   if (panel != nullptr && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
   return true;
 }
 
 bool QMRentChoiceCommand::UpdateHuman() {
   Player* player = GetCurrentPlayer();
-  PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr;
+  PlayerView2Interface* panel = frame_.GetPanelOf(player);
   GameWindow* window = frame_.GetWindow();
   if (panel != nullptr && panel->TakeTaxiPressed()) {
     PlaySound(kTaxiSound);
@@ -123,5 +123,5 @@ void QMRentChoiceCommand::Hide() {
   if (views.rent != nullptr) views.rent->Hide();
   if (views.district_card != nullptr) views.district_card->Hide();
   Player* player = GetCurrentPlayer();
-  if (PlayerView2Interface* panel = player ? frame_.GetPanel(player->GetIndex()) : nullptr) panel->HideTaxiButton();
+  if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) panel->HideTaxiButton();
 }

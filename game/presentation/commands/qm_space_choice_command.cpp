@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kSelectorOff = 1;
 // Beside the current player's panel.
 constexpr int kCancelBesidePanel = 6;
 
@@ -30,7 +29,7 @@ bool QMSpaceChoiceCommand::BeginHuman() {
     board->ResetDistrictHighlights();
     frame_.SetPickMode(BoardInputManagerInterface::kPickSpaces);
     if (BoardInputManagerInterface* input = board->GetInputManager()) input->AddSpaceListener(this);
-    frame_.SetSpaceSelection(GetCandidatesLow(), GetCandidatesHigh(), kSelectorOff);
+    frame_.SetSpaceSelection(GetCandidatesLow(), GetCandidatesHigh(), kSelectorLit);
   }
   joined_ = true;
   return true;
@@ -49,7 +48,7 @@ bool QMSpaceChoiceCommand::UpdateHuman() {
 
 bool QMSpaceChoiceCommand::OnSpaceClicked(int position) {
   if (phase_ != kChoosing || !IsCandidate(position)) return false;
-  frame_.SetSpaceSelection(0, 0, kSelectorOff);
+  frame_.SetSpaceSelection(0, 0, kSelectorLit);
   AddChosen(position);
   phase_ = kFinished;
   return true;
@@ -65,7 +64,7 @@ bool QMSpaceChoiceCommand::UpdateAI() { return AskComputerPolicy(frame_.GetContr
 void QMSpaceChoiceCommand::Release() {
   if (!joined_) return;
   joined_ = false;
-  frame_.SetSpaceSelection(0, 0, kSelectorOff);
+  frame_.SetSpaceSelection(0, 0, kSelectorLit);
   BoardViewInterface* board = frame_.GetBoard();
   if (BoardInputManagerInterface* input = board ? board->GetInputManager() : nullptr) {
     input->RemoveSpaceListener(this);

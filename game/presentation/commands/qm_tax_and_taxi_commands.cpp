@@ -16,7 +16,7 @@ constexpr int kLogTaxPaid = 25;
 constexpr int kLogTaxDodged = 27;
 
 PlayerView2Interface* CurrentPanel(const PresenterFrame& frame, const Player* player) {
-  return player ? frame.GetPanel(player->GetIndex()) : nullptr;
+  return frame.GetPanelOf(player);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ bool QMSwitchNextPlayerCommand::BeginHuman() {
   Player* current = model->GetCurrentPlayer();
   if (current == nullptr) return true;
   if (!current->IsComputer()) frame_.OfferHint(HintSlot::kYourTurn);
-  if (PlayerView2Interface* panel = frame_.GetPanel(current->GetIndex())) panel->SetSelected(true);
+  if (PlayerView2Interface* panel = frame_.GetPanelOf(current)) panel->SetSelected(true);
   if (GameWindow* window = frame_.GetWindow()) window->ShowPlayerTurnText();
   frame_.WriteLogLine(current->GetData()->in_jail() ? kLogTurnInJail : kLogTurn, current);
   return true;

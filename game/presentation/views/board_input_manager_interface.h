@@ -11,6 +11,9 @@
 // picked, and how they are lit. Write the mask, then set the mode: 1 lights
 // the selectable ones (mask 0 with mode 1 resets every level), 0 leaves
 // them unlit; the one under the mouse is lit higher either way.
+inline constexpr int kSelectorUnlit = 0;
+inline constexpr int kSelectorLit = 1;
+
 class DistrictSelectorInterface {
  public:
   virtual ~DistrictSelectorInterface() = default;

@@ -77,7 +77,3 @@ void BuildHazardDialog::ShowTypeButton(int building_type, bool shown) {
     ShowPrisonButton(shown, true);
   }
 }
-
-void BuildHazardDialog::ReportType(int building_type) {
-  if (BuildListener* listener = GetListener()) listener->OnBuildingTypeChosen(building_type);
-}

@@ -61,7 +61,6 @@ class BuildHazardDialog : public BuildView, public BuildHazardViewInterface {
 
  private:
   void ShowKind(const char* button, const char* greyed, const char* name_label, bool on, bool with_look);
-  void ReportType(int building_type);
 
   TText* title_ = nullptr;
   TText* amount_ = nullptr;

@@ -35,11 +35,6 @@ void SetNormalLabel(TText* text, const TString& label) {
   if (text) text->SetLabel(label);
 }
 
-bool IsBuiltOnBoard(const BuildingViewInterface* view) {
-  const Building* piece = view ? view->GetBuilding() : nullptr;
-  return piece != nullptr && piece->IsBuilt();
-}
-
 }  // namespace
 
 // [Life]
@@ -174,7 +169,7 @@ void BuildNormalView::RefreshMergeButtons() {
   // A copy: the listener may change the district's pieces while it answers.
   const std::vector<BuildingViewInterface*> views = board->GetDistrictBuildingViews(GetDistrictId());
   for (BuildingViewInterface* view : views) {
-    if (!IsBuiltOnBoard(view)) continue;
+    if (!IsBuiltPiece(view)) continue;
     BuildListener* listener = GetListener();
     if (listener && listener->OnMergeCandidate(view)) ShowMergeButton(view, true);
   }

@@ -67,7 +67,3 @@ void BuildSpecialView::SetTotalCost(int32_t money) { SetPanelText(total_cost_, P
 void BuildSpecialView::SetCurrentMoney(int32_t money) {
   SetPanelText(current_money_, PanelMoneyText("common.money", money));
 }
-
-void BuildSpecialView::ReportType(int code) {
-  if (BuildListener* listener = GetListener()) listener->OnBuildingTypeChosen(code);
-}

@@ -64,8 +64,6 @@ class BuildSpecialView : public BuildView, public BuildSpecialViewInterface {
   void OnBuildSpecialButtonKestraneTower() { ReportType(kTowerCode); }
 
  private:
-  void ReportType(int code);
-
   TText* stadium_amount_ = nullptr;
   TText* stadium_cost_ = nullptr;
   TText* skyscraper_amount_ = nullptr;

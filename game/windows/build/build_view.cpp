@@ -26,14 +26,14 @@ constexpr int kBuildRotateLeftOffset = -50;
 constexpr int kBuildDestroyOffset = -15;
 constexpr int kBuildRotateRightOffset = 25;
 
+TVec2 ScreenVec(TPoint point) { return TVec2(static_cast<float>(point.x), static_cast<float>(point.y)); }
+
+}  // namespace
+
 bool IsBuiltPiece(const BuildingViewInterface* view) {
   const Building* piece = view ? view->GetBuilding() : nullptr;
   return piece != nullptr && piece->IsBuilt();
 }
-
-TVec2 ScreenVec(TPoint point) { return TVec2(static_cast<float>(point.x), static_cast<float>(point.y)); }
-
-}  // namespace
 
 // [Life]
 
@@ -89,6 +89,10 @@ void BuildView::FindButtons() {
   const char* const names[kButtonCount] = {kBuildRotateLeftName, kBuildRotateRightName, kBuildDestroyName,
                                            kBuildBuyName, kBuildCancelName};
   for (int i = 0; i < kButtonCount; ++i) buttons_[i] = FindChild(names[i]);
+}
+
+void BuildView::ReportType(int building_type) {
+  if (listener_) listener_->OnBuildingTypeChosen(building_type);
 }
 
 void BuildView::ShowChild(TWindow* child, bool shown) {

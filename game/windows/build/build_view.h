@@ -25,6 +25,10 @@
 class BoardViewInterface;
 class BoardZoom;
 
+// Whether the view shows a piece already standing on the board (not one
+// still being placed); false for null.
+bool IsBuiltPiece(const BuildingViewInterface* view);
+
 class BuildView : public GameChildWindow, public virtual BuildViewInterface {
  public:
   static constexpr int kRotateSound = 90;
@@ -70,6 +74,8 @@ class BuildView : public GameChildWindow, public virtual BuildViewInterface {
   // when the layout lacks it.
   TWindow* FindChild(const char* name) const;
   using TWindow::FindChild;
+  // A kind button of a panel was pressed: the listener hears the type.
+  void ReportType(int building_type);
 
   // The script functions.
   void OnBuildButtonBuy();

@@ -77,7 +77,3 @@ void EarthquakeView::SetParams(int building_type, int count) {
   if (building_type < kPowerPlantType || building_type > kWasteType) return;
   SetPanelText(params_[building_type - kPowerPlantType], TightCountText(count));
 }
-
-void EarthquakeView::ReportType(int building_type) {
-  if (BuildListener* listener = GetListener()) listener->OnBuildingTypeChosen(building_type);
-}

@@ -62,7 +62,6 @@ class EarthquakeView : public BuildView, public EarthquakeViewInterface {
  private:
   static constexpr int kKinds = 4;
   void ShowKind(int building_type, bool on);
-  void ReportType(int building_type);
 
   // By type - 14.
   TText* params_[kKinds] = {};

@@ -102,7 +102,3 @@ void PlanningPermissionView::SetBonusAmount(int count) { SetPanelText(bonus_amou
 void PlanningPermissionView::SetHazardAmount(int count) { SetPanelText(hazard_amount_, TightCountText(count)); }
 void PlanningPermissionView::SetBonusDescription(const TString& text) { SetPanelText(bonus_description_, text); }
 void PlanningPermissionView::SetHazardDescription(const TString& text) { SetPanelText(hazard_description_, text); }
-
-void PlanningPermissionView::ReportType(int building_type) {
-  if (BuildListener* listener = GetListener()) listener->OnBuildingTypeChosen(building_type);
-}

@@ -87,7 +87,6 @@ class PlanningPermissionView : public BuildView, public PlanningPermissionViewIn
 
  private:
   void ShowKind(int building_type, bool on, bool offered);
-  void ReportType(int building_type);
 
   int bonus_choice_ = kNoChoice;
   int hazard_choice_ = kNoChoice;

@@ -211,8 +211,7 @@ void DealDialog::SetOffer(const DealOffer& offer) {
   }
   LayOutSlots();
   item_count_ = (negotiation_row_ ? 1 : 0) + static_cast<int>(district_slots_.size() + card_slots_.size());
-  full_ = (district_picks_.empty() && card_picks_.empty()) ||
-          offer_.CountDistricts() + offer_.CountCards() >= kSlotCount;
+  full_ = IsOfferFull();
   const int32_t money = std::max(0, offer_.GetMoney());
   millions_ = std::min(money / kMillion * kMillion, kMillionsCap);
   thousands_ = std::min(money - money / kMillion * kMillion, kThousandsCap);
@@ -325,6 +324,11 @@ int DealDialog::FindSlotOfDistrict(int district_id) const {
 
 void DealDialog::SetPanelPosition(float x, float y) { SetPosition(static_cast<int32_t>(x), static_cast<int32_t>(y)); }
 
+bool DealDialog::IsOfferFull() const {
+  return (district_picks_.empty() && card_picks_.empty()) ||
+         offer_.CountDistricts() + offer_.CountCards() >= kSlotCount;
+}
+
 bool DealDialog::IsSlotFilled(int slot) const {
   if (slot < 0 || slot >= kSlotCount) return false;
   const TImage* image = slots_[static_cast<size_t>(slot)].filled_image;
@@ -423,8 +427,7 @@ void DealDialog::PickIcon(int icon) {
     return;
   }
   SetPickerIconShown(icon, false);
-  full_ = (district_picks_.empty() && card_picks_.empty()) ||
-          offer_.CountDistricts() + offer_.CountCards() >= kSlotCount;
+  full_ = IsOfferFull();
   CloseAddition();
 }
 
@@ -476,8 +479,7 @@ void DealDialog::RemoveItem(int slot) {
     break;
   }
   for (int& other : district_slots_) other -= other > slot ? 1 : 0;
-  full_ = (district_picks_.empty() && card_picks_.empty()) ||
-          offer_.CountDistricts() + offer_.CountCards() >= kSlotCount;
+  full_ = IsOfferFull();
   LayOutSlots();
   UpdateCash();
 }

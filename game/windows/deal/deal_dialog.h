@@ -120,6 +120,9 @@ class DealDialog : public TWindow {
   TWindow* GetPickerIcon(int icon) const;
 
  private:
+  // Nothing is left to add: no district or card to pick, or every slot
+  // holds an item.
+  bool IsOfferFull() const;
   struct Slot {
     TWindow* add_button = nullptr;
     TImage* empty_image = nullptr;

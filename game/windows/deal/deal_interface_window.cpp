@@ -196,7 +196,7 @@ void DealInterfaceWindow::Close() {
     if (BoardInputManagerInterface* input = board->GetInputManager()) {
       if (DistrictSelectorInterface* selector = input->GetDistrictSelector()) {
         selector->SetMask(0);
-        selector->SetMode(1);
+        selector->SetMode(kSelectorLit);
       }
     }
   }
@@ -436,7 +436,7 @@ void DealInterfaceWindow::JoinPicking() {
       }
     }
     selector->SetMask(mask);
-    selector->SetMode(1);
+    selector->SetMode(kSelectorLit);
   }
   input->SetPickMode(BoardInputManagerInterface::kPickDistricts);
 }

@@ -2,7 +2,7 @@
 // who leave.
 #include <filesystem>
 
-#include "game/presentation/commands/qm_record_commands.h"
+#include "game/presentation/commands/qm_checkpoint_command.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/save_files.h"
 

@@ -1,0 +1,26 @@
+#include "game/presentation/commands/qm_desactivate_players_command.h"
+
+#include "game/presentation/qm_game_controller.h"
+#include "game/presentation/views/board_view_interface.h"
+#include "game/presentation/views/player_view2_interface.h"
+
+QMDesactivatePlayersCommand::QMDesactivatePlayersCommand(QMGameController* controller, uint32_t player_mask)
+    : DesactivatePlayersCommand(controller), frame_(controller) {
+  SetPlayerMask(player_mask);
+}
+
+QMDesactivatePlayersCommand::~QMDesactivatePlayersCommand() = default;
+
+bool QMDesactivatePlayersCommand::UpdateHuman() {
+  if (!GetGameController()->GetTurnFlow()) return true;
+  BoardViewInterface* board = frame_.GetBoard();
+  for (int seat = 0; seat < frame_.PlayerCount(); ++seat) {
+    if ((GetPlayerMask() & (1u << seat)) == 0) continue;
+    if (PlayerView2Interface* panel = frame_.GetPanel(seat)) {
+      panel->HideMover();
+      panel->SetActive(false);
+    }
+    if (board) board->RemoveMover(seat);
+  }
+  return true;
+}

@@ -1,0 +1,198 @@
+#include "game/presentation/game_window.h"
+
+#include <algorithm>
+
+#include "engine/render/texture.h"
+#include "engine/windows/image.h"
+#include "engine/windows/text.h"
+#include "game/presentation/advisor.h"
+#include "game/presentation/base/kestrane_button.h"
+#include "game/presentation/base/local_text.h"
+#include "game/presentation/base/shown_name.h"
+#include "game/presentation/game_window_lookup.h"
+#include "game/presentation/views/action_bar_view_interface.h"
+#include "game/presentation/views/board_input_manager_interface.h"
+#include "game/presentation/views/dialog_interfaces.h"
+#include "game/rules/district.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
+#include "game/windows/player_view.h"
+
+// ---------------------------------------------------------------------------
+// [SECTION] Operations for the presenters
+// ---------------------------------------------------------------------------
+
+void GameWindow::SetAdvisorPortrait(int kind) {
+  if (Advisor* advisor = GetAdvisor()) advisor->SetPortrait(kind);
+}
+
+void GameWindow::ClearAdvisorMessages() {
+  if (Advisor* advisor = GetAdvisor()) advisor->ClearMessages();
+}
+
+PlayerView2Interface* GameWindow::GetPlayerPanel(int player_index) const {
+  if (player_index < 0 || player_index >= GetPlayerPanelCount()) return nullptr;
+  return panels_[static_cast<size_t>(player_index)];
+}
+
+void GameWindow::SelectPlayerPanel(int player_index) {
+  GameModel* model = Model();
+  for (int i = 0; model && i < model->GetPlayerCount(); ++i) {
+    if (PlayerView2Interface* panel = GetPlayerPanel(i)) panel->SetSelected(i == player_index);
+  }
+}
+
+void GameWindow::ShowPlayerPanels(bool show) {
+  GameModel* model = Model();
+  for (int i = 0; model && i < model->GetPlayerCount(); ++i) {
+    auto* window = dynamic_cast<TWindow*>(GetPlayerPanel(i));
+    if (!window) continue;
+    if (show) {
+      window->Show();
+    } else {
+      window->Hide();
+    }
+  }
+}
+
+// The sprite panels first, then the panel windows.
+void GameWindow::RefreshPlayerViews() {
+  for (const std::unique_ptr<PlayerView>& view : player_views_) view->Refresh();
+  for (PlayerView2Interface* panel : panels_) panel->Refresh();
+}
+
+void GameWindow::AddPlayerViewListener(PlayerViewListener* listener) {
+  for (int i = 0; i < 4; ++i) {
+    if (PlayerView2Interface* panel = GetPlayerPanel(i)) panel->AddListener(listener);
+  }
+}
+
+void GameWindow::RemovePlayerViewListener(PlayerViewListener* listener) {
+  for (int i = 0; i < 4; ++i) {
+    if (PlayerView2Interface* panel = GetPlayerPanel(i)) panel->RemoveListener(listener);
+  }
+}
+
+void GameWindow::AddOverlaySprite(const TSpritePtr& sprite) {
+  if (sprite) overlay_sprites_.push_back(sprite);
+}
+
+void GameWindow::RemoveOverlaySprite(const TSpritePtr& sprite) { std::erase(overlay_sprites_, sprite); }
+
+void GameWindow::AttachBoardHUD() {
+  if (!hud_) return;
+  AddInputListener(hud_.get());
+  if (BoardInputManagerInterface* input = board_ ? board_->GetInputManager() : nullptr) {
+    input->AddDistrictListener(hud_.get());
+    input->AddSpaceListener(hud_.get());
+  }
+  hud_->SetActive(true);
+}
+
+void GameWindow::DetachBoardHUD() {
+  if (!hud_) return;
+  RemoveInputListener(hud_.get());
+  if (BoardInputManagerInterface* input = board_ ? board_->GetInputManager() : nullptr) {
+    input->RemoveDistrictListener(hud_.get());
+    input->RemoveSpaceListener(hud_.get());
+  }
+  hud_->SetActive(false);
+}
+
+// The notices lie over the board, light on light ground in places: an ink
+// outline, as the turn banner has, keeps them readable.
+void GameWindow::ShowText(TText* text, const TString& label, const TVec4& color) {
+  if (!text) return;
+  text->SetLabel(label.IsEmpty() ? label : TString("<outline color=\"333f3b\" size=\"3\">") + label + "</outline>");
+  text->SetColor(color);
+  text->Show();
+}
+
+void GameWindow::ShowUpperText(const TString& text, const TVec4& color) { ShowText(upper_text_, text, color); }
+
+void GameWindow::ShowLowerText(const TString& text, const TVec4& color) { ShowText(lower_text_, text, color); }
+
+void GameWindow::HideUpperText() {
+  if (upper_text_) upper_text_->Hide();
+}
+
+void GameWindow::HidePlayerTurnText() {
+  if (player_turn_text_) player_turn_text_->Hide();
+}
+
+void GameWindow::ShowPlayerTurnText() {
+  GameModel* model = Model();
+  Player* player = model ? model->GetCurrentPlayer() : nullptr;
+  if (!player || !player_turn_text_) return;
+  const TString text = LocalText("ui.ingame.playerturn", ShownUpperName(*player));
+  player_turn_text_->SetLabel(TString("<outline color=\"333f3b\" size=\"3\">") + text + "</outline>");
+  player_turn_text_->Show();
+}
+
+void GameWindow::SetFade(bool on, bool over) {
+  (over ? over_fade_state_ : fade_state_) = on ? kFadingIn : kFadingOut;
+}
+
+// The generic dialog of the in-game windows asks the question once it
+// exists: the player's name as the title, the key's text as the body, "OK"
+// and "Cancel".
+bool GameWindow::ConfirmSpending(int32_t amount, Player* player) {
+  if (!player || player->GetOwnComputerPlayer()) return false;
+  const int32_t money = player->GetMoney();
+  if (money <= 0) return false;
+  const int32_t worth = player->GetWorth();
+  if (amount <= worth && amount <= money) return false;
+  if (views_.generic_dialog) {
+    views_.generic_dialog->Setup(ShownName(*player),
+                                 LocalText(amount <= worth ? "negbal.money" : "negbal.worth"),
+                                 LocalText("common.ok.label"), LocalText("common.cancel.label"));
+  }
+  return true;
+}
+
+void GameWindow::ShowSelectCancel(bool show, int kind) {
+  TWindow* button = FindChild("select_district_cancel", -1);
+  if (!button) return;
+  if (!show || kind < 0 || kind > kSelectCancelTaxi) {
+    button->Hide();
+    return;
+  }
+  // At the control that started the selection: the action bar's button of
+  // the choice, or the current player's taxi button. Placement 0 (the
+  // earthquake card's choice, which may be cancelled) leaves it where it
+  // stands: hidden, a human could not cancel what the rules let him.
+  static constexpr int kBarButtonOfKind[kSelectCancelTaxi] = {7, 8, 4, 2, 5};
+  if (kind >= 1 && kind < kSelectCancelTaxi && views_.action_bar) {
+    const TPoint point = views_.action_bar->GetButtonPosition(kBarButtonOfKind[kind - 1]);
+    button->SetPosition(point.x, point.y);
+  } else if (kind == kSelectCancelTaxi) {
+    GameModel* model = Model();
+    if (PlayerView2Interface* panel = model ? GetPlayerPanel(model->GetCurrentPlayerId()) : nullptr) {
+      const TPoint point = panel->GetTaxiButtonPosition();
+      button->SetPosition(point.x, point.y);
+    }
+  }
+  const char* format = kind == kSelectCancelTaxi ? "hud/btn_taxiundo_0%d" : "hud/btn_undo_0%d";
+  for (int i = 0; i < 3; ++i) {
+    TImage* image = FindTyped<TImage>(button, TString::Format("image%d", i).CStr());
+    std::shared_ptr<TTexture> texture = TTexture::Get(TString::Format(format, i + 1));
+    // A missing picture keeps the button's look and size.
+    if (!image || !texture) continue;
+    image->SetImage(texture, 1.0f);
+    if (i > 0) continue;
+    button->SetSize(texture->GetWidth(), texture->GetHeight());
+    // Its hint below it, half its height in from its left.
+    if (button->IsKindOf(KestraneButton::GetFactory())) {
+      const int32_t height = texture->GetHeight();
+      const TRect& at = button->GetRect();
+      static_cast<KestraneButton*>(button)->SetTooltipOffset(TPoint{at.left + height / 2, at.top + height * 3 / 2});
+    }
+  }
+  button->Show();
+}
+
+bool GameWindow::IsFirstPlayerComputer() const {
+  GameModel* model = Model();
+  Player* first = model ? model->GetPlayer(0) : nullptr;
+  return first && first->GetOwnComputerPlayer() != nullptr;
+}
