@@ -35,7 +35,7 @@
 #include "engine/windows/tests/support/recording_display.h"
 #include "entity/time_context.h"
 #include "game/presentation/animation_controller.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/money_animation_emitter.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "game/board/build_animation.h"
 #include "game/board/iso_grid.h"
 #include "game/board/tests/support/board_test_support.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "engine/windows/window_style.h"
 #include "game/board/building_view.h"
 #include "game/board/tests/support/board_test_support.h"
-#include "game/presentation/base/kestrane_button.h"
+#include "game/base/kestrane_button.h"
 #include "game/rules/building.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"

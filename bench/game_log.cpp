@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "entity/time_context.h"
-#include "game/presentation/base/log_message.h"
+#include "game/base/log_message.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"

@@ -22,7 +22,7 @@
 #include "entity/mouse_context.h"
 #include "entity/time_context.h"
 #include "game/presentation/advisor.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 #include "game/presentation/custom_window.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"

@@ -23,7 +23,7 @@
 #include "game/menus/load_save_confirm_menu.h"
 #include "game/menus/results_menu.h"
 #include "game/menus/tests/support/hand_built_screens.h"
-#include "game/presentation/base/tests/support/fake_app_services.h"
+#include "game/base/tests/support/fake_app_services.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/game_model.h"

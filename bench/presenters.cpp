@@ -29,7 +29,7 @@
 #include "game/presentation/commands/qm_auction_command.h"
 #include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/commands/tests/recording_deal_screen.h"
-#include "game/presentation/views/tests/support/recording_views.h"
+#include "game/view_interfaces/tests/support/recording_views.h"
 #include "game/rules/auction_command.h"
 #include "game/rules/district.h"
 #include "game/rules/headless_controller.h"

@@ -25,9 +25,9 @@
 #include "engine/windows/tests/support/recording_display.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
-#include "game/presentation/base/asset_cache.h"
-#include "game/presentation/base/kestrane_button.h"
-#include "game/presentation/base/tooltip_window.h"
+#include "game/base/asset_cache.h"
+#include "game/base/kestrane_button.h"
+#include "game/base/tooltip_window.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/foundation/tstring.h"
 #include "engine/online/hiscore_services.h"
 #include "engine/script/script_bindings.h"
-#include "game/presentation/base/app_services.h"
+#include "game/base/app_services.h"
 
 class TPrefs;
 class TQmHiscores;

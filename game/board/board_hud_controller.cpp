@@ -1,11 +1,11 @@
 #include "game/board/board_hud_controller.h"
 
 #include "engine/windows/window.h"
-#include "game/presentation/base/cursor_mode.h"
-#include "game/presentation/base/tooltip.h"
-#include "game/presentation/views/board_hud_host.h"
-#include "game/presentation/views/board_zoom.h"
-#include "game/presentation/views/district_card_interface.h"
+#include "game/base/cursor_mode.h"
+#include "game/base/tooltip.h"
+#include "game/view_interfaces/board_hud_host.h"
+#include "game/view_interfaces/board_zoom.h"
+#include "game/view_interfaces/district_card_interface.h"
 
 BoardHUDController::BoardHUDController(BoardHUDHost* host, Tooltip* card_tooltip, DistrictCardInterface* card)
     : host_(host), card_window_(card_tooltip), card_(card) {

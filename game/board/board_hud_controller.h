@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "engine/foundation/rect.h"
-#include "game/presentation/base/tooltip_controller.h"
-#include "game/presentation/views/board_hud_controller_interface.h"
+#include "game/base/tooltip_controller.h"
+#include "game/view_interfaces/board_hud_controller_interface.h"
 
 class BoardHUDHost;
 class DistrictCardInterface;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/foundation/vector.h"
-#include "game/presentation/base/live_list.h"
-#include "game/presentation/views/board_input_manager_interface.h"
+#include "game/base/live_list.h"
+#include "game/view_interfaces/board_input_manager_interface.h"
 
 class BoardView;
 

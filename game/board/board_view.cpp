@@ -13,7 +13,7 @@
 #include "game/board/iso_sprite.h"
 #include "game/board/real_estate_tileset.h"
 #include "game/board/spaces_tileset.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 
 namespace {
 

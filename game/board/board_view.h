@@ -23,7 +23,7 @@
 #include "game/board/district_view.h"
 #include "game/board/iso_grid.h"
 #include "game/board/space_view.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
 
 class Building;
 class GameModel;

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "game/board/board_view.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 
 namespace {
 

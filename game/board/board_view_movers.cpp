@@ -4,7 +4,7 @@
 #include "engine/render/animated_texture.h"
 #include "game/board/board_view.h"
 #include "game/board/iso_sprite.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/PlayerData.pb.h"

@@ -9,7 +9,7 @@
 #include "engine/render/animated_texture.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/vector.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 
 class IsoGrid;
 class IsoSprite;

@@ -9,7 +9,7 @@
 #include "game/board/building_tables.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/tick_controller.h"
 #include "game/rules/building.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "engine/foundation/tstring.h"
 #include "engine/foundation/vector.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 
 class BuildAnimation;
 class Building;

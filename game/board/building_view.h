@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/foundation/vector.h"
-#include "game/presentation/views/build_view_interfaces.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 
 class Building;
 class BuildingInstance;

@@ -6,8 +6,8 @@
 #include "game/board/building_view.h"
 #include "game/board/real_estate_tileset.h"
 #include "game/board/space_view.h"
-#include "game/presentation/base/colors.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/colors.h"
+#include "game/base/tick_controller.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/board/highlight_pulse.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 #include "game/rules/board_tables.h"
 
 class BuildingView;

@@ -6,7 +6,7 @@
 #include "game/board/iso_grid.h"
 #include "game/board/tiles/board_atlas.h"
 #include "game/board/tileset_vertices.h"
-#include "game/presentation/base/colors.h"
+#include "game/base/colors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/spaces_tileset.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/tick_controller.h"
 #include "game/rules/debug_log.h"
 
 namespace {

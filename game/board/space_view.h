@@ -9,7 +9,7 @@
 #include "engine/foundation/tstring.h"
 #include "engine/foundation/vector.h"
 #include "game/board/highlight_pulse.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 
 class IsoGrid;
 class IsoSprite;

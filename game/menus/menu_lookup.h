@@ -7,8 +7,8 @@
 // FindTyped is for the controls a screen handles only when present.
 #include "engine/foundation/tstring.h"
 #include "engine/windows/window.h"
-#include "game/presentation/base/local_text.h"
-#include "game/presentation/base/typed_child.h"
+#include "game/base/local_text.h"
+#include "game/base/typed_child.h"
 
 class TImage;
 class TText;

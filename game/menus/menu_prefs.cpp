@@ -1,7 +1,7 @@
 #include "game/menus/menu_prefs.h"
 
 #include "engine/foundation/prefs.h"
-#include "game/presentation/base/app_services.h"
+#include "game/base/app_services.h"
 
 TPrefs* MenuPrefs() {
   AppServices* services = AppServices::Instance();

@@ -15,8 +15,8 @@
 #include "game/menus/setup_drop_downs.h"
 #include "game/menus/setup_menu.h"
 #include "game/menus/strategy_drop_down.h"
-#include "game/presentation/base/kestrane_button.h"
-#include "game/presentation/base/tooltip_window.h"
+#include "game/base/kestrane_button.h"
+#include "game/base/tooltip_window.h"
 #include "game/presentation/kestrane_game.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/windows/message.h"
 #include "engine/windows/slider.h"
 #include "game/menus/menu_prefs.h"
-#include "game/presentation/base/app_services.h"
-#include "game/presentation/base/volume_levels.h"
+#include "game/base/app_services.h"
+#include "game/base/volume_levels.h"
 #include "game/presentation/window_script_state.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/menus/menu_root.h"
 #include "game/menus/menu_summary.h"
 #include "game/menus/profile_hand_over.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"

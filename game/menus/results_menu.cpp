@@ -13,7 +13,7 @@
 #include "game/menus/menu_summary.h"
 #include "game/menus/results_ranking.h"
 #include "game/menus/results_score.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/game_model.h"
 #include "game/rules/game_stats.h"

@@ -8,7 +8,7 @@
 #include "engine/windows/window_style.h"
 #include "game/menus/menu_leave.h"
 #include "game/menus/menu_lookup.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
 #include "game/board/board_view.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 #include "game/presentation/kestrane_game.h"
-#include "game/presentation/views/build_view_interfaces.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/rules/building.h"
 
 namespace {

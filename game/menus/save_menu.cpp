@@ -6,8 +6,8 @@
 #include "game/menus/menu_leave.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/slot_rows.h"
-#include "game/presentation/base/app_services.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/app_services.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 

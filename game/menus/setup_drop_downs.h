@@ -10,7 +10,7 @@
 // AvatarSelectionDropDown ("avatarchooser_%d", and the computer profile
 // editor's "favored_token_popup"): the six token buttons; their commands
 // call the screen's script functions.
-#include "game/presentation/base/small_widgets.h"
+#include "game/base/small_widgets.h"
 
 class ProfileSelectionDropDown : public ModalBG {
  public:

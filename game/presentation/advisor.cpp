@@ -7,9 +7,9 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "entity/time_context.h"
-#include "game/presentation/base/local_text.h"
-#include "game/presentation/base/sound_bank.h"
-#include "game/presentation/base/typed_child.h"
+#include "game/base/local_text.h"
+#include "game/base/sound_bank.h"
+#include "game/base/typed_child.h"
 #include "game/presentation/window_script_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "game/presentation/game_window.h"
 
-#include "game/presentation/base/popup_buttons.h"
+#include "game/base/popup_buttons.h"
 
 // ---------------------------------------------------------------------------
 // [SECTION] Input and messages

@@ -2,7 +2,7 @@
 // What the game screen's source files share to reach its windows: a bound
 // in-game window as a class, the game's tick controller.
 #include "engine/windows/window.h"
-#include "game/presentation/base/typed_child.h"
+#include "game/base/typed_child.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 

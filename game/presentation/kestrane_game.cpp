@@ -9,7 +9,7 @@
 #include "engine/script/lua_table.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/board_tables.h"

@@ -20,7 +20,7 @@
 
 #include "game/ai/lua_ai_parameters.h"
 #include "game/presentation/achievement_manager.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/tick_controller.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/player_profile_manager.h"
 

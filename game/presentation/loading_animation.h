@@ -13,7 +13,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 
 class LoadingAnimation : public TickListener {
  public:

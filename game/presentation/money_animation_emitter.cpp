@@ -4,7 +4,7 @@
 #include "entity/time_context.h"
 #include "game/presentation/animated_sprites.h"
 #include "game/presentation/animation_rand.h"
-#include "game/presentation/views/player_view2_interface.h"
+#include "game/view_interfaces/player_view2_interface.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/foundation/vector.h"
 #include "engine/render/sprite.h"
 #include "game/presentation/animation_controller.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 
 class PlayerView2Interface;
 

@@ -1,6 +1,6 @@
 #include "game/presentation/qm_game_controller.h"
 
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/commands/qm_add_building_command.h"
 #include "game/presentation/commands/qm_add_railroad_command.h"
 #include "game/presentation/commands/qm_auction_command.h"

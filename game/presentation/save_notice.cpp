@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/windows/text.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/tick_controller.h"
 
 SaveNotice::~SaveNotice() { LeaveTicks(); }
 

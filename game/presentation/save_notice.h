@@ -6,7 +6,7 @@
 //
 // Main thread only.
 #include "engine/foundation/tstring.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 
 class TText;
 

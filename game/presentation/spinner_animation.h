@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "engine/foundation/vector.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 
 class TAnimatedSprite;
 

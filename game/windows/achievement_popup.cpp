@@ -9,7 +9,7 @@
 #include "engine/render/markup.h"
 #include "engine/render/renderer.h"
 #include "engine/windows/text.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/tick_controller.h"
 #include "game/windows/window_parts.h"
 
 namespace {

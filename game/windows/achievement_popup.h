@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "engine/windows/window.h"
-#include "game/presentation/base/tick_listener.h"
+#include "game/base/tick_listener.h"
 
 class TAnimatedSprite;
 class TText;

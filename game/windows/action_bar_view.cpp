@@ -2,9 +2,9 @@
 
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/window_script.h"
-#include "game/presentation/base/game_screen.h"
-#include "game/presentation/base/sound_bank.h"
-#include "game/presentation/views/board_zoom.h"
+#include "game/base/game_screen.h"
+#include "game/base/sound_bank.h"
+#include "game/view_interfaces/board_zoom.h"
 #include "game/windows/window_parts.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "engine/script/script_bindings.h"
-#include "game/presentation/base/game_child_window.h"
-#include "game/presentation/views/action_bar_view_interface.h"
+#include "game/base/game_child_window.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
 
 class ActionBarView : public GameChildWindow, public ActionBarViewInterface {
  public:

@@ -22,8 +22,8 @@
 #include "engine/foundation/vector.h"
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
-#include "game/presentation/base/input_listener.h"
-#include "game/presentation/views/auction_dialog_interface.h"
+#include "game/base/input_listener.h"
+#include "game/view_interfaces/auction_dialog_interface.h"
 #include "game/windows/auction_player.h"
 #include "game/windows/typed_bid.h"
 

@@ -9,7 +9,7 @@
 // Main thread only.
 #include <memory>
 
-#include "game/presentation/views/card_popup_interfaces.h"
+#include "game/view_interfaces/card_popup_interfaces.h"
 
 class Button2D;
 class StaticEntity2D;

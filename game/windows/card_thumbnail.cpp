@@ -6,7 +6,7 @@
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
 #include "entity/time_context.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/windows/card_window.h"
 #include "game/windows/district_card.h"
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "engine/windows/window.h"
-#include "game/presentation/base/tooltip.h"
-#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/base/tooltip.h"
+#include "game/view_interfaces/choice_view_interfaces.h"
 
 class Card;
 class TText;

@@ -9,7 +9,7 @@
 //
 // Main thread only.
 #include "engine/script/script_bindings.h"
-#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/windows/notice_dialogs.h"
 
 class ChanceView : public BasicDialog, public ChanceViewInterface {

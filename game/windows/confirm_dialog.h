@@ -6,7 +6,7 @@
 // Main thread only.
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
-#include "game/presentation/views/dialog_interfaces.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 
 class ConfirmDialog : public TWindow, public ConfirmDialogInterface {
  public:

@@ -4,7 +4,7 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/render/draw_params.h"
 #include "entity/animated_entity.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 
 namespace {
 

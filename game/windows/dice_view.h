@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "engine/foundation/vector.h"
-#include "game/presentation/base/input_listener.h"
-#include "game/presentation/views/dice_view_interface.h"
+#include "game/base/input_listener.h"
+#include "game/view_interfaces/dice_view_interface.h"
 
 class AnimatedEntity;
 

@@ -15,9 +15,9 @@
 #include <cstdint>
 
 #include "engine/windows/window.h"
-#include "game/presentation/base/asset_group.h"
-#include "game/presentation/base/tooltip.h"
-#include "game/presentation/views/district_card_interface.h"
+#include "game/base/asset_group.h"
+#include "game/base/tooltip.h"
+#include "game/view_interfaces/district_card_interface.h"
 
 class TImage;
 class TText;

@@ -3,7 +3,7 @@
 #include "engine/windows/button.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/windows/window_parts.h"
 
 namespace {

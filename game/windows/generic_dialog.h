@@ -11,8 +11,8 @@
 //
 // Main thread only.
 #include "engine/script/script_bindings.h"
-#include "game/presentation/base/game_child_window.h"
-#include "game/presentation/views/dialog_interfaces.h"
+#include "game/base/game_child_window.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 
 class TButton;
 class TText;

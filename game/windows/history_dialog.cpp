@@ -5,7 +5,7 @@
 #include "engine/windows/slider.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/rules/money_text.h"
 #include "game/windows/history_text.h"
 #include "game/windows/window_parts.h"

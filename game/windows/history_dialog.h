@@ -16,7 +16,7 @@
 
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
-#include "game/presentation/views/history_dialog_interface.h"
+#include "game/view_interfaces/history_dialog_interface.h"
 
 class TSlider;
 class TText;

@@ -3,8 +3,8 @@
 // builds, with the shell's game button and hint window its buttons use, for
 // a window manager or a window script (the program registers them in its
 // own fixed order; tests use this).
-#include "game/presentation/base/kestrane_button.h"
-#include "game/presentation/base/tooltip_window.h"
+#include "game/base/kestrane_button.h"
+#include "game/base/tooltip_window.h"
 #include "game/windows/achievement_popup.h"
 #include "game/windows/action_bar_view.h"
 #include "game/windows/auction_dialog.h"

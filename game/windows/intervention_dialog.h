@@ -8,7 +8,7 @@
 
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
-#include "game/presentation/views/dialog_interfaces.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 
 class TImage;
 class TText;

@@ -9,7 +9,7 @@
 
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
-#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/view_interfaces/choice_view_interfaces.h"
 
 class TText;
 

@@ -1,7 +1,7 @@
 #include "game/windows/negative_balance_dialog.h"
 
 #include "engine/windows/window_script.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/rules/choice_commands.h"
 #include "game/windows/window_parts.h"
 

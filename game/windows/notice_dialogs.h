@@ -6,7 +6,7 @@
 //
 // Main thread only.
 #include "engine/windows/window.h"
-#include "game/presentation/views/dialog_interfaces.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 
 class BasicDialog : public TWindow, public NoticeDialogInterface {
  public:

@@ -5,7 +5,7 @@
 #include "entity/lua_readers.h"
 #include "entity/static_entity_2d.h"
 #include "entity/text_entity_2d.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/money_text.h"

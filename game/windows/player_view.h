@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "engine/foundation/tstring.h"
-#include "game/presentation/views/player_view_interface.h"
+#include "game/view_interfaces/player_view_interface.h"
 
 class DistrictCardPackView;
 class Player;

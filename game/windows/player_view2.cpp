@@ -12,7 +12,7 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
-#include "game/presentation/views/player_view_listener.h"
+#include "game/view_interfaces/player_view_listener.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"

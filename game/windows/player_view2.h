@@ -19,7 +19,7 @@
 #include "engine/render/sprite.h"
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
-#include "game/presentation/views/player_view2_interface.h"
+#include "game/view_interfaces/player_view2_interface.h"
 
 class CardThumbnail;
 class PlayerPanel;

@@ -11,7 +11,7 @@
 // Main thread only.
 #include <memory>
 
-#include "game/presentation/views/card_popup_interfaces.h"
+#include "game/view_interfaces/card_popup_interfaces.h"
 #include "game/windows/player_vignette.h"
 
 class Button2D;

@@ -4,8 +4,8 @@
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
 #include "entity/static_entity_2d.h"
-#include "game/presentation/base/game_screen.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/game_screen.h"
+#include "game/base/sound_bank.h"
 
 namespace {
 

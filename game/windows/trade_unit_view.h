@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/presentation/base/input_listener.h"
-#include "game/presentation/views/trade_unit_view_interface.h"
+#include "game/base/input_listener.h"
+#include "game/view_interfaces/trade_unit_view_interface.h"
 
 class GameScreen;
 class StaticEntity2D;

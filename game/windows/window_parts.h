@@ -6,7 +6,7 @@
 
 #include "engine/foundation/tstring.h"
 #include "engine/windows/window.h"
-#include "game/presentation/base/local_text.h"
+#include "game/base/local_text.h"
 
 // The child of that name anywhere below the root; null, and traced with the
 // owner's name, when it is missing.

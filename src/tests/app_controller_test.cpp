@@ -28,7 +28,7 @@
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/PlayerData.pb.h"
-#include "game/presentation/base/app_services.h"
+#include "game/base/app_services.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/player_profile_manager.h"
 #include "src/app_controller.h"

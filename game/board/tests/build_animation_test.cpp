@@ -20,7 +20,7 @@
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/tests/support/storey_animations.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 
 namespace {
 

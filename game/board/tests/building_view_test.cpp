@@ -31,8 +31,8 @@
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/tests/support/storey_animations.h"
-#include "game/presentation/base/asset_cache.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/asset_cache.h"
+#include "game/base/tick_controller.h"
 #include "game/rules/building.h"
 #include "gen_src/BuildingData.pb.h"
 

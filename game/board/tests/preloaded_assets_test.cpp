@@ -9,7 +9,7 @@
 #include "engine/render/animated_texture.h"
 #include "engine/render/texture.h"
 #include "engine/windows/tests/support/recording_display.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 
 namespace {
 

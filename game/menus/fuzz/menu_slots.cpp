@@ -27,7 +27,7 @@
 #include "game/menus/player_profile_menu.h"
 #include "game/menus/results_menu.h"
 #include "game/menus/tests/support/hand_built_screens.h"
-#include "game/presentation/base/tests/support/fake_app_services.h"
+#include "game/base/tests/support/fake_app_services.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/profile.h"
 

@@ -1,10 +1,10 @@
 #include "game/presentation/commands/presenter_frame.h"
 
-#include "game/presentation/base/local_text.h"
+#include "game/base/local_text.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/presentation/views/board_input_manager_interface.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/view_interfaces/board_input_manager_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"

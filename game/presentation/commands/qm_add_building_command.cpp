@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game/presentation/animation_rand.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/presentation/views/action_bar_view_interface.h"
-#include "game/presentation/views/board_view_interface.h"
-#include "game/presentation/views/build_view_interfaces.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/rules/building.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"

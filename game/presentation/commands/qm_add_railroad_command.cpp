@@ -1,8 +1,8 @@
 #include "game/presentation/commands/qm_add_railroad_command.h"
 
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"

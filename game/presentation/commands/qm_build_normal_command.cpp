@@ -4,7 +4,7 @@
 
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/building.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"

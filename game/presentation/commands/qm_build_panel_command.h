@@ -25,8 +25,8 @@
 
 #include "engine/foundation/rect.h"
 #include "game/presentation/commands/presenter_frame.h"
-#include "game/presentation/views/build_view_interfaces.h"
-#include "game/presentation/views/dialog_interfaces.h"
+#include "game/view_interfaces/build_view_interfaces.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 #include "game/rules/building_choice_command.h"
 #include "game/rules/choice_policy.h"
 

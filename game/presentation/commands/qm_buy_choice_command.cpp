@@ -2,8 +2,8 @@
 
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/presentation/views/card_popup_interfaces.h"
-#include "game/presentation/views/district_card_interface.h"
+#include "game/view_interfaces/card_popup_interfaces.h"
+#include "game/view_interfaces/district_card_interface.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
 

@@ -5,7 +5,7 @@
 // generic dialog); a computer player's decision answers through the
 // controller's policy.
 #include "game/presentation/commands/presenter_frame.h"
-#include "game/presentation/views/dialog_interfaces.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/choice_policy.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/presentation/views/player_view2_interface.h"
-#include "game/presentation/views/player_view_interface.h"
+#include "game/view_interfaces/player_view2_interface.h"
+#include "game/view_interfaces/player_view_interface.h"
 #include "game/rules/card.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"

@@ -1,8 +1,8 @@
 #include "game/presentation/commands/qm_desactivate_players_command.h"
 
 #include "game/presentation/qm_game_controller.h"
-#include "game/presentation/views/board_view_interface.h"
-#include "game/presentation/views/player_view2_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/player_view2_interface.h"
 
 QMDesactivatePlayersCommand::QMDesactivatePlayersCommand(QMGameController* controller, uint32_t player_mask)
     : DesactivatePlayersCommand(controller), frame_(controller) {

@@ -5,7 +5,7 @@
 #include "game/presentation/commands/unlock_achievement.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/presentation/views/build_view_interfaces.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/rules/building.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"

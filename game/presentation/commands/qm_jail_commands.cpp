@@ -1,11 +1,11 @@
 #include "game/presentation/commands/qm_jail_commands.h"
 
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/game_window.h"
-#include "game/presentation/views/choice_view_interfaces.h"
-#include "game/presentation/views/dialog_interfaces.h"
-#include "game/presentation/views/player_view2_interface.h"
+#include "game/view_interfaces/choice_view_interfaces.h"
+#include "game/view_interfaces/dialog_interfaces.h"
+#include "game/view_interfaces/player_view2_interface.h"
 #include "game/rules/player.h"
 #include "gen_src/PlayerData.pb.h"
 

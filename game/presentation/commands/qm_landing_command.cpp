@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/commands/unlock_achievement.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"

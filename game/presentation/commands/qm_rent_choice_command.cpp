@@ -1,12 +1,12 @@
 #include "game/presentation/commands/qm_rent_choice_command.h"
 
-#include "game/presentation/base/popup_buttons.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/popup_buttons.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/commands/unlock_achievement.h"
 #include "game/presentation/game_window.h"
-#include "game/presentation/views/card_popup_interfaces.h"
-#include "game/presentation/views/district_card_interface.h"
+#include "game/view_interfaces/card_popup_interfaces.h"
+#include "game/view_interfaces/district_card_interface.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
 

@@ -1,11 +1,11 @@
 #include "game/presentation/commands/qm_space_choice_command.h"
 
-#include "game/presentation/base/popup_buttons.h"
+#include "game/base/popup_buttons.h"
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/game_window.h"
-#include "game/presentation/views/action_bar_view_interface.h"
-#include "game/presentation/views/board_input_manager_interface.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
+#include "game/view_interfaces/board_input_manager_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
-#include "game/presentation/base/kestrane_button.h"
-#include "game/presentation/base/log_message.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/base/kestrane_button.h"
+#include "game/base/log_message.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/building.h"
 #include "game/windows/window_parts.h"
 

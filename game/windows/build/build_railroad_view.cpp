@@ -1,7 +1,7 @@
 #include "game/windows/build/build_railroad_view.h"
 
-#include "game/presentation/base/game_screen.h"
-#include "game/presentation/views/action_bar_view_interface.h"
+#include "game/base/game_screen.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
 #include "game/windows/build/panel_texts.h"
 #include "game/windows/window_parts.h"
 

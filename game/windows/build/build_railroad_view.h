@@ -8,7 +8,7 @@
 //
 // Main thread only.
 #include "engine/windows/window.h"
-#include "game/presentation/views/railroad_panel_interface.h"
+#include "game/view_interfaces/railroad_panel_interface.h"
 
 class TText;
 

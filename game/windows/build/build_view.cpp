@@ -5,9 +5,9 @@
 #include "engine/foundation/event.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/window_script.h"
-#include "game/presentation/base/sound_bank.h"
-#include "game/presentation/views/board_view_interface.h"
-#include "game/presentation/views/board_zoom.h"
+#include "game/base/sound_bank.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/board_zoom.h"
 #include "game/rules/building.h"
 
 // Sections: [Life] [Mode and selection] [Buttons] [Mouse] [Placement]

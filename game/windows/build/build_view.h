@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/script/script_bindings.h"
-#include "game/presentation/base/game_child_window.h"
-#include "game/presentation/views/build_view_interfaces.h"
+#include "game/base/game_child_window.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 
 class BoardViewInterface;
 class BoardZoom;

@@ -11,7 +11,7 @@
 //
 // Main thread only.
 #include "engine/script/script_bindings.h"
-#include "game/presentation/views/build_view_interfaces.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/windows/build/build_view.h"
 
 class TText;

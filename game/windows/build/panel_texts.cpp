@@ -1,7 +1,7 @@
 #include "game/windows/build/panel_texts.h"
 
 #include "engine/windows/text.h"
-#include "game/presentation/base/log_message.h"
+#include "game/base/log_message.h"
 #include "game/windows/window_parts.h"
 
 TText* BindPanelText(TWindow* panel, const char* owner, const char* name) {

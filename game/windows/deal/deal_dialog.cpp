@@ -7,7 +7,7 @@
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"

@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "engine/script/script_bindings.h"
-#include "game/presentation/base/game_child_window.h"
-#include "game/presentation/views/deal_interface.h"
-#include "game/presentation/views/selector_listeners.h"
+#include "game/base/game_child_window.h"
+#include "game/view_interfaces/deal_interface.h"
+#include "game/view_interfaces/selector_listeners.h"
 #include "game/rules/deal_offer.h"
 
 class BoardInputManagerInterface;

@@ -12,7 +12,7 @@
 #include "engine/render/animated_sprite.h"
 #include "engine/render/markup.h"
 #include "engine/windows/text.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/tick_controller.h"
 #include "game/windows/tests/support_panel.h"
 
 namespace {

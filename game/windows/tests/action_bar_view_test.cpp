@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/presentation/base/tests/support/game_widget_fixture.h"
-#include "game/presentation/base/game_screen.h"
-#include "game/presentation/views/board_zoom.h"
+#include "game/base/tests/support/game_widget_fixture.h"
+#include "game/base/game_screen.h"
+#include "game/view_interfaces/board_zoom.h"
 #include "game/rules/choice_commands.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/windows/tests/support/window_script_test_support.h"
 #include "game/ai/auction_runner.h"
-#include "game/presentation/base/game_screen.h"
+#include "game/base/game_screen.h"
 #include "game/rules/district.h"
 #include "game/rules/money_text.h"
 #include "game/windows/player_textures.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entity/animated_entity.h"
-#include "game/presentation/base/tests/support/game_widget_fixture.h"
+#include "game/base/tests/support/game_widget_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/windows/text.h"
 #include "engine/windows/window_style.h"
 #include "entity/static_entity_2d.h"
-#include "game/presentation/base/colors.h"
+#include "game/base/colors.h"
 #include "game/rules/building.h"
 #include "game/rules/district.h"
 #include "game/rules/money_text.h"

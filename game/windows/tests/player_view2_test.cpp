@@ -8,7 +8,7 @@
 
 #include "engine/render/markup.h"
 #include "engine/render/texture.h"
-#include "game/presentation/views/player_view_listener.h"
+#include "game/view_interfaces/player_view_listener.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/request_manager.h"

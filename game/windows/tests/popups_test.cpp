@@ -12,7 +12,7 @@
 #include "entity/collision_context.h"
 #include "entity/static_entity_2d.h"
 #include "entity/text_entity_2d.h"
-#include "game/presentation/base/popup_buttons.h"
+#include "game/base/popup_buttons.h"
 #include "game/rules/district.h"
 #include "game/rules/money_text.h"
 #include "game/windows/buy_view.h"

@@ -9,7 +9,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
-#include "game/presentation/base/game_screen.h"
+#include "game/base/game_screen.h"
 #include "game/windows/tests/support_panel.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "game/board/iso_sprite.h"
 #include "game/board/space_view.h"
 #include "game/board/tiles/board_atlas.h"
-#include "game/presentation/base/asset_cache.h"
-#include "game/presentation/base/colors.h"
+#include "game/base/asset_cache.h"
+#include "game/base/colors.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/game_model.h"
 

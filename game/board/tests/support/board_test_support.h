@@ -8,8 +8,8 @@
 #include "engine/render/texture.h"
 #include "engine/windows/tests/support/recording_display.h"
 #include "game/board/board_view.h"
-#include "game/presentation/base/asset_cache.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/asset_cache.h"
+#include "game/base/tick_controller.h"
 #include "game/rules/game_model.h"
 
 // Sounds the board played, in order.

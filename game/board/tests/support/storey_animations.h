@@ -2,7 +2,7 @@
 // The construction storeys, as the asset cache holds them once the game
 // has preloaded them: read from the assets scanned in beforehand.
 #include "engine/render/animated_texture.h"
-#include "game/presentation/base/asset_cache.h"
+#include "game/base/asset_cache.h"
 
 inline constexpr const char* kConstructionStoreys[] = {"board/anims/floor01f", "board/anims/floor02f",
                                                        "board/anims/topf", "board/anims/floor01b",

@@ -14,7 +14,7 @@
 #include "game/menus/results_menu.h"
 #include "game/menus/results_ranking.h"
 #include "game/menus/tests/support/menu_screens_fixture.h"
-#include "game/presentation/base/tick_controller.h"
+#include "game/base/tick_controller.h"
 #include "game/rules/game_stats.h"
 #include "game/rules/money_text.h"
 #include "game/rules/profile.h"

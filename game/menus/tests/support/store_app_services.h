@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/foundation/prefs.h"
-#include "game/presentation/base/tests/support/fake_app_services.h"
+#include "game/base/tests/support/fake_app_services.h"
 
 class StoreAppServices : public FakeAppServices {
  public:

@@ -30,7 +30,7 @@
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/save_files.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
-#include "game/presentation/views/tests/support/recording_turn_views.h"
+#include "game/view_interfaces/tests/support/recording_turn_views.h"
 #include "game/rules/district.h"
 #include "gen_src/PlayerData.pb.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "game/presentation/commands/tests/presenter_fixture.h"
-#include "game/presentation/views/board_view_interface.h"
-#include "game/presentation/views/build_view_interfaces.h"
-#include "game/presentation/views/tests/support/recording_views.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/build_view_interfaces.h"
+#include "game/view_interfaces/tests/support/recording_views.h"
 #include "game/rules/building.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"

@@ -1,6 +1,6 @@
 // The buy pop-up: buy, confirm a purchase beyond the cash, auction, taxi;
 // a computer player's decision logs as a human's purchase does.
-#include "game/presentation/base/button_buffer.h"
+#include "game/base/button_buffer.h"
 #include "game/presentation/commands/qm_buy_choice_command.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/rules/district.h"

@@ -12,8 +12,8 @@
 
 #include "engine/windows/window.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
-#include "game/presentation/views/player_view2_interface.h"
-#include "game/presentation/views/tests/support/recording_views.h"
+#include "game/view_interfaces/player_view2_interface.h"
+#include "game/view_interfaces/tests/support/recording_views.h"
 #include "game/rules/command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
-#include "game/presentation/views/board_input_manager_interface.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/view_interfaces/board_input_manager_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
 
 using BoardLog = std::vector<std::string>;
 

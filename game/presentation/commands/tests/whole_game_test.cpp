@@ -19,7 +19,7 @@
 #include "engine/platform/fake_audio_device.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
-#include "game/presentation/views/tests/support/recording_turn_views.h"
+#include "game/view_interfaces/tests/support/recording_turn_views.h"
 #include "game/presentation/save_files.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
 

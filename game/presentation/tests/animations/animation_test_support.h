@@ -18,7 +18,7 @@
 #include "engine/foundation/virtual_paths.h"
 #include "engine/windows/tests/support/recording_display.h"
 #include "entity/time_context.h"
-#include "game/presentation/views/player_view2_interface.h"
+#include "game/view_interfaces/player_view2_interface.h"
 
 // The engine's generator answers the scripted numbers first, then counts
 // up as the fake platform does.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/presentation/base/kestrane_button.h"
-#include "game/presentation/base/log_message.h"
+#include "game/base/kestrane_button.h"
+#include "game/base/log_message.h"
 #include "game/presentation/tests/build/build_panel_fixture.h"
 
 namespace {

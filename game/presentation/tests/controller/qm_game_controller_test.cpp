@@ -19,7 +19,7 @@
 #include "engine/foundation/virtual_paths.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
-#include "game/presentation/base/tests/support/sound_bank_fixture.h"
+#include "game/base/tests/support/sound_bank_fixture.h"
 #include "game/presentation/commands/qm_build_hazard_command.h"
 #include "game/presentation/commands/qm_build_normal_command.h"
 #include "game/presentation/commands/qm_build_special_command.h"

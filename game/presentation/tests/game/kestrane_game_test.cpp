@@ -26,7 +26,7 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_parameters.h"
 #include "game/ai/simulated_game.h"
-#include "game/presentation/base/tests/support/sound_bank_fixture.h"
+#include "game/base/tests/support/sound_bank_fixture.h"
 #include "game/rules/end_game_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/windows/slider.h"
-#include "game/presentation/base/colors.h"
-#include "game/presentation/base/log_message.h"
+#include "game/base/colors.h"
+#include "game/base/log_message.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"

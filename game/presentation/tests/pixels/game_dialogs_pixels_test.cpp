@@ -7,8 +7,8 @@
 #include "game/ai/simulated_game.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/rules/game_model.h"
-#include "game/presentation/views/auction_dialog_interface.h"
-#include "game/presentation/views/choice_view_interfaces.h"
+#include "game/view_interfaces/auction_dialog_interface.h"
+#include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/windows/achievement_popup.h"
 #include "game/windows/jail_view.h"
 

@@ -24,7 +24,7 @@
 #include "game/presentation/loading_animation.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
-#include "game/presentation/tests/support/shipped_assets.h"
+#include "game/base/tests/support/shipped_assets.h"
 #include "game/windows/in_game_window_types.h"
 
 class GameLayoutPixels : public GlTest {

@@ -10,10 +10,10 @@
 
 #include "engine/foundation/event.h"
 #include "entity/time_context.h"
-#include "game/presentation/base/kestrane_button.h"
-#include "game/presentation/base/tooltip_window.h"
+#include "game/base/kestrane_button.h"
+#include "game/base/tooltip_window.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
-#include "game/presentation/views/player_view2_interface.h"
+#include "game/view_interfaces/player_view2_interface.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"

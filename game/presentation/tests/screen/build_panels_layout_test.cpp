@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/windows/text.h"
-#include "game/presentation/base/kestrane_button.h"
+#include "game/base/kestrane_button.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/windows/build/build_hazard_dialog.h"
 #include "game/windows/build/build_normal_view.h"

@@ -9,7 +9,7 @@
 
 #include "engine/foundation/event.h"
 #include "entity/mouse_context.h"
-#include "game/presentation/base/popup_buttons.h"
+#include "game/base/popup_buttons.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/presentation/tests/screen/screen_fakes.h"
 #include "game/rules/player.h"

@@ -13,7 +13,7 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "game/presentation/achievement_manager.h"
-#include "game/presentation/base/kestrane_button.h"
+#include "game/base/kestrane_button.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/presentation/tests/screen/screen_fakes.h"
 #include "game/rules/district.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/windows/window.h"
-#include "game/presentation/base/input_listener.h"
-#include "game/presentation/views/board_hud_controller_interface.h"
-#include "game/presentation/views/board_input_manager_interface.h"
-#include "game/presentation/views/board_view_interface.h"
-#include "game/presentation/views/player_view2_interface.h"
+#include "game/base/input_listener.h"
+#include "game/view_interfaces/board_hud_controller_interface.h"
+#include "game/view_interfaces/board_input_manager_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/player_view2_interface.h"
 
 using CallLog = std::vector<std::string>;
 

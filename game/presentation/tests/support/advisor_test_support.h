@@ -23,14 +23,14 @@
 #include "entity/tests/support/entity_test_support.h"
 #include "entity/time_context.h"
 #include "game/presentation/advisor.h"
-#include "game/presentation/base/sound_bank.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
 #include "game/presentation/hint_manager.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
-#include "game/presentation/tests/support/shipped_assets.h"
+#include "game/base/tests/support/shipped_assets.h"
 #include "game/windows/in_game_window_types.h"
 
 class AdvisorTest : public WithWindowScript<WindowSystemTest> {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/presentation/base/log_message.h"
-#include "game/presentation/views/board_view_interface.h"
+#include "game/base/log_message.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "gen_src/BuildingData.pb.h"

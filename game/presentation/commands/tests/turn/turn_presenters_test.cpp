@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/presentation/base/popup_buttons.h"
+#include "game/base/popup_buttons.h"
 #include "game/presentation/commands/qm_bookkeeping_commands.h"
 #include "game/presentation/commands/qm_draw_chance_command.h"
 #include "game/presentation/commands/qm_jail_commands.h"
@@ -17,7 +17,7 @@
 #include "game/presentation/commands/qm_turn_commands.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "engine/windows/image.h"
-#include "game/presentation/views/tests/support/recording_turn_views.h"
+#include "game/view_interfaces/tests/support/recording_turn_views.h"
 #include "entity/time_context.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"

@@ -15,11 +15,11 @@
 #include "engine/windows/tests/support/window_script_test_support.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_style.h"
-#include "game/presentation/base/button_buffer.h"
-#include "game/presentation/base/game_child_window.h"
-#include "game/presentation/base/game_screen.h"
-#include "game/presentation/views/action_bar_view_interface.h"
-#include "game/presentation/views/build_view_interfaces.h"
+#include "game/base/button_buffer.h"
+#include "game/base/game_child_window.h"
+#include "game/base/game_screen.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/windows/tests/support_panel.h"
 
 // Notes the building types reported and every other report by name.

@@ -1,0 +1,230 @@
+// The game-log formatter: every id's label and pattern against a table
+// whose texts show their arguments, the renderings of names, districts,
+// money and building kinds, wrong argument kinds, and the shipped strings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/foundation/config.h"
+#include "engine/foundation/tests/fake_platform.h"
+#include "engine/render/markup.h"
+#include "game/base/log_message.h"
+#include "game/rules/board_tables.h"
+#include "game/rules/building.h"
+#include "game/rules/card.h"
+#include "game/rules/district.h"
+#include "game/rules/game_model.h"
+#include "game/rules/money_text.h"
+#include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+std::string Row(const std::string& label, const std::string& text) {
+  return "<Row><Cell><Data ss:Type=\"String\">" + label + "</Data></Cell><Cell><Data ss:Type=\"String\">" + text +
+         "</Data></Cell></Row>\n";
+}
+
+// Each label reads "label|%1%|...|%5%"; names, kinds and types read as
+// their labels in capitals.
+std::string ShowingTable() {
+  std::string rows;
+  for (int id = 0; id < kLogMessageCount; ++id) {
+    rows += Row(LogMessageLabel(id), std::string(LogMessageLabel(id)) + "|%1%|%2%|%3%|%4%|%5%");
+  }
+  for (const char* label : {"log.thebank", "log.taxi.forward", "log.taxi.backward", "residential", "industrial",
+                            "log.planperm.bonus", "log.planperm.hazard", "STR_SUMMERGATE", "STR_DIAMOND_HILLS"}) {
+    rows += Row(label, std::string("T:") + label);
+  }
+  for (int type = 0; type < 18; ++type) rows += Row(Building::GetTypeName(type), std::string("T:") + Building::GetTypeName(type));
+  rows += Row("abc", "LABEL");
+  return rows;
+}
+
+class LogMessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string rows = ShowingTable();
+    ASSERT_TRUE(platform_.strings.AddText(rows.data(), rows.size()));
+    model_ = std::make_unique<GameModel>(5u);
+    ann_ = AddPlayer("Ann");
+    bob_ = AddPlayer("Bob");
+    brown_ = model_->GetDistrictById(0);
+    blue_ = model_->GetDistrictById(21);
+  }
+  Player* AddPlayer(const std::string& name) {
+    Player* player = model_->AddPlayer();
+    player->GetData()->set_name(name);
+    return player;
+  }
+  static std::string Line(int id, const Player* player, const LogArguments& arguments = {}) {
+    return FormatLogMessage(id, player, arguments).CStr();
+  }
+  std::string Label(int id, const std::string& a1, const std::string& a2 = "", const std::string& a3 = "",
+                    const std::string& a4 = "", const std::string& a5 = "") const {
+    return std::string(LogMessageLabel(id)) + "|" + a1 + "|" + a2 + "|" + a3 + "|" + a4 + "|" + a5;
+  }
+
+  FakePlatform platform_;
+  std::unique_ptr<GameModel> model_;
+  Player* ann_ = nullptr;
+  Player* bob_ = nullptr;
+  District* brown_ = nullptr;
+  District* blue_ = nullptr;
+};
+
+constexpr const char* kAnn = "<font color=\"d61d1d\">Ann</font>";
+constexpr const char* kBob = "<font color=\"39740e\">Bob</font>";
+constexpr const char* kBrown = "<font color=\"a65220\">T:STR_SUMMERGATE</font>";
+constexpr const char* kBlue = "<font color=\"005cb0\">T:STR_DIAMOND_HILLS</font>";
+
+TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
+  const std::string money = FormatMoney(1500);
+  struct Case {
+    int id;
+    LogArguments arguments;
+    std::string expected[4];
+  };
+  const Case cases[] = {
+      {0, {}, {}},
+      {3, {7}, {"7"}},
+      {4, {3, 6}, {"3", "6"}},
+      {11, {1, 4}, {"T:log.taxi.backward", "4"}},
+      {11, {0, 2}, {"T:log.taxi.forward", "2"}},
+      {11, {5, 2}, {"T:log.taxi.forward", "2"}},
+      {13, {1500}, {money}},
+      {14, {brown_}, {kBrown}},
+      {15, {blue_, 1500}, {kBlue, money}},
+      {18, {1500, bob_}, {money, kBob}},
+      {20, {bob_, brown_}, {kBob, kBrown}},
+      {22, {10, brown_}, {"T:log.planperm.bonus", kBrown}},
+      {22, {13, brown_}, {"T:log.planperm.bonus", kBrown}},
+      {22, {14, brown_}, {"T:log.planperm.hazard", kBrown}},
+      {22, {17, brown_}, {"T:log.planperm.hazard", kBrown}},
+      {31, {bob_}, {kBob}},
+      {39, {brown_, bob_}, {kBrown, kBob}},
+      {42, {bob_}, {kBob}},
+      {45, {10, bob_, blue_}, {"T:log.planperm.bonus", kBob, kBlue}},
+      {45, {14, bob_, blue_}, {"T:log.planperm.hazard", kBob, kBlue}},
+      {46, {16, blue_}, {"T:hazard.prison", kBlue}},
+      {51, {bob_, 1500}, {kBob, money}},
+      {61, {0, brown_, 3, 1500}, {"3", "T:residential", kBrown, money}},
+      {61, {1, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
+      // Any family but 0 names the industrial one.
+      {61, {2, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
+      {61, {-1, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
+      {62, {6, blue_, 1500}, {"T:special.skyscraper", kBlue, money}},
+      {63, {15, blue_, 1500}, {"T:hazard.sewageplant", kBlue, money}},
+      {68, {}, {}},
+      {71, {bob_, 1500, brown_}, {kBob, money, kBrown}},
+      {76, {bob_}, {kBob}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Line(c.id, ann_, c.arguments), Label(c.id, kAnn, c.expected[0], c.expected[1], c.expected[2], c.expected[3]))
+        << c.id;
+  }
+}
+
+TEST_F(LogMessageTest, IdsWithoutTextGiveNothing) {
+  for (int id : {69, 70, 77, 1000, -1}) EXPECT_EQ(Line(id, ann_, {1, 2, 3, 4}), "") << id;
+  for (int id = 0; id < kLogMessageCount; ++id) {
+    if (id == 69 || id == 70) continue;
+    EXPECT_EQ(Line(id, ann_).rfind(LogMessageLabel(id), 0), 0u) << id;
+  }
+}
+
+TEST_F(LogMessageTest, TheBankHasNoColour) {
+  EXPECT_EQ(Line(0, nullptr), Label(0, "T:log.thebank"));
+  EXPECT_EQ(Line(18, ann_, {200, static_cast<const Player*>(nullptr)}),
+            Label(18, kAnn, FormatMoney(200), "T:log.thebank"));
+}
+
+TEST_F(LogMessageTest, NamesAreLiteralText) {
+  for (const char* name : {"<b>", "%abc", "%STR_MIDDLETON%", "a\\b", "</font><p>"}) {
+    ann_->GetData()->set_name(name);
+    const std::string expected = "<font color=\"d61d1d\">" + std::string(EscapeMarkup(name).CStr()) + "</font>";
+    EXPECT_EQ(ColoredPlayerName(ann_).CStr(), expected) << name;
+    EXPECT_EQ(Line(0, ann_), Label(0, expected)) << name;
+  }
+}
+
+TEST_F(LogMessageTest, ArgumentsOfAnotherKindRenderEmpty) {
+  // A district where a number is expected, a number for a district, a
+  // missing player, a null district, a type outside the table.
+  EXPECT_EQ(Line(3, ann_, {brown_}), Label(3, kAnn));
+  EXPECT_EQ(Line(14, ann_, {5}), Label(14, kAnn));
+  EXPECT_EQ(Line(31, ann_, {}), Label(31, kAnn));
+  EXPECT_EQ(Line(14, ann_, {static_cast<const District*>(nullptr)}), Label(14, kAnn));
+  EXPECT_EQ(Line(46, ann_, {18, blue_}), Label(46, kAnn, "", kBlue));
+  EXPECT_EQ(Line(46, ann_, {-1, blue_}), Label(46, kAnn, "", kBlue));
+}
+
+// The texts of names and kinds looked up once are kept only while the
+// table and the "stringtest" setting stay as they were.
+TEST_F(LogMessageTest, NamesFollowTheTableAndTheStringTest) {
+  const LogArguments build = {0, brown_, 3, 1500};
+  const std::string before = Line(61, ann_, build);
+  EXPECT_EQ(before, Label(61, kAnn, "3", "T:residential", kBrown, FormatMoney(1500)));
+  const std::string renamed = Row("STR_SUMMERGATE", "Summer Gate") + Row("residential", "homes");
+  ASSERT_TRUE(platform_.strings.AddText(renamed.data(), renamed.size()));
+  EXPECT_EQ(Line(61, ann_, build),
+            Label(61, kAnn, "3", "homes", "<font color=\"a65220\">Summer Gate</font>", FormatMoney(1500)));
+  SetConfig("stringtest", "1");
+  const std::string masked = Line(61, ann_, build);
+  SetConfig("stringtest", "0");
+  EXPECT_EQ(masked.find_first_not_of("x "), std::string::npos) << masked;
+  EXPECT_NE(Line(61, ann_, build).find("Summer Gate"), std::string::npos) << "unmasked again";
+  // Another table of the same rows as the first.
+  platform_.strings.Clear();
+  const std::string rows = ShowingTable();
+  ASSERT_TRUE(platform_.strings.AddText(rows.data(), rows.size()));
+  EXPECT_EQ(Line(61, ann_, build), before);
+}
+
+TEST_F(LogMessageTest, NegativeMoneyKeepsItsRedMarking) {
+  const std::string text = Line(13, ann_, {-500});
+  EXPECT_EQ(text, Label(13, kAnn, FormatMoney(-500)));
+  EXPECT_NE(text.find("<font color=\"ff0000\">"), std::string::npos);
+  EXPECT_EQ(MoneyText(-500), TString(FormatMoney(-500).c_str()));
+}
+
+// The shipped strings: every id renders without a missing label, with
+// realistic arguments of the right kinds.
+TEST(LogMessageShippedStrings, EveryLineIsComplete) {
+  FakePlatform platform;
+  std::ifstream file(KESTRANE_SOURCE_DIR "/assets/strings.xml", std::ios::binary);
+  std::stringstream contents;
+  contents << file.rdbuf();
+  const std::string text = contents.str();
+  ASSERT_TRUE(platform.strings.AddText(text.data(), text.size()));
+  GameModel model(5u);
+  Player* ann = model.AddPlayer();
+  ann->GetData()->set_name("Ann");
+  Player* bob = model.AddPlayer();
+  bob->GetData()->set_name("Bob");
+  for (int id = 0; id < kLogMessageCount; ++id) {
+    for (int district_id = 0; district_id < 22; ++district_id) {
+      const District* district = model.GetDistrictById(district_id);
+      // Each pattern takes what it needs from these by kind.
+      for (const LogArguments& arguments : {LogArguments{1, district, 2, 1500}, LogArguments{bob, district, district},
+                                            LogArguments{1500, bob}, LogArguments{district, bob},
+                                            LogArguments{10, bob, district}, LogArguments{bob, 1500, district},
+                                            LogArguments{district, 1500}, LogArguments{district_id % 18, district, 300}}) {
+        const std::string line = FormatLogMessage(id, ann, arguments).CStr();
+        EXPECT_EQ(line.find("#####"), std::string::npos) << id << " " << line;
+      }
+    }
+  }
+  for (const char* label : {"log.gametime", "chancetitle", "rentdodgetitle", "RentDodge", "district.landrent",
+                            "district.residentialcost", "common.money", "log.thebank"}) {
+    EXPECT_TRUE(platform.strings.HasLabel(label)) << label;
+  }
+  for (int type = 0; type < 18; ++type) EXPECT_TRUE(platform.strings.HasLabel(Building::GetTypeName(type))) << type;
+  for (int id = 0; id < 22; ++id) EXPECT_TRUE(platform.strings.HasLabel(model.GetDistrictById(id)->GetNameKey().c_str()));
+  for (const ChanceCardRow& row : kChanceCardTable) EXPECT_TRUE(platform.strings.HasLabel(row.key)) << row.key;
+}
+
+}  // namespace

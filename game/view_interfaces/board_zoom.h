@@ -1,0 +1,59 @@
+#pragma once
+// BoardZoom: moves the board camera in and out one step per frame, so that
+// the build and earthquake panels can work on a close-up of one district
+// and the board's mouse controller can zoom to a clicked district or point.
+// The game screen owns one, bound to its board view, and updates it every
+// frame; the others start a zoom and poll its state.
+//
+// States: 0 idle (zoomed out), 1 zooming in, 2 zoomed in, 3 zooming out.
+// A zoom-out may be asked in any state, and a zoom-in asked while zooming
+// out turns back at once. Without a board view a zoom has nothing to wait
+// for: it is zoomed in (2) or out (0) as soon as it is asked.
+#include "engine/foundation/vector.h"
+#include "game/view_interfaces/board_view_interface.h"
+
+class BoardZoom {
+ public:
+  static constexpr int kIdle = 0;
+  static constexpr int kZoomingIn = 1;
+  static constexpr int kZoomedIn = 2;
+  static constexpr int kZoomingOut = 3;
+
+  // The view's centre, about which zoom-outs turn and toward which a
+  // district zoom aims.
+  static inline const TVec2 kScreenCentre{400.0f, 300.0f};
+  // How far from the centre toward the district's anchor a district zoom
+  // holds still: the anchor ends near the middle at the maximum zoom.
+  static constexpr float kDistrictTargetShare = 0.31847134f;
+  // How strongly LookAround leans the view toward the pointer.
+  static constexpr float kPointerLean = 0.2f;
+
+  explicit BoardZoom(BoardViewInterface* board = nullptr) : board_(board) {}
+
+  // Not owned; may be null.
+  void SetBoardView(BoardViewInterface* board) { board_ = board; }
+  BoardViewInterface* GetBoardView() const { return board_; }
+
+  // Zooms in toward the district (ids 0..21; others change nothing).
+  void ZoomToDistrict(int district_id);
+  // Zooms in holding the screen point still.
+  void ZoomToPoint(const TVec2& point);
+  void ZoomOut() { state_ = board_ ? kZoomingOut : kIdle; }
+  // One step; true while zooming (state 1 or 3 after the step).
+  bool Update();
+  // While zoomed in: pans so that the district's anchor sits at the centre,
+  // leaning toward the pointer.
+  void LookAround(int district_id, const TVec2& pointer);
+
+  int GetState() const { return state_; }
+  const TVec2& GetTarget() const { return target_; }
+
+ private:
+  // The district's anchor on screen; false without a board or for an id
+  // outside 0..21.
+  bool DistrictAnchorOnScreen(int district_id, TVec2* point) const;
+
+  BoardViewInterface* board_;
+  TVec2 target_;
+  int state_ = kIdle;
+};
