@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "game/presentation/commands/qm_checkpoint_command.h"
+#include "game/presentation/commands/qm_collect_wage_command.h"
+#include "game/presentation/commands/qm_desactivate_players_command.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/save_files.h"
 
