@@ -34,8 +34,8 @@
 #include "engine/sound/ogg_data_source.h"
 #include "engine/windows/tests/support/recording_display.h"
 #include "entity/time_context.h"
-#include "game/presentation/animation_controller.h"
 #include "game/base/sound_bank.h"
+#include "game/presentation/animation_controller.h"
 #include "game/presentation/money_animation_emitter.h"
 
 namespace {

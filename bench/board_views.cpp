@@ -29,11 +29,11 @@
 #include "engine/foundation/virtual_paths.h"
 #include "engine/render/animated_texture.h"
 #include "engine/windows/tests/support/recording_display.h"
+#include "game/base/asset_cache.h"
 #include "game/board/board_input_manager.h"
 #include "game/board/build_animation.h"
 #include "game/board/iso_grid.h"
 #include "game/board/tests/support/board_test_support.h"
-#include "game/base/asset_cache.h"
 
 namespace {
 

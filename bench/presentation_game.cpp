@@ -25,9 +25,9 @@
 #include "game/ai/ai.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/ai/simulated_game.h"
+#include "game/rules/headless_controller.h"
 #include "game/view_interfaces/tests/support/recording_turn_views.h"
 #include "game/view_interfaces/tests/support/recording_views.h"
-#include "game/rules/headless_controller.h"
 
 namespace {
 

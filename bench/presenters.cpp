@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "bench/game_screen_system.h"
 #include "engine/render/animated_texture.h"
@@ -29,11 +29,11 @@
 #include "game/presentation/commands/qm_auction_command.h"
 #include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/commands/tests/recording_deal_screen.h"
-#include "game/view_interfaces/tests/support/recording_views.h"
 #include "game/rules/auction_command.h"
 #include "game/rules/district.h"
 #include "game/rules/headless_controller.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/tests/support/recording_views.h"
 
 namespace {
 

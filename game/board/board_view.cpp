@@ -10,10 +10,10 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/script/lua_table.h"
+#include "game/base/asset_cache.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/real_estate_tileset.h"
 #include "game/board/spaces_tileset.h"
-#include "game/base/asset_cache.h"
 
 namespace {
 

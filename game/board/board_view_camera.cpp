@@ -1,8 +1,8 @@
 // The board's camera: zoom, pan and the world rectangle it keeps covered.
 #include <cmath>
 
-#include "game/board/board_view.h"
 #include "game/base/sound_bank.h"
+#include "game/board/board_view.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // ring, the railroad icons beside district spaces and the city's fixed
 // environment pieces.
 #include "engine/render/animated_texture.h"
+#include "game/base/asset_cache.h"
 #include "game/board/board_view.h"
 #include "game/board/iso_sprite.h"
-#include "game/base/asset_cache.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/PlayerData.pb.h"

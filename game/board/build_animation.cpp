@@ -7,9 +7,9 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/animated_texture.h"
+#include "game/base/asset_cache.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
-#include "game/base/asset_cache.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "engine/foundation/rect.h"
 #include "engine/render/animated_texture.h"
+#include "game/base/tick_controller.h"
 #include "game/board/build_animation.h"
 #include "game/board/building_tables.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
-#include "game/base/tick_controller.h"
 #include "game/rules/building.h"
 
 namespace {

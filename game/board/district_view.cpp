@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/base/colors.h"
+#include "game/base/tick_controller.h"
 #include "game/board/building_view.h"
 #include "game/board/real_estate_tileset.h"
 #include "game/board/space_view.h"
-#include "game/base/colors.h"
-#include "game/base/tick_controller.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/board/highlight_pulse.h"
 #include "game/base/tick_listener.h"
+#include "game/board/highlight_pulse.h"
 #include "game/rules/board_tables.h"
 
 class BuildingView;

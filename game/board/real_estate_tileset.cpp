@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/render/renderer.h"
+#include "game/base/colors.h"
 #include "game/board/iso_grid.h"
 #include "game/board/tiles/board_atlas.h"
 #include "game/board/tileset_vertices.h"
-#include "game/base/colors.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "engine/render/animated_texture.h"
 #include "engine/render/texture.h"
+#include "game/base/tick_controller.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/spaces_tileset.h"
-#include "game/base/tick_controller.h"
 #include "game/rules/debug_log.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "engine/foundation/tstring.h"
 #include "engine/foundation/vector.h"
-#include "game/board/highlight_pulse.h"
 #include "game/base/tick_listener.h"
+#include "game/board/highlight_pulse.h"
 
 class IsoGrid;
 class IsoSprite;

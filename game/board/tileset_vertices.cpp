@@ -2,8 +2,8 @@
 
 #include "engine/foundation/trace_log.h"
 #include "engine/render/renderer.h"
-#include "game/board/iso_grid.h"
 #include "game/base/asset_cache.h"
+#include "game/board/iso_grid.h"
 
 namespace {
 constexpr int32_t kPrimitiveTriangles = 4;

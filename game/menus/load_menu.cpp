@@ -1,10 +1,10 @@
 #include "game/menus/load_menu.h"
 
 #include "engine/windows/window_script.h"
-#include "game/menus/menu_root.h"
-#include "game/menus/slot_rows.h"
 #include "game/base/app_services.h"
 #include "game/base/sound_bank.h"
+#include "game/menus/menu_root.h"
+#include "game/menus/slot_rows.h"
 #include "game/presentation/kestrane_game.h"
 
 LoadMenu::LoadMenu() {

@@ -2,10 +2,10 @@
 
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
-#include "game/menus/menu_lookup.h"
-#include "game/menus/menu_root.h"
 #include "game/base/app_services.h"
 #include "game/base/sound_bank.h"
+#include "game/menus/menu_lookup.h"
+#include "game/menus/menu_root.h"
 #include "game/presentation/kestrane_game.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "engine/windows/window_manager.h"
 #include "entity/time_context.h"
+#include "game/base/kestrane_button.h"
+#include "game/base/tooltip_window.h"
 #include "game/menus/computer_profile_menu.h"
 #include "game/menus/load_menu.h"
 #include "game/menus/load_save_confirm_menu.h"
@@ -15,8 +17,6 @@
 #include "game/menus/setup_drop_downs.h"
 #include "game/menus/setup_menu.h"
 #include "game/menus/strategy_drop_down.h"
-#include "game/base/kestrane_button.h"
-#include "game/base/tooltip_window.h"
 #include "game/presentation/kestrane_game.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "engine/windows/button.h"
 #include "engine/windows/message.h"
 #include "engine/windows/slider.h"
-#include "game/menus/menu_prefs.h"
 #include "game/base/app_services.h"
 #include "game/base/volume_levels.h"
+#include "game/menus/menu_prefs.h"
 #include "game/presentation/window_script_state.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/script/lua/lua.h"
 #include "engine/script/script_alert.h"
 #include "engine/windows/window_script.h"
-#include "game/menus/menu_prefs.h"
 #include "game/base/app_services.h"
+#include "game/menus/menu_prefs.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 

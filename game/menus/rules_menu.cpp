@@ -6,9 +6,9 @@
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "engine/windows/window_style.h"
+#include "game/base/sound_bank.h"
 #include "game/menus/menu_leave.h"
 #include "game/menus/menu_lookup.h"
-#include "game/base/sound_bank.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "engine/windows/modal_window.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
-#include "game/board/board_view.h"
 #include "game/base/asset_cache.h"
+#include "game/board/board_view.h"
 #include "game/presentation/kestrane_game.h"
-#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/rules/building.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "game/menus/save_menu.h"
 
 #include "engine/foundation/trace_log.h"
-#include "engine/windows/window_script.h"
 #include "engine/windows/text.h"
+#include "engine/windows/window_script.h"
+#include "game/base/app_services.h"
+#include "game/base/sound_bank.h"
 #include "game/menus/menu_leave.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/slot_rows.h"
-#include "game/base/app_services.h"
-#include "game/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 

@@ -4,12 +4,12 @@
 #include <array>
 
 #include "engine/windows/button.h"
+#include "game/base/sound_bank.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
 #include "game/menus/profile_hand_over.h"
 #include "game/menus/setup_drop_downs.h"
 #include "game/menus/setup_menu.h"
-#include "game/base/sound_bank.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"

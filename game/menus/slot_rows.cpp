@@ -6,8 +6,8 @@
 
 #include "engine/foundation/vector.h"
 #include "engine/render/markup.h"
-#include "engine/render/texture.h"
 #include "engine/render/text_layout.h"
+#include "engine/render/texture.h"
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"

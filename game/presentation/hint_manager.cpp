@@ -1,7 +1,7 @@
 #include "game/presentation/hint_manager.h"
 
-#include "game/presentation/advisor.h"
 #include "game/base/sound_bank.h"
+#include "game/presentation/advisor.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "game/ai/lua_ai_parameters.h"
-#include "game/presentation/achievement_manager.h"
 #include "game/base/tick_controller.h"
+#include "game/presentation/achievement_manager.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/player_profile_manager.h"
 

@@ -19,8 +19,8 @@
 
 #include "engine/foundation/vector.h"
 #include "engine/render/sprite.h"
-#include "game/presentation/animation_controller.h"
 #include "game/base/tick_listener.h"
+#include "game/presentation/animation_controller.h"
 
 class PlayerView2Interface;
 

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "engine/foundation/game_random.h"
-#include "game/rules/computer_player.h"
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
+#include "game/rules/computer_player.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
 #include "game/rules/game_stats.h"

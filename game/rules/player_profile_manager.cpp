@@ -9,8 +9,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "game/rules/computer_player.h"
 #include "game/rules/atomic_file_writer.h"
+#include "game/rules/computer_player.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"

@@ -18,6 +18,8 @@
 #include "game/windows/card_window.h"
 #include "game/windows/chance_view.h"
 #include "game/windows/confirm_dialog.h"
+#include "game/windows/deal/deal_dialog.h"
+#include "game/windows/deal/deal_interface_window.h"
 #include "game/windows/district_card.h"
 #include "game/windows/generic_dialog.h"
 #include "game/windows/history_dialog.h"
@@ -27,8 +29,6 @@
 #include "game/windows/mortgage_view.h"
 #include "game/windows/negative_balance_dialog.h"
 #include "game/windows/notice_dialogs.h"
-#include "game/windows/deal/deal_dialog.h"
-#include "game/windows/deal/deal_interface_window.h"
 #include "game/windows/player_panel.h"
 #include "game/windows/player_view2.h"
 

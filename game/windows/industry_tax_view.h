@@ -9,8 +9,8 @@
 // Main thread only.
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
-#include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/rules/board_tables.h"
+#include "game/view_interfaces/choice_view_interfaces.h"
 
 class TButton;
 class TText;

@@ -2,9 +2,9 @@
 
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/modal_window.h"
-#include "game/base/log_message.h"
 #include "game/base/game_child_window.h"
 #include "game/base/game_screen.h"
+#include "game/base/log_message.h"
 
 TWindow* BindChild(TWindow* root, const char* owner, const char* name) {
   TWindow* child = root ? root->FindChild(name, -1) : nullptr;

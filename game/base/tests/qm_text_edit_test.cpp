@@ -1,6 +1,6 @@
 // The text edit with an input filter.
-#include "engine/windows/tests/support/windows_test_support.h"
 #include "game/base/qm_text_edit.h"
+#include "engine/windows/tests/support/windows_test_support.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "entity/time_context.h"
 #include "game/base/cursor_mode.h"
 #include "game/base/tooltip.h"
+#include "game/rules/district.h"
+#include "game/rules/game_model.h"
 #include "game/view_interfaces/board_hud_host.h"
 #include "game/view_interfaces/board_zoom.h"
 #include "game/view_interfaces/district_card_interface.h"
-#include "game/rules/district.h"
-#include "game/rules/game_model.h"
 
 namespace {
 

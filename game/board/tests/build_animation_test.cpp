@@ -17,10 +17,10 @@
 #include "engine/render/animated_sprite.h"
 #include "engine/render/animated_texture.h"
 #include "engine/windows/tests/support/recording_display.h"
+#include "game/base/asset_cache.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/tests/support/storey_animations.h"
-#include "game/base/asset_cache.h"
 
 namespace {
 

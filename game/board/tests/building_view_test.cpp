@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -25,14 +25,14 @@
 #include "engine/foundation/virtual_paths.h"
 #include "engine/render/animated_texture.h"
 #include "engine/windows/tests/support/recording_display.h"
+#include "game/base/asset_cache.h"
+#include "game/base/tick_controller.h"
 #include "game/board/build_animation.h"
 #include "game/board/building_instance.h"
 #include "game/board/building_tables.h"
 #include "game/board/iso_grid.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/tests/support/storey_animations.h"
-#include "game/base/asset_cache.h"
-#include "game/base/tick_controller.h"
 #include "game/rules/building.h"
 #include "gen_src/BuildingData.pb.h"
 

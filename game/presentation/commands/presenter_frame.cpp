@@ -3,11 +3,11 @@
 #include "game/base/local_text.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/board_input_manager_interface.h"
-#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/board_input_manager_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {

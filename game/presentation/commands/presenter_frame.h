@@ -14,9 +14,9 @@
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/hint_manager.h"
 #include "game/presentation/qm_game_controller.h"
+#include "game/rules/choice_policy.h"
 #include "game/view_interfaces/game_views.h"
 #include "game/view_interfaces/history_dialog_interface.h"
-#include "game/rules/choice_policy.h"
 
 class Advisor;
 class BoardViewInterface;

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "game/presentation/animation_rand.h"
 #include "game/base/sound_bank.h"
+#include "game/presentation/animation_rand.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/action_bar_view_interface.h"
-#include "game/view_interfaces/board_view_interface.h"
-#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/rules/building.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
@@ -18,6 +15,9 @@
 #include "game/rules/player_stats.h"
 #include "game/rules/selected_district.h"
 #include "game/rules/transaction_cart.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {

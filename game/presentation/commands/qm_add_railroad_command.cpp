@@ -2,10 +2,10 @@
 
 #include "game/base/sound_bank.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
+#include "game/view_interfaces/board_view_interface.h"
 
 QMAddRailroadCommand::QMAddRailroadCommand(QMGameController* controller, int district_id, bool free)
     : AddRailroadCommand(controller), frame_(controller) {

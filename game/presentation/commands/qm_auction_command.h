@@ -16,10 +16,10 @@
 
 #include "game/ai/human_seat.h"
 #include "game/presentation/commands/presenter_frame.h"
-#include "game/view_interfaces/auction_dialog_interface.h"
-#include "game/view_interfaces/dialog_interfaces.h"
 #include "game/rules/auction_command.h"
 #include "game/rules/choice_policy.h"
+#include "game/view_interfaces/auction_dialog_interface.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 
 class AuctionRunner;
 class QMGameController;

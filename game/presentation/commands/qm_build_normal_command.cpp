@@ -4,7 +4,6 @@
 
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/building.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
@@ -12,6 +11,7 @@
 #include "game/rules/player.h"
 #include "game/rules/real_estate_map.h"
 #include "game/rules/transaction_cart.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {

@@ -25,10 +25,10 @@
 
 #include "engine/foundation/rect.h"
 #include "game/presentation/commands/presenter_frame.h"
-#include "game/view_interfaces/build_view_interfaces.h"
-#include "game/view_interfaces/dialog_interfaces.h"
 #include "game/rules/building_choice_command.h"
 #include "game/rules/choice_policy.h"
+#include "game/view_interfaces/build_view_interfaces.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 
 class Building;
 class BoardZoom;

@@ -2,10 +2,10 @@
 
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/card_popup_interfaces.h"
-#include "game/view_interfaces/district_card_interface.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/card_popup_interfaces.h"
+#include "game/view_interfaces/district_card_interface.h"
 
 QMBuyChoiceCommand::QMBuyChoiceCommand(QMGameController* controller)
     : BuyChoiceCommand(controller), frame_(controller) {}

@@ -5,9 +5,9 @@
 // generic dialog); a computer player's decision answers through the
 // controller's policy.
 #include "game/presentation/commands/presenter_frame.h"
-#include "game/view_interfaces/dialog_interfaces.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/choice_policy.h"
+#include "game/view_interfaces/dialog_interfaces.h"
 
 class QMGameController;
 

@@ -2,12 +2,12 @@
 
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/player_view2_interface.h"
-#include "game/view_interfaces/player_view_interface.h"
 #include "game/rules/card.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/player_view2_interface.h"
+#include "game/view_interfaces/player_view_interface.h"
 
 QMCardTransactionCommand::QMCardTransactionCommand(QMGameController* controller, int kind, int giver, int taker,
                                                    int card_id)

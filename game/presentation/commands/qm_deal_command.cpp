@@ -3,18 +3,18 @@
 #include "game/ai/ai.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/ai/deal_decision.h"
-#include "game/presentation/advisor.h"
 #include "game/base/sound_bank.h"
+#include "game/presentation/advisor.h"
 #include "game/presentation/commands/runner_poll.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/action_bar_view_interface.h"
-#include "game/view_interfaces/board_view_interface.h"
-#include "game/view_interfaces/player_view2_interface.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/player_stats.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/player_view2_interface.h"
 
 // Sections: [Life] [Phases] [Screen] [Runner events] [Screen listener]
 // [Seat]

@@ -17,12 +17,12 @@
 
 #include "game/ai/human_seat.h"
 #include "game/presentation/commands/presenter_frame.h"
-#include "game/view_interfaces/deal_interface.h"
-#include "game/view_interfaces/dialog_interfaces.h"
-#include "game/view_interfaces/player_view_listener.h"
 #include "game/rules/choice_policy.h"
 #include "game/rules/deal_command.h"
 #include "game/rules/deal_offer.h"
+#include "game/view_interfaces/deal_interface.h"
+#include "game/view_interfaces/dialog_interfaces.h"
+#include "game/view_interfaces/player_view_listener.h"
 
 class QMGameController;
 

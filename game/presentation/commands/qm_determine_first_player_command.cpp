@@ -1,7 +1,7 @@
 #include "game/presentation/commands/qm_determine_first_player_command.h"
 
-#include "game/presentation/animation_rand.h"
 #include "game/base/shown_name.h"
+#include "game/presentation/animation_rand.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"

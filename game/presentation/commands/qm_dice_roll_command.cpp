@@ -4,10 +4,10 @@
 #include "game/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/action_bar_view_interface.h"
-#include "game/view_interfaces/dice_view_interface.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
+#include "game/view_interfaces/dice_view_interface.h"
 #include "gen_src/PlayerData.pb.h"
 
 QMDiceRollCommand::QMDiceRollCommand(QMGameController* controller, int die1, int die2)

@@ -9,11 +9,11 @@
 // kinds). The chosen ids stay in the result list; a cancel or a taxi in the
 // command's flags. A stolen district shows the steal animation.
 #include "game/presentation/commands/presenter_frame.h"
-#include "game/view_interfaces/dialog_interfaces.h"
-#include "game/view_interfaces/selector_listeners.h"
 #include "game/rules/building.h"
 #include "game/rules/choice_policy.h"
 #include "game/rules/district_choice_command.h"
+#include "game/view_interfaces/dialog_interfaces.h"
+#include "game/view_interfaces/selector_listeners.h"
 
 class QMDistrictChoiceCommand : public DistrictChoiceCommand,
                                 public DistrictSelectorListener,

@@ -5,12 +5,12 @@
 #include "game/presentation/commands/unlock_achievement.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/rules/building.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 #include "gen_src/DistrictData.pb.h"
 
 namespace {

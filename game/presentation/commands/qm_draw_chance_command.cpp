@@ -7,8 +7,6 @@
 #include "game/base/sound_bank.h"
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/game_window.h"
-#include "game/view_interfaces/board_view_interface.h"
-#include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
@@ -17,6 +15,8 @@
 #include "game/rules/game_model.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/choice_view_interfaces.h"
 
 namespace {
 

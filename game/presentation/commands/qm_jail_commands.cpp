@@ -3,10 +3,10 @@
 #include "game/base/sound_bank.h"
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/game_window.h"
+#include "game/rules/player.h"
 #include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/view_interfaces/dialog_interfaces.h"
 #include "game/view_interfaces/player_view2_interface.h"
-#include "game/rules/player.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {

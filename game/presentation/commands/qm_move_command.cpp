@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "engine/render/animated_sprite.h"
+#include "game/base/sound_bank.h"
 #include "game/presentation/animated_sprites.h"
 #include "game/presentation/animation_rand.h"
-#include "game/base/sound_bank.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/board_input_manager_interface.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/board_input_manager_interface.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {

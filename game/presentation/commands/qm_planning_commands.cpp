@@ -1,11 +1,11 @@
 #include "game/presentation/commands/qm_planning_commands.h"
 
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/game_model.h"
 #include "game/rules/transaction_cart.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 
 namespace {
 

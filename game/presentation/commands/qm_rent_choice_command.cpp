@@ -5,10 +5,10 @@
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/commands/unlock_achievement.h"
 #include "game/presentation/game_window.h"
-#include "game/view_interfaces/card_popup_interfaces.h"
-#include "game/view_interfaces/district_card_interface.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/card_popup_interfaces.h"
+#include "game/view_interfaces/district_card_interface.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // comes from the controller's policy (its taxi decision, or a cancel when
 // no destination can be reached). The chosen position is the result.
 #include "game/presentation/commands/presenter_frame.h"
-#include "game/view_interfaces/selector_listeners.h"
 #include "game/rules/choice_policy.h"
 #include "game/rules/space_choice_command.h"
+#include "game/view_interfaces/selector_listeners.h"
 
 class QMSpaceChoiceCommand : public SpaceChoiceCommand, public SpaceSelectorListener {
  public:

@@ -2,12 +2,12 @@
 
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/game_window.h"
+#include "game/rules/debug_log.h"
+#include "game/rules/player.h"
 #include "game/view_interfaces/board_view_interface.h"
 #include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/view_interfaces/dialog_interfaces.h"
 #include "game/view_interfaces/player_view2_interface.h"
-#include "game/rules/debug_log.h"
-#include "game/rules/player.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "game/base/sound_bank.h"
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/game_window.h"
-#include "game/view_interfaces/action_bar_view_interface.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/action_bar_view_interface.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/qm_game_controller.h"
-#include "game/view_interfaces/tests/support/recording_turn_views.h"
-#include "game/view_interfaces/tests/support/recording_views.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/tests/support/recording_turn_views.h"
+#include "game/view_interfaces/tests/support/recording_views.h"
 
 namespace {
 

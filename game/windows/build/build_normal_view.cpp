@@ -7,8 +7,8 @@
 #include "engine/windows/window_script.h"
 #include "game/base/kestrane_button.h"
 #include "game/base/log_message.h"
-#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/building.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "game/windows/window_parts.h"
 
 // Sections: [Life] [Rows and texts] [Merge buttons] [Merges]

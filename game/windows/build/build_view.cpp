@@ -6,9 +6,9 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/windows/window_script.h"
 #include "game/base/sound_bank.h"
+#include "game/rules/building.h"
 #include "game/view_interfaces/board_view_interface.h"
 #include "game/view_interfaces/board_zoom.h"
-#include "game/rules/building.h"
 
 // Sections: [Life] [Mode and selection] [Buttons] [Mouse] [Placement]
 // [Script functions] [Undo]

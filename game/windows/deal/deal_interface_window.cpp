@@ -12,11 +12,11 @@
 #include "engine/windows/window_script.h"
 #include "game/base/game_screen.h"
 #include "game/base/sound_bank.h"
+#include "game/rules/district.h"
+#include "game/rules/player.h"
 #include "game/view_interfaces/board_input_manager_interface.h"
 #include "game/view_interfaces/board_view_interface.h"
 #include "game/view_interfaces/board_zoom.h"
-#include "game/rules/district.h"
-#include "game/rules/player.h"
 #include "game/windows/deal/deal_dialog.h"
 #include "game/windows/window_parts.h"
 

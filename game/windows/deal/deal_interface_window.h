@@ -14,9 +14,9 @@
 
 #include "engine/script/script_bindings.h"
 #include "game/base/game_child_window.h"
+#include "game/rules/deal_offer.h"
 #include "game/view_interfaces/deal_interface.h"
 #include "game/view_interfaces/selector_listeners.h"
-#include "game/rules/deal_offer.h"
 
 class BoardInputManagerInterface;
 class BoardViewInterface;

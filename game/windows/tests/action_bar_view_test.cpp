@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/base/tests/support/game_widget_fixture.h"
 #include "game/base/game_screen.h"
-#include "game/view_interfaces/board_zoom.h"
+#include "game/base/tests/support/game_widget_fixture.h"
 #include "game/rules/choice_commands.h"
+#include "game/view_interfaces/board_zoom.h"
 
 namespace {
 

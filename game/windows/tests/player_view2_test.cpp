@@ -8,10 +8,10 @@
 
 #include "engine/render/markup.h"
 #include "engine/render/texture.h"
-#include "game/view_interfaces/player_view_listener.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/request_manager.h"
+#include "game/view_interfaces/player_view_listener.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/tests/support_panel.h"
 #include "gen_src/DistrictData.pb.h"

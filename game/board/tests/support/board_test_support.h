@@ -7,9 +7,9 @@
 
 #include "engine/render/texture.h"
 #include "engine/windows/tests/support/recording_display.h"
-#include "game/board/board_view.h"
 #include "game/base/asset_cache.h"
 #include "game/base/tick_controller.h"
+#include "game/board/board_view.h"
 #include "game/rules/game_model.h"
 
 // Sounds the board played, in order.

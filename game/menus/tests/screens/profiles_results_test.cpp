@@ -9,12 +9,12 @@
 
 #include "engine/windows/button.h"
 #include "engine/windows/modal_window.h"
+#include "game/base/tick_controller.h"
 #include "game/menus/custom_text_edit.h"
 #include "game/menus/player_profile_menu.h"
 #include "game/menus/results_menu.h"
 #include "game/menus/results_ranking.h"
 #include "game/menus/tests/support/menu_screens_fixture.h"
-#include "game/base/tick_controller.h"
 #include "game/rules/game_stats.h"
 #include "game/rules/money_text.h"
 #include "game/rules/profile.h"

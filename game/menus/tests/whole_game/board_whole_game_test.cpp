@@ -30,8 +30,8 @@
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/save_files.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
-#include "game/view_interfaces/tests/support/recording_turn_views.h"
 #include "game/rules/district.h"
+#include "game/view_interfaces/tests/support/recording_turn_views.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Saving while a game runs on the game screen, four computer players, 16 ms
 // a frame: saving into a slot and looking at the slots leave the game as it
-// was (the same game as one left alone, command for command and die for
-// die), and a checkpoint that cannot be written is shown, kept and written
-// again before a slot gets the game, through the real save dialog.
+// was (the simulator's game, command for command and die for die), and a
+// checkpoint that cannot be written is shown, kept and written again before
+// a slot gets the game, through the real save dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "game/ai/simulated_game.h"
 #include "game/menus/tests/support/menu_screens_fixture.h"
 #include "game/presentation/save_files.h"
+#include "game/presentation/tests/humanplay/screen_record.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {
@@ -27,15 +28,15 @@ constexpr const char* kCheckpoint = "CHECKPOINT_COMMAND";
 
 class SavingWhilePlaying : public MenuScreensTest {
  protected:
-  static std::unique_ptr<GameModel> FourComputers() {
+  static SimulationSetup FourComputersSetup() {
     SimulationSetup setup;
     setup.seed = 5;
     setup.seats.assign(4, SeatKind::kComputer);
-    return MakeSimulatedGame(setup);
+    return setup;
   }
   // The game on a new screen, playing, with nothing drawn kept.
   GameWindow* StartScreenGame() {
-    SetGame(FourComputers());
+    SetGame(MakeSimulatedGame(FourComputersSetup()));
     GameWindow* screen = OpenScreen();
     display_->platform.dx.KeepNoRecord();
     EXPECT_TRUE(screen && EnterPlay(screen));
@@ -93,32 +94,24 @@ class SavingWhilePlaying : public MenuScreensTest {
     }
   }
   static constexpr int kFrameLimit = 200000;
-  // The commands compared (the game played alone ends after some 1,360).
+  // The commands compared (the game ends after some 1,360).
   static constexpr size_t kLongestCompared = 700;
 };
 
 // Every third checkpoint the game is saved into slot 2 and the save dialog
 // is opened, its overwrite question asked and left, and the dialog either
 // saves into slot 2 or is cancelled: the game plays on exactly as the same
-// game played alone. Each game has a controller of its own: the odds of a
-// trade-unit spin follow the controller's clock.
+// game played alone, which the simulator plays when it replays the screen's
+// clock (the odds of a trade-unit spin follow the game's time, which the
+// screen's animations lengthen). A save that reseeded the dice would part
+// the two games at the next throw.
 TEST_F(SavingWhilePlaying, SavingAndLookingAtTheSlotsLeaveTheGameAsItWas) {
-  GameWindow* alone = StartScreenGame();
-  ASSERT_NE(alone, nullptr);
-  PlayUntil(alone, kLongestCompared, [](int) {});
-  const std::vector<std::string> expected = History(kLongestCompared);
-  ASSERT_EQ(expected.size(), kLongestCompared);
-  ASSERT_GT(std::count(expected.begin(), expected.end(), kCheckpoint), 30);
-  alone->GoMainMenu();
-  Frame(CustomWindow::kTransitionFrames);
-  manager_->DestroyPendingWindows();
-  KestraneGame::Release();
-
   GameWindow* saved = StartScreenGame();
   ASSERT_NE(saved, nullptr);
-  const size_t first_game = KestraneGame::Instance()->GetController()->GetHistory().size();
+  const QMGameController& controller = *KestraneGame::Instance()->GetController();
+  ASSERT_TRUE(controller.GetHistory().empty());
   int saves = 0;
-  PlayUntil(saved, first_game + expected.size(), [&](int checkpoint) {
+  PlayUntil(saved, kLongestCompared, [&](int checkpoint) {
     if (checkpoint % 3 != 0) return;
     KestraneGame* game = KestraneGame::Instance();
     EXPECT_TRUE(game->SaveGame(2)) << checkpoint;
@@ -137,11 +130,18 @@ TEST_F(SavingWhilePlaying, SavingAndLookingAtTheSlotsLeaveTheGameAsItWas) {
     EXPECT_FALSE(ModalOpen("SaveGameDlg")) << checkpoint;
   });
   EXPECT_GT(saves, 10);
-  const std::vector<std::string>& history = KestraneGame::Instance()->GetController()->GetHistory();
-  ASSERT_GE(history.size(), first_game);
-  std::vector<std::string> played(history.begin() + static_cast<std::ptrdiff_t>(first_game), history.end());
-  played.resize(std::min(played.size(), expected.size()));
-  EXPECT_EQ(played, expected);
+  const std::vector<std::string> played = History(kLongestCompared);
+  ASSERT_EQ(played.size(), kLongestCompared);
+
+  SimulationSetup alone = FourComputersSetup();
+  alone.keep_history = true;
+  alone.replayed_clock = controller.GetHistoryClock();
+  const SimulationResult simulated = RunSimulatedGame(alone);
+  ASSERT_GE(simulated.history.size(), kLongestCompared);
+  const std::vector<std::string> expected(simulated.history.begin(),
+                                          simulated.history.begin() + static_cast<std::ptrdiff_t>(kLongestCompared));
+  ASSERT_GT(std::count(expected.begin(), expected.end(), kCheckpoint), 30);
+  EXPECT_EQ(HistoryParting(played, expected), "");
 }
 
 // The user folder stops taking files in the middle of a game: the screen

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "game/presentation/commands/tests/presenter_fixture.h"
-#include "game/view_interfaces/board_view_interface.h"
-#include "game/view_interfaces/build_view_interfaces.h"
-#include "game/view_interfaces/tests/support/recording_views.h"
 #include "game/rules/building.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/build_view_interfaces.h"
+#include "game/view_interfaces/tests/support/recording_views.h"
 
 // The district the tests build on, of the first colour group.
 inline constexpr int kBuildDistrict = 1;

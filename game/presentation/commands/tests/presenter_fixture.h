@@ -12,11 +12,11 @@
 
 #include "engine/windows/window.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
-#include "game/view_interfaces/player_view2_interface.h"
-#include "game/view_interfaces/tests/support/recording_views.h"
 #include "game/rules/command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "game/view_interfaces/player_view2_interface.h"
+#include "game/view_interfaces/tests/support/recording_views.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 

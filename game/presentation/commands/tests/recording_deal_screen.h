@@ -4,10 +4,10 @@
 // turn and finishes as the screen does. A player panel that tells its seat.
 #include <string>
 
+#include "game/rules/deal_offer.h"
 #include "game/view_interfaces/deal_interface.h"
 #include "game/view_interfaces/player_view2_interface.h"
 #include "game/view_interfaces/tests/support/recording_views.h"
-#include "game/rules/deal_offer.h"
 
 class RecordingDealScreen : public DealInterface, public RecordingView {
  public:

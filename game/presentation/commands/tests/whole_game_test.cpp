@@ -19,9 +19,9 @@
 #include "engine/platform/fake_audio_device.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
-#include "game/view_interfaces/tests/support/recording_turn_views.h"
 #include "game/presentation/save_files.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
+#include "game/view_interfaces/tests/support/recording_turn_views.h"
 
 namespace {
 
@@ -155,10 +155,14 @@ TEST_F(WholeGameTest, PlayTimeIsEveryActiveFramesTimeInSavesAndAtTheEnd) {
     if (deferred_frames++ % 1500 != 0) continue;
     ++waiting_saves;
     ASSERT_TRUE(GameModel::Save(save_path, model_));
-    std::unique_ptr<GameModel> saved = GameModel::Load(save_path, false);
+    // Read, not loaded: a game built from the file would reseed the dice
+    // of the one in play.
+    std::string bytes;
+    ASSERT_TRUE(GameModel::ReadSavedBytes(save_path, &bytes));
+    std::unique_ptr<GameModelData> saved = GameModel::ParseSavedGame(bytes);
     ASSERT_NE(saved, nullptr);
     for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(saved->GetPlayer(static_cast<int>(i))->GetData()->persistent_stats().time_played(), expected[i])
+      EXPECT_EQ(saved->players(static_cast<int>(i)).persistent_stats().time_played(), expected[i])
           << "seat " << i << ", frame " << frame;
     }
   }

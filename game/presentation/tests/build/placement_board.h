@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "game/view_interfaces/board_view_interface.h"
-#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/rules/building.h"
 #include "game/rules/game_model.h"
 #include "game/rules/real_estate_map.h"
+#include "game/view_interfaces/board_view_interface.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 
 class PlacementView : public BuildingViewInterface {
  public:

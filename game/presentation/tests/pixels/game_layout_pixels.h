@@ -18,13 +18,13 @@
 #include "entity/tests/support/entity_test_support.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
+#include "game/base/tests/support/shipped_assets.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/loading_animation.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
-#include "game/base/tests/support/shipped_assets.h"
 #include "game/windows/in_game_window_types.h"
 
 class GameLayoutPixels : public GlTest {

@@ -7,6 +7,9 @@
 
 #include "engine/foundation/tstring.h"
 #include "game/ai/auction_runner.h"
+#include "game/rules/deal_offer.h"
+#include "game/rules/district.h"
+#include "game/rules/player.h"
 #include "game/view_interfaces/action_bar_view_interface.h"
 #include "game/view_interfaces/auction_dialog_interface.h"
 #include "game/view_interfaces/build_view_interfaces.h"
@@ -19,9 +22,6 @@
 #include "game/view_interfaces/game_views.h"
 #include "game/view_interfaces/history_dialog_interface.h"
 #include "game/view_interfaces/player_view_interface.h"
-#include "game/rules/deal_offer.h"
-#include "game/rules/district.h"
-#include "game/rules/player.h"
 
 using ViewLog = std::vector<std::string>;
 

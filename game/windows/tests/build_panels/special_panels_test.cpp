@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "game/base/log_message.h"
-#include "game/view_interfaces/board_view_interface.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
-#include "gen_src/BuildingData.pb.h"
+#include "game/view_interfaces/board_view_interface.h"
 #include "game/windows/build/build_railroad_view.h"
 #include "game/windows/build/build_special_view.h"
 #include "game/windows/tests/build_panels/support/special_panels_fixture.h"
 #include "game/windows/window_parts.h"
+#include "gen_src/BuildingData.pb.h"
 
 namespace {
 

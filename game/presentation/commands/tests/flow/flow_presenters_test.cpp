@@ -11,6 +11,7 @@
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
+#include "game/base/popup_buttons.h"
 #include "game/presentation/commands/qm_district_choice_command.h"
 #include "game/presentation/commands/qm_district_transaction_command.h"
 #include "game/presentation/commands/qm_landing_command.h"
@@ -19,14 +20,13 @@
 #include "game/presentation/commands/qm_rent_choice_command.h"
 #include "game/presentation/commands/qm_turn_commands.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
-#include "game/base/popup_buttons.h"
 #include "game/presentation/spinner_animation.h"
-#include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/district.h"
 #include "game/rules/district_color_group.h"
 #include "game/rules/money_text.h"
+#include "game/view_interfaces/choice_view_interfaces.h"
 #include "gen_src/DistrictData.pb.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/windows/image.h"
+#include "entity/time_context.h"
 #include "game/base/popup_buttons.h"
 #include "game/presentation/commands/qm_bookkeeping_commands.h"
 #include "game/presentation/commands/qm_draw_chance_command.h"
@@ -16,14 +18,12 @@
 #include "game/presentation/commands/qm_tax_and_taxi_commands.h"
 #include "game/presentation/commands/qm_turn_commands.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
-#include "engine/windows/image.h"
-#include "game/view_interfaces/tests/support/recording_turn_views.h"
-#include "entity/time_context.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/card_registry.h"
 #include "game/rules/district.h"
 #include "game/rules/money_text.h"
+#include "game/view_interfaces/tests/support/recording_turn_views.h"
 
 namespace {
 
