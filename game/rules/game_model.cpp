@@ -42,14 +42,9 @@ uint32_t SeedFromTime() { return static_cast<uint32_t>(static_cast<uint64_t>(Now
 // A saved game is a few kilobytes; anything far larger is not one of ours.
 constexpr std::streamoff kMaxSaveFileBytes = 16 * 1024 * 1024;
 
-std::unique_ptr<GameModel> Refuse(std::string* error, const std::string& message) {
+std::unique_ptr<GameModelData> Refuse(std::string* error, const std::string& message) {
   Log(kLogError, "Cannot load saved game: %s", message.c_str());
   if (error) *error = message;
-  return nullptr;
-}
-
-std::unique_ptr<GameModelData> RefuseData(std::string* error, const std::string& message) {
-  Refuse(error, message);
   return nullptr;
 }
 
@@ -222,23 +217,30 @@ std::unique_ptr<GameModel> GameModel::LoadFromBytes(std::string_view bytes, bool
 }
 
 std::unique_ptr<GameModelData> GameModel::ParseSavedGame(std::string_view bytes, std::string* error) {
-  if (bytes.empty()) return RefuseData(error, "the file is empty");
+  if (bytes.empty()) return Refuse(error, "the file is empty");
   if (bytes.size() > static_cast<size_t>(kMaxSaveFileBytes)) {
-    return RefuseData(error, "the file is too large to be a saved game");
+    return Refuse(error, "the file is too large to be a saved game");
   }
   auto data = std::make_unique<GameModelData>();
   if (!data->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-    return RefuseData(error, "the file is not a saved game (it does not parse)");
+    return Refuse(error, "the file is not a saved game (it does not parse)");
   }
   std::string reason;
-  if (!CheckSavedGame(*data, &reason)) return RefuseData(error, reason);
+  if (!CheckSavedGame(*data, &reason)) return Refuse(error, reason);
   return data;
 }
 
 bool GameModel::Save(const std::string& path, GameModel* model, std::string* error) {
   std::string binary;
   std::string text;
-  return Encode(model, &binary, &text, error) && WriteEncoded(path, binary, text, error);
+  if (!Encode(model, &binary, &text, error)) return false;
+  std::string reason;
+  if (!WriteFileWithTextForm(path, binary, text, &reason).Both()) {
+    Log(kLogError, "Cannot save game: %s", reason.c_str());
+    if (error) *error = reason;
+    return false;
+  }
+  return true;
 }
 
 bool GameModel::Encode(GameModel* model, std::string* binary, std::string* text, std::string* error) {
@@ -261,17 +263,6 @@ bool GameModel::Encode(GameModel* model, std::string* binary, std::string* text,
   }
   if (!google::protobuf::TextFormat::PrintToString(*data, text)) {
     if (error) *error = "cannot write the text form of the game";
-    return false;
-  }
-  return true;
-}
-
-bool GameModel::WriteEncoded(const std::string& path, const std::string& binary, const std::string& text,
-                             std::string* error) {
-  std::string reason;
-  if (!WriteFileWithTextForm(path, binary, text, &reason).Both()) {
-    Log(kLogError, "Cannot save game: %s", reason.c_str());
-    if (error) *error = reason;
     return false;
   }
   return true;

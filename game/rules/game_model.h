@@ -69,12 +69,10 @@ class GameModel {
   // place: a failed save leaves the previous files whole. True when both
   // files were written.
   static bool Save(const std::string& path, GameModel* model, std::string* error = nullptr);
-  // Save's two halves: stamps the time and encodes the game (binary and
-  // text form), then writes both files.
+  // Save's first half: stamps the time and encodes the game, binary and
+  // text form (the checkpoint keeps both to write again).
   static bool Encode(GameModel* model, std::string* binary, std::string* text,
                      std::string* error = nullptr);
-  static bool WriteEncoded(const std::string& path, const std::string& binary, const std::string& text,
-                           std::string* error = nullptr);
   // The text form of the message (what the ".txt" file holds).
   std::string GetTextDump() const;
 
