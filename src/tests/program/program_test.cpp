@@ -4,7 +4,6 @@
 // start.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -12,12 +11,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/tests/child_process.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
 // Last: Xlib's macros (None, Bool, Status, ...) would rename what the
@@ -31,19 +32,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Waits up to the time for the child to end; its wait status, or -1.
-int WaitFor(pid_t child, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    if (waitpid(child, &status, WNOHANG) == child) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// While one is in scope, an X error on a window that has gone is no
+// failure: other tests on the same display make and destroy windows at
+// any time, and one destroyed between the root's XQueryTree and the read
+// of its _NET_WM_PID raised BadWindow, whose default handler ended the
+// test. Any other X error fails the test.
+class GoneWindowsTolerated {
+ public:
+  GoneWindowsTolerated() : previous_(XSetErrorHandler(&Handle)) {}
+  ~GoneWindowsTolerated() { XSetErrorHandler(previous_); }
+  GoneWindowsTolerated(const GoneWindowsTolerated&) = delete;
+  GoneWindowsTolerated& operator=(const GoneWindowsTolerated&) = delete;
+
+ private:
+  static int Handle(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    ADD_FAILURE() << "X error " << text << " (request " << static_cast<int>(error->request_code) << ")";
+    return 0;
   }
-  return -1;
-}
+
+  XErrorHandler previous_;
+};
 
 // The program's top-level window on the display: the child of the root
-// whose _NET_WM_PID is the process; 0 when it has none (yet).
+// whose _NET_WM_PID is the process; 0 when it has none (yet). Windows that
+// go away meanwhile are skipped (under GoneWindowsTolerated).
 Window ProgramWindow(Display* display, pid_t pid) {
   const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
   if (pid_atom == None) return 0;
@@ -84,8 +99,9 @@ void CloseWindow(Display* display, Window window) {
 // Starts the built program with its own data folder (so that a copy of the
 // game the user runs is not the first instance) and no runtime folder (so
 // the lock lies there too); without_display also takes the display away.
-// Its standard error goes to the file errors, when one is named.
-pid_t StartProgram(const TempFolder& folder, bool without_display, const std::string& errors = "") {
+// Its standard error goes to the file errors, when one is named. The
+// program ends with the test (ChildProcess).
+ChildProcess StartProgram(const TempFolder& folder, bool without_display, const std::string& errors = "") {
   const auto dropped = [&](const std::string& entry) {
     for (const char* name : {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=",
                              "LSAN_OPTIONS="}) {
@@ -109,24 +125,24 @@ pid_t StartProgram(const TempFolder& folder, bool without_display, const std::st
   envp.push_back(nullptr);
   std::string program = KESTRANE_PROGRAM;
   char* argv[] = {program.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!errors.empty()) posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? child : -1;
+  // Only calls safe in a child of a threaded process from here on.
+  return ChildProcess::Fork([&] {
+    if (!errors.empty()) {
+      const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (file < 0 || dup2(file, 2) < 0) return 127;
+      close(file);
+    }
+    execve(program.c_str(), argv, envp.data());
+    return 127;
+  });
 }
 
 // The child's exit status, or -1 (and the child killed) when it does not end
 // within 20 s.
-int ExitStatus(pid_t child) {
-  const int status = WaitFor(child, std::chrono::seconds(20));
-  if (status == -1) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return -1;
-  }
+int ExitStatus(ChildProcess& child) {
+  const int status = child.WaitFor(std::chrono::seconds(20));
+  child.Kill();
+  if (status == -1) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + status;
 }
 
@@ -145,17 +161,19 @@ bool HasSocket(const fs::path& folder) {
 // program sat on the question until it was killed.
 TEST(Program, TheCloseBoxAsksAndTheQuitSignalsEnd) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  Display* display = XOpenDisplay(nullptr);
+  GoneWindowsTolerated tolerated;
+  const std::unique_ptr<Display, decltype(&XCloseDisplay)> connection(XOpenDisplay(nullptr), &XCloseDisplay);
+  Display* display = connection.get();
   ASSERT_NE(display, nullptr);
   for (const int signal_number : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(signal_number));
     TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
-    const pid_t child = StartProgram(folder, false);
-    ASSERT_GT(child, 0);
+    ChildProcess child = StartProgram(folder, false);
+    ASSERT_GT(child.Pid(), 0);
     Window window = 0;
     for (int i = 0; i < 1000 && !window; ++i) {
-      window = ProgramWindow(display, child);
+      window = ProgramWindow(display, child.Pid());
       if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_NE(window, 0u) << "the program's window appears";
@@ -163,15 +181,14 @@ TEST(Program, TheCloseBoxAsksAndTheQuitSignalsEnd) {
     EXPECT_TRUE(HasSocket(user_folder)) << "the first instance listens for raise requests";
     for (int i = 0; window && i < 2; ++i) {
       CloseWindow(display, window);
-      EXPECT_EQ(WaitFor(child, std::chrono::seconds(1)), -1) << "still running after close box " << i + 1;
+      EXPECT_EQ(child.WaitFor(std::chrono::seconds(1)), -1) << "still running after close box " << i + 1;
     }
-    kill(child, signal_number);
+    child.Signal(signal_number);
     EXPECT_EQ(ExitStatus(child), 0);
     const std::string log = engine_test::ReadFile((user_folder / "logfile.txt").string());
     EXPECT_NE(log.find("Quit signal " + std::to_string(signal_number) + ": the program ends"), std::string::npos)
         << log;
   }
-  XCloseDisplay(display);
 }
 
 // Without a display SDL would open an invisible window; the start fails
@@ -181,8 +198,8 @@ TEST(Program, WithoutADisplayTheStartFails) {
   TempFolder folder;
   ASSERT_FALSE(folder.Path().empty());
   const std::string errors = folder.Path() + "/stderr.txt";
-  const pid_t child = StartProgram(folder, true, errors);
-  ASSERT_GT(child, 0);
+  ChildProcess child = StartProgram(folder, true, errors);
+  ASSERT_GT(child.Pid(), 0);
   EXPECT_EQ(ExitStatus(child), 255);
   const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
   const std::string text = engine_test::ReadFile((user_folder / "logfile.txt").string());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/file.h"
+#include "engine/foundation/tests/child_process.h"
 #include "file_test_support.h"
 
 namespace files_test {
@@ -64,19 +65,17 @@ TEST_F(FileTest, AReadOnlyUserFileCanBeRead) {
   // who may enter the test folder but not write the file.
   fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
-    if (access((root_ / "user/locked.txt").c_str(), W_OK) == 0) _exit(2);
+  ChildProcess child = ChildProcess::Fork([&] {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 2;
+    if (access((root_ / "user/locked.txt").c_str(), W_OK) == 0) return 2;
     TFile* file = FileOpen("user:locked.txt", kFileReadBinary);
     int byte = file ? FileGetc(file) : -1;
     FileClose(file);
-    _exit(byte == 'x' ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
+    return byte == 'x' ? 0 : 1;
+  });
+  ASSERT_GT(child.Pid(), 0);
+  const int status = child.WaitFor(std::chrono::seconds(10));
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "the reading child ends";
   if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot run as a user without write access";
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

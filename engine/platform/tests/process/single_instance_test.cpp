@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/tests/child_process.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/platform/single_instance.h"
 
@@ -124,52 +127,62 @@ TEST_F(SingleInstanceTest, TheRuntimeFolderCountsOnlyWhenPrivate) {
   if (saved) setenv("XDG_RUNTIME_DIR", previous.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
 }
 
-// Waits for a child and answers its exit status (-1 when it did not exit).
-int ExitStatus(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+// The child's exit status, once it has ended (-1 when it did not exit
+// within ten seconds, or not by exit).
+int ExitStatus(ChildProcess& child) {
+  const int status = child.WaitFor(std::chrono::seconds(10));
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(SingleInstanceTest, TwoRealProcesses) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  // The long-running program reads this pipe, whose writing end only this
+  // process keeps: it runs until the test ends, however the test ends.
+  int hold[2];
+  ASSERT_EQ(pipe(hold), 0);
+  const std::unique_ptr<int, void (*)(int*)> release(&hold[1], [](int* end) { close(*end); });
   const std::string folder = folder_.Path();
 
   // The first start: takes the lock, starts a long-running program (as it
   // would a browser), reports, and waits up to five seconds to be raised.
-  pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
+  ChildProcess first = ChildProcess::Fork([&] {
     close(ready[0]);
+    close(hold[1]);
     std::unique_ptr<TSingleInstanceLock> lock;
     std::string problem;
-    if (TSingleInstanceLock::Acquire(folder, kName, &lock, &problem) != TInstanceLockResult::kAcquired) _exit(10);
+    if (TSingleInstanceLock::Acquire(folder, kName, &lock, &problem) != TInstanceLockResult::kAcquired) return 10;
     pid_t helper = 0;
-    char sleep_name[] = "sleep", seconds[] = "30";
-    char* argv[] = {sleep_name, seconds, nullptr};
-    if (posix_spawnp(&helper, "sleep", nullptr, nullptr, argv, environ) != 0) _exit(11);
-    if (write(ready[1], &helper, sizeof helper) != sizeof helper) _exit(12);
+    char cat_name[] = "cat";
+    char* argv[] = {cat_name, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, hold[0], 0);
+    const int spawned = posix_spawnp(&helper, "cat", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return 11;
+    if (write(ready[1], &helper, sizeof helper) != sizeof helper) return 12;
     for (int i = 0; i < 500; ++i) {
-      if (lock->TakeRaiseRequest()) _exit(0);
+      if (lock->TakeRaiseRequest()) return 0;
       usleep(10000);
     }
-    _exit(13);
-  }
+    return 13;
+  });
+  ASSERT_GT(first.Pid(), 0);
   close(ready[1]);
+  close(hold[0]);
   pid_t helper = 0;
   ASSERT_EQ(read(ready[0], &helper, sizeof helper), static_cast<ssize_t>(sizeof helper));
   close(ready[0]);
 
   // The second start: finds the lock held, asks the first to raise, ends 0.
-  pid_t second = fork();
-  ASSERT_GE(second, 0);
-  if (second == 0) {
+  ChildProcess second = ChildProcess::Fork([&] {
     std::unique_ptr<TSingleInstanceLock> lock;
     std::string problem;
-    if (TSingleInstanceLock::Acquire(folder, kName, &lock, &problem) != TInstanceLockResult::kHeldElsewhere) _exit(20);
-    _exit(TSingleInstanceLock::AskToRaise(folder, kName) ? 0 : 21);
-  }
+    if (TSingleInstanceLock::Acquire(folder, kName, &lock, &problem) != TInstanceLockResult::kHeldElsewhere) return 20;
+    return TSingleInstanceLock::AskToRaise(folder, kName) ? 0 : 21;
+  });
+  ASSERT_GT(second.Pid(), 0);
   EXPECT_EQ(ExitStatus(second), 0);
   EXPECT_EQ(ExitStatus(first), 0) << "the first start was raised";
 
@@ -178,7 +191,6 @@ TEST_F(SingleInstanceTest, TwoRealProcesses) {
   ASSERT_EQ(kill(helper, 0), 0);
   std::unique_ptr<TSingleInstanceLock> third;
   EXPECT_EQ(Acquire(&third), TInstanceLockResult::kAcquired);
-  kill(helper, SIGTERM);
 }
 
 }  // namespace
