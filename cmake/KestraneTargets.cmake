@@ -1,6 +1,7 @@
 # Shared helpers for the subsystem libraries, their tests, fuzz targets and
 # benchmarks. Each subsystem folder globs its own sources so that new files
 # need no edit here.
+include_guard(GLOBAL)
 
 set(KESTRANE_WARNINGS -Wall -Wextra)
 set(KESTRANE_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
@@ -44,6 +45,22 @@ endif()
 # few shares of its tests (GoogleTest's sharding) rather than one process per
 # test. Run one test with <executable> --gtest_filter=Suite.Name.
 set(KESTRANE_TEST_SHARDS 4 CACHE STRING "CTest entries per GoogleTest executable")
+
+# Every CTest entry has a time limit, so that a test that hangs fails with
+# its name instead of holding the whole run: CTest then kills the test with
+# the processes under it (a program a test starts also dies with the test,
+# engine/foundation/tests/child_process.h). The default is three times the
+# slowest entries' run on two loaded cores under the sanitizers (the
+# whole-game shares, about five minutes). add_test is wrapped here so that
+# every entry of every folder gets it; an entry that sets its own TIMEOUT
+# afterwards keeps that.
+set(KESTRANE_TEST_TIMEOUT 900 CACHE STRING "Seconds a CTest entry may run before it fails")
+function(add_test)
+  _add_test(${ARGV})
+  if(ARGV0 STREQUAL "NAME")
+    set_tests_properties(${ARGV1} PROPERTIES TIMEOUT ${KESTRANE_TEST_TIMEOUT})
+  endif()
+endfunction()
 
 # GoogleTest and the standard headers most tests use, compiled once into a
 # header that every test executable reuses: parsing and instantiating them
