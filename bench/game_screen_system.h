@@ -2,8 +2,8 @@
 // The benchmarks' (and the resumed-game fuzz target's) game screen: the
 // window system on the recording display with the shipped layouts, the
 // game's window types and the engine time in hand. One per benchmark
-// iteration; the resumed-game fuzz target keeps one for all its inputs and
-// discards each input's screen and game.
+// iteration; the resumed-game fuzz target builds one screen for all its
+// inputs.
 #include <memory>
 #include <string>
 
@@ -72,16 +72,7 @@ class ScreenSystem {
     auto* modal = new TModalWindow();
     manager_->PushModal(modal);
     manager_->RunScriptFile(modal, GameWindow::kLayoutScript);
-    built_ = modal;
     return dynamic_cast<GameWindow*>(modal->FindChild("KestraneGameWindow", -1));
-  }
-  // The last screen built goes with its game and the game object; the
-  // loaded assets stay for the next.
-  void Discard() {
-    if (built_) manager_->DestroyWindow(built_);
-    built_ = nullptr;
-    manager_->DestroyPendingWindows();
-    KestraneGame::Release();
   }
   // A game screen over the game, in play.
   GameWindow* Open(std::unique_ptr<GameModel> game) {
@@ -102,6 +93,5 @@ class ScreenSystem {
   TAssetManager assets_;
   RecordingDisplay display_{800, 600, false};
   TWindowManager* manager_ = nullptr;
-  TModalWindow* built_ = nullptr;
 };
 

@@ -5,12 +5,17 @@
 // (and the human phases of the commands that have no others) through their
 // view calls. A run is cut off after a fixed number of frames and of
 // wall-clock time, so that a game that never ends is no hang. Building the
-// screen costs about a second under the sanitizers: one screen serves many
-// inputs, each attached to it as the next game, and is built afresh now
-// and then, since the controller keeps every game's history.
+// screen costs about a second under the sanitizers, and several on a
+// loaded machine: the screen is built once, at the fuzzer's start and
+// outside every input's time limit, and serves every input, each attached
+// to it as the next game. (Built anew every 64 inputs, inside an input,
+// it ran out that input's time.) The controller keeps every game's
+// history; a minute's run still levels off at the memory it took when the
+// screen and the controller were built anew.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,17 +34,27 @@ namespace {
 constexpr int kFrames = 3000;
 constexpr uint32_t kFrameMs = 16;
 constexpr auto kTimeCap = std::chrono::milliseconds(300);
-// Inputs one screen and its game object serve before they are built anew.
-constexpr int kInputsPerScreen = 64;
+// The screen and the views it reports to, for the whole run.
+struct Harness {
+  ScreenSystem system;
+  GameWindow* screen = nullptr;
+  RecordingViews views{nullptr};
+  RecordingTurnViews turn_views{nullptr};
+};
+Harness* g_harness = nullptr;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InstallComputerPlayers();
+  g_harness = new Harness();
+  // Over a new game without players; each input's game replaces it.
+  g_harness->screen = g_harness->system.Build(std::make_unique<GameModel>());
+  if (g_harness->screen == nullptr) abort();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    InstallComputerPlayers();
-    return true;
-  }();
-  (void)ready;
   std::string error;
   std::unique_ptr<GameModel> model =
       GameModel::LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size), false, &error);
@@ -48,31 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Player* player = model->GetPlayer(seat);
     if (player->GetAI() == nullptr) player->CreateAI();
   }
-
-  static ScreenSystem* system = new ScreenSystem();
-  static GameWindow* screen = nullptr;
-  static int served = 0;
-  // The views outlive every screen that points at them.
-  static RecordingViews* views = new RecordingViews(nullptr);
-  static RecordingTurnViews* turn_views = new RecordingTurnViews(nullptr);
-  if (screen != nullptr && served == kInputsPerScreen) {
-    system->Discard();
-    screen = nullptr;
-  }
-  if (screen == nullptr) {
-    served = 0;
-    screen = system->Build(std::move(model), true);
-    if (screen == nullptr) {
-      system->Discard();
-      return 0;
-    }
-  } else {
-    KestraneGame::Instance()->GetController()->SetModel(std::move(model), true);
-  }
-  ++served;
+  GameWindow* screen = g_harness->screen;
+  KestraneGame::Instance()->GetController()->SetModel(std::move(model), true);
   screen->AttachController();
-  views->FillIn(screen->GetViews());
-  turn_views->FillIn(screen->GetViews());
+  g_harness->views.FillIn(screen->GetViews());
+  g_harness->turn_views.FillIn(screen->GetViews());
   QMGameController* controller = screen->GetController();
   controller->Start();
   const auto deadline = std::chrono::steady_clock::now() + kTimeCap;
