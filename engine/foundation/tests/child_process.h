@@ -41,7 +41,8 @@ class ChildProcess {
   pid_t Pid() const { return pid_; }
 
   // Waits up to the time for the child to end: its wait status, once it
-  // has ended and been reaped; -1 while it still runs.
+  // has ended and been reaped; -1 while it still runs, or when an earlier
+  // wait has reaped it.
   int WaitFor(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (pid_ > 0) {
