@@ -49,7 +49,7 @@ set(KESTRANE_TEST_SHARDS 4 CACHE STRING "CTest entries per GoogleTest executable
 # Every CTest entry has a time limit, so that a test that hangs fails with
 # its name instead of holding the whole run: CTest then kills the test with
 # the processes under it (a program a test starts also dies with the test,
-# engine/foundation/tests/child_process.h). The default is three times the
+# engine/platform/tests/support/child_process.h). The default is three times the
 # slowest entries' run on two loaded cores under the sanitizers (the
 # whole-game shares, about five minutes). add_test is wrapped here so that
 # every entry of every folder gets it; an entry that sets its own TIMEOUT

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/tests/child_process.h"
+#include "engine/platform/tests/support/child_process.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/startup/tests/engine/engine_test_support.h"
 // Last: Xlib's macros (None, Bool, Status, ...) would rename what the

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/file.h"
-#include "engine/foundation/tests/child_process.h"
+#include "engine/platform/tests/support/child_process.h"
 #include "file_test_support.h"
 
 namespace files_test {

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/tests/child_process.h"
+#include "engine/platform/tests/support/child_process.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/platform/single_instance.h"
 
