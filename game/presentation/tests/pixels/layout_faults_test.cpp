@@ -207,6 +207,8 @@ TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
       views.chance->ShowCard();
     }, [&] { views.chance->Hide(); });
   }
+  // A taxi offer before the draw.
+  each("chance notice", [&] { views.chance->ShowNotice(); }, [&] { views.chance->Hide(); });
   for (NoticeDialogInterface* notice :
        {views.go_notice, views.free_parking_notice, views.go_to_jail_notice, views.just_visiting_notice}) {
     each("notice", [&] { notice->Show(); }, [&] { notice->Hide(); });
