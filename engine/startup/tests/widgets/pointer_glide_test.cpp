@@ -5,13 +5,11 @@
 // the pointer left lets go of the mouse and the press acts the first time.
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/platform.h"
-#include "engine/foundation/tests/temp_folder.h"
 #include "engine/platform/synthetic_input.h"
 #include "engine/startup/tests/support/reference_frame.h"
 #include "engine/windows/modal_window.h"
@@ -20,7 +18,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace reference_frame;
 
 struct GlideRun {
@@ -63,14 +60,9 @@ int GlideMain(TPlatform* platform, const TString&) {
 
 TEST(PointerGlide, APressAfterAnotherControlsPressActsTheFirstTime) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X server: DISPLAY is unset";
-  TempFolder folder;
-  ASSERT_FALSE(folder.Path().empty());
-  const std::string program_folder = folder.Path() + "/program";
-  fs::create_directory(program_folder);
-  fs::create_directory_symlink(KESTRANE_BUILD_ASSETS_DIR, program_folder + "/assets");
   GlideRun run;
   g_glide = &run;
-  RunEngine(program_folder, folder.Path() + "/data", &GlideMain);
+  ASSERT_TRUE(RunEngineOverAssets(KESTRANE_BUILD_ASSETS_DIR, &GlideMain));
   g_glide = nullptr;
   ASSERT_TRUE(run.started) << "the program's start-up failed";
   ASSERT_TRUE(run.moved) << "the X server did not move the pointer";
