@@ -1280,6 +1280,11 @@ MakeDialog {
     AuctionWindow(),
     BidPopup(),
     WinPopup(),
+    DistrictCardLayout(),
+    ChanceCardWindow(),
+    HistoryLogDialog(),
+    -- Every question lies above all the windows before it, the district
+    -- card among them.
     Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade", alpha = true },
     QuestionDialog(),
     ResignDialog(),
@@ -1295,8 +1300,5 @@ MakeDialog {
       flags = kHAlignCenter + kVAlignCenter,
       font = { "fonts/bold.mvec", 15, Color(240, 252, 248) },
     },
-    DistrictCardLayout(),
-    ChanceCardWindow(),
-    HistoryLogDialog(),
   },
 }

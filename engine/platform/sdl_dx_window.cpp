@@ -113,6 +113,18 @@ void SdlDxWindow::Activate() {
 }
 
 bool SdlDxWindow::GetCursorPos(int32_t* x, int32_t* y) {
+  // Over the window, the place SDL took from the pointer's last event. The
+  // global place is SDL's copy, renewed only by some input (a press, not a
+  // move sent by another client such as a remote desktop or XTEST), so a
+  // move would report where the pointer was before it.
+  if (window_ && SDL_GetMouseFocus() == window_) {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    const DxRect client = GetClientRectOnDesktop();
+    *x = client.left + wx;
+    *y = client.top + wy;
+    return true;
+  }
   int gx = 0, gy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
   *x = gx;

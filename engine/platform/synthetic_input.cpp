@@ -1,6 +1,8 @@
 #include "engine/platform/synthetic_input.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstring>
 
@@ -48,6 +50,17 @@ bool PushSyntheticMouseMove(int x, int y) {
   event.motion.x = x;
   event.motion.y = y;
   return PushEvent(event);
+}
+
+bool MoveSystemPointer(int x, int y) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) window = TargetWindow();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XWarpPointer(info.info.x11.display, None, info.info.x11.window, 0, 0, 0, 0, x, y);
+  XSync(info.info.x11.display, False);
+  return true;
 }
 
 bool PushSyntheticMouseButton(bool down, int x, int y) {

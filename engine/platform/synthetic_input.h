@@ -11,6 +11,10 @@
 enum class TSyntheticKey { kBackspace, kReturn, kEscape, kTab };
 
 bool PushSyntheticMouseMove(int x, int y);
+// Moves the pointer through the X server alone, as the user's mouse or
+// another client (a remote desktop, XTEST) does: SDL hears of it only from
+// the window system's own events. False without an X11 window.
+bool MoveSystemPointer(int x, int y);
 // The left button.
 bool PushSyntheticMouseButton(bool down, int x, int y);
 // A UTF-8 text of at most 31 bytes, as one text-input event.

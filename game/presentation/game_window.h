@@ -323,6 +323,8 @@ class GameWindow : public CustomGame,
   TText* player_turn_text_ = nullptr;
   TText* paused_text_ = nullptr;
   TText* lower_text_ = nullptr;
+  // The lower banner's place in the layout, which an auction's strip covers.
+  int32_t lower_text_top_ = 0;
   TText* upper_text_ = nullptr;
   std::shared_ptr<ButtonBuffer> buttons_;
   InputListeners input_listeners_;

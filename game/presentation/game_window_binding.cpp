@@ -90,6 +90,7 @@ void GameWindow::BindWindows() {
   BindViews();
   upper_text_ = FindTyped<TText>(this, "upper_text");
   lower_text_ = FindTyped<TText>(this, "lower_text");
+  if (lower_text_) lower_text_top_ = lower_text_->GetRect().top;
   player_turn_text_ = FindTyped<TText>(this, "player_turn_text");
   paused_text_ = FindTyped<TText>(this, "paused_text");
   save_notice_.Bind(FindTyped<TText>(this, "save_notice"));

@@ -110,7 +110,24 @@ void GameWindow::ShowText(TText* text, const TString& label, const TVec4& color)
 
 void GameWindow::ShowUpperText(const TString& text, const TVec4& color) { ShowText(upper_text_, text, color); }
 
-void GameWindow::ShowLowerText(const TString& text, const TVec4& color) { ShowText(lower_text_, text, color); }
+namespace {
+// The banner's box is taller than its line: raised this much, the line
+// starts just under the strip.
+constexpr int32_t kBannerUnderStripRise = 6;
+}  // namespace
+
+void GameWindow::ShowLowerText(const TString& text, const TVec4& color) {
+  // An auction's strip lies over the banner's place: while it shows (a bid
+  // refused is said then), the banner's line stands between the strip and
+  // the action bar's labels.
+  if (lower_text_) {
+    const TWindow* strip = GetBoundWindow("auctiondialog");
+    const bool under_strip = strip != nullptr && strip->IsShown();
+    lower_text_->SetPosition(lower_text_->GetRect().left,
+                             under_strip ? strip->GetRect().bottom - kBannerUnderStripRise : lower_text_top_);
+  }
+  ShowText(lower_text_, text, color);
+}
 
 void GameWindow::HideUpperText() {
   if (upper_text_) upper_text_->Hide();

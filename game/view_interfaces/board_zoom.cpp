@@ -1,5 +1,7 @@
 #include "game/view_interfaces/board_zoom.h"
 
+#include <algorithm>
+
 #include "game/rules/board_tables.h"
 
 bool BoardZoom::DistrictAnchorOnScreen(int district_id, TVec2* point) const {
@@ -38,4 +40,21 @@ void BoardZoom::LookAround(int district_id, const TVec2& pointer) {
   TVec2 anchor;
   if (!DistrictAnchorOnScreen(district_id, &anchor)) return;
   board_->Pan((anchor - kScreenCentre) + (pointer - kScreenCentre) * kPointerLean);
+}
+
+void BoardZoom::FrameDistrict(int district_id, const TVec2& point) {
+  if (state_ != kZoomedIn || !board_) return;
+  const std::vector<CityCell>& cells = DistrictCellList(district_id);
+  if (cells.empty()) return;
+  TVec2 low = board_->DistrictCellToScreen(cells.front().x, cells.front().y);
+  TVec2 high = low;
+  // Every corner of every cell: the grid is drawn turned.
+  for (const CityCell& cell : cells) {
+    for (int corner = 0; corner < 4; ++corner) {
+      const TVec2 at = board_->DistrictCellToScreen(cell.x + corner % 2, cell.y + corner / 2);
+      low = TVec2(std::min(low.x, at.x), std::min(low.y, at.y));
+      high = TVec2(std::max(high.x, at.x), std::max(high.y, at.y));
+    }
+  }
+  board_->Pan((low + high) * 0.5f - point);
 }

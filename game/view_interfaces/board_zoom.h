@@ -44,6 +44,9 @@ class BoardZoom {
   // While zoomed in: pans so that the district's anchor sits at the centre,
   // leaning toward the pointer.
   void LookAround(int district_id, const TVec2& pointer);
+  // While zoomed in: pans once so that the middle of the district's ground
+  // lies at the screen point (a district's anchor may lie far from it).
+  void FrameDistrict(int district_id, const TVec2& point);
 
   int GetState() const { return state_; }
   const TVec2& GetTarget() const { return target_; }

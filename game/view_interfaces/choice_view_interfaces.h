@@ -22,7 +22,10 @@ class ChanceViewInterface {
  public:
   virtual ~ChanceViewInterface() = default;
   virtual void SetCard(const Card* card) = 0;
+  // The drawn card's face.
   virtual void ShowCard() = 0;
+  // The panel that asks to draw, with its OK: a taxi offer before the draw.
+  virtual void ShowNotice() = 0;
   virtual void Hide() = 0;
   virtual bool IsShown() const = 0;
   virtual bool IsClicked() const = 0;

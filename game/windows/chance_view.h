@@ -39,6 +39,7 @@ class ChanceView : public BasicDialog, public ChanceViewInterface {
   void SetCard(const Card* card) override { card_ = card; }
   // The dialog with the card's face at its parent's corner, and the focus.
   void ShowCard() override;
+  void ShowNotice() override { Show(); }
 
   // The OK button's script function.
   void OnButtonOK() { SetClicked(); }

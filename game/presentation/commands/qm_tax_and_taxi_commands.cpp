@@ -105,6 +105,11 @@ QMTaxiCommand::QMTaxiCommand(QMGameController* controller) : TaxiCommand(control
 QMTaxiCommand::~QMTaxiCommand() { HidePopup(); }
 
 bool QMTaxiCommand::BeginHuman() {
+  // The offer brings its own button: a press before it (or a ride called
+  // and cancelled, which asks again) has hidden the panel's.
+  PlayerView2Interface* panel = CurrentPanel(frame_, GetCurrentPlayer());
+  const bool taxi_shown = panel != nullptr && panel->ShowTaxiButton();
+  if (taxi_shown) frame_.OfferHint(HintSlot::kTaxi);
   const GameViews& views = frame_.Views();
   switch (GetKind()) {
     case kTaxiOnGo:
@@ -117,7 +122,9 @@ bool QMTaxiCommand::BeginHuman() {
       notice_ = views.go_to_jail_notice;
       break;
     case kTaxiOnChance:
-      chance_ = views.chance;
+      // Before the draw there is only the ride to ask about: without a taxi
+      // card the card is drawn at once, no panel waits for a press.
+      if (taxi_shown) chance_ = views.chance;
       break;
     default:
       // No space of this kind has a notice: the taxi is offered until the
@@ -126,15 +133,8 @@ bool QMTaxiCommand::BeginHuman() {
       break;
   }
   if (notice_ != nullptr) notice_->Show();
-  if (chance_ != nullptr) {
-    // The chance view opens without a card: none is drawn yet.
-    chance_->SetCard(nullptr);
-    chance_->ShowCard();
-  }
-  // The offer brings its own button: a press before it (or a ride called
-  // and cancelled, which asks again) has hidden the panel's.
-  PlayerView2Interface* panel = CurrentPanel(frame_, GetCurrentPlayer());
-  if (panel != nullptr && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
+  // The panel "Draw a chance card." with its OK; no card is drawn yet.
+  if (chance_ != nullptr) chance_->ShowNotice();
   return true;
 }
 

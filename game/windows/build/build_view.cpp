@@ -62,6 +62,10 @@ void BuildView::Open(BoardViewInterface* board, BoardZoom* zoom, int district_id
   zoom_ = zoom;
   district_ = district_id;
   if (!board_) TraceLog("%s: opened without a board\n", GetClassName());
+  // The district whole in the middle, between the card and the panel; the
+  // view then holds still, so that a piece's buttons stay where the pointer
+  // goes.
+  if (zoom_) zoom_->FrameDistrict(district_, BoardZoom::kScreenCentre);
 }
 
 void BuildView::Close() {
@@ -204,7 +208,6 @@ bool BuildView::OnMouseMove(TPoint point) {
   ClientToScreen(point);
   const TVec2 p = ScreenVec(point);
   if (mode_ == kModePlace) TrackPlacement(p);
-  if (zoom_) zoom_->LookAround(district_, p);
   PlaceButtons();
   return true;
 }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include "engine/foundation/event.h"
 #include "engine/foundation/platform.h"
+#include "engine/foundation/tests/temp_folder.h"
 #include "engine/platform/dx_interfaces.h"
 #include "engine/platform/dx_pixel_format.h"
 #include "engine/platform/png_image.h"
@@ -78,6 +80,18 @@ inline int RunEngine(const std::string& program_folder, const std::string& data_
     unsetenv("XDG_DATA_HOME");
   }
   return status;
+}
+
+// RunEngine as a program in a fresh temporary folder whose "assets" are
+// assets_folder; false when the folder could not be made.
+inline bool RunEngineOverAssets(const std::string& assets_folder, TGameMainFunction main) {
+  TempFolder folder;
+  if (folder.Path().empty()) return false;
+  const std::string program_folder = folder.Path() + "/program";
+  std::filesystem::create_directory(program_folder);
+  std::filesystem::create_directory_symlink(assets_folder, program_folder + "/assets");
+  RunEngine(program_folder, folder.Path() + "/data", main);
+  return true;
 }
 
 inline std::string ReadText(const std::string& path) {

@@ -7,14 +7,12 @@
 // widgets_actual.png and widgets_difference.png into the build folder.
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/platform.h"
-#include "engine/foundation/tests/temp_folder.h"
 #include "engine/platform/synthetic_input.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/startup/tests/support/reference_frame.h"
@@ -25,7 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace reference_frame;
 
 // What the main routine saw, for the test's checks after the run.
@@ -104,14 +101,9 @@ int WidgetsMain(TPlatform* platform, const TString&) {
 
 TEST(WidgetsEndToEnd, TheLayoutRunsTakesInputAndDrawsTheReferenceFrame) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X server: DISPLAY is unset";
-  TempFolder folder;
-  ASSERT_FALSE(folder.Path().empty());
-  const std::string program_folder = folder.Path() + "/program";
-  fs::create_directory(program_folder);
-  fs::create_directory_symlink(KESTRANE_BUILD_ASSETS_DIR, program_folder + "/assets");
   WidgetsRun run;
   g_run = &run;
-  RunEngine(program_folder, folder.Path() + "/data", &WidgetsMain);
+  ASSERT_TRUE(RunEngineOverAssets(KESTRANE_BUILD_ASSETS_DIR, &WidgetsMain));
   g_run = nullptr;
   ASSERT_TRUE(run.started) << "the program's start-up failed";
   EXPECT_TRUE(run.sound_started) << "sound runs on the dummy driver";

@@ -6,6 +6,8 @@
 // piece drawn over each other, a text cut by its box and anything that leaves
 // the screen. Full-screen windows (the table, shades, fades, the screen-sized
 // holders of several panels) cover nothing: their children are the pieces.
+// What a shown see-through full-screen picture (a question's shade) lies over
+// is out of play until the question goes: the windows above it may cover it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ struct LayoutItem {
   bool control = false;  // a button that must stay visible
   bool picture = false;  // an opaque picture, which may hide a look under it
   std::string cut;       // why the text does not fit its box; empty when it does
+  bool shade = false;    // a full-screen picture: the items before it are behind it
 };
 
 
@@ -61,7 +64,14 @@ inline void CollectLayoutItems(const TWindow* window, const std::string& path, c
     const std::string name = path + "/" + child->GetName().CStr();
     const TRect r = child->GetScreenRect();
     const int child_piece = holder ? (*next_piece)++ : piece;
-    if (!CoversScreen(r, screen)) {
+    if (CoversScreen(r, screen)) {
+      // A see-through one is a shade; an opaque one (the table) is the
+      // ground everything lies on, a clear one (an idle fade) nothing.
+      const auto* image = dynamic_cast<const TImage*>(child);
+      if (image != nullptr && image->GetTexture() && !(image->GetFlags() & kWindowOpaque) && image->GetAlpha() > 0.0f) {
+        items->push_back(LayoutItem{name, screen, child_piece, false, false, false, {}, true});
+      }
+    } else {
       LayoutItem item{name, r, child_piece, false, false, false, {}};
       if (const auto* text = dynamic_cast<const TText*>(child)) {
         const TRect bounds = text->GetTextBounds();
@@ -126,6 +136,7 @@ inline std::vector<std::string> LayoutFaults(const std::vector<LayoutItem>& item
     if (hidden) continue;
     for (size_t j = i + 1; j < items.size(); ++j) {
       const LayoutItem& b = items[j];
+      if (b.shade) break;
       if (related(a, b) || !RectsOverlap(a.rect, b.rect, 1)) continue;
       if (b.piece != a.piece || (a.text && b.text)) {
         faults.push_back(a.path + " " + LayoutRectText(a.rect) + " is covered by " + b.path + " " + LayoutRectText(b.rect));

@@ -4,12 +4,15 @@
 // listener hears it and as the board shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/presentation/tests/build/build_panel_fixture.h"
+#include "game/rules/board_tables.h"
+#include "game/view_interfaces/board_zoom.h"
 
 namespace {
 
@@ -288,6 +291,37 @@ TEST_F(BuildPanelTest, APressWithoutAMoveDropsThePieceWhereItIsPressed) {
   EXPECT_TRUE(board_->Stands(piece->GetId(), kDistrict));
   EXPECT_FALSE(view->floating);
   EXPECT_EQ(Calls(), (Reports{"rotate " + Id(view), "placed " + Id(view)}));
+}
+
+// Opened on the zoomed board, the panel frames the district once, the middle
+// of its ground at the screen's middle (not its anchor, which may lie far
+// off); then the view holds still however the pointer moves toward a piece's
+// buttons.
+TEST_F(BuildPanelTest, TheDistrictIsFramedOnceAndTheViewHoldsStillUnderThePointer) {
+  BoardZoom zoom(board_);
+  zoom.ZoomToDistrict(kDistrict);
+  zoom.Update();
+  ASSERT_EQ(zoom.GetState(), BoardZoom::kZoomedIn);
+  board_->pans.clear();
+  panel_->Open(board_, &zoom, kDistrict);
+  ASSERT_EQ(board_->pans.size(), 1u);
+  TVec2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
+  for (const CityCell& cell : DistrictCellList(kDistrict)) {
+    low = TVec2(std::min(low.x, cell.x * PlacementBoard::kCell), std::min(low.y, cell.y * PlacementBoard::kCell));
+    high = TVec2(std::max(high.x, (cell.x + 1) * PlacementBoard::kCell),
+                 std::max(high.y, (cell.y + 1) * PlacementBoard::kCell));
+  }
+  EXPECT_FLOAT_EQ(board_->pans[0].x, (low.x + high.x) / 2 - BoardZoom::kScreenCentre.x);
+  EXPECT_FLOAT_EQ(board_->pans[0].y, (low.y + high.y) / 2 - BoardZoom::kScreenCentre.y);
+  panel_->SetBuilding(FreeView(kResidential));
+  for (const TVec2& point : {TVec2(120, 500), TVec2(300, 420), TVec2(700, 80), TVec2(400, 300)}) {
+    TEvent move;
+    move.type = kEventMouseMove;
+    move.x = static_cast<int32_t>(point.x);
+    move.y = static_cast<int32_t>(point.y);
+    manager_->HandleEvent(move);
+  }
+  EXPECT_EQ(board_->pans.size(), 1u) << "the view moved under the pointer";
 }
 
 // Buy hides its button after the listener heard it; without a listener

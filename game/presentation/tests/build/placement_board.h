@@ -77,7 +77,7 @@ class PlacementBoard : public BoardViewInterface {
 
   bool ZoomIn(const TVec2&, float) override { return false; }
   bool ZoomOut(const TVec2&, float) override { return false; }
-  void Pan(const TVec2&) override {}
+  void Pan(const TVec2& delta) override { pans.push_back(delta); }
   float GetZoom() const override { return 1.0f; }
   float GetZoomInStep() const override { return 1.0f; }
   float GetZoomOutStep() const override { return 1.0f; }
@@ -175,6 +175,7 @@ class PlacementBoard : public BoardViewInterface {
   std::map<int, std::unique_ptr<PlacementView>> views;
   std::map<int, std::vector<BuildingViewInterface*>> districts;
   std::vector<std::string> calls;
+  std::vector<TVec2> pans;
   // Per piece, how many times its sprites are in the floating list (the
   // real board's list takes them again at every add).
   std::map<int, int> floating_entries;

@@ -9,6 +9,7 @@
 #include "engine/windows/tests/support/layout_faults.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
+#include "game/base/local_text.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/presentation/tests/support/entity_layout_items.h"
@@ -131,6 +132,14 @@ TEST_F(LayoutFaultsTest, TheAuctionWithItsDistrictCardAndItsPopUps) {
   Views().district_card->ShowTabs(DistrictCardInterface::kAllTabs, true);
   Views().district_card->SetDistrict(Priciest());
   ExpectNoFaults("auction");
+  // A bid beyond the bidder's worth asks first, over the card it bids on.
+  ASSERT_TRUE(screen_->ConfirmSpending(kLargeSum * 100, Model()->GetPlayer(0)));
+  ExpectNoFaults("auction spending question");
+  Views().generic_dialog->Hide();
+  // The refusal of a bid beyond a bidder's worth, in the lower banner.
+  screen_->ShowLowerText(LocalText("negbal.auction", kWideName), GameWindow::kNoticeColor);
+  ExpectNoFaults("auction refused bid");
+  screen_->ShowLowerText(TString(), GameWindow::kNoticeColor);
   // The advisor counts down at its place.
   auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
   ASSERT_NE(advisor, nullptr);
@@ -198,6 +207,8 @@ TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
       views.chance->ShowCard();
     }, [&] { views.chance->Hide(); });
   }
+  // A taxi offer before the draw.
+  each("chance notice", [&] { views.chance->ShowNotice(); }, [&] { views.chance->Hide(); });
   for (NoticeDialogInterface* notice :
        {views.go_notice, views.free_parking_notice, views.go_to_jail_notice, views.just_visiting_notice}) {
     each("notice", [&] { notice->Show(); }, [&] { notice->Hide(); });

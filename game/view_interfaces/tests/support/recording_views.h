@@ -273,15 +273,24 @@ class RecordingChanceView : public ChanceViewInterface, public RecordingView {
   void ShowCard() override {
     Note("show");
     shown = true;
+    notice = false;
+    clicked = false;
+  }
+  void ShowNotice() override {
+    Note("show notice");
+    shown = true;
+    notice = true;
     clicked = false;
   }
   void Hide() override {
     Note("hide");
     shown = false;
+    notice = false;
   }
   bool IsShown() const override { return shown; }
   bool IsClicked() const override { return clicked; }
   bool shown = false;
+  bool notice = false;
   bool clicked = false;
 };
 

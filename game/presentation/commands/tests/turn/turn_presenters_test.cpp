@@ -329,6 +329,28 @@ TEST_F(TurnPresenterTest, TaxiWaitsOnTheNoticeOfItsKind) {
   EXPECT_TRUE(odd.IsDone());
 }
 
+// Before the draw a chance space has only the ride to offer: with a taxi card
+// its panel asks (draw or ride), without one nothing shows and nothing waits.
+TEST_F(TurnPresenterTest, ChanceTaxiOfferAsksOnlyAHolderOfATaxiCard) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  for (bool holds_taxi : {false, true}) {
+    SCOPED_TRACE(holds_taxi);
+    panels_[0].holds_taxi = holds_taxi;
+    QMTaxiCommand taxi(controller_);
+    taxi.SetKind(kTaxiOnChance);
+    RunToDone(&taxi, 5);
+    EXPECT_EQ(taxi.IsDone(), !holds_taxi);
+    EXPECT_EQ(views_.chance.shown, holds_taxi);
+    EXPECT_EQ(views_.chance.notice, holds_taxi) << "the panel that asks, not an empty card";
+    views_.chance.clicked = true;
+    RunToDone(&taxi, 5);
+    EXPECT_TRUE(taxi.IsDone());
+    EXPECT_FALSE(taxi.GetTaken());
+    EXPECT_FALSE(views_.chance.shown);
+    views_.chance.clicked = false;
+  }
+}
+
 // [Bookkeeping]
 
 TEST_F(TurnPresenterTest, FeedbackStaysTwoSecondsAndAComputerSeesNone) {
