@@ -115,9 +115,18 @@ TEST_F(HostileUserFilesTest, WritersReplaceWhatStandsThereWithoutWaiting) {
     const char* file;
     std::function<void(KestraneGame*)> write;
   } writers[] = {
-      {"SAVE_02", [](KestraneGame* game) { game->LoadGame(5), game->SaveGame(2); }},
-      {"SAVE_02.txt", [](KestraneGame* game) { game->LoadGame(5), game->SaveGame(2); }},
-      {"SAVE_00", [](KestraneGame* game) { game->LoadGame(5), game->SaveGame(0); }},
+      {"SAVE_02", [](KestraneGame* game) {
+         game->LoadGame(5);
+         game->SaveGame(2);
+       }},
+      {"SAVE_02.txt", [](KestraneGame* game) {
+         game->LoadGame(5);
+         game->SaveGame(2);
+       }},
+      {"SAVE_00", [](KestraneGame* game) {
+         game->LoadGame(5);
+         game->SaveGame(0);
+       }},
       {"PROFILES", [](KestraneGame* game) { game->SaveProfiles(); }},
       {"PROFILES.txt", [](KestraneGame* game) { game->SaveProfiles(); }},
       {"prefsdb.dat", [](KestraneGame*) {}},
