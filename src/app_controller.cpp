@@ -15,6 +15,7 @@
 #include "game/base/sound_bank.h"
 #include "game/base/volume_levels.h"
 #include "game/presentation/kestrane_game.h"
+#include "game/rules/money_text.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
 #include "src/configure_engine_settings.h"
@@ -210,6 +211,8 @@ TString AppController::GetUserPreference(const TString& key) {
   return prefs_->GetString(key, "", GetCurrentUser());
 }
 
+TString AppController::FormatScore(int score) const { return TString(FormatMoney(score).c_str()); }
+
 void AppController::SetUserPreference(const TString& key, const TString& value) {
   prefs_->SetString(key, value, GetCurrentUser(), true);
 }
@@ -286,16 +289,17 @@ void AppController::SetCurrentGameMode(int mode) {
 }
 
 int AppController::LogHighScore(lua_State* L) {
-  LogScore(LuaNumberToInt(lua_tonumber(L, 1)), LuaFlag(L, 2), LuaFlag(L, 3));
-  return 0;
+  lua_pushboolean(L, LogScore(LuaNumberToInt(lua_tonumber(L, 1)), LuaFlag(L, 2), LuaFlag(L, 3)));
+  return 1;
 }
 
-void AppController::LogScore(int score, bool medal1, bool medal2) {
+bool AppController::LogScore(int score, bool medal1, bool medal2) {
   // The last medal table keeps every score; the others the user's best.
-  hiscores_->AddScore(score, game_mode_ != 3, nullptr);
+  const bool stored = hiscores_->AddScore(score, game_mode_ != 3, nullptr);
   if (medal1) hiscores_->AwardMedal(kGameModeNames[2], kOncePerUser, kMedalGameData);
   if (medal2) hiscores_->AwardMedal(kGameModeNames[3], kOncePerUserAndType, kMedalGameData);
   if (TGameState* state = TGameState::Instance()) state->SetStateInt("LastGameHiScore", score);
+  return stored;
 }
 
 int AppController::NumMedalsToSubmit() { return hiscores_->CountUnsubmittedMedals(); }

@@ -75,6 +75,9 @@ class AppController : public AppServices, public HiscoreServices {
   void SetGameMode(int mode) override { SetCurrentGameMode(mode); }
   TString GetUserPreference(const TString& key) override;
   void SetUserPreference(const TString& key, const TString& value) override;
+  // Every score the game records is a net worth: money, as the results
+  // screen writes it.
+  TString FormatScore(int score) const override;
 
   // [Script functions], in the order they are bound.
   bool ToggleFullScreen() override;
@@ -88,6 +91,7 @@ class AppController : public AppServices, public HiscoreServices {
   bool IsNameInUse(const TString& name);
   void QuitToMainMenu();
   // Arguments: score, then the two medal flags (true or a number not 0).
+  // Answers false when the high-score file could not be written.
   int LogHighScore(lua_State* L);
   int NumMedalsToSubmit();
   int NumEarnedMedals();
@@ -111,7 +115,8 @@ class AppController : public AppServices, public HiscoreServices {
   // A level of the user, read within 0..1000.
   int GetLevel(const char* key, int user);
   void SetMasterVolume(float volume);
-  void LogScore(int score, bool medal1, bool medal2);
+  // False when the high-score file could not be written.
+  bool LogScore(int score, bool medal1, bool medal2);
 
   int current_save_slot_ = 0;
   bool game_saved_ = false;

@@ -452,6 +452,7 @@ local function ResultsScreen()
     MenuText("biggest.rent", "", 40, 448, 340, 24, 15, kVAlignCenter),
     MenuText("biggest.investor", "", 420, 420, 340, 24, 15, kVAlignCenter),
     MenuText("biggest.profitable", "", 420, 448, 220, 24, 15, kVAlignCenter),
+    MenuText("txt.hiscore.notstored", "result.hiscore.notstored", 40, 480, 720, 24, 15),
     Bitmap { name = "biggest.profitable.img", x = 650, y = 451, image = "menu/ico_brown" },
     MenuButton("btn.done", "menu.results.done", 140, 520, function() OnDone() end),
     MenuButton("btn.rematch", "menu.results.rematch", 320, 520, function()

@@ -11,7 +11,8 @@ const char* ModeString(int mode) {
   // Linux streams make no difference between text and binary.
   switch (mode) {
     case kFileReadBinary: return "rb";
-    case kFileWriteBinary: return "wb";
+    case kFileWriteBinary:
+    case kFileWriteOwnerOnly: return "wb";
     case kFileWriteText: return "w";
     case kFileAppendBinary: return "ab";
     case kFileAppendText: return "a";
@@ -41,7 +42,8 @@ bool TDiskFileData::Open(const char* name, int mode) {
   if (!name || !name[0]) return false;
   last_byte_ = -1;
   write_failed_ = false;
-  if (mode == kFileWriteBinary || mode == kFileWriteText) {
+  owner_only_ = mode == kFileWriteOwnerOnly;
+  if (mode == kFileWriteBinary || mode == kFileWriteText || owner_only_) {
     std::string temp = TempPathFor(name);
     stream_ = platform::CreateReplacementFile(temp);
     if (stream_) {
@@ -49,7 +51,9 @@ bool TDiskFileData::Open(const char* name, int mode) {
       temp_path_ = temp;
       return true;
     }
-    // A folder that takes no new files may still hold a writable file.
+    // A folder that takes no new files may still hold a writable file,
+    // written in place: one that holds secrets only once it is its owner's.
+    if (owner_only_ && !platform::RestrictToOwner(name)) return false;
   }
   // A FIFO or a device under a file's name would hang the open or feed
   // endless bytes: only regular files are files here.
@@ -63,7 +67,7 @@ void TDiskFileData::Close() {
   if (temp_path_.empty()) {
     fclose(stream_);
   } else {
-    if (!platform::CommitReplacement(stream_, written, temp_path_, final_path_)) {
+    if (!platform::CommitReplacement(stream_, written, temp_path_, final_path_, !owner_only_)) {
       write_failed_ = true;
       TraceLog("Failed to write %s; the previous file is kept", final_path_.c_str());
     }

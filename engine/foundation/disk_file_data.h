@@ -4,7 +4,8 @@
 // A file opened to be written from the start ("wb", "wt") is written to a
 // temporary file beside it and renamed into place when it is closed, after
 // every byte has reached the disk: a crash or a full disk in the middle of a
-// save leaves the old file whole. Appending writes in place.
+// save leaves the old file whole; it keeps the old file's permissions, or
+// in kFileWriteOwnerOnly is its owner's alone. Appending writes in place.
 #include <cstdio>
 #include <string>
 
@@ -25,9 +26,7 @@ class TDiskFileData : public TFileData {
   size_t Write(const void* buffer, size_t count) override;
   bool Eof() override;
 
-  // False when a write failed since the file was opened, so the replacement
-  // was not put in place.
-  bool WriteFailed() const { return write_failed_; }
+  bool WriteFailed() const override { return write_failed_; }
 
  private:
   FILE* stream_ = nullptr;
@@ -36,4 +35,5 @@ class TDiskFileData : public TFileData {
   std::string final_path_;
   std::string temp_path_;
   bool write_failed_ = false;
+  bool owner_only_ = false;
 };

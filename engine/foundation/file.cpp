@@ -51,9 +51,12 @@ bool TFile::Open(const TString& name, int mode) {
   return true;
 }
 
-void TFile::Close() {
-  if (data_) data_->Close();
+bool TFile::Close() {
+  if (!data_) return true;
+  data_->Close();
+  const bool written = !data_->WriteFailed();
   data_.reset();
+  return written;
 }
 
 void TFile::Seek(long offset, int origin) {

@@ -26,7 +26,9 @@ class TFile {
   // and 1) and opens the back end its target calls for. Writing below the
   // user's or the common data folder first makes the folders on the way.
   bool Open(const TString& name, int mode);
-  void Close();
+  // False when bytes written did not all reach the file: a file opened to
+  // be written from the start then keeps what it held before.
+  bool Close();
   bool IsOpen() const { return data_ != nullptr; }
 
   void Seek(long offset, int origin);

@@ -66,3 +66,49 @@ uint32_t DecodeUtf8(const char* text, int available) {
 }
 
 uint32_t DecodeUtf8(const char* text) { return DecodeUtf8(text, 4); }
+
+int DecodeUtf8Checked(const char* text, int available, uint32_t* code_point) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text);
+  *code_point = kReplacementCharacter;
+  const unsigned char lead = b[0];
+  if (lead < 0x80) {
+    *code_point = lead;
+    return 1;
+  }
+  int length = 0;
+  uint32_t value = 0;
+  uint32_t minimum = 0;
+  if (lead >= 0xC0 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF7) {
+    length = 4, value = lead & 0x07, minimum = 0x10000;
+  } else {
+    return 1;  // a continuation byte alone, or no lead byte of any length
+  }
+  for (int i = 1; i < length; ++i) {
+    if (i >= available || (b[i] & 0xC0) != 0x80) return i;
+    value = (value << 6) | (b[i] & 0x3F);
+  }
+  if (value >= minimum && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF)) *code_point = value;
+  return length;
+}
+
+std::string ValidUtf8(std::string_view text, size_t max_characters) {
+  std::string valid;
+  valid.reserve(text.size());
+  size_t characters = 0;
+  for (size_t at = 0; at < text.size() && characters < max_characters; ++characters) {
+    uint32_t code = 0;
+    const int taken = DecodeUtf8Checked(text.data() + at, static_cast<int>(text.size() - at), &code);
+    // A U+FFFD read as such is written the same way.
+    if (code == kReplacementCharacter) {
+      valid += "\xEF\xBF\xBD";
+    } else {
+      valid.append(text.substr(at, static_cast<size_t>(taken)));
+    }
+    at += static_cast<size_t>(taken);
+  }
+  return valid;
+}

@@ -23,6 +23,9 @@ class HiscoreServices {
   virtual TString GetUserPreference(const TString& key) = 0;
   // Stored and committed at once.
   virtual void SetUserPreference(const TString& key, const TString& value) = 0;
+  // A score as the game writes it elsewhere (money, for one); the number
+  // itself unless the game says otherwise.
+  virtual TString FormatScore(int score) const { return TString::Format("%d", score); }
 };
 
 // Not owned; null removes them.

@@ -169,6 +169,7 @@ void THiscore::FillTable(const TQmHiscores& client, bool local_only) {
     ShowChild("scrolldown", first_row_ + kHiscoreRowSlots < row_count);
   }
   const bool markers = !local_only && !GetSettingBool("hiscoreanon");
+  const HiscoreServices* services = GetHiscoreServices();
   for (int slot = 0; slot < kHiscoreRowSlots && first_row_ + slot < row_count; ++slot) {
     int rank = 0;
     int score = 0;
@@ -178,7 +179,7 @@ void THiscore::FillTable(const TQmHiscores& client, bool local_only) {
     ShowName(slot, EscapeMarkup(name));
     if (TText* text = TextChild(SlotName("score%d", slot).CStr())) {
       text->Show();
-      text->SetLabel(TString::Format("%d", score));
+      text->SetLabel(services ? services->FormatScore(score) : TString::Format("%d", score));
     }
     if (TText* text = TextChild(SlotName("%d", slot).CStr())) {
       text->Show();

@@ -93,7 +93,8 @@ class TQmHiscores {
   bool GetCategoryName(int index, char* buffer, int capacity) const;
 
   // [Local data] of the current user and score type.
-  void AddScore(int score, bool keep_best_only, const char* game_data);
+  // False when the table holds the score but its file could not be written.
+  bool AddScore(int score, bool keep_best_only, const char* game_data);
   // per_flag 0 "game" (once per user), otherwise "type" (once per user and
   // score type).
   void AwardMedal(const TString& medal_name, int per_flag, const char* game_data);
@@ -111,7 +112,8 @@ class TQmHiscores {
   bool GetMedal(int index, TString* medal_name, int* per_code, TString* mode, TString* game_data) const;
   static bool IsValidUserName(const char* text);
   void LoadLocalData();
-  void SaveLocalData();
+  // False when the file could not be written (true when saving is off).
+  bool SaveLocalData();
 
   // Read-only views for the tests and the fuzzer.
   const HiscoreLocalData& local_data() const { return local_; }

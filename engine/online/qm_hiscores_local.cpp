@@ -15,7 +15,7 @@
 
 // [SECTION] Scores and medals -------------------------------------------------
 
-void TQmHiscores::AddScore(int score, bool keep_best_only, const char* game_data) {
+bool TQmHiscores::AddScore(int score, bool keep_best_only, const char* game_data) {
   HiscoreEntry row;
   row.score = score;
   row.name = user_name_;
@@ -25,7 +25,7 @@ void TQmHiscores::AddScore(int score, bool keep_best_only, const char* game_data
   row.submitted = false;
   row.guid = NewGuidString();
   local_.AddScore(score_type_, std::move(row), keep_best_only);
-  SaveLocalData();
+  return SaveLocalData();
 }
 
 void TQmHiscores::AwardMedal(const TString& medal_name, int per_flag, const char* game_data) {
@@ -159,6 +159,10 @@ void TQmHiscores::LoadLocalData() {
   // A file too large to be ours is not read at all.
   if (ReadWholeFile(kHiscoreFileName, &bytes, kMaxHiscoreFileSize)) {
     check = DecodeHiscoreFile(bytes, *cipher_, &plain_text);
+  } else if (const std::string path = ResolvePath(kHiscoreFileName, true).CStr(); !platform::IsRegularFile(path)) {
+    TraceLog("HiScores: %s is %s, not a file of scores. Ignoring it.\n", path.c_str(),
+             platform::IsDirectory(path) ? "a folder" : "a FIFO, a device or a socket");
+    return;
   }
   if (check == HiscoreFileCheck::kTooShort) return;
   if (check == HiscoreFileCheck::kMismatch) {
@@ -168,17 +172,15 @@ void TQmHiscores::LoadLocalData() {
   ReadHiscorePlainText(plain_text, &local_);
 }
 
-void TQmHiscores::SaveLocalData() {
-  if (!saving_enabled_) return;
+bool TQmHiscores::SaveLocalData() {
+  if (!saving_enabled_) return true;
   const std::string bytes = EncodeHiscoreFile(BuildHiscorePlainText(local_), *cipher_);
-  if (bytes.empty()) return;
   // The file layer writes a temporary file and renames it into place, so
-  // an interrupted save leaves the previous file whole.
-  // It holds enciphered passwords: the user's alone, before the first byte
-  // (the replacement takes the file's permissions).
-  platform::RestrictToOwner(ResolvePath(kHiscoreFileName, false).CStr());
+  // an interrupted save leaves the previous file whole. It holds enciphered
+  // passwords: the user's alone, whatever stood under its name.
   TFile file;
-  if (!file.Open(kHiscoreFileName, kFileWriteBinary)) return;
-  file.Write(bytes.data(), bytes.size());
-  file.Close();
+  const bool saved = !bytes.empty() && file.Open(kHiscoreFileName, kFileWriteOwnerOnly) &&
+                     file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
+  if (!saved) TraceLog("HiScores: the scores could not be stored in %s\n", kHiscoreFileName);
+  return saved;
 }

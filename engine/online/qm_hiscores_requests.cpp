@@ -146,7 +146,8 @@ bool TQmHiscores::SubmitMedals(const char* medal_elements, const char* name, con
   const bool started = server_library_ && server_library_->SubmitMedals(game_handle_.CStr(), score_type_.CStr(),
                                                                          name, password, medal_elements,
                                                                          key_text_.CStr());
-  StartRequest(password[0] != '\0', started);
+  // The document names the account, which goes only where a password may.
+  StartRequest(true, started);
   pending_kind_ = kHiscorePendingSubmission;
   RememberAccount(remember, name, password);
   return true;

@@ -132,9 +132,10 @@ bool KeepPermissions(const std::string& path, std::FILE* replacement) {
   return fchmod(fileno(replacement), st.st_mode & 07777) == 0;
 }
 
-bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp, const std::string& path) {
+bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp, const std::string& path,
+                       bool keep_permissions) {
   if (!stream) return false;
-  bool ok = written && KeepPermissions(path, stream) && FlushToDisk(stream);
+  bool ok = written && (!keep_permissions || KeepPermissions(path, stream)) && FlushToDisk(stream);
   ok = std::fclose(stream) == 0 && ok;
   if (ok && RenameFile(temp, path)) return true;
   RemoveFile(temp);

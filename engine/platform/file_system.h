@@ -59,10 +59,12 @@ bool KeepPermissions(const std::string& path, std::FILE* replacement);
 bool RenameFile(const std::string& from, const std::string& to);
 
 // Puts a replacement written to temp in path's place: only when written is
-// true, and then with path's permissions and once its bytes are on the
-// disk. Closes the stream either way; on failure removes temp and leaves path
-// as it was. True when path now holds the replacement.
-bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp, const std::string& path);
+// true, and then once its bytes are on the disk, with path's permissions
+// (keep_permissions) or else with those CreateReplacementFile gave it, its
+// owner's alone. Closes the stream either way; on failure removes temp and
+// leaves path as it was. True when path now holds the replacement.
+bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp, const std::string& path,
+                       bool keep_permissions = true);
 
 // Makes the file readable and writable by its owner only (0600), for files
 // that hold secrets, creating it empty when missing: a replacement written

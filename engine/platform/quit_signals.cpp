@@ -14,6 +14,9 @@ void InstallQuitSignalHandlers() {
   struct sigaction action = {};
   action.sa_handler = NoteQuitSignal;
   sigemptyset(&action.sa_mask);
+  // Restarted: the file code does not retry a read or write cut short by a
+  // signal, and no open of a user file can wait (only regular files are
+  // opened, without blocking), so the main loop soon sees the flag.
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);

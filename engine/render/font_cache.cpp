@@ -1,6 +1,7 @@
 #include "engine/render/font_cache.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/foundation/file.h"
@@ -63,6 +64,20 @@ void TFontCache::Clear() {
   if (TQmMiniVecDraw* rasteriser = TQmMiniVecDraw::Instance()) rasteriser->ClearGlyphCache();
   recent_ = {};
   fonts_.clear();
+}
+
+bool IsGameFontName(const TString& name) {
+  const std::string_view text(name.CStr(), static_cast<size_t>(name.Length()));
+  if (text == kDefaultFontName) return true;
+  constexpr std::string_view kFontFolder = "fonts/";
+  if (!text.starts_with(kFontFolder) || text.size() == kFontFolder.size()) return false;
+  if (text.find("..") != std::string_view::npos) return false;
+  for (const char c : text.substr(kFontFolder.size())) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                         c == '-' || c == '.' || c == '/';
+    if (!allowed) return false;
+  }
+  return true;
 }
 
 TVecFont* FindFont(const TString& name) { return TFontCache::Instance().Find(name); }

@@ -46,6 +46,12 @@ class TFontCache {
   size_t next_recent_ = 0;
 };
 
+// True for the names of the fonts the game has: "__DEFAULT" and a file
+// under "fonts/" (letters, digits, '_', '-', '.' and '/', no ".."). A face
+// named in markup must be one: markup may carry outside text, and any other
+// name would read whatever file the path resolver reaches.
+bool IsGameFontName(const TString& name);
+
 // TFontCache::Instance().Find(name); null only when no font object could be
 // made for the name.
 TVecFont* FindFont(const TString& name);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/foundation/utf8.h"
+
 namespace {
 
 constexpr long kMaxTagInt = 1000000;
@@ -80,23 +82,8 @@ int32_t ParseTagInt(const TString& value) {
 }
 
 uint32_t DecodeUtf8At(const char* text, int length, int* index) {
-  const auto lead = static_cast<uint8_t>(text[*index]);
-  int count = 1;
-  uint32_t code = lead;
-  if (lead >= 0xF0) {
-    count = 4;
-    code = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    count = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    count = 2;
-    code = lead & 0x1F;
-  }
-  for (int i = 1; i < count && *index + 1 < length; ++i) {
-    ++*index;
-    code = (code << 6) | (static_cast<uint8_t>(text[*index]) & 0x3F);
-  }
+  uint32_t code = 0;
+  *index += DecodeUtf8Checked(text + *index, length - *index, &code) - 1;
   return code;
 }
 

@@ -43,10 +43,10 @@ TVec4 ParseTagColor(const TString& value, bool allow_alpha);
 // sum of sizes, pads or tab positions can overflow.
 int32_t ParseTagInt(const TString& value);
 
-// The character at text[*index]: a lead byte below 0xC0 is the character;
-// 0xC0-0xDF, 0xE0-0xEF and 0xF0 and above start sequences of 2, 3 and 4
-// bytes whose payload bits are combined unchecked. *index is left on the
-// sequence's last byte, never past the text's last byte.
+// The character at text[*index] (*index below length), checked as
+// DecodeUtf8Checked does: a broken sequence is U+FFFD and never takes a byte
+// that does not continue it, so an escape or a tag after a lone lead byte
+// stays one. *index is left on the last byte taken.
 uint32_t DecodeUtf8At(const char* text, int length, int* index);
 
 // The text with every '<' and '\' escaped by a backslash, so that outside

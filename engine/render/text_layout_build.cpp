@@ -170,7 +170,8 @@ class TLayoutBuilder {
         TFontEntry& entry = markup_.fonts[markup_.font_top];
         if (attribute("size")) entry.size = ParseTagInt(value);
         if (attribute("color")) entry.color = ParseTagColor(value, true);
-        if (attribute("face")) entry.face = value;
+        // Any other name would read whatever file it reaches.
+        if (attribute("face") && IsGameFontName(value)) entry.face = value;
       }
     } else if (TagIs(tag, "/font")) {
       markup_.PopFont();

@@ -126,8 +126,9 @@ void TResultsMenu::Show() {
   // Once per game: the screen is built with each menu tree.
   if (model && !score_recorded_) {
     score_recorded_ = true;
-    RecordResultScore(*model);
+    RecordResultScore(*model, &score_not_stored_);
   }
+  menus::SetShown(menus::AnyMenuChild(this, "txt.hiscore.notstored"), score_not_stored_);
   MenuWindow::Show();
 }
 

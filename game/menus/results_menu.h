@@ -8,7 +8,9 @@
 // pop-up ("achievement_popup", over its sibling "modal_background") one at
 // a time: the pop-up reports each done to the achievement manager when it
 // closes. It records the current user's final net worth in the local
-// high-score table (results_score.h), which its "High scores" button shows.
+// high-score table (results_score.h), which its "High scores" button shows,
+// and says so ("txt.hiscore.notstored") when the table's file could not be
+// written.
 // "OnDone" goes to the main menu, "OnRematch" restarts the same game.
 //
 // It is the achievement manager's listener from its Show until it is
@@ -59,5 +61,6 @@ class TResultsMenu : public MenuWindow, public AchievementListener {
   AchievementPopup* achievement_popup_ = nullptr;
   AchievementManager* achievement_manager_ = nullptr;
   bool score_recorded_ = false;
+  bool score_not_stored_ = false;
   TScriptBindings bindings_;
 };

@@ -15,14 +15,16 @@ namespace {
 
 // Calls the script global with the values pushed by push (which answers
 // their count); false when it is missing or fails (the error is traced).
+// *answered_false (may be null) tells whether it returned false itself.
 template <typename Push>
-bool CallScriptGlobal(const char* name, Push push) {
+bool CallScriptGlobal(const char* name, Push push, bool* answered_false = nullptr) {
   lua_State* L = GetWindowScriptState();
   if (!L) return false;
   const int top = lua_gettop(L);
   lua_pushstring(L, name);
   lua_gettable(L, LUA_GLOBALSINDEX);
-  const bool called = lua_isfunction(L, -1) && ProtectedScriptCall(L, push(L), 0) == 0;
+  const bool called = lua_isfunction(L, -1) && ProtectedScriptCall(L, push(L), 1) == 0;
+  if (answered_false) *answered_false = called && lua_isboolean(L, -1) && !lua_toboolean(L, -1);
   lua_settop(L, top);
   return called;
 }
@@ -52,7 +54,8 @@ bool SelectUser(const std::string& name) {
 
 }  // namespace
 
-int RecordResultScore(const GameModel& model) {
+int RecordResultScore(const GameModel& model, bool* not_stored) {
+  if (not_stored) *not_stored = false;
   AppServices* app = AppServices::Instance();
   if (!app) return -1;
   const std::string current = app->GetCurrentUser() >= 0 ? app->GetCurrentUserName().CStr() : "";
@@ -75,6 +78,6 @@ int RecordResultScore(const GameModel& model) {
     lua_pushboolean(L, 0);
     lua_pushboolean(L, 0);
     return 3;
-  });
+  }, not_stored);
   return logged ? seat : -1;
 }

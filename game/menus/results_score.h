@@ -11,5 +11,7 @@
 // does when only computers played.
 class GameModel;
 
-// The seat whose score was recorded, or -1.
-int RecordResultScore(const GameModel& model);
+// The seat whose score was recorded, or -1. *not_stored (may be null) is
+// true when "LogHighScore" answered false: the table took the score but its
+// file could not be written.
+int RecordResultScore(const GameModel& model, bool* not_stored = nullptr);

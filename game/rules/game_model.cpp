@@ -6,7 +6,6 @@
 #include <google/protobuf/text_format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -22,6 +21,8 @@
 #include "game/rules/player.h"
 #include "game/rules/request_manager.h"
 #include "game/rules/save_game_check.h"
+#include "game/rules/saved_names.h"
+#include "game/rules/user_file_reader.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::time_t Now() {
 uint32_t SeedFromTime() { return static_cast<uint32_t>(static_cast<uint64_t>(Now())); }
 
 // A saved game is a few kilobytes; anything far larger is not one of ours.
-constexpr std::streamoff kMaxSaveFileBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxSaveFileBytes = 16 * 1024 * 1024;
 
 std::unique_ptr<GameModelData> Refuse(std::string* error, const std::string& message) {
   Log(kLogError, "Cannot load saved game: %s", message.c_str());
@@ -180,23 +181,12 @@ void GameModel::AttachOwnedItems() {
 
 bool GameModel::ReadSavedBytes(const std::string& path, std::string* bytes, std::string* error) {
   std::string problem;
-  std::ifstream in(path, std::ios::binary);
-  std::streamoff size = -1;
-  if (in) {
-    in.seekg(0, std::ios::end);
-    size = in.tellg();
-  }
-  if (!in) {
-    problem = "cannot open " + path;
-  } else if (size < 0) {
-    problem = "cannot read " + path;
-  } else if (size > kMaxSaveFileBytes) {
-    problem = path + " is too large to be a saved game";
-  } else {
-    in.seekg(0, std::ios::beg);
-    bytes->assign(static_cast<size_t>(size), '\0');
-    if (in.read(bytes->data(), size)) return true;
-    problem = "cannot read " + path;
+  switch (ReadUserFile(path, kMaxSaveFileBytes, bytes)) {
+    case UserFileRead::kRead: return true;
+    case UserFileRead::kCannotOpen: problem = "cannot open " + path; break;
+    case UserFileRead::kNotRegular: problem = path + " is not a regular file"; break;
+    case UserFileRead::kTooLarge: problem = path + " is too large to be a saved game"; break;
+    case UserFileRead::kCannotRead: problem = "cannot read " + path; break;
   }
   Refuse(error, problem);
   return false;
@@ -218,7 +208,7 @@ std::unique_ptr<GameModel> GameModel::LoadFromBytes(std::string_view bytes, bool
 
 std::unique_ptr<GameModelData> GameModel::ParseSavedGame(std::string_view bytes, std::string* error) {
   if (bytes.empty()) return Refuse(error, "the file is empty");
-  if (bytes.size() > static_cast<size_t>(kMaxSaveFileBytes)) {
+  if (bytes.size() > kMaxSaveFileBytes) {
     return Refuse(error, "the file is too large to be a saved game");
   }
   auto data = std::make_unique<GameModelData>();
@@ -227,6 +217,7 @@ std::unique_ptr<GameModelData> GameModel::ParseSavedGame(std::string_view bytes,
   }
   std::string reason;
   if (!CheckSavedGame(*data, &reason)) return Refuse(error, reason);
+  for (PlayerData& player : *data->mutable_players()) KeepNamesAsTyped(&player);
   return data;
 }
 

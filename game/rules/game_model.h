@@ -52,8 +52,8 @@ class GameModel {
   static std::unique_ptr<GameModel> Load(const std::string& path, bool as_new_game,
                                          std::string* error = nullptr);
   // Reads the bytes of a saved game's file whole; false, with the reason in
-  // error (and in the debug log), when it cannot be read or is far too
-  // large to be a saved game.
+  // error (and in the debug log), when it cannot be read, is not a regular
+  // file (never waiting on a FIFO) or is far too large to be a saved game.
   static bool ReadSavedBytes(const std::string& path, std::string* bytes,
                              std::string* error = nullptr);
   // The same from the bytes of a saved game.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -15,6 +14,8 @@
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
+#include "game/rules/saved_names.h"
+#include "game/rules/user_file_reader.h"
 #include "gen_src/PlayerProfilesData.pb.h"
 
 namespace {
@@ -52,28 +53,21 @@ bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
   }
   if (!exists) return Fail(error, "no profiles file " + path + " yet");
 
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    protected_path_ = path;
-    return Fail(error, "cannot read " + path + ": " + ec.message());
-  }
   std::string bytes;
-  bool damaged = size > kMaxProfilesFileBytes;
-  if (!damaged) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      // Unreadable is not damaged: the file may be fine, so it stays where
-      // it is and nothing may be saved over it.
-      protected_path_ = path;
-      return Fail(error, "cannot open " + path + " for reading");
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      protected_path_ = path;
-      return Fail(error, "cannot read " + path);
-    }
-    damaged = !data_->ParseFromString(bytes);
+  // Anything but a regular file (a FIFO would hold the open for good) holds
+  // no profiles: it is set aside like a damaged file.
+  const UserFileRead read = ReadUserFile(path, kMaxProfilesFileBytes, &bytes);
+  if (read == UserFileRead::kCannotOpen) {
+    // Unreadable is not damaged: the file may be fine, so it stays where
+    // it is and nothing may be saved over it.
+    protected_path_ = path;
+    return Fail(error, "cannot open " + path + " for reading");
   }
+  if (read == UserFileRead::kCannotRead) {
+    protected_path_ = path;
+    return Fail(error, "cannot read " + path);
+  }
+  const bool damaged = read != UserFileRead::kRead || !data_->ParseFromString(bytes);
   if (damaged) {
     data_->Clear();
     std::string reason;
@@ -87,7 +81,9 @@ bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
   }
 
   for (int i = 0; i < data_->profiles_size(); ++i) {
-    profiles_.push_back(std::make_unique<Profile>(data_->mutable_profiles(i)));
+    PlayerProfilesData::Profile* profile = data_->mutable_profiles(i);
+    if (profile->has_player_data()) KeepNamesAsTyped(profile->mutable_player_data());
+    profiles_.push_back(std::make_unique<Profile>(profile));
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/foundation/trace_log.h"
+#include "engine/foundation/utf8.h"
 
 namespace {
 
@@ -50,6 +51,13 @@ TString SafeLogLine(std::string_view line) {
       const bool escape = rest.size() > 1 && (rest[1] == '<' || rest[1] == '\\');
       safe += escape ? rest.substr(0, 2) : std::string_view("\\\\");
       i += escape ? 2 : 1;
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      // Whole characters only: a lone lead byte would take the backslash
+      // of an escape after it.
+      uint32_t code = 0;
+      const int taken = DecodeUtf8Checked(rest.data(), static_cast<int>(rest.size()), &code);
+      safe += code == kReplacementCharacter ? std::string_view("\xEF\xBF\xBD") : rest.substr(0, taken);
+      i += static_cast<size_t>(taken);
     } else if (c != '<') {
       safe += c;
       ++i;

@@ -5,7 +5,8 @@
 // color=\"rrggbb\">", "</font>", also the money text's red) and the
 // escapes of EscapeMarkup stay, balanced within the line; every other "<"
 // and "\" is escaped and shows as written (a crafted line could otherwise
-// open any font file through a tag's "face"). The formatter's own lines
+// open any font file through a tag's "face"); a broken UTF-8 sequence shows
+// as U+FFFD. The formatter's own lines
 // pass unchanged, so a replayed log reads as the live one did.
 #include <cstddef>
 #include <string_view>

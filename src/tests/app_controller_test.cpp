@@ -5,6 +5,7 @@
 // functions' life.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +239,7 @@ TEST_F(AppControllerTest, TheHighScoreWindowsReachTheControllersServices) {
   EXPECT_STREQ(services->GetUserPreference("_anonusername").CStr(), "Bobby");
   EXPECT_STREQ(Prefs().GetString("_anonusername", "", 1).CStr(), "Bobby") << "the current user's";
   EXPECT_STREQ(Prefs().GetString("_anonusername", "", 0).CStr(), "");
+  EXPECT_STREQ(services->FormatScore(37700).CStr(), "$37.7{") << "net worth, as the results screen writes it";
   AppController::Destroy();
   EXPECT_EQ(GetHiscoreServices(), nullptr);
 }
@@ -287,6 +289,31 @@ TEST_F(AppControllerTest, AFinishedGameRecordsTheCurrentUsersNetWorth) {
     AppController::Destroy();
     SetDataFolders(user_.Path().c_str(), "", "");
   }
+}
+
+// A folder under the high-score file's name keeps the score from being
+// stored: "LogHighScore" answers so, for the results screen to say it.
+TEST_F(AppControllerTest, AScoreThatCannotBeStoredIsReported) {
+  TempFolder folder;
+  SetDataFolders(folder.Path().c_str(), "", "");
+  const std::filesystem::path file = std::filesystem::path(folder.Path()) / "hiscore.dat";
+  ASSERT_TRUE(std::filesystem::create_directory(file));
+  Start();
+  SimulationSetup setup;
+  setup.seed = 3;
+  setup.seats = {SeatKind::kRandom, SeatKind::kComputer};
+  std::unique_ptr<GameModel> model = MakeSimulatedGame(setup);
+  model->GetPlayer(0)->GetData()->set_name("Ann");
+  bool not_stored = false;
+  EXPECT_EQ(RecordResultScore(*model, &not_stored), 0);
+  EXPECT_TRUE(not_stored);
+  EXPECT_EQ(Eval("LogHighScore(5, false, false)"), "false");
+  std::filesystem::remove(file);
+  EXPECT_EQ(RecordResultScore(*model, &not_stored), 0);
+  EXPECT_FALSE(not_stored);
+  EXPECT_EQ(Eval("LogHighScore(5, false, false)"), "true");
+  AppController::Destroy();
+  SetDataFolders(user_.Path().c_str(), "", "");
 }
 
 // The menus' window functions: back to the root screen, the generic

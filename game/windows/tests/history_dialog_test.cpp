@@ -155,6 +155,26 @@ TEST(HistoryText, StoredLinesKeepOnlyTheFormattersMarkup) {
   for (const auto& [stored, safe] : cases) EXPECT_EQ(SafeLogLine(stored), TString(safe.c_str())) << stored;
 }
 
+// A broken UTF-8 sequence becomes U+FFFD, so that no lone lead byte is left
+// to take the backslash of an escape (or the "<" of a tag) when the line is
+// laid out.
+TEST(HistoryText, BrokenUtf8ShowsAsAReplacementCharacter) {
+  const std::string r = "\xEF\xBF\xBD";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Mal1\xC3\\<font face=\"user:PROFILES\">x", "Mal1" + r + "\\<font face=\"user:PROFILES\">x"},
+      {"\xC3<font face=\"x\">", r + "\\<font face=\"x\">"},
+      {"\xE2\x82\\\\", r + "\\\\"},
+      {"\xF0\x9F\x98<font color=\"ee2121\">a", r + "<font color=\"ee2121\">a</font>"},
+      {"\xC0\xBC\xE0\x80\xBC", r + r},  // overlong forms of "<"
+      {"\x80\xFF" "a", r + r + "a"},
+      {"ab\xE2\x82", "ab" + r},  // cut short at the end
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+  };
+  for (const auto& [stored, safe] : cases) {
+    EXPECT_EQ(SafeLogLine(stored), TString(safe.c_str())) << testing::PrintToString(stored);
+  }
+}
+
 TEST(HistoryText, FormattedLinesPassUnchanged) {
   FakePlatform platform;
   const std::string rows =

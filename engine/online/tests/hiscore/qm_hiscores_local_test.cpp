@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/foundation/tests/hostile_files.h"
 #include "engine/online/qm_hiscores.h"
 #include "engine/online/tests/hiscore_test_support.h"
 
@@ -138,6 +139,53 @@ TEST_F(QmHiscoresLocalTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
   ASSERT_EQ(stat(HiscoreFile().c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos);
+}
+
+// Whatever stands under the file's name, the client starts without waiting
+// and says what it found; the next save puts a file there that is its
+// owner's alone (it holds passwords), or, when a folder keeps the name,
+// answers that the score could not be stored.
+TEST_F(QmHiscoresLocalTest, WhatStandsUnderTheFilesNameIsReplacedByAnOwnersFile) {
+  const std::string path = HiscoreFile().string();
+  for (HostileFile kind : AllHostileFiles()) {
+    SCOPED_TRACE(HostileFileName(kind));
+    std::string good;
+    {
+      fs::remove_all(HiscoreFile());
+      auto client = MakeClient();
+      client->AddScore(10, true, nullptr);
+      good = FileBytes();
+    }
+    ASSERT_TRUE(MakeHostileFile(path, kind, good));
+    const size_t logged = Log().size();
+    bool stored = false;
+    int rows = -1;
+    EXPECT_TRUE(EndsWithoutWaiting(path, [&] {
+      auto client = MakeClient();
+      rows = client->GetTableCount(true);
+      stored = client->AddScore(20, true, nullptr);
+    }));
+    EXPECT_EQ(rows, kind == HostileFile::kOtherOwner ? 1 : 0);
+    const std::string log = Log().substr(logged);
+    EXPECT_EQ(log.find("Checksum did not match"), std::string::npos) << log;
+    if (kind == HostileFile::kFolder) {
+      EXPECT_NE(log.find("hiscore.dat is a folder"), std::string::npos) << log;
+    }
+    if (kind == HostileFile::kFifo || kind == HostileFile::kLinkToFifo) {
+      EXPECT_NE(log.find("hiscore.dat is a FIFO"), std::string::npos) << log;
+    }
+    EXPECT_EQ(stored, kind != HostileFile::kFolder);
+    if (kind == HostileFile::kFolder) {
+      EXPECT_NE(log.find("could not be stored"), std::string::npos) << log;
+      continue;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, getuid());
+    EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos);
+  }
 }
 
 TEST_F(QmHiscoresLocalTest, AFileWithTooManyRowsKeepsTheFirstFiveHundredInScoreOrder) {

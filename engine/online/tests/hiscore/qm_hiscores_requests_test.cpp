@@ -183,6 +183,30 @@ TEST_F(QmHiscoresRequestTest, TheAccountNameGoesOnlyWhereAPasswordMay) {
   }
 }
 
+// A medals submission names the account in its document: with an empty
+// password too, it goes only where a password may.
+TEST_F(QmHiscoresRequestTest, AMedalsSubmissionGoesOnlyWhereAPasswordMayWhateverThePassword) {
+  const struct {
+    const char* endpoint;
+    const char* password;
+    bool sent;
+  } cases[] = {
+      {"http://scores.test/hs", "", false},       {"http://scores.test/hs", "pw", false},
+      {"https://scores.test/hs", "", true},       {"http://127.0.0.1:8080/hs", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.endpoint) + " password '" + c.password + "'");
+    fs::remove(HiscoreFile());
+    WriteBytes(root_ / "hiscoreserver.txt", c.endpoint);
+    const size_t before = transport_.Transfers().size();
+    auto client = MakeClient();
+    AddScoreAndMedals(*client);
+    ASSERT_TRUE(client->SubmitMedals("<medal name=\"m\"/>", "Ann", c.password, false));
+    while (client->Poll(nullptr, 0, nullptr) == kHiscorePollBusy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(transport_.Transfers().size() > before, c.sent);
+  }
+}
+
 TEST_F(QmHiscoresRequestTest, TheLanguageOfHiscoreXmlCannotBeChanged) {
   WriteBytes(root_ / "hiscore.xml", "<hiscore><language>fr</language></hiscore>");
   auto client = MakeClient();

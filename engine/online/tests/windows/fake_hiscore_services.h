@@ -33,10 +33,16 @@ class FakeHiscoreServices : public HiscoreServices {
   void SetUserPreference(const TString& key, const TString& value) override {
     preferences[key.CStr()] = value.CStr();
   }
+  TString FormatScore(int score) const override {
+    return score_prefix.empty() ? HiscoreServices::FormatScore(score)
+                                : TString((score_prefix + std::to_string(score)).c_str());
+  }
 
   TQmHiscores* client = nullptr;
   int mode = 0;
   std::map<std::string, std::string> preferences;
+  // Not empty: scores are written after it, as a game gives its format.
+  std::string score_prefix;
 };
 
 // A score row of a "get" answer.

@@ -137,6 +137,18 @@ TEST_F(HiscoreWindowTest, TheLocalViewShowsTheUsersTableOfTheGameMode) {
   EXPECT_EQ(Shown("submit"), false);
 }
 
+// Scores are written as the game writes them (money, for this game), in
+// both views.
+TEST_F(HiscoreWindowTest, ScoresShowInTheGamesFormat) {
+  services_.score_prefix = "$";
+  client_->AddScore(37700, true, nullptr);
+  THiscore* window = OpenHiscores();
+  EXPECT_EQ(Label("score1"), "$37700");
+  Close(window);
+  OpenOnline(ServiceAnswer({"All time"}, {{"ann", 900, 1, false, false}}));
+  EXPECT_EQ(Label("score1"), "$900");
+}
+
 TEST_F(HiscoreWindowTest, LocalOnlyAndAnonymousSettingsHideTheirChildren) {
   struct Case {
     const char* local_only;

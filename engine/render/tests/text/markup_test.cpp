@@ -94,14 +94,35 @@ TEST(MarkupTest, DecodeUtf8NeverPassesTheTextEnd) {
       {"\xC3\xA9", 2, 0xE9, 1},
       {"\xE2\x82\xAC", 3, 0x20AC, 2},
       {"\xF0\x9F\x98\x80", 4, 0x1F600, 3},
-      {"\xE2\x82", 2, 0x2 << 6 | 0x02, 1},  // cut short: stops on the last byte
-      {"\xF0", 1, 0, 0},
-      {"\x80", 1, 0x80, 0},  // a stray continuation byte is itself
+      {"\xE2\x82", 2, 0xFFFD, 1},  // cut short by the text's end
+      {"\xF0", 1, 0xFFFD, 0},
   };
   for (const auto& c : cases) {
     int index = 0;
     EXPECT_EQ(DecodeUtf8At(c.text, c.length, &index), c.code) << c.text;
     EXPECT_EQ(index, c.last) << c.text;
+  }
+}
+
+// A broken sequence is one U+FFFD and ends before the first byte that does
+// not continue it: a lone lead byte before an escape or a tag leaves the
+// escape or the tag whole. Overlong forms (of '<' here), surrogates and
+// code points past U+10FFFF are broken too.
+TEST(MarkupTest, DecodeUtf8TakesNoByteThatDoesNotContinueTheCharacter) {
+  const struct {
+    const char* text;
+    int last;
+  } cases[] = {
+      {"\xC3\\<", 0},          {"\xC3<", 0},         {"\xE2\x82\\<", 1}, {"\xE2\x82<", 1},
+      {"\xF0\x9F\x98\\<", 2}, {"\xF0\x9F<", 1},     {"\xC0\xBC", 1},     {"\xC1\xBC", 1},
+      {"\xE0\x80\xBC", 2},     {"\xF0\x80\x80\xBC", 3}, {"\xED\xA0\x80", 2}, {"\xF4\x90\x80\x80", 3},
+      {"\x80<", 0},             {"\xBF\\", 0},       {"\xF8\x88\x80\x80\x80", 0}, {"\xFF<", 0},
+  };
+  for (const auto& c : cases) {
+    int index = 0;
+    const int length = static_cast<int>(std::strlen(c.text));
+    EXPECT_EQ(DecodeUtf8At(c.text, length, &index), 0xFFFDu) << testing::PrintToString(c.text);
+    EXPECT_EQ(index, c.last) << testing::PrintToString(c.text);
   }
 }
 

@@ -213,6 +213,66 @@ TEST_F(LayoutTest, NewColourMatchesAFreshLayout) {
   }
 }
 
+// A broken UTF-8 sequence never takes the backslash of an escape or the
+// "<" of a tag after it: an escaped tag stays text (all its bytes shown, no
+// style), a tag after it acts (its bytes not shown, "x" bold).
+TEST_F(LayoutTest, BrokenUtf8LeavesTheEscapeOrTheTagAfterIt) {
+  const struct {
+    const char* text;
+    const char* shown;
+    bool bold;
+  } cases[] = {
+      {"\xC3\\<b>x", "\xC3\\<b>x", false},
+      {"\xE2\x82\\<b>x", "\xE2\x82\\<b>x", false},
+      {"\xF0\x9F\x98\\<b>x", "\xF0\x9F\x98\\<b>x", false},
+      {"\xC3<b>x", "\xC3x", true},
+      {"\xE2\x82<b>x", "\xE2\x82x", true},
+      {"\xF0\x9F\x98<b>x", "\xF0\x9F\x98x", true},
+      {"\xC0\xBC<b>x", "\xC0\xBCx", true},  // an overlong "<" before a tag
+      {"Mal1\xC3\\<font face=\"user:PROFILES\">x", "Mal1\xC3\\<font face=\"user:PROFILES\">x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    std::unique_ptr<TTextLayout> layout = Make(c.text, 1000);
+    ASSERT_EQ(layout->GetLineCount(), 1);
+    EXPECT_EQ(LineTexts(*layout), Lines{c.shown});
+    const TTextRun& last = layout->GetLines()[0].runs.back();
+    EXPECT_EQ(last.bold, c.bold);
+    EXPECT_EQ(last.font, FindFont(kBoxFontName));
+  }
+}
+
+// A face in markup names a font the game has, never another file: markup
+// may carry a name from a saved game.
+TEST_F(LayoutTest, AFontFaceInMarkupNamesOnlyTheGamesFonts) {
+  const std::vector<uint8_t> image = MakeFontImage(BoxFontGlyphs());
+  AddMemoryFile("secret.mvec", std::string(image.begin(), image.end()));
+  AddMemoryFile("fonts/two.mvec", std::string(image.begin(), image.end()));
+  TVecFont* box = FindFont(kBoxFontName);
+  FindFont(kFallbackFontFile);  // every layout has it
+  const struct {
+    const char* face;
+    TVecFont* font;  // null: a font of its own
+  } cases[] = {
+      {"secret.mvec", box},       {"user:PROFILES", box},          {"fonts/../secret.mvec", box},
+      {"fonts/", box},            {"/etc/passwd", box},            {"fonts/two.mvec:x", box},
+      {"fonts/two.mvec", nullptr}, {"__DEFAULT", FindFont(kDefaultFontName)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face);
+    const int fonts = TFontCache::Instance().GetCount();
+    std::unique_ptr<TTextLayout> layout = Make(("a<font face='" + std::string(c.face) + "'>b").c_str(), 1000);
+    TVecFont* shown = layout->GetLines()[0].runs.back().font;
+    if (c.font) {
+      EXPECT_EQ(shown, c.font);
+      EXPECT_EQ(TFontCache::Instance().GetCount(), fonts) << "no file read";
+    } else {
+      EXPECT_EQ(shown, FindFont("fonts/two.mvec"));
+      EXPECT_NE(shown, box);
+    }
+  }
+}
+
 // Lines always consume text, whatever the width: no endless layout.
 TEST_F(LayoutTest, DegenerateBoxesStillEnd) {
   for (int32_t width : {0, -5, 1}) {

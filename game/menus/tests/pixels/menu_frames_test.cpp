@@ -35,6 +35,7 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/game_model.h"
+#include "game/rules/money_text.h"
 #include "game/rules/player.h"
 #include "game/windows/achievement_popup.h"
 #include "gen_src/GameModelData.pb.h"
@@ -135,7 +136,10 @@ int MenuFramesMain(TPlatform* platform, const TString&) {
       client.SetParameter(kHiscoreParameterUserName, name);
       client.AddScore(score, true, nullptr);
     }
-    online_windows_test::FakeHiscoreServices services;
+    // Scores in the game's money, as the application formats them.
+    struct MoneyServices : online_windows_test::FakeHiscoreServices {
+      TString FormatScore(int score) const override { return TString(FormatMoney(score).c_str()); }
+    } services;
     services.client = &client;
     SetHiscoreServices(&services);
     auto* dialog = new TModalWindow();

@@ -278,6 +278,24 @@ TEST_F(ResultsTest, TheLoneHumanPlayersNetWorthIsLoggedOnce) {
   EXPECT_TRUE(Shown(results, "btn.hiscores"));
 }
 
+// A score the high-score file could not take is said on the screen; a
+// stored one (or a script that answers nothing) leaves the line hidden.
+TEST_F(ResultsTest, AScoreThatCouldNotBeStoredIsSaid) {
+  for (const char* answer : {"false", "true", "nil"}) {
+    SCOPED_TRACE(answer);
+    ASSERT_TRUE(script_->DoLuaString((std::string("function CreateNewUser() end function LogHighScore() return ") + answer + " end").c_str()));
+    MenuRoot* root = OpenResults(MakeGame({SeatKind::kComputer, SeatKind::kRandom}));
+    ASSERT_NE(root, nullptr);
+    MenuWindow* results = root->GetScreen("resultsmenu");
+    EXPECT_EQ(Shown(results, "txt.hiscore.notstored"), answer == std::string("false"));
+    EXPECT_EQ(Label(results, "txt.hiscore.notstored"), Text("result.hiscore.notstored"));
+    results->Show();
+    EXPECT_EQ(Shown(results, "txt.hiscore.notstored"), answer == std::string("false")) << "shown again";
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+}
+
 // The game's end names seat 0 when nobody invested: no name shows then.
 TEST_F(ResultsTest, TheBiggestInvestorIsNamedOnlyWhenSomebodyInvested) {
   struct Case {
