@@ -82,9 +82,14 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// Samples passed, counted around each frame.
+// The fragments shaded (the drawing work: those an alpha test then drops
+// included) and the samples written, counted around each frame.
 class FragmentCounter {
  public:
+  struct Counts {
+    double shaded = 0;
+    double written = 0;
+  };
   bool Available() {
     if (!looked_up_) {
       looked_up_ = true;
@@ -92,29 +97,37 @@ class FragmentCounter {
       begin_ = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
       end_ = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
       result_ = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
-      if (gen_ && begin_ && end_ && result_) gen_(1, &query_);
+      if (gen_ && begin_ && end_ && result_) gen_(2, queries_);
     }
-    return query_ != 0;
+    return queries_[0] != 0;
   }
   void Begin() {
     if (active_ || !Available()) return;
-    begin_(GL_SAMPLES_PASSED, query_);
+    begin_(kShaded, queries_[0]);
+    begin_(GL_SAMPLES_PASSED, queries_[1]);
     active_ = true;
   }
-  // The samples of the frame begun, or -1 without one.
-  double End() {
-    if (!active_) return -1;
+  // The counts of the frame begun; false without one.
+  bool End(Counts* counts) {
+    if (!active_) return false;
     active_ = false;
+    end_(kShaded);
     end_(GL_SAMPLES_PASSED);
-    GLuint samples = 0;
-    result_(query_, GL_QUERY_RESULT, &samples);
-    return samples;
+    GLuint shaded = 0;
+    GLuint written = 0;
+    result_(queries_[0], GL_QUERY_RESULT, &shaded);
+    result_(queries_[1], GL_QUERY_RESULT, &written);
+    counts->shaded = shaded;
+    counts->written = written;
+    return true;
   }
 
  private:
+  // GL_FRAGMENT_SHADER_INVOCATIONS of the pipeline statistics queries.
+  static constexpr GLenum kShaded = 0x82F4;
   bool looked_up_ = false;
   bool active_ = false;
-  GLuint query_ = 0;
+  GLuint queries_[2] = {0, 0};
   PFNGLGENQUERIESPROC gen_ = nullptr;
   PFNGLBEGINQUERYPROC begin_ = nullptr;
   PFNGLENDQUERYPROC end_ = nullptr;
@@ -149,6 +162,7 @@ struct Figures {
   double game_frames_per_second = 0;
   double game_cpu_ms_per_frame = 0;
   double game_fragments_per_frame = 0;
+  double game_written_per_frame = 0;
   int tasks_after_a_minute = -1;
   int tasks_at_end = 0;
   double played_seconds = 0;
@@ -189,9 +203,10 @@ class Driver : public TTask {
 
   bool DoTask() override {
     ++wakes_;
-    const double samples = fragments_.End();
-    if (samples >= 0) {
-      fragment_sum_ += samples;
+    FragmentCounter::Counts counts;
+    if (fragments_.End(&counts)) {
+      shaded_sum_ += counts.shaded;
+      written_sum_ += counts.written;
       ++fragment_frames_;
     }
     TWindowManager* manager = platform_->GetWindowManager();
@@ -251,7 +266,8 @@ class Driver : public TTask {
           return true;
         }
         figures_->reached_game = true;
-        fragment_sum_ = 0;
+        shaded_sum_ = 0;
+        written_sum_ = 0;
         fragment_frames_ = 0;
         Next(kGame);
         return true;
@@ -268,7 +284,8 @@ class Driver : public TTask {
         figures_->game_cores = Cores();
         figures_->game_frames_per_second = frames / played;
         figures_->game_cpu_ms_per_frame = frames ? (CpuSeconds() - stretch_.cpu) * 1000 / frames : 0;
-        figures_->game_fragments_per_frame = fragment_frames_ ? fragment_sum_ / fragment_frames_ : 0;
+        figures_->game_fragments_per_frame = fragment_frames_ ? shaded_sum_ / fragment_frames_ : 0;
+        figures_->game_written_per_frame = fragment_frames_ ? written_sum_ / fragment_frames_ : 0;
         Next(kPausing);
         return true;
       }
@@ -367,7 +384,8 @@ class Driver : public TTask {
   long wakes_ = 0;
   long frames_ = 0;
   FragmentCounter fragments_;
-  double fragment_sum_ = 0;
+  double shaded_sum_ = 0;
+  double written_sum_ = 0;
   long fragment_frames_ = 0;
   bool press_due_ = false;
   int press_x_ = 0;
@@ -398,7 +416,8 @@ void Print(const Figures& f) {
   Line("resident during the game (largest)", f.game_resident_mb, "MB", aim);
   std::snprintf(aim, sizeof aim, "aim <= %.2f M (two thirds of %.2f M)", kFragmentsBefore * 2 / 3 / 1e6,
                 kFragmentsBefore / 1e6);
-  Line("fragments per frame in the game", f.game_fragments_per_frame / 1e6, "M", aim);
+  Line("fragments shaded per frame in the game", f.game_fragments_per_frame / 1e6, "M", aim);
+  Line("  samples written per frame", f.game_written_per_frame / 1e6, "M", "");
   Line("CPU per frame in the game", f.game_cpu_ms_per_frame, "ms", "");
   Line("game", f.game_cores, "cores", "");
   Line("  its frames drawn", f.game_frames_per_second, "/s", "");
