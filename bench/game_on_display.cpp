@@ -408,7 +408,7 @@ void Print(const Figures& f) {
   char aim[160];
   std::printf("\nA four-computer game on the real display (CPU figures depend on the machine's load)\n");
   Line("resident on the main menu", f.menus_resident_mb, "MB", "");
-  std::snprintf(aim, sizeof aim, "aim <= %.0f", kIdleMenuAimCores);
+  std::snprintf(aim, sizeof aim, "aim <= %.2f", kIdleMenuAimCores);
   Line("idle main menu", f.idle_menu_cores, "cores", aim);
   Line("  its wake-ups", f.idle_menu_wakes, "/s", "");
   Line("  its frames drawn", f.idle_menu_frames, "/s", "");
