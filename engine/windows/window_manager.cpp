@@ -9,6 +9,7 @@
 // [SECTION] Frames
 #include "engine/windows/window_manager.h"
 
+#include <malloc.h>
 #include <algorithm>
 
 #include "engine/foundation/config.h"
@@ -219,12 +220,18 @@ void TWindowManager::DestroyPendingWindows() {
   if (windows_to_destroy_.empty()) return;
   // A window deleted with an earlier one leaves the queue through
   // OnWindowDestroyed, so nothing is deleted twice.
+  bool screen_left = false;
   while (!windows_to_destroy_.empty()) {
     TWindow* window = windows_to_destroy_.front();
     windows_to_destroy_.pop_front();
+    screen_left = screen_left || window->IsKindOf(TModalWindow::ClassId);
     delete window;
   }
   Invalidate();
+  // A screen has gone and only the root is left: what it freed (a game's
+  // pictures, sounds and scripts, hundreds of megabytes) goes back to the
+  // system instead of staying with the process.
+  if (screen_left && modal_stack_.size() <= 1) malloc_trim(0);
 }
 
 void TWindowManager::OnWindowDestroyed(TWindow* window) {
@@ -464,13 +471,17 @@ void TWindowManager::DispatchToTracking(const TEvent& event) {
 // [SECTION] Frames
 // ---------------------------------------------------------------------------
 
+uint32_t TWindowManager::FrameInterval(TPlatform* platform) {
+  const bool fast = platform->IsForegroundWindow() || IsPqMode() || platform->IsEmbedded();
+  return fast ? kForegroundFrameMs : kBackgroundFrameMs;
+}
+
 void TWindowManager::Draw() {
   stack_changed_while_drawing_ = false;
   TPlatform* platform = TPlatform::Instance();
   if (drawing_suspended_ || !redraw_requested_ || !platform || !platform->IsDisplayReady()) return;
 
-  const bool fast = platform->IsForegroundWindow() || IsPqMode() || platform->IsEmbedded();
-  const uint32_t interval = fast ? kForegroundFrameMs : kBackgroundFrameMs;
+  const uint32_t interval = FrameInterval(platform);
   const uint32_t now = TPlatform::GetTimer();
   // Measured as a difference, so the pacing survives the timer's wrap.
   if (now - last_draw_time_ < interval) return;
@@ -493,6 +504,15 @@ void TWindowManager::Draw() {
   redraw_requested_ = false;
   DrawModalStack();
   renderer->EndDraw(true);
+}
+
+uint32_t TWindowManager::MsUntilNextFrame(uint32_t longest) const {
+  TPlatform* platform = TPlatform::Instance();
+  if (drawing_suspended_ || !platform || !platform->IsDisplayReady()) return std::min<uint32_t>(longest, 1);
+  if (!redraw_requested_) return longest;
+  const uint32_t since = TPlatform::GetTimer() - last_draw_time_;
+  const uint32_t interval = FrameInterval(platform);
+  return since >= interval ? 0 : std::min(longest, interval - since);
 }
 
 void TWindowManager::DrawModalStack() {
