@@ -216,6 +216,10 @@ void TWindowManager::DestroyWindow(TWindow* window) {
   ReleaseCapture(window);
 }
 
+namespace {
+constexpr size_t kFreedMemoryToReturn = size_t{32} << 20;
+}  // namespace
+
 void TWindowManager::DestroyPendingWindows() {
   if (windows_to_destroy_.empty()) return;
   // A window deleted with an earlier one leaves the queue through
@@ -228,10 +232,11 @@ void TWindowManager::DestroyPendingWindows() {
     delete window;
   }
   Invalidate();
-  // A screen has gone and only the root is left: what it freed (a game's
-  // pictures, sounds and scripts, hundreds of megabytes) goes back to the
-  // system instead of staying with the process.
-  if (screen_left && modal_stack_.size() <= 1) malloc_trim(0);
+  // A screen that goes may leave much freed memory behind (a game's
+  // pictures, sounds and scripts: hundreds of megabytes): it goes back to
+  // the system instead of staying with the process. A small dialog's is
+  // not worth the walk over the heap.
+  if (screen_left && mallinfo2().fordblks > kFreedMemoryToReturn) malloc_trim(0);
 }
 
 void TWindowManager::OnWindowDestroyed(TWindow* window) {
