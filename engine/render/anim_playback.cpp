@@ -56,7 +56,8 @@ void TAnimPlayback::StopAll() {
 void TAnimPlayback::Unlist(TScript* task) {
   bool* listed = !task ? nullptr : task == animation_task ? &animation_listed : task == main_script ? &main_listed : nullptr;
   if (!listed || !*listed) return;
-  // During the list's run the removal waits for the run's end.
-  if (TPlatform* platform = TPlatform::Instance()) platform->RemoveTask(task);
-  *listed = false;
+  // During the list's run the removal waits for the run's end. A task the
+  // list no longer holds stays the list's to delete.
+  TPlatform* platform = TPlatform::Instance();
+  if (platform && platform->RemoveTask(task)) *listed = false;
 }
