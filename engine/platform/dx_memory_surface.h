@@ -63,6 +63,11 @@ class DxMemorySurface : public IDxSurface {
   virtual void AfterWrite(const DxRect& area) { (void)area; }
   // Exchanges the pixel memory with another memory surface of the same size.
   void SwapPixels(DxMemorySurface& other) { pixels_.swap(other.pixels_); }
+  // For a back end whose device holds the pixels: gives the memory up, and
+  // takes it back (zeroed) before the memory is used again. Row() needs it.
+  void ReleasePixelMemory() { std::vector<uint8_t>().swap(pixels_); }
+  void RetakePixelMemory() { pixels_.assign(static_cast<size_t>(pitch_) * height_, 0); }
+  bool HasPixelMemory() const { return !pixels_.empty() || height_ == 0; }
   void FillMemory(const DxRect& area, uint32_t value);
 
  private:

@@ -15,12 +15,35 @@
 // unrolled with their winding and first vertex kept) and drawn when the
 // state changes or anything reads or writes a surface.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/platform/dx_pixel_format.h"
 #include "engine/platform/gl_dx_objects.h"
 
 namespace {
+
+// Whether the triangle of pre-transformed vertices (screen x, y first, the
+// texture coordinates at byte 24) shows a texture of tw x th texels smaller
+// than its texels along either screen axis, where a mipmap would be read.
+bool Minifies(const uint8_t* a, const uint8_t* b, const uint8_t* c, float tw, float th) {
+  float pa[8];
+  float pb[8];
+  float pc[8];
+  std::memcpy(pa, a, sizeof pa);
+  std::memcpy(pb, b, sizeof pb);
+  std::memcpy(pc, c, sizeof pc);
+  const float dx1 = pb[0] - pa[0], dy1 = pb[1] - pa[1], dx2 = pc[0] - pa[0], dy2 = pc[1] - pa[1];
+  const float det = dx1 * dy2 - dx2 * dy1;
+  if (std::fabs(det) < 1e-6f) return false;  // no area: nothing is sampled
+  const float du1 = (pb[6] - pa[6]) * tw, du2 = (pc[6] - pa[6]) * tw;
+  const float dv1 = (pb[7] - pa[7]) * th, dv2 = (pc[7] - pa[7]) * th;
+  // Texels per pixel along x and along y.
+  const float dudx = (du1 * dy2 - du2 * dy1) / det, dvdx = (dv1 * dy2 - dv2 * dy1) / det;
+  const float dudy = (dx1 * du2 - dx2 * du1) / det, dvdy = (dx1 * dv2 - dx2 * dv1) / det;
+  const float most = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+  return most > 1.001f * 1.001f;
+}
 
 uint32_t DefaultRenderState(uint32_t state) {
   switch (state) {
@@ -351,10 +374,26 @@ void GlDevice::Append(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint
       p[3] = w;
     }
   }
+  // A mipmapped texture makes its chain only once a draw shows it smaller
+  // than its texels; transformed vertices are not followed, and ask at once.
+  GlTextureSurface* unasked = nullptr;
+  if (stage_states_[D3DTSS_MIPFILTER] != D3DTFP_NONE) {
+    unasked = dynamic_cast<GlTextureSurface*>(texture_.get());
+    if (unasked && !unasked->MipmapsUnasked()) unasked = nullptr;
+    if (unasked && fvf != D3DFVF_TLVERTEX) {
+      unasked->AskMipmaps();
+      unasked = nullptr;
+    }
+  }
   auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
     indices_.push_back(base + a);
     indices_.push_back(base + b);
     indices_.push_back(base + c);
+    if (unasked && Minifies(vertices + a * kDxVertexSize, vertices + b * kDxVertexSize, vertices + c * kDxVertexSize,
+                            static_cast<float>(unasked->Width()), static_cast<float>(unasked->Height()))) {
+      unasked->AskMipmaps();
+      unasked = nullptr;
+    }
   };
   switch (type) {
     case D3DPT_TRIANGLELIST:

@@ -14,8 +14,13 @@
 bool GlFormatOf(const DxPixelFormat& format, bool es2, GLint* internal_format, GLenum* pixel_format,
                 GLenum* pixel_type);
 
-// A texture or offscreen surface: the pixels in memory are the truth; the
-// OpenGL texture is brought up to date when the device binds it.
+// A texture or offscreen surface: the pixels in memory are the truth until
+// the device binds it and brings the OpenGL texture up to date. A 32-bit
+// texture then gives its memory up (most pictures are drawn and never read)
+// and reads the texture back the first time it is locked or copied again;
+// from then on it keeps its memory, as something reads or changes it.
+// A mipmapped texture makes its chain the first time a draw shows it
+// smaller than its texels (a picture drawn at its size never samples it).
 class GlTextureSurface : public DxMemorySurface {
  public:
   GlTextureSurface(GlDxSystem* system, uint32_t width, uint32_t height, const DxPixelFormat& format,
@@ -26,17 +31,30 @@ class GlTextureSurface : public DxMemorySurface {
   void Bind(uint32_t address_u, uint32_t address_v, uint32_t mag, uint32_t min, uint32_t mip);
   // Makes the OpenGL texture now; false when OpenGL is out of memory.
   bool Allocate();
+  // A mipmapped texture whose chain is not asked for yet.
+  bool MipmapsUnasked() const { return (Caps().caps & DDSCAPS_MIPMAP) && !mipmaps_asked_; }
+  // A draw shows the texture smaller than its texels: the next bind makes
+  // the chain.
+  void AskMipmaps() { mipmaps_asked_ = true; }
 
  protected:
+  void BeforeRead(const DxRect& area) override;
   void BeforeWrite(const DxRect& area) override;
   void AfterWrite(const DxRect& area) override;
 
  private:
   void Upload(const DxRect& area);
+  // The memory again, read back from the texture, kept from now on.
+  void TakePixelsBack();
   GlDxSystem* system_;
   GLuint texture_ = 0;
   DxRect dirty_;
   bool has_dirty_ = false;
+  // The texture reads back exactly what the memory held.
+  bool reads_back_exactly_ = false;
+  bool keeps_pixels_ = false;
+  bool mipmaps_asked_ = false;
+  bool mipmaps_made_ = false;
   GLint applied_[5] = {-1, -1, -1, -1, -1};  // wrap s, wrap t, mag, min, mipmapped
 };
 

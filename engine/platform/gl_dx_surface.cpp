@@ -100,7 +100,10 @@ void TexSubImage(const DxMemorySurface& s, const DxRect& area, bool es2) {
 
 GlTextureSurface::GlTextureSurface(GlDxSystem* system, uint32_t width, uint32_t height, const DxPixelFormat& format,
                                    const DxSurfaceCaps& caps)
-    : DxMemorySurface(width, height, format, caps), system_(system), dirty_(Bounds()), has_dirty_(true) {}
+    : DxMemorySurface(width, height, format, caps), system_(system), dirty_(Bounds()), has_dirty_(true) {
+  const DxTextureFormat kind = DxTextureFormatOf(format);
+  reads_back_exactly_ = kind == DxTextureFormat::kA8R8G8B8 || kind == DxTextureFormat::kX8R8G8B8;
+}
 
 GlTextureSurface::~GlTextureSurface() {
   if (texture_) {
@@ -133,9 +136,36 @@ bool GlTextureSurface::Allocate() {
   return true;
 }
 
+void GlTextureSurface::BeforeRead(const DxRect&) { TakePixelsBack(); }
+
 void GlTextureSurface::BeforeWrite(const DxRect&) {
   // Drawing gathered with the old pixels comes first.
   system_->FlushDraws();
+  TakePixelsBack();
+}
+
+void GlTextureSurface::TakePixelsBack() {
+  if (HasPixelMemory()) return;
+  RetakePixelMemory();
+  keeps_pixels_ = true;
+  if (!texture_) return;
+  system_->MakeCurrent();
+  GLint internal_format;
+  GLenum format;
+  GLenum type;
+  GlFormatOf(Format(), system_->Gl().es2_compatibility, &internal_format, &format, &type);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, Pitch() / BytesPerPixel());
+  glGetTexImage(GL_TEXTURE_2D, 0, format, type, Row(0));
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  if (DxTextureFormatOf(Format()) == DxTextureFormat::kX8R8G8B8) {
+    // OpenGL answers an opaque alpha where the memory held a zero byte.
+    for (uint32_t y = 0; y < Height(); ++y) {
+      uint8_t* row = Row(y);
+      for (uint32_t x = 0; x < Width(); ++x) row[x * 4 + 3] = 0;
+    }
+  }
 }
 
 void GlTextureSurface::AfterWrite(const DxRect& area) {
@@ -146,7 +176,7 @@ void GlTextureSurface::AfterWrite(const DxRect& area) {
 void GlTextureSurface::Upload(const DxRect& area) {
   if (area.Width() <= 0 || area.Height() <= 0) return;
   TexSubImage(*this, area, system_->Gl().es2_compatibility);
-  if (Caps().caps & DDSCAPS_MIPMAP) system_->Gl().GenerateMipmap(GL_TEXTURE_2D);
+  if (mipmaps_made_) system_->Gl().GenerateMipmap(GL_TEXTURE_2D);
 }
 
 void GlTextureSurface::Bind(uint32_t address_u, uint32_t address_v, uint32_t mag, uint32_t min, uint32_t mip) {
@@ -158,11 +188,16 @@ void GlTextureSurface::Bind(uint32_t address_u, uint32_t address_v, uint32_t mag
   if (has_dirty_) {
     Upload(dirty_);
     has_dirty_ = false;
+    if (reads_back_exactly_ && !keeps_pixels_) ReleasePixelMemory();
   }
   auto wrap = [](uint32_t a) -> GLint {
     return a == D3DTADDRESS_WRAP ? GL_REPEAT : a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
   };
-  const bool mipmapped = (Caps().caps & DDSCAPS_MIPMAP) && mip != D3DTFP_NONE;
+  const bool mipmapped = (Caps().caps & DDSCAPS_MIPMAP) && mip != D3DTFP_NONE && mipmaps_asked_;
+  if (mipmapped && !mipmaps_made_) {
+    system_->Gl().GenerateMipmap(GL_TEXTURE_2D);
+    mipmaps_made_ = true;
+  }
   GLint min_filter = min == D3DTFN_POINT ? GL_NEAREST : GL_LINEAR;
   if (mipmapped) {
     const bool linear_mip = mip == D3DTFP_LINEAR;

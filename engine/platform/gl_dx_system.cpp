@@ -107,8 +107,17 @@ DxResult GlDxSystem::D3DXCreateTexture(IDxDevice* device, uint32_t* flags, uint3
     while (p < n && p < (1u << 30)) p <<= 1;
     return p;
   };
-  const uint32_t w = pow2(std::max(1u, *width));
-  const uint32_t h = pow2(std::max(1u, *height));
+  // Where OpenGL takes any size, a side that is no power of two is padded
+  // to the next even size above it instead of the next power: that edge of
+  // transparent black is what filtering blended the picture's edges with
+  // before.
+  const bool any_size = gl_ && gl_->any_texture_size;
+  auto side = [&](uint32_t n) {
+    const uint32_t p = pow2(n);
+    return any_size && p != n ? (n + 2) & ~1u : p;
+  };
+  const uint32_t w = side(std::max(1u, *width));
+  const uint32_t h = side(std::max(1u, *height));
   DxDeviceDesc desc;
   device->GetCaps(&desc);
   if (w > desc.max_texture_width || h > desc.max_texture_height) return DDERR_INVALIDPARAMS;

@@ -33,5 +33,8 @@ bool GlFunctions::Load() {
   ok &= LoadOne(SecondaryColorPointer, "glSecondaryColorPointer", "glSecondaryColorPointerEXT");
   LoadOne(ProvokingVertex, "glProvokingVertex", "glProvokingVertexEXT");
   es2_compatibility = SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility") == SDL_TRUE;
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  any_texture_size = (version && version[0] >= '2' && version[0] <= '9') ||
+                     SDL_GL_ExtensionSupported("GL_ARB_texture_non_power_of_two") == SDL_TRUE;
   return ok;
 }

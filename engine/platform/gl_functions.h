@@ -22,6 +22,7 @@ struct GlFunctions {
   PFNGLSECONDARYCOLORPOINTERPROC SecondaryColorPointer = nullptr;
   PFNGLPROVOKINGVERTEXPROC ProvokingVertex = nullptr;  // optional
   bool es2_compatibility = false;                      // GL_RGB565 is a valid format
+  bool any_texture_size = false;                       // textures need not be powers of two (2.0 on)
 
   // Loads from the current context; false when a required one is missing.
   bool Load();

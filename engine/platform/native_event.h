@@ -49,4 +49,11 @@ class TNativeEventSource {
   virtual ~TNativeEventSource() = default;
   // Takes the oldest waiting event; false when none waits. Never blocks.
   virtual bool Poll(TNativeEvent& event) = 0;
+  // Waits up to the milliseconds given for an event to arrive (returning
+  // sooner when one waits already); false when this source cannot wait, and
+  // the caller sleeps instead.
+  virtual bool Wait(uint32_t milliseconds) {
+    (void)milliseconds;
+    return false;
+  }
 };

@@ -46,6 +46,12 @@ bool TSdlNativeEventSource::Poll(TNativeEvent& event) {
   return true;
 }
 
+bool TSdlNativeEventSource::Wait(uint32_t milliseconds) {
+  // With no event to fill, SDL only waits for one to arrive and leaves it.
+  if (pending_.empty() && milliseconds > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+  return true;
+}
+
 void TSdlNativeEventSource::Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:

@@ -21,6 +21,7 @@ union SDL_Event;
 class TSdlNativeEventSource : public TNativeEventSource {
  public:
   bool Poll(TNativeEvent& event) override;
+  bool Wait(uint32_t milliseconds) override;
 
  private:
   // Appends what one SDL event means (nothing, one event, or several for a

@@ -6,11 +6,15 @@
 
 namespace {
 
-// Takes the task off the platform's list; false when it was not there (the
-// list deleted it, or the platform is gone), and then it is only forgotten.
-bool TakeOffTaskList(TScript* task) {
-  TPlatform* platform = TPlatform::Instance();
-  if (!task || !platform || !platform->RemoveTask(task)) return false;
+// Takes a listed task off the platform's list; false when it was not there
+// (the list deleted it, or the platform is gone), and then it is only
+// forgotten. A task off the list already is the playback's.
+bool TakeOffTaskList(TScript* task, bool listed) {
+  if (!task) return false;
+  if (listed) {
+    TPlatform* platform = TPlatform::Instance();
+    if (!platform || !platform->RemoveTask(task)) return false;
+  }
   task->Stop();
   return true;
 }
@@ -25,8 +29,10 @@ TAnimPlayback::~TAnimPlayback() {
 
 void TAnimPlayback::StopAnimation() {
   TScript* task = animation_task;
+  const bool listed = animation_listed;
   animation_task = nullptr;
-  if (!TakeOffTaskList(task)) return;
+  animation_listed = false;
+  if (!TakeOffTaskList(task, listed)) return;
   delete parked_animation_task;
   parked_animation_task = task;
   parked_task_owner = main_script;
@@ -35,12 +41,23 @@ void TAnimPlayback::StopAnimation() {
 void TAnimPlayback::StopAll() {
   StopAnimation();
   TScript* script = main_script;
+  const bool listed = main_listed;
   main_script = nullptr;
-  if (!TakeOffTaskList(script)) return;
+  main_listed = false;
+  if (!TakeOffTaskList(script, listed)) return;
   if (parked_main_script && parked_task_owner == parked_main_script) {
     delete parked_animation_task;
     parked_animation_task = nullptr;
   }
   delete parked_main_script;
   parked_main_script = script;
+}
+
+void TAnimPlayback::Unlist(TScript* task) {
+  bool* listed = !task ? nullptr : task == animation_task ? &animation_listed : task == main_script ? &main_listed : nullptr;
+  if (!listed || !*listed) return;
+  // During the list's run the removal waits for the run's end. A task the
+  // list no longer holds stays the list's to delete.
+  TPlatform* platform = TPlatform::Instance();
+  if (platform && platform->RemoveTask(task)) *listed = false;
 }

@@ -102,6 +102,8 @@ void TAnimatedSprite::InitScript() {
   script->SetClock(nullptr);
   platform->AddTask(script);
   playback.main_script = script;
+  playback.main_listed = true;
+  script->SetOnEnded([&playback](TScript* ended) { playback.Unlist(ended); });
   if (!playback.functions) playback.functions = std::make_unique<TAnimScriptFunctions>(this);
   playback.functions->Install(script->GetState());
   if (anim_texture_) {
@@ -115,6 +117,8 @@ void TAnimatedSprite::InitScript() {
     script->DoLuaString(text.CStr(), text.Length());
     TScript::SetSearchPath(shared_path);
   }
+  // Most scripts only define what the animations call: nothing waits.
+  if (!script->IsSuspended()) playback.Unlist(script);
 }
 
 void TAnimatedSprite::StartThread() {
@@ -127,6 +131,8 @@ void TAnimatedSprite::StartThread() {
   task->SetClock(nullptr);
   platform->AddTask(task);
   playback.animation_task = task;
+  playback.animation_listed = true;
+  task->SetOnEnded([&playback](TScript* ended) { playback.Unlist(ended); });
 }
 
 void TAnimatedSprite::Play(const TString& function) {

@@ -274,6 +274,7 @@ int TScript::StartFunction(TString* error) {
     // Ended (or failed) at once: nothing is left to resume.
     Stop();
     lua_settop(L_, coroutine_base_);
+    if (on_ended_) on_ended_(this);
   }
   return status;
 }
@@ -321,6 +322,7 @@ int TScript::Resume(int n) {
     // whoever resumed it last.
     lua_settop(L_, coroutine_base_);
     Stop();
+    if (on_ended_) on_ended_(this);
   }
   return status;
 }

@@ -18,6 +18,7 @@
 //
 // The owner adds the script to a task list and must remove it before
 // deleting it. Main thread only.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,9 @@ class TScript : public TAnimTask {
   bool Animate() override;
   // True while the script's coroutine waits inside a yield.
   bool IsSuspended() const { return suspended_; }
+  // Called each time the coroutine ends or fails, after the task has
+  // stopped: its owner may take it off its list then.
+  void SetOnEnded(std::function<void(TScript*)> on_ended) { on_ended_ = std::move(on_ended); }
   // Offers the function on top of the stack to a coroutine that waits for
   // one. The base pops it and declines.
   virtual bool ResumeWithFunction();
@@ -128,6 +132,7 @@ class TScript : public TAnimTask {
   TLuaThread* thread_ = nullptr;
   std::vector<TLuaObjectWrapper*> adopted_;
   bool suspended_ = false;
+  std::function<void(TScript*)> on_ended_;
   // The stack height under the coroutine's function; the stack goes back to
   // it when the coroutine ends, which would otherwise leave its results.
   int coroutine_base_ = 0;

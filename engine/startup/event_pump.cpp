@@ -1,5 +1,7 @@
 #include "engine/startup/event_pump.h"
 
+#include <algorithm>
+
 #include "engine/platform/virtual_keys.h"
 #include "engine/startup/translate_virtual_key.h"
 
@@ -191,7 +193,25 @@ void TEventPump::Idle(TEvent& event) {
   Engine().UpdateSound();
   Engine().RunPlatformTasks(0);
   Fill(event, kEventIdle);
-  Clock().Sleep(kIdleWaitMs);
+  WaitIdle(now);
+}
+
+void TEventPump::WaitIdle(uint32_t now) {
+  // A host's frames come through its channel, not the window's events.
+  if (hooks_.host) {
+    Clock().Sleep(kIdleWaitMs);
+    return;
+  }
+  // Until the next frame, the cursor's redraw or a hover is due, or input
+  // comes; a source that cannot wait sleeps the old millisecond.
+  uint32_t longest = kLongestIdleWaitMs;
+  auto until = [&](uint32_t due) {
+    const auto left = static_cast<int32_t>(due - now);
+    longest = std::min(longest, static_cast<uint32_t>(std::max(left, 0)));
+  };
+  if (cursor_due_set_) until(cursor_due_);
+  if (hover_armed_) until(hover_since_ + kHoverMs);
+  if (!source_.Wait(Engine().IdleWaitMs(longest))) Clock().Sleep(kIdleWaitMs);
 }
 
 bool TEventPump::TakeMessage(Message& message) {

@@ -20,7 +20,9 @@
 // message. Every call first writes on what was posted to the host and is
 // still waiting for it to read.
 //
-// With nothing waiting it runs the idle pass and then waits 1 ms. The
+// With nothing waiting it runs the idle pass and then waits for input until
+// the next frame, the cursor's redraw or a hover is due (at most 12 ms when
+// no frame is to be drawn); a source that cannot wait sleeps 1 ms. The
 // software cursor has no thread of its own: the pump redraws it through the
 // display when due, 16 ms after a redraw that found the pointer, else 250 ms.
 #include <cstdint>
@@ -59,6 +61,8 @@ class TEventPump {
   static constexpr int32_t kHoverSlop = 2;  // a rest stays within this of where it began, each way
   static constexpr uint32_t kFirstCallSleepMs = 500;
   static constexpr uint32_t kIdleWaitMs = 1;
+  // The longest idle wait for input when nothing is due sooner.
+  static constexpr uint32_t kLongestIdleWaitMs = 12;
   static constexpr uint32_t kCursorFastMs = 16;
   static constexpr uint32_t kCursorSlowMs = 250;
   static constexpr uint32_t kRaiseCheckMs = 100;
@@ -120,6 +124,8 @@ class TEventPump {
   // Writes the host commands that wait for a host slow to read.
   void FlushHostCommands();
   void Idle(TEvent& event);
+  // Waits after the idle pass, from the pump's time now.
+  void WaitIdle(uint32_t now);
 
   TNativeEventSource& source_;
   TEventPumpOptions options_;

@@ -62,6 +62,7 @@ class TFakePumpEngine : public TPumpEngine {
   void Invalidate() override { Note("Invalidate"); }
   void AbortMovie() override { Note("AbortMovie"); }
   void ToggleRendererStatistics() override { Note("ToggleRendererStatistics"); }
+  uint32_t IdleWaitMs(uint32_t longest) override { return longest < frame_due_ms ? longest : frame_due_ms; }
   bool IsPlatformFullScreen() override { return platform_fullscreen; }
   bool SetPlatformFullScreen(bool on) override {
     Note(on ? "SetPlatformFullScreen 1" : "SetPlatformFullScreen 0");
@@ -70,6 +71,8 @@ class TFakePumpEngine : public TPumpEngine {
   }
 
   bool window_manager = true;
+  // When the window manager's next frame is due, from now.
+  uint32_t frame_due_ms = 1;
   bool movie_playing = false;
   bool mouse_blocked = false;
   bool platform_fullscreen = false;

@@ -52,6 +52,10 @@ class TPumpEngine {
   virtual void Invalidate() {}
   virtual void AbortMovie() {}
   virtual void ToggleRendererStatistics() {}
+  // How long the idle pump may wait for input, at most longest: until the
+  // window manager's next frame is due when it has one to draw. Without a
+  // window manager, the pump's old millisecond.
+  virtual uint32_t IdleWaitMs(uint32_t longest) { return longest < 1 ? longest : 1; }
   // Full screen as the platform decides it (under "-pq=", the host page).
   virtual bool IsPlatformFullScreen() { return false; }
   virtual bool SetPlatformFullScreen(bool /*on*/) { return false; }

@@ -67,6 +67,9 @@ class TWin32Platform::PumpEngine : public TPumpEngine {
     if (script) script->AbortMovie();
   }
   void ToggleRendererStatistics() override { p_.subsystems_.ToggleRendererStatistics(); }
+  uint32_t IdleWaitMs(uint32_t longest) override {
+    return p_.window_manager_ ? p_.window_manager_->MsUntilNextFrame(longest) : TPumpEngine::IdleWaitMs(longest);
+  }
   bool IsPlatformFullScreen() override { return p_.IsFullScreen(); }
   bool SetPlatformFullScreen(bool on) override { return p_.SetFullScreen(on); }
 

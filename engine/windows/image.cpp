@@ -69,7 +69,9 @@ void TImage::Init(TWindowStyle* style) {
 }
 
 void TImage::Draw() {
-  if (!texture_) return;
+  // A fully transparent picture changes no pixel (a fade at rest covers the
+  // whole screen).
+  if (!texture_ || alpha_ <= 0.0f) return;
   TRenderer* renderer = TRenderer::Instance();
   const bool began = !renderer->IsIn2d() && renderer->Begin2d();
   TDrawParams params(TVec2(0.0f, 0.0f), alpha_, scale_, 0);

@@ -9,6 +9,7 @@
 // [SECTION] Frames
 #include "engine/windows/window_manager.h"
 
+#include <malloc.h>
 #include <algorithm>
 
 #include "engine/foundation/config.h"
@@ -215,16 +216,27 @@ void TWindowManager::DestroyWindow(TWindow* window) {
   ReleaseCapture(window);
 }
 
+namespace {
+constexpr size_t kFreedMemoryToReturn = size_t{32} << 20;
+}  // namespace
+
 void TWindowManager::DestroyPendingWindows() {
   if (windows_to_destroy_.empty()) return;
   // A window deleted with an earlier one leaves the queue through
   // OnWindowDestroyed, so nothing is deleted twice.
+  bool screen_left = false;
   while (!windows_to_destroy_.empty()) {
     TWindow* window = windows_to_destroy_.front();
     windows_to_destroy_.pop_front();
+    screen_left = screen_left || window->IsKindOf(TModalWindow::ClassId);
     delete window;
   }
   Invalidate();
+  // A screen that goes may leave much freed memory behind (a game's
+  // pictures, sounds and scripts: hundreds of megabytes): it goes back to
+  // the system instead of staying with the process. A small dialog's is
+  // not worth the walk over the heap.
+  if (screen_left && mallinfo2().fordblks > kFreedMemoryToReturn) malloc_trim(0);
 }
 
 void TWindowManager::OnWindowDestroyed(TWindow* window) {
@@ -464,13 +476,17 @@ void TWindowManager::DispatchToTracking(const TEvent& event) {
 // [SECTION] Frames
 // ---------------------------------------------------------------------------
 
+uint32_t TWindowManager::FrameInterval(TPlatform* platform) {
+  const bool fast = platform->IsForegroundWindow() || IsPqMode() || platform->IsEmbedded();
+  return fast ? kForegroundFrameMs : kBackgroundFrameMs;
+}
+
 void TWindowManager::Draw() {
   stack_changed_while_drawing_ = false;
   TPlatform* platform = TPlatform::Instance();
   if (drawing_suspended_ || !redraw_requested_ || !platform || !platform->IsDisplayReady()) return;
 
-  const bool fast = platform->IsForegroundWindow() || IsPqMode() || platform->IsEmbedded();
-  const uint32_t interval = fast ? kForegroundFrameMs : kBackgroundFrameMs;
+  const uint32_t interval = FrameInterval(platform);
   const uint32_t now = TPlatform::GetTimer();
   // Measured as a difference, so the pacing survives the timer's wrap.
   if (now - last_draw_time_ < interval) return;
@@ -493,6 +509,15 @@ void TWindowManager::Draw() {
   redraw_requested_ = false;
   DrawModalStack();
   renderer->EndDraw(true);
+}
+
+uint32_t TWindowManager::MsUntilNextFrame(uint32_t longest) const {
+  TPlatform* platform = TPlatform::Instance();
+  if (drawing_suspended_ || !platform || !platform->IsDisplayReady()) return std::min<uint32_t>(longest, 1);
+  if (!redraw_requested_) return longest;
+  const uint32_t since = TPlatform::GetTimer() - last_draw_time_;
+  const uint32_t interval = FrameInterval(platform);
+  return since >= interval ? 0 : std::min(longest, interval - since);
 }
 
 void TWindowManager::DrawModalStack() {

@@ -26,6 +26,8 @@
 #include "engine/foundation/tstring.h"
 #include "engine/windows/window.h"
 
+class TPlatform;
+
 class TLuaFunction;
 class TMessage;
 class TModalWindow;
@@ -132,9 +134,15 @@ class TWindowManager {
   // One frame, paced at 12 ms in the foreground (or embedded, or under
   // "-pq="), else 200 ms, and only when a redraw was requested.
   void Draw();
+  // How long until Draw would draw, at most longest: longest when no redraw
+  // is requested, 1 while drawing is suspended or the display not ready.
+  uint32_t MsUntilNextFrame(uint32_t longest) const;
   void DrawModalStack();
 
  private:
+  // The frame pace now: 12 ms in the foreground (or embedded, or under
+  // "-pq="), else 200 ms.
+  static uint32_t FrameInterval(TPlatform* platform);
   bool IsQueuedForDestruction(const TWindow* window) const;
   // Pops modal windows until none of the stack is the window or inside it;
   // then resumes the top one's clock. Nothing when none is.

@@ -168,6 +168,77 @@ TEST_F(EventPumpTest, TheIdlePassRunsSoundAndTasksThenWaits) {
   EXPECT_EQ(log_.lines, (V{"UpdateSound", "RunPlatformTasks 0", "Sleep 1"}));
 }
 
+// With a source that can wait for input, the idle pass waits on it instead
+// of sleeping a millisecond: until the next frame is due, no longer than
+// the cursor's redraw or a hover, nor than 12 ms; a host's frames, which
+// come another way, keep the millisecond's sleep.
+TEST_F(EventPumpTest, TheIdlePassWaitsForInputUntilSomethingIsDue) {
+  struct WaitingSource : TFakeNativeEventSource {
+    bool Wait(uint32_t milliseconds) override {
+      waits.push_back(milliseconds);
+      return true;
+    }
+    std::vector<uint32_t> waits;
+  };
+  WaitingSource waiting;
+  TEventPump pump(waiting);
+  world_.Install(pump);
+  TEvent event;
+  pump.GetEvent(event);  // the first call's greeting
+  struct Case {
+    uint32_t frame_due_ms;
+    bool pointer_inside;
+    bool hover_armed;
+    uint32_t wait;
+  };
+  const Case cases[] = {
+      {1000, false, false, 12},  // nothing to draw
+      {5, false, false, 5},      // the next frame
+      {0, false, false, 0},      // a frame due now
+      {1000, true, false, 12},   // the cursor's redraw 16 ms on: the longest wait first
+      {1000, false, true, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame_due_ms);
+    engine_.frame_due_ms = c.frame_due_ms;
+    display_.active = true;
+    display_.pointer_inside = c.pointer_inside;
+    clock_.now += 300;  // the cursor is due now, and redrawn
+    if (c.hover_armed) {
+      waiting.Push(Move(40, 40));
+      pump.GetEvent(event);
+    }
+    waiting.waits.clear();
+    log_.lines.clear();
+    pump.GetEvent(event);
+    EXPECT_EQ(Describe(event), "idle");
+    EXPECT_EQ(waiting.waits, std::vector<uint32_t>{c.wait});
+    EXPECT_EQ(std::count(log_.lines.begin(), log_.lines.end(), "Sleep 1"), 0);
+  }
+  // Close to what is due, the wait ends there.
+  engine_.frame_due_ms = 1000;
+  display_.pointer_inside = true;
+  clock_.now += 300;
+  pump.GetEvent(event);
+  clock_.now += 10;
+  waiting.waits.clear();
+  pump.GetEvent(event);
+  EXPECT_EQ(waiting.waits, std::vector<uint32_t>{6}) << "the cursor is due 16 ms after its redraw";
+  waiting.Push(Move(50, 50));
+  pump.GetEvent(event);
+  clock_.now += 395;
+  waiting.waits.clear();
+  pump.GetEvent(event);
+  EXPECT_EQ(waiting.waits, std::vector<uint32_t>{5}) << "the hover is due 400 ms after the rest began";
+
+  world_.Install(pump, true);
+  waiting.waits.clear();
+  log_.lines.clear();
+  pump.GetEvent(event);
+  EXPECT_TRUE(waiting.waits.empty());
+  EXPECT_EQ(std::count(log_.lines.begin(), log_.lines.end(), "Sleep 1"), 1);
+}
+
 TEST_F(EventPumpTest, Keys) {
   struct Case {
     std::vector<TNativeEvent> natives;

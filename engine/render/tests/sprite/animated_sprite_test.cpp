@@ -6,6 +6,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/asset_manager.h"
 #include "engine/foundation/tests/fake_platform.h"
@@ -189,6 +190,35 @@ TEST_F(AnimatedSpriteTest, PlayWithoutANameLeavesAnIdleCoroutine) {
   EXPECT_EQ(nullptr, sprite->GetAnimationTask());
   EXPECT_EQ(state, sprite->GetMainScript());
   EXPECT_FALSE(sprite->IsPlaying(-1));
+}
+
+// The platform's task list holds what still plays: sprites that stay (the
+// board's buildings) leave nothing on it once their animations have ended,
+// however often they play, while a looping one stays until it stops.
+TEST_F(AnimatedSpriteTest, FinishedAnimationsLeaveTheTaskList) {
+  AddAnimation("three", 3, "");
+  AddAnimation("loop", 2, "function DoAnim() while true do frames{1,2} end end");
+  const int before = platform_.tasks.Count();
+  std::vector<std::shared_ptr<TAnimatedSprite>> kept;
+  uint32_t now = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 10; ++i) kept.push_back(Playing("three"));
+    for (const auto& sprite : kept) sprite->Play("DoAnim");
+    EXPECT_GT(platform_.tasks.Count(), before) << round;
+    for (const uint32_t end = now + 300; now < end;) At(now += 10);
+    for (const auto& sprite : kept) EXPECT_FALSE(sprite->IsPlaying(0)) << round;
+    EXPECT_EQ(platform_.tasks.Count(), before) << round;
+  }
+  auto looping = Playing("loop");
+  for (const uint32_t end = now + 300; now < end;) At(now += 10);
+  EXPECT_TRUE(looping->IsPlaying(0));
+  EXPECT_EQ(platform_.tasks.Count(), before + 1) << "its coroutine";
+  looping->Stop();
+  EXPECT_EQ(platform_.tasks.Count(), before);
+  looping.reset();
+  kept.clear();
+  At(now + 16);
+  EXPECT_EQ(platform_.tasks.Count(), before);
 }
 
 TEST_F(AnimatedSpriteTest, PauseReachesTheDepthAndResumesAfterOneMs) {

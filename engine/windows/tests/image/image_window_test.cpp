@@ -163,4 +163,15 @@ TEST_F(ImageWindowTest, AlphaReachesTheQuadAndNoPictureDrawsNothing) {
   EXPECT_TRUE(DrawOf(Image("{ w = 20, h = 20 }")).empty());
 }
 
+// A fully transparent picture (a fade at rest, over the whole screen) costs
+// a whole screen of blending for no pixel: it is not drawn, and shows again
+// as soon as it has any alpha.
+TEST_F(ImageWindowTest, AFullyTransparentPictureIsNotDrawn) {
+  TImage* image = Image("{ image = " + Quoted(kOpaque) + " }");
+  image->SetAlpha(0.0f);
+  EXPECT_TRUE(DrawOf(image).empty());
+  image->SetAlpha(1.0f / 255.0f);
+  EXPECT_EQ(DrawOf(image).size(), 1u);
+}
+
 }  // namespace

@@ -141,6 +141,39 @@ TEST_F(ManagerTest, RedrawPacing) {
   EXPECT_EQ(display_->FramesEnded(), 0) << "drawing suspended";
 }
 
+// What the idle loop may wait for before the next frame: the rest of the
+// pace after a frame drawn, the whole wait asked for when nothing asks to
+// be drawn, a millisecond while drawing is suspended or the display is not
+// ready; never a wait that ends before a frame due now.
+TEST_F(ManagerTest, TheNextFrameIsDueAfterThePace) {
+  MakeRoot();
+  platform_.foreground = true;
+  time_.Advance(1000);
+  manager_->Invalidate();
+  Idle();
+  ASSERT_EQ(display_->FramesEnded(), 1);
+  EXPECT_EQ(manager_->MsUntilNextFrame(50), 50u) << "nothing to draw";
+  manager_->Invalidate();
+  EXPECT_EQ(manager_->MsUntilNextFrame(50), 12u);
+  EXPECT_EQ(manager_->MsUntilNextFrame(5), 5u);
+  time_.Advance(7);
+  EXPECT_EQ(manager_->MsUntilNextFrame(50), 5u);
+  time_.Advance(5);
+  EXPECT_EQ(manager_->MsUntilNextFrame(50), 0u);
+  time_.Advance(100);
+  EXPECT_EQ(manager_->MsUntilNextFrame(50), 0u);
+  platform_.foreground = false;
+  time_.Advance(1000);
+  Idle();
+  manager_->Invalidate();
+  EXPECT_EQ(manager_->MsUntilNextFrame(500), 200u) << "the background's pace";
+  platform_.display_ready = false;
+  EXPECT_EQ(manager_->MsUntilNextFrame(50), 1u);
+  platform_.display_ready = true;
+  manager_->SetDrawingSuspended(true);
+  EXPECT_EQ(manager_->MsUntilNextFrame(50), 1u);
+}
+
 TEST_F(ManagerTest, PacingSurvivesTheTimerWrap) {
   MakeRoot();
   time_.Set(0xFFFFFFF8u);

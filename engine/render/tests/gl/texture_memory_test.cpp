@@ -1,0 +1,116 @@
+// What a texture keeps on OpenGL: a picture is held once, by OpenGL, at its
+// own size (an even size above a side that is no power of two, not the next
+// power), and reads back as written when something locks it again; a
+// mipmapped picture shows its chain where it is drawn smaller, and its
+// texels where it is drawn at its size.
+#include <malloc.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/tests/gl/gl_test_support.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+uint32_t PatternPixel(uint32_t x, uint32_t y) { return 0xFF000000u | (x * 7 % 256) << 16 | (y * 5 % 256) << 8 | 0x40; }
+
+std::vector<uint32_t> Pattern(uint32_t w, uint32_t h) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = PatternPixel(x, y);
+  return pixels;
+}
+
+// The heap in use; none under AddressSanitizer, whose allocator is not
+// the one mallinfo2 reports.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRANE_HEAP_MEASURED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRANE_HEAP_MEASURED 0
+#endif
+#endif
+#ifndef KESTRANE_HEAP_MEASURED
+#define KESTRANE_HEAP_MEASURED 1
+#endif
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+class GlTextureMemoryTest : public GlTest {
+ protected:
+  // One frame of the quad at (x, y), drawn at its size with point sampling.
+  void DrawFrame(const std::shared_ptr<TTexture>& t, float x, float y, float w, float h, int filter = 0) {
+    ASSERT_TRUE(Renderer()->BeginDraw(false));
+    Renderer()->Begin2d();
+    Renderer()->SetTextureFilter(filter);
+    Quad(t, x, y, w, h);
+    Renderer()->End2d();
+    Renderer()->EndDraw(false);
+  }
+};
+
+TEST_F(GlTextureMemoryTest, APictureIsHeldOnceAtItsOwnSizeAndReadsBackAsWritten) {
+  struct Case {
+    uint32_t w, h;
+    bool alpha;
+    uint32_t surface_w, surface_h;
+  };
+  const Case cases[] = {
+      {1000, 600, true, 1002, 602},
+      {1000, 601, false, 1002, 602},
+      {64, 32, true, 64, 32},
+  };
+  // The drawing state's first use, and a large picture's first upload,
+  // cost OpenGL memory of its own.
+  DrawFrame(Texture(1000, 600, Pattern(1000, 600)), 0, 0, 800, 600);
+  DrawFrame(Texture(1000, 600, Pattern(1000, 600), false), 0, 0, 800, 600);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w * 10000 + c.h);
+    auto t = Texture(c.w, c.h, Pattern(c.w, c.h), c.alpha);
+    EXPECT_EQ(DxData(t)->surface_width, c.surface_w);
+    EXPECT_EQ(DxData(t)->surface_height, c.surface_h);
+    const size_t before = HeapInUse();
+    DrawFrame(t, 0, 0, static_cast<float>(c.w), static_cast<float>(c.h));
+    const size_t after = HeapInUse();
+    if (KESTRANE_HEAP_MEASURED && c.w * c.h >= 100000) {
+      const size_t copy = static_cast<size_t>(c.surface_w) * c.surface_h * 4;
+      EXPECT_LT(after + copy * 3 / 4, before) << "the copy in memory outlives the upload";
+    }
+    // Read back as written, then changed through a lock and drawn again.
+    for (auto [x, y] : {std::pair{0u, 0u}, {c.w - 1, 0u}, {c.w / 2, c.h - 1}, {c.w - 1, c.h - 1}}) {
+      EXPECT_EQ(TexturePixel(t, static_cast<int>(x), static_cast<int>(y)), PatternPixel(x, y)) << x << "," << y;
+    }
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(DxData(t)->Lock(&pixels, &pitch));
+    pixels[3 * pitch + 5] = 0xFF00FF00;
+    DxData(t)->Unlock();
+    Background(TVec4(0, 0, 0, 1));
+    DrawFrame(t, 0, 0, static_cast<float>(c.w), static_cast<float>(c.h));
+    EXPECT_EQ(Pixel(5, 3), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(6, 3), PatternPixel(6, 3));
+    EXPECT_EQ(TexturePixel(t, 5, 3), 0xFF00FF00u);
+  }
+}
+
+TEST_F(GlTextureMemoryTest, AMipmappedPictureShowsItsChainOnlyWhereDrawnSmaller) {
+  // One-pixel black and white checks: their average is mid grey.
+  std::vector<uint32_t> checks(64 * 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) checks[y * 64 + x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+  auto t = host.MakeTexture(kTextureAlpha | kTextureMipmap);
+  ASSERT_TRUE(DxData(t)->Create(64, 64, false));
+  ASSERT_TRUE(DxData(t)->SetPixels(64, 64, checks.data()));
+  Background(TVec4(0, 0, 1, 1));
+  DrawFrame(t, 100, 100, 64, 64, 1);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
+  Background(TVec4(0, 0, 1, 1));
+  DrawFrame(t, 100, 100, 16, 16, 1);
+  for (int x = 2; x < 14; x += 3) EXPECT_TRUE(Near(0xFF808080u, Pixel(100 + x, 108), 24)) << x;
+  // Drawn at its size again, the texels show.
+  Background(TVec4(0, 0, 1, 1));
+  DrawFrame(t, 100, 100, 64, 64, 1);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
+}
+
+}  // namespace
