@@ -117,10 +117,10 @@ class KestraneController : public Controller, public IStateMachineListener {
   // --- Accessors ---------------------------------------------------------------
   GameModel* GetModel() const { return model_.get(); }
   StateMachine* GetStateMachine() const { return state_machine_.get(); }
-  // The game time the rules read (the timed outcomes): the game's own
-  // time, from its saved time when it was installed, grown by the
-  // milliseconds passed to Update. A controller replaying another run of the same game
-  // reads that run's clock instead, so that its outcomes fall the same.
+  // The game time the rules read (the timed outcomes): the game's time
+  // played when it was installed, grown by the milliseconds passed to
+  // Update. A controller replaying another run of the same game reads that
+  // run's clock instead, so that its outcomes fall the same.
   virtual uint32_t GetTotalTime() const { return total_time_; }
   // The game time at which each entry of the history was posted.
   const std::vector<uint32_t>& GetHistoryClock() const { return history_clock_; }
