@@ -21,8 +21,6 @@
 #include "game/rules/checkpoint_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/headless_controller.h"
-#include "game/rules/timed_outcome.h"
-#include "gen_src/GameModelData.pb.h"
 
 namespace {
 
@@ -124,7 +122,7 @@ TEST(GamesInARowTest, ASecondGameOnOneControllerPlaysAsInAFreshProgram) {
 TEST(GamesInARowTest, AGameResumedFromItsCheckpointPlaysOnAsIfNeverSaved) {
   TempFolder folder;
   Policies policies(5);
-  CheckpointKeeper unsaved(&policies.computer, kTimedOutcomeRowSpan / 2);
+  CheckpointKeeper unsaved(&policies.computer, 5 * 60 * 1000);  // five minutes into some ten
   unsaved.SetCheckpointSavePath(folder.Path() + "/~SAVE");
   const Played whole = PlayToTheEnd(unsaved, MakeSimulatedGame(FourComputers(5)), false);
   ASSERT_FALSE(unsaved.Kept().empty()) << "a checkpoint was written late enough";
