@@ -389,16 +389,20 @@ class TempDir {
   TempFolder folder_;
 };
 
+// A game of two players saved at a turn's start, with the time played.
+void SaveTwoPlayerGame(const std::string& path, uint32_t game_timer = 0) {
+  HeadlessController saver;
+  auto model = MakeFlowGame(2);
+  model->GetData()->set_checkpoint(GameModelData::CHECKPOINT_TURN_START);
+  model->GetData()->set_game_timer(game_timer);
+  saver.SetModel(std::move(model), false);
+  ASSERT_TRUE(saver.SaveGame(path));
+}
+
 TEST_F(GameControllerTest, OpensSavedGamesAsResumedOrNewAndReplacesThePrevious) {
   TempDir dir;
   const std::string path = dir.File("SAVE_01");
-  {
-    HeadlessController saver;
-    auto model = MakeFlowGame(2);
-    model->GetData()->set_checkpoint(GameModelData::CHECKPOINT_TURN_START);
-    saver.SetModel(std::move(model), false);
-    ASSERT_TRUE(saver.SaveGame(path));
-  }
+  SaveTwoPlayerGame(path);
   ASSERT_TRUE(controller_.OpenGame(path, false));
   EXPECT_TRUE(controller_.IsLoaded());
   EXPECT_TRUE(controller_.GetTurnFlow());
@@ -430,14 +434,7 @@ TEST_F(GameControllerTest, OpensSavedGamesAsResumedOrNewAndReplacesThePrevious) 
 TEST_F(GameControllerTest, EachGameStartsTheClockAtItsOwnTimePlayed) {
   TempDir dir;
   const std::string path = dir.File("SAVE_01");
-  {
-    HeadlessController saver;
-    auto model = MakeFlowGame(2);
-    model->GetData()->set_checkpoint(GameModelData::CHECKPOINT_TURN_START);
-    model->GetData()->set_game_timer(2400000);
-    saver.SetModel(std::move(model), false);
-    ASSERT_TRUE(saver.SaveGame(path));
-  }
+  SaveTwoPlayerGame(path, 2400000);
   struct Case {
     const char* what;
     std::function<void()> install;
