@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/foundation/clock.h"
 #include "engine/foundation/platform.h"
 #include "entity/entity.h"
 
@@ -29,15 +30,20 @@ void KVTimeContext::Register(const std::shared_ptr<KVEntity>& entity) {
   if (entity) entities_.push_back(entity);
 }
 
-void KVTimeContext::Tick() {
-  const uint32_t now = TPlatform::GetTimer();
+void KVTimeContext::Tick() { TickAt(TPlatform::GetTimer(), nullptr); }
+
+void KVTimeContext::Tick(const TClock& clock) { TickAt(clock.GetTime(), &clock); }
+
+void KVTimeContext::TickAt(uint32_t now, const TClock* clock) {
   // The engine time wraps: the difference is taken modulo 2^32. One that
   // reads as negative means the time went back (a host pause taken out).
+  // Readings of two clocks have nothing in common.
   const uint32_t since = now - last_reading_;
   const bool forward = since <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
-  last_elapsed_ = has_reading_ && forward ? static_cast<int32_t>(since) : 0;
+  last_elapsed_ = has_reading_ && clock == clock_ && forward ? static_cast<int32_t>(since) : 0;
   last_reading_ = now;
   has_reading_ = true;
+  clock_ = clock;
   total_ = static_cast<int32_t>(static_cast<uint32_t>(total_) + static_cast<uint32_t>(last_elapsed_));
 
   // Entities may register others or reset the context: update the ones

@@ -14,6 +14,7 @@
 #include "entity/class_id.h"
 
 class KVEntity;
+class TClock;
 
 class KVTimeContext : public std::enable_shared_from_this<KVTimeContext> {
  public:
@@ -30,6 +31,11 @@ class KVTimeContext : public std::enable_shared_from_this<KVTimeContext> {
   // Measures the time since the previous tick (0 for the first one, and
   // when the engine time went back) and updates every registered entity.
   void Tick();
+  // The same on the given clock rather than the engine time: the game
+  // screen's, which stands while a dialog covers the screen, so that a
+  // pause adds nothing. The first tick on another clock than the previous
+  // one measures 0.
+  void Tick(const TClock& clock);
   // Appends the entity; it stays registered until the context is reset.
   void Register(const std::shared_ptr<KVEntity>& entity);
 
@@ -40,11 +46,14 @@ class KVTimeContext : public std::enable_shared_from_this<KVTimeContext> {
 
  private:
   KVTimeContext() = default;
+  void TickAt(uint32_t now, const TClock* clock);
 
   int32_t last_elapsed_ = 0;
   int32_t total_ = 0;
   uint32_t last_reading_ = 0;
   // A reading of 0 is a real one: the default engine time starts there.
   bool has_reading_ = false;
+  // The clock of the last reading; null for the engine time.
+  const TClock* clock_ = nullptr;
   std::vector<std::shared_ptr<KVEntity>> entities_;
 };

@@ -1,4 +1,5 @@
 // The mouse context's delivery and the time context's clock.
+#include "engine/foundation/clock.h"
 #include "entity/tests/support/entity_test_support.h"
 
 namespace {
@@ -115,6 +116,32 @@ TEST_F(EntityTest, AfterResetTheClockStartsAgain) {
   KVTimeContext::Instance()->Tick();
   EXPECT_EQ(0, KVTimeContext::Instance()->GetLastElapsed());
   EXPECT_EQ(0, KVTimeContext::Instance()->GetTotal());
+}
+
+// On a clock that stands a minute, the minute does not count; a tick on
+// another clock than the last one measures nothing.
+TEST_F(EntityTest, TicksOnAClockLeaveOutItsPauses) {
+  KVTimeContext& context = *KVTimeContext::Instance();
+  TClock clock;
+  time_.Set(1000);
+  clock.Start();
+  context.Tick(clock);
+  time_.Set(1016);
+  context.Tick(clock);
+  EXPECT_EQ(16, context.GetLastElapsed());
+  clock.Pause();
+  time_.Set(61016);
+  clock.Start();
+  time_.Set(61032);
+  context.Tick(clock);
+  EXPECT_EQ(16, context.GetLastElapsed());
+  EXPECT_EQ(32, context.GetTotal());
+  time_.Set(61048);
+  context.Tick();
+  EXPECT_EQ(0, context.GetLastElapsed()) << "the engine time after the clock";
+  time_.Set(61064);
+  context.Tick(clock);
+  EXPECT_EQ(0, context.GetLastElapsed()) << "the clock after the engine time";
 }
 
 TEST_F(EntityTest, EntitiesMayRegisterOthersOrResetMidTick) {

@@ -37,9 +37,15 @@ void CustomGame::PostDraw() {
 bool CustomGame::Update() {
   RunPhase();
   // The handlers above read the elapsed time of the previous frame: the
-  // clock ticks after them.
+  // clock ticks after them, on the screen's modal clock, which stands while
+  // a dialog covers the screen (the pause menu and what it opens, the quit
+  // question): the game's time does not run in a pause.
   std::shared_ptr<KVTimeContext> clock = KVTimeContext::Instance();
-  clock->Tick();
+  if (TModalWindow* host = GetModalParent()) {
+    clock->Tick(*host->GetClock());
+  } else {
+    clock->Tick();
+  }
   KVCollisionContext::Instance()->Step(clock->GetLastElapsed());
   if (TWindowManager* manager = GetWindowManager()) manager->Invalidate();
   return true;

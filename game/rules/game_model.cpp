@@ -60,8 +60,13 @@ GameModel::GameModel(uint32_t seed) { CreateEmptyGame(seed); }
 GameModel::GameModel(std::unique_ptr<GameModelData> data, bool as_new_game) : data_(std::move(data)) {
   if (!data_) data_ = std::make_unique<GameModelData>();
   for (int group = 0; group < kColorGroupCount; ++group) color_groups_[group].SetNumber(group);
-  if (as_new_game) data_->set_random_seed(SeedFromTime());
-  GameSrand(data_->random_seed());
+  if (as_new_game) {
+    data_->set_random_seed(SeedFromTime());
+    data_->clear_random_state();
+  }
+  // A resumed game draws on where the saved one stood; a save without the
+  // stream's place starts it again from the seed.
+  GameSrand(data_->has_random_state() ? data_->random_state() : data_->random_seed());
 
   for (int i = 0; i < data_->players_size() && i < kMaxPlayers; ++i) {
     players_.push_back(std::make_unique<Player>(data_->mutable_players(i), this, i));
@@ -247,6 +252,8 @@ bool GameModel::Encode(GameModel* model, std::string* binary, std::string* text,
     std::strftime(stamp, sizeof stamp, "%m/%d/%y, %H:%M", local);
   }
   data->set_time_stamp(stamp);
+  // The one stream is the running game's.
+  data->set_random_state(GameRandState());
 
   if (!data->SerializeToString(binary)) {
     if (error) *error = "cannot encode the game";

@@ -40,7 +40,8 @@ class GameModel {
   // A new game with the given seed (tools and tests).
   explicit GameModel(uint32_t seed);
   // Takes ownership of a parsed message. Call CheckSavedGame first for
-  // data from outside: the views trust it.
+  // data from outside: the views trust it. Puts the random stream where
+  // the saved game left it (a new game: reseeded from the time).
   GameModel(std::unique_ptr<GameModelData> data, bool as_new_game);
   virtual ~GameModel();
 
@@ -69,8 +70,9 @@ class GameModel {
   // place: a failed save leaves the previous files whole. True when both
   // files were written.
   static bool Save(const std::string& path, GameModel* model, std::string* error = nullptr);
-  // Save's first half: stamps the time and encodes the game, binary and
-  // text form (the checkpoint keeps both to write again).
+  // Save's first half: stamps the time and where the random stream stands
+  // (the running game's), and encodes the game, binary and text form (the
+  // checkpoint keeps both to write again).
   static bool Encode(GameModel* model, std::string* binary, std::string* text,
                      std::string* error = nullptr);
   // The text form of the message (what the ".txt" file holds).

@@ -34,10 +34,12 @@ bool KestraneController::OpenGame(const std::string& path, bool as_new_game) {
   if (path.empty()) {
     loaded_ = false;
     model_ = std::make_unique<GameModel>();
+    TakeGameClock();
     return true;
   }
   std::string error;
   model_ = GameModel::Load(path, as_new_game, &error);
+  TakeGameClock();
   if (!model_) {
     loaded_ = false;
     Log(kLogError, "Cannot open the saved game %s: %s", path.c_str(), error.c_str());
@@ -51,9 +53,14 @@ bool KestraneController::OpenGame(const std::string& path, bool as_new_game) {
 void KestraneController::SetModel(std::unique_ptr<GameModel> model, bool loaded) {
   if (model_ || state_machine_) TearDown();
   model_ = std::move(model);
+  TakeGameClock();
   loaded_ = loaded && model_ != nullptr;
   turn_flow_ = loaded_;
 }
+
+// The odds read the game's own time: a new game's starts at 0, a saved
+// one's where it was saved, whatever this controller played before.
+void KestraneController::TakeGameClock() { total_time_ = model_ ? model_->GetData()->game_timer() : 0; }
 
 bool KestraneController::SaveGame(const std::string& path) {
   if (!model_) return false;
@@ -142,6 +149,7 @@ void KestraneController::Restart() {
 
   TearDown();
   model_ = std::move(fresh);
+  TakeGameClock();
   Start();
 }
 

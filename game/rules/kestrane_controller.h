@@ -117,9 +117,10 @@ class KestraneController : public Controller, public IStateMachineListener {
   // --- Accessors ---------------------------------------------------------------
   GameModel* GetModel() const { return model_.get(); }
   StateMachine* GetStateMachine() const { return state_machine_.get(); }
-  // The game time the rules read (the timed outcomes): the milliseconds
-  // passed to Update. A controller replaying another run of the same game
-  // reads that run's clock instead, so that its outcomes fall the same.
+  // The game time the rules read (the timed outcomes): the game's time
+  // played when it was installed, grown by the milliseconds passed to
+  // Update. A controller replaying another run of the same game reads that
+  // run's clock instead, so that its outcomes fall the same.
   virtual uint32_t GetTotalTime() const { return total_time_; }
   // The game time at which each entry of the history was posted.
   const std::vector<uint32_t>& GetHistoryClock() const { return history_clock_; }
@@ -193,6 +194,8 @@ class KestraneController : public Controller, public IStateMachineListener {
   bool PushState(int number, int step);
   // Frees the states, the pending commands and the model; stopped.
   void TearDown();
+  // The game clock starts from the installed model's time played.
+  void TakeGameClock();
   // The top state waits for a command that has not finished yet: its
   // Update would do nothing.
   bool StatesIdle() const {

@@ -22,6 +22,9 @@ Player::Player(PlayerData* data, GameModel* model, int index)
 Player::Player(PlayerData* data) : data_(data) { Init(); }
 
 void Player::Init() {
+  // A saved token stands where its last move ended: a resumed game's first
+  // stop on Go on the way is no landing there, as in the game never saved.
+  move_target_ = static_cast<int>(data_->board_position());
   if (data_->has_ai()) CreateAI();
   if (data_->has_advisor()) CreateAdvisor();
   stats_ = std::make_unique<PlayerStats>(data_->mutable_volatile_stats(),

@@ -137,7 +137,8 @@ class Player {
   // Set by a move that ends on Go and earns the wage there.
   bool GetWageOnLanding() const { return wage_on_landing_; }
   void SetWageOnLanding(bool on) { wage_on_landing_ = on; }
-  // Board position at which the current move ends (not saved).
+  // Board position at which the current move ends (not saved: a loaded
+  // player's is where the token stands).
   int GetMoveTarget() const { return move_target_; }
   void SetMoveTarget(int position) { move_target_ = position; }
 

@@ -29,12 +29,13 @@ namespace {
 constexpr uint64_t kWholeGameFrameLimit = 400000;
 
 // The record without what only the screen writes or counts: the log lines,
-// the clocks and the save stamp.
+// the clocks, the save stamp and the random stream's place that a save notes.
 GameModelData Comparable(const GameModelData& data) {
   GameModelData copy = data;
   copy.clear_history_entry();
   copy.clear_game_timer();
   copy.clear_time_stamp();
+  copy.clear_random_state();
   for (PlayerData& player : *copy.mutable_players()) player.mutable_persistent_stats()->clear_time_played();
   return copy;
 }

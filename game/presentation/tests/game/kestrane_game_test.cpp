@@ -483,6 +483,30 @@ TEST_F(KestraneGameTest, ReadingAndSavingSlotsLeaveTheRunningGamesDice) {
   }
 }
 
+// "Continue" on a slot saved while the game ran throws the dice the game
+// would have thrown next, however often it is pressed, and never again
+// those the game opened with.
+TEST_F(KestraneGameTest, ASlotLoadedTwiceThrowsTheDiceThatFollowedItsSave) {
+  const auto next_rolls = [] {
+    std::vector<int> rolls;
+    for (int r = 0; r < 10; ++r) rolls.push_back(GameRand() % 6 + 1);
+    return rolls;
+  };
+  SaveGameFile("SAVE_01");
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(1));
+  const std::vector<int> opening = next_rolls();
+  for (int r = 0; r < 25; ++r) GameRand();  // the game plays on
+  Command::Step(game->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+  ASSERT_TRUE(game->SaveGame(2));
+  const std::vector<int> unsaved = next_rolls();
+  ASSERT_NE(unsaved, opening);
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_TRUE(game->LoadGame(2));
+    EXPECT_EQ(next_rolls(), unsaved) << press;
+  }
+}
+
 // A save reports each step: the slot written while its text form or the
 // profiles could not be is still a save made (and sounds), and says what
 // failed.

@@ -98,6 +98,11 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
     return Entries(entries.begin() + static_cast<std::ptrdiff_t>(first_game), entries.end());
   };
   const std::vector<std::string> resumed_history = since_first_game(controller->GetHistory());
+  // From the checkpoint on, the resumed game is the first game's last part.
+  ASSERT_LT(resumed_history.size(), first_game);
+  EXPECT_EQ(HistoryParting(resumed_history, {simulated.history.end() - static_cast<std::ptrdiff_t>(resumed_history.size()),
+                                             simulated.history.end()}),
+            "");
 
   RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
   ComputerChoicePolicy policy(&random, &random);

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -388,16 +389,20 @@ class TempDir {
   TempFolder folder_;
 };
 
+// A game of two players saved at a turn's start, with the time played.
+void SaveTwoPlayerGame(const std::string& path, uint32_t game_timer = 0) {
+  HeadlessController saver;
+  auto model = MakeFlowGame(2);
+  model->GetData()->set_checkpoint(GameModelData::CHECKPOINT_TURN_START);
+  model->GetData()->set_game_timer(game_timer);
+  saver.SetModel(std::move(model), false);
+  ASSERT_TRUE(saver.SaveGame(path));
+}
+
 TEST_F(GameControllerTest, OpensSavedGamesAsResumedOrNewAndReplacesThePrevious) {
   TempDir dir;
   const std::string path = dir.File("SAVE_01");
-  {
-    HeadlessController saver;
-    auto model = MakeFlowGame(2);
-    model->GetData()->set_checkpoint(GameModelData::CHECKPOINT_TURN_START);
-    saver.SetModel(std::move(model), false);
-    ASSERT_TRUE(saver.SaveGame(path));
-  }
+  SaveTwoPlayerGame(path);
   ASSERT_TRUE(controller_.OpenGame(path, false));
   EXPECT_TRUE(controller_.IsLoaded());
   EXPECT_TRUE(controller_.GetTurnFlow());
@@ -421,6 +426,36 @@ TEST_F(GameControllerTest, OpensSavedGamesAsResumedOrNewAndReplacesThePrevious) 
   EXPECT_TRUE(controller_.OpenGame("", false));
   EXPECT_EQ(controller_.GetModel()->GetPlayerCount(), 0);
   EXPECT_FALSE(controller_.SaveGame(dir.File("no/such/folder/SAVE")));
+}
+
+// The clock the timed odds read, and the history records, is the game's
+// own: on a controller that ran an hour before, a new game, a rematch and
+// an empty game start it at 0, a resumed game at its saved time played.
+TEST_F(GameControllerTest, EachGameStartsTheClockAtItsOwnTimePlayed) {
+  TempDir dir;
+  const std::string path = dir.File("SAVE_01");
+  SaveTwoPlayerGame(path, 2400000);
+  struct Case {
+    const char* what;
+    std::function<void()> install;
+    uint32_t clock;
+  };
+  const Case cases[] = {
+      {"a new game", [&] { controller_.SetModel(MakeFlowGame(2), false); }, 0},
+      {"a resumed game", [&] { ASSERT_TRUE(controller_.OpenGame(path, false)); }, 2400000},
+      {"a rematch", [&] { controller_.Restart(); }, 0},
+      {"an empty new game", [&] { ASSERT_TRUE(controller_.OpenGame("", true)); }, 0},
+  };
+  controller_.on_create = [](int, ScriptState& state) { state.on_enter = WaitForever; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controller_.Update(3600000);
+    c.install();
+    EXPECT_EQ(controller_.GetTotalTime(), c.clock);
+    controller_.Update(16);
+    EXPECT_EQ(controller_.GetTotalTime(), c.clock + 16);
+    EXPECT_EQ(controller_.GetModel()->GetData()->game_timer(), c.clock + 16);
+  }
 }
 
 }  // namespace

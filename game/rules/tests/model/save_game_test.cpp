@@ -162,6 +162,39 @@ TEST_F(SaveGameTest, LoadingTwiceGivesTheSameSeedDeckAndDice) {
   EXPECT_EQ(fresh->GetData()->chance_card_index(), model->GetData()->chance_card_index());
 }
 
+// A loaded game draws on where the saved game stood, however often it is
+// loaded and whatever drew since; a save from before the stream's place
+// was kept starts again from its seed, as it always did.
+TEST_F(SaveGameTest, ALoadedGameDrawsOnWhereTheSavedGameStood) {
+  const auto next_rolls = [] {
+    std::vector<int> rolls;
+    for (int r = 0; r < 10; ++r) rolls.push_back(GameRand() % 6 + 1);
+    return rolls;
+  };
+  auto model = RichGame();
+  for (int r = 0; r < 7; ++r) GameRand();  // the game plays on a little
+  const fs::path path = dir_ / "SAVE_05";
+  ASSERT_TRUE(GameModel::Save(path.string(), model.get()));
+  const std::vector<int> unsaved = next_rolls();
+  GameSrand(4242);
+  const std::vector<int> opening = next_rolls();
+  ASSERT_NE(unsaved, opening);
+  for (uint32_t other_game : {99u, 100u}) {
+    GameSrand(other_game);
+    ASSERT_NE(GameModel::Load(path.string(), false), nullptr);
+    EXPECT_EQ(next_rolls(), unsaved) << other_game;
+  }
+
+  GameModelData older;
+  ASSERT_TRUE(older.ParseFromString(ReadFile(path)));
+  ASSERT_TRUE(older.has_random_state());
+  older.clear_random_state();
+  const fs::path older_path = dir_ / "SAVE_OLD";
+  std::ofstream(older_path, std::ios::binary) << older.SerializeAsString();
+  ASSERT_NE(GameModel::Load(older_path.string(), false), nullptr);
+  EXPECT_EQ(next_rolls(), opening);
+}
+
 TEST_F(SaveGameTest, UnknownFieldsSurviveAndHeldCardsAreNotDrawn) {
   auto model = RichGame();
   // Field 100, varint 7: a field of some later version.
@@ -188,7 +221,14 @@ TEST_F(SaveGameTest, DamagedFilesAreRefused) {
   GameSrand(99);
   EXPECT_EQ(next, GameRand());
 
+  // Cut just before where the random stream stood, the file is a whole save
+  // of the kind written before that was kept: it loads.
+  GameModelData older;
+  ASSERT_TRUE(older.ParseFromString(good));
+  older.clear_random_state();
+  const size_t older_save = older.ByteSizeLong();
   for (size_t length = 0; length < good.size(); length += 7) {
+    if (length == older_save) continue;
     EXPECT_EQ(GameModel::LoadFromBytes(good.substr(0, length), false), nullptr) << length;
   }
   std::mt19937 random(12345);
