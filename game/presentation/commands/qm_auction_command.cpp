@@ -101,7 +101,7 @@ bool QMAuctionCommand::UpdateEither(bool human_opener) {
       if (!WinPopupClosed() && (human_opener || !NobodyToPress())) return false;
       if (Player* winner = Winner()) {
         PlayEffect();
-        if (human_opener) frame_.WriteLogLine(kLogAuctionWon, winner, {GetDistrict(), GetPrice()});
+        frame_.WriteLogLine(kLogAuctionWon, winner, {GetDistrict(), GetPrice()});
       }
       return true;
     default:
@@ -381,15 +381,8 @@ bool QMAuctionCommand::WantsToBid(const AuctionCommand&, Player& bidder, int nex
 }
 
 bool QMAuctionCommand::MayStartBidding(const AuctionCommand&, int opening_bid) {
-  AuctionDialogInterface* dialog = frame_.Views().auction;
-  if (!popup_shown_) {
-    popup_shown_ = true;
-    if (dialog != nullptr) dialog->OpenBidPopupAt(opening_bid);
-  }
-  // A computer opener's auction waits for a human's Start, unless no human
-  // could press it.
-  if (!NobodyToPress() && !dialog->HasStarted()) return false;
-  if (dialog != nullptr) dialog->CloseBidPopup();
+  // A computer opener's bid is its own: the humans' bid pop-up ("Your
+  // opening bid") is not theirs to start, and the window shows the bid.
   StartBidding(opening_bid);
   return true;
 }
