@@ -21,7 +21,7 @@ local paper = Color(255, 250, 235)
 local function AdvisorPanel()
   return Advisor {
     name = "advisor",
-    x = 5, y = 390, w = 250, h = 150,
+    x = 5, y = 395, w = 250, h = 150,
     Bitmap { name = "advisor_panel", x = 0, y = 0, image = "hud/shape_5" },
     Bitmap { name = "advisor_leftarrow_disabled", x = 14, y = 112, image = "ui/common/arrow_left_04" },
     Bitmap { name = "advisor_rightarrow_disabled", x = 112, y = 112, image = "ui/common/arrow_right_04" },

@@ -191,7 +191,7 @@ bool QMAuctionCommand::WinPopupClosed() const {
 void QMAuctionCommand::StartBidding(int opening_bid) {
   if (Advisor* advisor = frame_.GetAdvisor()) {
     advisor->ClearMessages();
-    advisor->SetPosition(Advisor::kPlaceFourPlayers.x, Advisor::kPlaceFourPlayers.y);
+    advisor->PlaceAtRest();
   }
   wait_state_ = kWaitBidding;
   bidding_shown_ = true;
@@ -352,7 +352,7 @@ void QMAuctionCommand::OnBidAccepted() {
   if (Advisor* advisor = frame_.GetAdvisor()) {
     advisor->SetPortrait(Advisor::kPortraitAdvisor);
     advisor->ClearMessages();
-    advisor->PlaceForPlayerCount();
+    advisor->PlaceAtRest();
   }
 }
 

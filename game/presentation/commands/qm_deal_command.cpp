@@ -132,7 +132,7 @@ bool QMDealCommand::EndHuman() {
   if (views.generic_dialog != nullptr && views.generic_dialog->GetListener() == this) {
     views.generic_dialog->SetListener(nullptr);
   }
-  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceForPlayerCount();
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceAtRest();
   if (views.deal != nullptr) {
     // However the deal ended (the runner may end it by itself: the exchange
     // cap, a table it cannot carry out, a computer giving up), the screen

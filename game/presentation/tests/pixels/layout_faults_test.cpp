@@ -46,7 +46,7 @@ class LayoutFaultsTest : public GameLayoutPixels {
     }
     InstallComputerPlayers();
     SimulationSetup setup;
-    setup.seats = {SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom};
+    setup.seats.assign(static_cast<size_t>(seat_count_), SeatKind::kRandom);
     KestraneGame::Instance()->GetController()->SetModel(MakeSimulatedGame(setup), false);
     // As the program runs: the layout's labels are string-table keys.
     manager_->SetTranslateLabels(true);
@@ -54,18 +54,26 @@ class LayoutFaultsTest : public GameLayoutPixels {
     screen_ = dynamic_cast<GameWindow*>(modal_->FindChild("KestraneGameWindow", -1));
     ASSERT_NE(screen_, nullptr);
     screen_->AttachController();
-    for (int seat = 0; seat < 4; ++seat) {
+    for (int seat = 0; seat < seat_count_; ++seat) {
       Player* player = Model()->GetPlayer(seat);
       player->GetData()->set_name(seat == 1 ? kLongName : kWideName);
       player->SetMoney(kLargeSum);
-      for (int id = seat; id < 22; id += 4) {
+      for (int id = seat; id < 22; id += seat_count_) {
         District* district = Model()->GetDistrictById(id);
         player->AddDistrict(district);
         district->SetOwner(player);
       }
     }
     screen_->BindPlayerPanels();
-    for (int seat = 0; seat < 4; ++seat) screen_->GetPlayerPanel(seat)->Refresh();
+    for (int seat = 0; seat < 4; ++seat) {
+      // As the game shows them: a panel for each player, the last throw
+      // under it.
+      PlayerView2Interface* panel = screen_->GetPlayerPanel(seat);
+      panel->ShowPanel(seat < seat_count_);
+      if (seat >= seat_count_) continue;
+      panel->Refresh();
+      panel->ShowDiceValues(6, 6);
+    }
     if (TWindow* bar = screen_->GetBoundWindow("actionbarview")) bar->Show();
   }
 
@@ -88,6 +96,7 @@ class LayoutFaultsTest : public GameLayoutPixels {
 
   TModalWindow* modal_ = nullptr;
   GameWindow* screen_ = nullptr;
+  int seat_count_ = 4;
 };
 
 TEST_F(LayoutFaultsTest, ThePanelsAndTheActionBar) { ExpectNoFaults("panels"); }
@@ -134,7 +143,7 @@ TEST_F(LayoutFaultsTest, TheAuctionWithItsDistrictCardAndItsPopUps) {
   // The advisor counts down at its place.
   auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
   ASSERT_NE(advisor, nullptr);
-  advisor->PlaceForPlayerCount();
+  advisor->PlaceAtRest();
   advisor->SetPortrait(Advisor::kPortraitCount3);
   advisor->AddMessage("ui.auction.count3");
   advisor->Show();
@@ -166,6 +175,88 @@ TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {
   deal->UpdateArrows();
   ExpectNoFaults("deal result");
 }
+
+// The advisor at its places for two, three and four players, with a hint
+// of three lines, over the windows it shares the screen with.
+class AdvisorLayoutTest : public LayoutFaultsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  AdvisorLayoutTest() { seat_count_ = GetParam(); }
+
+  Advisor* ShowAdvisor(const char* key) {
+    auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
+    if (advisor == nullptr) return nullptr;
+    advisor->ClearMessages();
+    advisor->SetEnabled(true);
+    advisor->AddMessage(key);
+    advisor->Show();
+    return advisor;
+  }
+};
+
+TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
+  GameViews& views = Views();
+  ASSERT_NE(ShowAdvisor("quickhint.planning"), nullptr);
+  screen_->GetAdvisor()->PlaceAtRest();
+  // Every action of the bar at once.
+  if (TWindow* bar = screen_->GetBoundWindow("actionbarview")) {
+    for (TWindow* button : bar->GetChildren()) {
+      if (std::string(button->GetName().CStr()).rfind("Btn_ActionBar_", 0) == 0) button->Show();
+    }
+  }
+  ExpectNoFaults("panels");
+  screen_->ShowPlayerTurnText();
+  ExpectNoFaults("turn banner");
+  screen_->HidePlayerTurnText();
+  views.mortgage->SetPlayerMoney(-kLargeSum);
+  views.mortgage->SetValue(kLargeSum);
+  views.mortgage->Show();
+  ExpectNoFaults("mortgage");
+  views.mortgage->Hide();
+  views.resign_dialog->Show();
+  ExpectNoFaults("resign");
+  views.resign_dialog->Hide();
+  {
+    BuyView buy;
+    buy.SetPriceText(kLargeSum);
+    buy.Show(21, true, true);
+    screen_->GetAdvisor()->PlaceBesidePopUp();
+    Views().district_card->SetPosition(buy.GetCardPosition());
+    Views().district_card->SetDistrict(Priciest());
+    ExpectNoFaults("buy");
+    buy.Hide();
+  }
+  {
+    RentView rent(Model());
+    for (int seat = 0; seat < seat_count_; ++seat) rent.AddPlayer(Model()->GetPlayer(seat));
+    rent.Show(21, true, true, true);
+    ExpectNoFaults("rent");
+    rent.Show(21, false, false, false);
+    rent.Hide();
+  }
+  Views().district_card->Hide();
+  screen_->GetAdvisor()->PlaceAtRest();
+  // The auction's countdown at the advisor's place.
+  AuctionDialogInterface* auction = Views().auction;
+  int kinds[4];
+  for (int slot = 0; slot < 4; ++slot) {
+    kinds[slot] = slot < seat_count_ ? AuctionDialogInterface::kSlotHuman : AuctionDialogInterface::kSlotEmpty;
+  }
+  auction->Open(kinds, 0);
+  auction->ShowAuctionAmount(Priciest());
+  auction->StartBidding(kLargeSum);
+  Views().district_card->SetPosition(auction->GetCardPosition());
+  Views().district_card->ShowTabs(DistrictCardInterface::kAllTabs, true);
+  Views().district_card->SetDistrict(Priciest());
+  ShowAdvisor("ui.auction.count3");
+  ExpectNoFaults("auction countdown");
+  auction->End();
+  Views().district_card->Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerCounts, AdvisorLayoutTest, ::testing::Values(2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Players";
+                         });
 
 TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
   GameViews& views = Views();
