@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/windows/tests/support/layout_faults.h"
+#include "engine/windows/text.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/advisor.h"
@@ -174,6 +175,42 @@ TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {
   deal->ShowResult(true);
   deal->UpdateArrows();
   ExpectNoFaults("deal result");
+}
+
+// A typed amount reads "$0.01M", not "$    0.01 M": the dollar sign stands
+// against the millions' digits and the "M" against the thousands', however
+// many there are, in the bid pop-up and on the deal's sides.
+TEST_F(LayoutFaultsTest, TheUnitsStandAgainstTheDigits) {
+  // The pixels between the glyphs of the first text and the second's.
+  const auto gap = [this](const char* first_name, const char* second_name) {
+    const auto* first = dynamic_cast<TText*>(modal_->FindChild(first_name, -1));
+    const auto* second = dynamic_cast<TText*>(modal_->FindChild(second_name, -1));
+    if (first == nullptr || second == nullptr) return -1000;
+    return (second->GetScreenRect().left + second->GetTextBounds().left) -
+           (first->GetScreenRect().left + first->GetTextBounds().right);
+  };
+  const auto expect_close = [&gap](const char* first_name, const char* second_name, int amount) {
+    const int between = gap(first_name, second_name);
+    EXPECT_GE(between, 0) << first_name << " " << amount;
+    EXPECT_LE(between, 4) << first_name << " " << amount;
+  };
+  AuctionDialogInterface* auction = Views().auction;
+  const int humans[4] = {0, 0, 0, 0};
+  auction->Open(humans, 0);
+  for (const int amount : {TypedBid::kMinimum, 9990, 999990}) {
+    auction->OpenBidPopupAt(amount);
+    DrawFrame();
+    expect_close("bidpopup_unit", "bidpopup_valueM", amount);
+    expect_close("bidpopup_valueK", "bidpopup_unitM", amount);
+    auction->CloseBidPopup();
+  }
+  auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
+  ASSERT_NE(deal, nullptr);
+  deal->SetPlayers(Model()->GetPlayer(0), Model()->GetPlayer(1));
+  deal->Open(false);
+  DrawFrame();
+  expect_close("cash_dollar", "cash_million_text", 0);
+  expect_close("cash_thousands_text", "cash_unit", 0);
 }
 
 // The advisor at its places for two, three and four players, with a hint
