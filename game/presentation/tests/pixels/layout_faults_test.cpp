@@ -10,6 +10,7 @@
 #include "engine/windows/text.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
+#include "game/base/kestrane_button.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/presentation/tests/support/entity_layout_items.h"
@@ -211,6 +212,19 @@ TEST_F(LayoutFaultsTest, TheUnitsStandAgainstTheDigits) {
   DrawFrame();
   expect_close("cash_dollar", "cash_million_text", 0);
   expect_close("cash_thousands_text", "cash_unit", 0);
+}
+
+// The deal's picker has room for the districts' numbers only: each icon's
+// hint names its district.
+TEST_F(LayoutFaultsTest, TheDealsPickerNamesItsDistricts) {
+  auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
+  ASSERT_NE(deal, nullptr);
+  for (int id = 0; id < 22; ++id) {
+    const std::string name = "ico_pop_card_" + std::to_string(id);
+    const auto* icon = dynamic_cast<KestraneButton*>(deal->FindChild(name.c_str(), -1));
+    ASSERT_NE(icon, nullptr) << name;
+    EXPECT_EQ(std::string(icon->GetTooltipKey().CStr()), Model()->GetDistrictById(id)->GetNameKey()) << name;
+  }
 }
 
 // The advisor at its places for two, three and four players, with a hint
