@@ -210,8 +210,9 @@ void Advisor::SetPortrait(int32_t kind) {
 }
 
 void Advisor::PlaceAtRest() {
-  // The four players' place at the right lay over the lower-right panel's
-  // dice, the buy and rent buttons, the mortgage panel and the dialogs.
+  // One place for any number of players: four players' former place at the
+  // right lay over the lower-right panel's dice, the buy and rent buttons,
+  // the mortgage panel and the dialogs.
   SetPosition(kPlaceRest.x, kPlaceRest.y);
   ApplyLayout(true);
 }

@@ -76,8 +76,8 @@ class Advisor : public TWindow {
     return class_id == GetFactory() || TWindow::IsKindOf(class_id);
   }
 
-  // Binds the children, notes their layout places, places the panel for
-  // the player count and empties it.
+  // Binds the children, notes their layout places, places the panel at
+  // rest and empties it.
   void PostInit(TWindowStyle* style) override;
   // Shown and closable: empties and hides the panel, consuming the press.
   bool OnMouseDown(TPoint point) override;
