@@ -60,8 +60,8 @@ TEST_F(PresenterTest, ThePresentersStringsAreShipped) {
       "log.injailnodoublebail", "log.wage", "log.landdistrict", "log.landdistrictbuy", "log.landdistrictauction",
       "log.landdistrictauctionwin", "log.landplanpermbuild", "log.landdodgerent", "log.chancefreebuild",
       "log.railroadbuild", "log.chancetaxdodge", "log.chancetaxi", "log.chanceoutofjail", "log.build",
-      "log.buildspecial", "log.dealoffer", "log.dealaccept", "log.dealcounter", "log.dealrefuse", "log.dealdistrict", "log.negativebalance",
-      "log.resign", "log.bankruptcybank",
+      "log.buildspecial", "log.dealoffer", "log.dealaccept", "log.dealcounter", "log.dealrefuse", "log.dealdistrict",
+      "log.negativebalance", "log.resign", "log.bankruptcybank",
   };
   for (const char* key : keys) {
     EXPECT_STRNE(PresenterFrame::Text(key, TString("x")).CStr(), kMissingString) << key;

@@ -30,8 +30,9 @@ class OwnerChanges {
     for (int id = 0; id < kDistrictCount; ++id) {
       const Player* owner = model.GetDistrictById(id)->GetOwner();
       const int now = owner != nullptr ? owner->GetIndex() : -1;
-      if (!first && now != owners_[static_cast<size_t>(id)]) changes_.push_back({id, owners_[static_cast<size_t>(id)], now, lines});
-      owners_[static_cast<size_t>(id)] = now;
+      int& before = owners_[static_cast<size_t>(id)];
+      if (!first && now != before) changes_.push_back({id, before, now, lines});
+      before = now;
     }
   }
 
@@ -48,7 +49,9 @@ class OwnerChanges {
       const int last = std::min(history.size(), change.line + kLinesAfter);
       for (int i = first; i < last && !said; ++i) {
         const std::string& line = history.Get(i);
-        const auto has = [&line](const std::string& part) { return !part.empty() && line.find(part) != std::string::npos; };
+        const auto has = [&line](const std::string& part) {
+          return !part.empty() && line.find(part) != std::string::npos;
+        };
         said = change.to >= 0 ? (has(district) && has(to)) || (has(from) && has(to)) : has(from);
       }
       if (!said) {
