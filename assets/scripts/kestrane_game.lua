@@ -21,7 +21,7 @@ local paper = Color(255, 250, 235)
 local function AdvisorPanel()
   return Advisor {
     name = "advisor",
-    x = 5, y = 390, w = 250, h = 150,
+    x = 5, y = 395, w = 250, h = 150,
     Bitmap { name = "advisor_panel", x = 0, y = 0, image = "hud/shape_5" },
     Bitmap { name = "advisor_leftarrow_disabled", x = 14, y = 112, image = "ui/common/arrow_left_04" },
     Bitmap { name = "advisor_rightarrow_disabled", x = 112, y = 112, image = "ui/common/arrow_right_04" },
@@ -484,20 +484,33 @@ local function DealItemSlot(side, slot)
   }
 end
 
+-- The districts' names by id, the picker's hints: its icons have room for
+-- the number only.
+local kDistrictNames = {
+  "STR_SUMMERGATE", "STR_STONESIDE", "STR_WESTLANDS", "STR_BAYVIEW_DOCK", "STR_BRIGHTSIDE", "STR_OLD_TOWN",
+  "STR_HARBOR_HEIGHT", "STR_CENTRAL_QUAY", "STR_SHINE_VILLAGE", "STR_EAST_BANK", "STR_TREETOP_PARK", "STR_SEAVIEW",
+  "STR_THE_WHARF", "STR_MIDDLETON", "STR_NEW_TOWN", "STR_SILVER_HARBOR", "STR_CENTRAL_CITY", "STR_ROYAL_COURT",
+  "STR_THE_MARINA", "STR_RIVERSIDE", "STR_FORTUNE_VALLEY", "STR_DIAMOND_HILLS",
+}
+
 local function DealPickerIcon(side, icon, x, y)
-  local picture, caption
+  local picture, caption, tip
   if icon < 22 then
     picture = "hud/ico_" .. kDistrictPictures[icon + 1]
     caption = tostring(icon + 1)
+    tip = kDistrictNames[icon + 1]
   else
     picture = kPickerCards[icon - 21]
     caption = ""
   end
-  return Button {
+  -- Only a district's icon hints: the cards' pictures say what they are.
+  local kind = tip and KestraneButton or Button
+  return kind {
     name = "ico_pop_card_" .. icon,
     x = x, y = y,
     graphics = { "ui/deal/pick_01", "ui/deal/pick_02", "ui/deal/pick_03" },
     command = function() OnAddItemButton(side, 7, icon) end,
+    tooltip = tip,
     Bitmap { name = "picture", x = 4, y = 4, image = picture },
     DealText("label", 12, 6, 16, 18, caption, kHAlignCenter + kVAlignCenter, 11),
   }

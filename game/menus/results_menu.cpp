@@ -20,6 +20,7 @@
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
 #include "game/windows/achievement_popup.h"
+#include "game/windows/fitted_name.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -109,7 +110,9 @@ void TResultsMenu::Show() {
   for (size_t index = 0; index < order.size(); ++index) {
     const int row = static_cast<int>(index) + 1;
     const Player* player = model->GetPlayer(order[index]);
-    menus::SetText(player_name_texts_[index], Escaped(player->GetName()));
+    // One line on the name plate: a name that wrapped showed only the
+    // bottoms of its first line's letters.
+    if (player_name_texts_[index] != nullptr) SetFittedName(player_name_texts_[index], player->GetName());
     menus::SetText(net_worth_texts_[index], player->IsActive() ? LocalText("result.networth",
                                                                                    FormatMoney(player->GetWorth()).c_str())
                                                                : LocalText("result.bankrupted"));

@@ -77,7 +77,7 @@ void Advisor::PostInit(TWindowStyle* style) {
   left_arrow_place_ = LayoutPlace(left_arrow_);
   right_arrow_place_ = LayoutPlace(right_arrow_);
   counter_place_ = LayoutPlace(counter_);
-  PlaceForPlayerCount();
+  PlaceAtRest();
   ClearMessages();
 }
 
@@ -209,14 +209,17 @@ void Advisor::SetPortrait(int32_t kind) {
   portrait_->SetImage(picture, 1.0f);
 }
 
-void Advisor::PlaceForPlayerCount() {
-  if (player_count_ < 4) {
-    SetPosition(kPlaceFewPlayers.x, kPlaceFewPlayers.y);
-    ApplyLayout(true);
-  } else {
-    // The layout the panel has stays.
-    SetPosition(kPlaceFourPlayers.x, kPlaceFourPlayers.y);
-  }
+void Advisor::PlaceAtRest() {
+  // One place for any number of players: four players' former place at the
+  // right lay over the lower-right panel's dice, the buy and rent buttons,
+  // the mortgage panel and the dialogs.
+  SetPosition(kPlaceRest.x, kPlaceRest.y);
+  ApplyLayout(true);
+}
+
+void Advisor::PlaceBesidePopUp() {
+  SetPosition(kPlaceBesidePopUp.x, kPlaceBesidePopUp.y);
+  ApplyLayout(false);
 }
 
 void Advisor::PlaceAtLeft() {

@@ -46,12 +46,15 @@ class Advisor : public TWindow {
     kPortraitCount2 = 4,
     kPortraitCount1 = 5,
   };
-  // Where the panel stands on the screen: with fewer than four players at
-  // the lower left, above the action bar and beside the auction's strip;
-  // the deal's left and right places lie above the deal screen's side
-  // panels (from y 303).
-  static constexpr TPoint kPlaceFewPlayers{5, 390};
-  static constexpr TPoint kPlaceFourPlayers{550, 250};
+  // Where the panel stands on the screen. At rest, for any number of
+  // players, mirrored at the lower left: under the lower-left player panel
+  // and its dice, above the action bar, left of the auction's strip, the
+  // mortgage panel and the dialogs. Beside the buy and rent pop-up, whose
+  // frame reaches the rest place's bubble, at the lower right, its bubble
+  // over the frame's empty corner under the buttons. The deal's left and
+  // right places lie above the deal screen's side panels (from y 303).
+  static constexpr TPoint kPlaceRest{5, 395};
+  static constexpr TPoint kPlaceBesidePopUp{550, 395};
   static constexpr TPoint kPlaceRight{550, 148};
   static constexpr TPoint kPlaceLeft{50, 148};
   // How far the mirrored layout moves the text and the arrows and counter.
@@ -73,8 +76,8 @@ class Advisor : public TWindow {
     return class_id == GetFactory() || TWindow::IsKindOf(class_id);
   }
 
-  // Binds the children, notes their layout places, places the panel for
-  // the player count and empties it.
+  // Binds the children, notes their layout places, places the panel at
+  // rest and empties it.
   void PostInit(TWindowStyle* style) override;
   // Shown and closable: empties and hides the panel, consuming the press.
   bool OnMouseDown(TPoint point) override;
@@ -99,10 +102,10 @@ class Advisor : public TWindow {
   // kind 0 and keeps the panel from closing on a click.
   void SetPortrait(int32_t kind);
 
-  // The number of players in the current game (the game screen tells it).
-  void SetPlayerCount(int player_count) { player_count_ = player_count; }
-  // Fewer than 4 players: bottom left, mirrored; 4: right, normal layout.
-  void PlaceForPlayerCount();
+  // The rest place, mirrored, whatever the number of players.
+  void PlaceAtRest();
+  // Beside the buy or rent pop-up, normal layout.
+  void PlaceBesidePopUp();
   void PlaceAtLeft();
   void PlaceAtRight();
 
@@ -158,7 +161,6 @@ class Advisor : public TWindow {
   bool closable_ = true;
   int32_t last_jump_ = 0;
   bool mirrored_ = false;
-  int player_count_ = 0;
   HintManager* hint_manager_ = nullptr;
   TScriptBindings bindings_;
 };

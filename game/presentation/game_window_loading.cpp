@@ -111,8 +111,7 @@ void GameWindow::AttachController() {
   hints_.SetModel(model);
   if (Advisor* advisor = GetAdvisor()) {
     advisor->SetEnabled(model && model->GetData()->use_advisor());
-    advisor->SetPlayerCount(model ? model->GetPlayerCount() : 0);
-    advisor->PlaceForPlayerCount();
+    advisor->PlaceAtRest();
   }
   // Another game under a screen already in play: the views that hold its
   // players are made and bound afresh.

@@ -16,6 +16,7 @@
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
 #include "game/windows/player_textures.h"
+#include "game/windows/unit_before_amount.h"
 #include "game/windows/window_parts.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -81,6 +82,8 @@ void AuctionDialog::BindBidPopup(TWindow* popup) {
   SetWindowShown(popup, false);
   amount_text_ = BindTypedChild<TText>(popup, kAuctionOwner, "auction_amount");
   typed_millions_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_valueM");
+  typed_unit_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_unit");
+  typed_unit_m_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_unitM");
   typed_thousands_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_valueK");
   return_button_ = BindTypedChild<TButton>(popup, kAuctionOwner, "btn_return");
   static constexpr const char* kStepNames[] = {"btn_plusK", "btn_minusK", "btn_plusM", "btn_minusM"};
@@ -157,7 +160,9 @@ void AuctionDialog::DetachInput() {
 
 void AuctionDialog::RedrawTyped() {
   if (typed_millions_) typed_millions_->SetLabel(TypedBid::MillionsText(typed_.Get()));
+  PlaceUnitBeforeAmount(typed_unit_, typed_millions_);
   if (typed_thousands_) typed_thousands_->SetLabel(TypedBid::ThousandsText(typed_.Get()));
+  PlaceUnitAfterAmount(typed_unit_m_, typed_thousands_);
 }
 
 // [Bidding]

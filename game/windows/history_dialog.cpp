@@ -1,7 +1,10 @@
 #include "game/windows/history_dialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
+#include "engine/render/text_layout.h"
 #include "engine/windows/slider.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
@@ -68,7 +71,12 @@ void HistoryDialog::Draw() {
     text_pending_ = false;
   }
   TSlider* slider = FindSlider();
-  if (text && slider) text->SetScrollPosition(slider->GetValue(), 0.0f);
+  TTextLayout* layout = text ? text->GetLayout() : nullptr;
+  if (layout == nullptr || slider == nullptr) return;
+  // Whole lines: the text's own scrolling runs half a line past the last
+  // first line, which cut the top line in half with the newest lines shown.
+  const float last = static_cast<float>(text->GetMaxFirstLine());
+  layout->SetFirstLine(std::round(std::clamp(slider->GetValue(), 0.0f, 1.0f) * last));
 }
 
 TText* HistoryDialog::FindText(const char* name) {

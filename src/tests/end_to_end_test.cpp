@@ -473,9 +473,6 @@ class AnnPlayer {
         return opener && Press(auction, "btn_return");
       case QMAuctionCommand::kWaitConfirm:
         return opener && Press(auction, "Btn_Dialog_Yes");
-      case QMAuctionCommand::kWaitStart:
-        // A computer opener's bid waits for a human's start.
-        return Press(auction, "btn_start");
       case QMAuctionCommand::kWaitWinPopup:
         return Press(auction, "btn_auctionwin_ok");
       default:

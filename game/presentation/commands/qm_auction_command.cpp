@@ -101,7 +101,7 @@ bool QMAuctionCommand::UpdateEither(bool human_opener) {
       if (!WinPopupClosed() && (human_opener || !NobodyToPress())) return false;
       if (Player* winner = Winner()) {
         PlayEffect();
-        if (human_opener) frame_.WriteLogLine(kLogAuctionWon, winner, {GetDistrict(), GetPrice()});
+        frame_.WriteLogLine(kLogAuctionWon, winner, {GetDistrict(), GetPrice()});
       }
       return true;
     default:
@@ -191,7 +191,7 @@ bool QMAuctionCommand::WinPopupClosed() const {
 void QMAuctionCommand::StartBidding(int opening_bid) {
   if (Advisor* advisor = frame_.GetAdvisor()) {
     advisor->ClearMessages();
-    advisor->SetPosition(Advisor::kPlaceFourPlayers.x, Advisor::kPlaceFourPlayers.y);
+    advisor->PlaceAtRest();
   }
   wait_state_ = kWaitBidding;
   bidding_shown_ = true;
@@ -352,7 +352,7 @@ void QMAuctionCommand::OnBidAccepted() {
   if (Advisor* advisor = frame_.GetAdvisor()) {
     advisor->SetPortrait(Advisor::kPortraitAdvisor);
     advisor->ClearMessages();
-    advisor->PlaceForPlayerCount();
+    advisor->PlaceAtRest();
   }
 }
 
@@ -381,15 +381,8 @@ bool QMAuctionCommand::WantsToBid(const AuctionCommand&, Player& bidder, int nex
 }
 
 bool QMAuctionCommand::MayStartBidding(const AuctionCommand&, int opening_bid) {
-  AuctionDialogInterface* dialog = frame_.Views().auction;
-  if (!popup_shown_) {
-    popup_shown_ = true;
-    if (dialog != nullptr) dialog->OpenBidPopupAt(opening_bid);
-  }
-  // A computer opener's auction waits for a human's Start, unless no human
-  // could press it.
-  if (!NobodyToPress() && !dialog->HasStarted()) return false;
-  if (dialog != nullptr) dialog->CloseBidPopup();
+  // A computer opener's bid is its own: the humans' bid pop-up ("Your
+  // opening bid") is not theirs to start, and the window shows the bid.
   StartBidding(opening_bid);
   return true;
 }

@@ -9,7 +9,7 @@
 // pop-up and the purchase effect over the district.
 //
 // Wait states: 2 the human opener's bid pop-up, 1 its spending
-// confirmation, 3 a computer opener's pop-up waiting for Start, 4 bidding,
+// confirmation, 3 a computer opener choosing its bid, 4 bidding,
 // 5 the win pop-up, 6 finished (returned, or nothing to auction).
 #include <cstdint>
 #include <memory>
@@ -117,7 +117,6 @@ class QMAuctionCommand : public AuctionCommand,
   const AuctionRunner* runner_ = nullptr;
   // The human opener's answer for the runner: kBidNotYet until chosen.
   int opening_answer_;
-  bool popup_shown_ = false;
   // Seats whose human pressed to bid since the runner's last step, and the
   // next bid of the book (the one the window shows) when each pressed.
   uint32_t wished_bids_ = 0;

@@ -152,7 +152,7 @@ bool QMBuildPanelCommand::EndHuman() {
   }
   if (DistrictCardInterface* card = frame_.Views().district_card) card->Hide();
   ListenToDialog(false);
-  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceForPlayerCount();
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceAtRest();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/presentation/commands/qm_buy_choice_command.h"
 
+#include "game/presentation/advisor.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/district.h"
@@ -37,6 +38,7 @@ bool QMBuyChoiceCommand::BeginHuman() {
   if (views.buy) {
     views.buy->SetPriceText(district ? district->GetPrice() : 0);
     views.buy->Show(district ? district->GetId() : -1, true, true);
+    if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceBesidePopUp();
   }
   if (views.district_card) {
     if (views.buy) views.district_card->SetPosition(views.buy->GetCardPosition());
@@ -96,6 +98,7 @@ void QMBuyChoiceCommand::Hide() {
   const GameViews& views = frame_.Views();
   if (views.buy) views.buy->Hide();
   if (views.district_card) views.district_card->Hide();
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceAtRest();
   const Player* player = GetCurrentPlayer();
   if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) {
     panel->HideTaxiButton();

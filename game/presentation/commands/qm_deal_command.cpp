@@ -43,16 +43,18 @@ DealOfferPair SeatsSwapped(const DealOfferPair& table) {
   return swapped;
 }
 
-// The advisor's word on the table the rater would send: generous when the
+// The advisor's word on the table: generous to the partner when the
 // partner would take what the rater would not, cheap when the rater would
 // take what the partner would not, fair otherwise. The decision answers
 // for whoever receives the table; asked only as the rater, it called a
-// demand generous (the rater gladly takes it) and a gift fair.
-const char* RatingKey(int raters_answer, int partners_answer) {
+// demand generous (the rater gladly takes it) and a gift fair. The words
+// are the rater's: about the partner's answer for an offer the rater
+// sends, about the rater's own gain for one the rater received.
+const char* RatingKey(int raters_answer, int partners_answer, bool received) {
   const bool rater_takes = raters_answer == DealDecision::kAccept;
   const bool partner_takes = partners_answer == DealDecision::kAccept;
-  if (partner_takes && !rater_takes) return "send.deal.generous";
-  if (rater_takes && !partner_takes) return "send.deal.cheap";
+  if (partner_takes && !rater_takes) return received ? "receive.deal.poor" : "send.deal.generous";
+  if (rater_takes && !partner_takes) return received ? "receive.deal.good" : "send.deal.cheap";
   return "send.deal.fair";
 }
 
@@ -79,6 +81,7 @@ QMDealCommand::~QMDealCommand() {
 
 bool QMDealCommand::BeginHuman() {
   offer_sent_ = false;
+  offer_on_table_ = false;
   const GameViews& views = frame_.Views();
   if (views.deal != nullptr) {
     views.deal->SetListener(this);
@@ -129,7 +132,7 @@ bool QMDealCommand::EndHuman() {
   if (views.generic_dialog != nullptr && views.generic_dialog->GetListener() == this) {
     views.generic_dialog->SetListener(nullptr);
   }
-  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceForPlayerCount();
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceAtRest();
   if (views.deal != nullptr) {
     // However the deal ended (the runner may end it by itself: the exchange
     // cap, a table it cannot carry out, a computer giving up), the screen
@@ -220,6 +223,7 @@ void QMDealCommand::ShowOffer(Player* from, Player* to, const DealOfferPair& tab
   side_a_ = from;
   side_b_ = to;
   offer_sent_ = true;
+  offer_on_table_ = true;
   if (DealInterface* deal = frame_.Views().deal; deal != nullptr && !IsHuman(from)) {
     // A computer's proposal is laid out on the screen, which passes the
     // turn as a human's press would.
@@ -280,16 +284,32 @@ void QMDealCommand::OnDealEvent(const DealCommand&, DealEvent event, const Playe
       ShowOffer(acting, other, table, event == DealEvent::kCounter);
       break;
     case DealEvent::kAccept:
+      frame_.WriteLogLine(kLogAccept, acting, {other});
+      // Each side that hands over districts: the log says who changed
+      // owner without a line per district.
+      for (const DealOffer* side : {&table.First(), &table.Second()}) {
+        const Player* giver = side->GetPlayer();
+        if (giver != nullptr && !side->GetDistricts().empty()) {
+          frame_.WriteLogLine(kLogTradeDistricts, frame_.FindPlayer(giver->GetIndex()));
+        }
+      }
       ShowResult(true);
       UnlockNetworker();
       break;
     case DealEvent::kRefuse:
-      // A human's refusal through the button is not logged.
-      if (!IsHuman(acting)) frame_.WriteLogLine(kLogRefuse, acting, {other});
+      frame_.WriteLogLine(kLogRefuse, acting, {other});
       ShowResult(false);
       break;
     case DealEvent::kCancel:
-      EndWithoutResult();
+      // Given up with an offer on the table (the sides kept countering, or
+      // the table could no longer be carried out): the answering side ended
+      // it, which the log and the screen show as its refusal.
+      if (offer_on_table_) {
+        frame_.WriteLogLine(kLogRefuse, side_b_, {side_a_});
+        ShowResult(false);
+      } else {
+        EndWithoutResult();
+      }
       break;
   }
 }
@@ -366,7 +386,7 @@ void QMDealCommand::OnOfferChanged() {
   const int raters_answer = AnswerAsReceiver(*adviser, table);
   const int partners_answer = AnswerAsReceiver(*adviser, SeatsSwapped(table));
   rated->UseAdvisorAsAI(false);
-  advisor->AddMessage(RatingKey(raters_answer, partners_answer));
+  advisor->AddMessage(RatingKey(raters_answer, partners_answer, rated == side_b_));
   PlaySound(kAdvisorSound);
   advisor->Show();
 }

@@ -42,8 +42,10 @@ class QMDealCommand : public DealCommand,
     kWaitResult = 6,
   };
   static constexpr int kLogOffer = 64;
+  static constexpr int kLogAccept = 65;
   static constexpr int kLogCounter = 66;
   static constexpr int kLogRefuse = 67;
+  static constexpr int kLogTradeDistricts = 68;
   static constexpr int kAdvisorSound = 41;
   static constexpr int kNetworkerAchievement = 8;
   // The button of the partner pick's cancel.
@@ -121,6 +123,8 @@ class QMDealCommand : public DealCommand,
   Player* side_a_ = nullptr;
   Player* side_b_ = nullptr;
   bool offer_sent_ = false;
+  // The runner has sent an offer or counter-offer to the answering side.
+  bool offer_on_table_ = false;
   bool listening_to_screen_ = false;
   bool listening_to_panels_ = false;
   bool result_pressed_ = false;

@@ -2,6 +2,7 @@
 
 #include "game/base/popup_buttons.h"
 #include "game/base/sound_bank.h"
+#include "game/presentation/advisor.h"
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/commands/unlock_achievement.h"
 #include "game/presentation/game_window.h"
@@ -34,6 +35,7 @@ bool QMRentChoiceCommand::BeginHuman() {
   shown_ = true;
   if (views.rent != nullptr && district != nullptr) {
     views.rent->Show(district->GetId(), IsOffered(kRentPay), IsOffered(kRentDeal), IsOffered(kRentDodgeCard));
+    if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceBesidePopUp();
     if (views.district_card != nullptr) {
       views.district_card->SetPosition(views.rent->GetCardPosition());
       views.district_card->ShowTabs(DistrictCardInterface::kAllTabs, true);
@@ -122,6 +124,7 @@ void QMRentChoiceCommand::Hide() {
   const GameViews& views = frame_.Views();
   if (views.rent != nullptr) views.rent->Hide();
   if (views.district_card != nullptr) views.district_card->Hide();
+  if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceAtRest();
   Player* player = GetCurrentPlayer();
   if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) panel->HideTaxiButton();
 }

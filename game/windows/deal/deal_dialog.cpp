@@ -126,6 +126,8 @@ void DealDialog::PostInit(TWindowStyle* style) {
   cash_text_ = BindDealChild<TText>(this, "player_cashvalue_text");
   value_text_ = BindDealChild<TText>(this, "result_deal_value_text");
   millions_text_ = BindDealChild<TText>(this, "cash_million_text");
+  dollar_text_ = BindDealChild<TText>(this, "cash_dollar");
+  unit_text_ = BindDealChild<TText>(this, "cash_unit");
   thousands_text_ = BindDealChild<TText>(this, "cash_thousands_text");
   name_panel_ = BindDealChild<TImage>(this, "player_name_panel");
   avatar_ = BindDealChild<TImage>(this, "player_avatar");
@@ -154,8 +156,8 @@ void DealDialog::PostInit(TWindowStyle* style) {
     picker_icons_[static_cast<size_t>(i)] = BindDealChild<TButton>(this, "ico_pop_card_%d", i);
     SetWindowShown(picker_icons_[static_cast<size_t>(i)], false);
   }
-  SetDealText(millions_text_, "0");
-  SetDealText(thousands_text_, "00");
+  ShowMillions("0");
+  ShowThousands("00");
   const TPoint place = is_left_ ? kLeftPlace : kRightPlace;
   SetPosition(place.x, place.y);
   SetWindowShown(picker_, false);
@@ -273,8 +275,8 @@ void DealDialog::Reset() {
     SetWindowShown(slot.empty_image, true);
   }
   for (TWindow* button : step_buttons_) SetWindowShown(button, true);
-  SetDealText(millions_text_, "0");
-  SetDealText(thousands_text_, "00");
+  ShowMillions("0");
+  ShowThousands("00");
   SetWindowShown(slots_[0].add_button, true);
   SetWindowShown(picker_, false);
   district_slots_.clear();

@@ -149,6 +149,10 @@ class DealDialog : public TWindow {
   void CloseAddition();
   void UpdateCash();
   void RefreshMillionsText();
+  // The millions' digits with the "$" just before them, the thousands'
+  // with the "M" just after them.
+  void ShowMillions(const TString& digits);
+  void ShowThousands(const TString& digits);
   void RefreshThousandsText();
   void RefreshRemaining();
   void RefreshEditing();
@@ -176,6 +180,8 @@ class DealDialog : public TWindow {
   TText* cash_text_ = nullptr;
   TText* value_text_ = nullptr;
   TText* millions_text_ = nullptr;
+  TText* dollar_text_ = nullptr;
+  TText* unit_text_ = nullptr;
   TText* thousands_text_ = nullptr;
   TImage* name_panel_ = nullptr;
   TImage* avatar_ = nullptr;

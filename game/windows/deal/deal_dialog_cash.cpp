@@ -8,6 +8,7 @@
 #include "game/rules/player.h"
 #include "game/windows/deal/deal_dialog.h"
 #include "game/windows/deal/deal_interface_window.h"
+#include "game/windows/unit_before_amount.h"
 #include "game/windows/window_parts.h"
 
 namespace {
@@ -25,10 +26,6 @@ std::string DealCashDigits(const std::string& text) {
 void ReplaceFirstInCash(std::string& s, const std::string& from, const std::string& to) {
   const size_t at = s.find(from);
   if (at != std::string::npos) s.replace(at, from.size(), to);
-}
-
-void SetCashText(TText* text, const std::string& label) {
-  if (text) text->SetLabel(TString(label.c_str()));
 }
 
 }  // namespace
@@ -60,8 +57,18 @@ void DealDialog::ThousandsDown() {
 void DealDialog::RefreshMillionsText() {
   millions_ = std::clamp(millions_, 0, kMillionsCap);
   std::string s = millions_ <= 0 ? std::string("0") : std::string(MoneyLabel(millions_).CStr());
-  SetCashText(millions_text_, DealCashDigits(s));
+  ShowMillions(TString(DealCashDigits(s).c_str()));
   RefreshRemaining();
+}
+
+void DealDialog::ShowMillions(const TString& digits) {
+  if (millions_text_) millions_text_->SetLabel(digits);
+  PlaceUnitBeforeAmount(dollar_text_, millions_text_);
+}
+
+void DealDialog::ShowThousands(const TString& digits) {
+  if (thousands_text_) thousands_text_->SetLabel(digits);
+  PlaceUnitAfterAmount(unit_text_, thousands_text_);
 }
 
 void DealDialog::RefreshThousandsText() {
@@ -87,7 +94,7 @@ void DealDialog::RefreshThousandsText() {
   } else if (thousands_ >= 100) {
     ReplaceFirstInCash(s, "0}", "}");
   }
-  SetCashText(thousands_text_, DealCashDigits(s));
+  ShowThousands(TString(DealCashDigits(s).c_str()));
   RefreshRemaining();
 }
 

@@ -3,6 +3,7 @@
 // the slider, the game time, the close button and the script functions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,15 @@ TEST_F(HistoryDialogTest, TheTextFollowsTheSliderWhenDrawn) {
   EXPECT_EQ(Slider(dialog)->GetValue(), 1.0f) << "opened at the newest line";
   DrawOf(dialog);
   TText* text = LogText(dialog);
-  ASSERT_GT(text->GetMaxFirstLine(), 0);
-  EXPECT_GT(text->GetLayout()->GetFirstLine(), 0.0f);
+  const int last = text->GetMaxFirstLine();
+  ASSERT_GT(last, 0);
+  // Whole lines only, none cut at the top: the newest lines end the box.
+  EXPECT_EQ(text->GetLayout()->GetFirstLine(), static_cast<float>(last));
+  Slider(dialog)->SetValue(0.37f, true);
+  DrawOf(dialog);
+  const float middle = text->GetLayout()->GetFirstLine();
+  EXPECT_EQ(middle, std::round(middle));
+  EXPECT_GT(middle, 0.0f);
   Slider(dialog)->SetValue(0.0f, true);
   DrawOf(dialog);
   EXPECT_EQ(text->GetLayout()->GetFirstLine(), 0.0f);

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/text_layout.h"
 #include "engine/windows/button.h"
 #include "engine/windows/modal_window.h"
+#include "engine/windows/text.h"
 #include "game/base/tick_controller.h"
 #include "game/menus/custom_text_edit.h"
 #include "game/menus/player_profile_menu.h"
@@ -253,6 +255,21 @@ TEST_F(ResultsTest, RowsRecordsAndTheMostProfitableGroup) {
   EXPECT_EQ(Label(results, "txt.playtime"), Text("playtime", "1:30:00"));
   EXPECT_EQ(Label(results, "biggest.investor"), Text("investor")) << "a seat outside the players";
   EXPECT_TRUE(ShowsPicture(results, "biggest.profitable.img", "menu/ico_azure"));
+}
+
+// A name wider than its plate keeps to one line, shortened with "…":
+// wrapped, it showed only the bottoms of its first line's letters.
+TEST_F(ResultsTest, ALongNameKeepsToOneLineOnItsPlate) {
+  auto model = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  model->GetPlayer(0)->GetData()->set_name("WWWWWWWWWWWWWWWW");
+  model->GetPlayer(1)->GetData()->set_name("WWWWWWWWWWWWWWWW");
+  MenuRoot* root = OpenResults(std::move(model));
+  ASSERT_NE(root, nullptr);
+  MenuWindow* results = root->GetScreen("resultsmenu");
+  const auto* name = dynamic_cast<TText*>(results->FindChild("player1_name", -1));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(name->GetLayout(), nullptr);
+  EXPECT_EQ(name->GetLayout()->GetLineCount(), 1) << Label(results, "player1_name");
 }
 
 // A finished game left no score: the lone human player becomes the user

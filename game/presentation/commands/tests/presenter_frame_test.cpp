@@ -54,14 +54,14 @@ TEST_F(PresenterTest, ThePresentersStringsAreShipped) {
   const char* keys[] = {
       "ui.ingame.throwdice", "ui.ingame.letsroll", "ui.ingame.playerstarts", "ui.ingame.selectplayer",
       "negbal.auction", "ui.auction.count1", "ui.auction.count2", "ui.auction.count3", "ui.auction.done",
-      "send.deal.generous", "send.deal.fair", "send.deal.cheap",
+      "send.deal.generous", "send.deal.fair", "send.deal.cheap", "receive.deal.good", "receive.deal.poor",
       // The log lines' texts.
       "log.roll", "log.double", "log.doublejail", "log.injaildouble", "log.injailnodouble",
       "log.injailnodoublebail", "log.wage", "log.landdistrict", "log.landdistrictbuy", "log.landdistrictauction",
       "log.landdistrictauctionwin", "log.landplanpermbuild", "log.landdodgerent", "log.chancefreebuild",
       "log.railroadbuild", "log.chancetaxdodge", "log.chancetaxi", "log.chanceoutofjail", "log.build",
-      "log.buildspecial", "log.dealoffer", "log.dealcounter", "log.dealrefuse", "log.negativebalance",
-      "log.resign", "log.bankruptcybank",
+      "log.buildspecial", "log.dealoffer", "log.dealaccept", "log.dealcounter", "log.dealrefuse", "log.dealdistrict",
+      "log.negativebalance", "log.resign", "log.bankruptcybank",
   };
   for (const char* key : keys) {
     EXPECT_STRNE(PresenterFrame::Text(key, TString("x")).CStr(), kMissingString) << key;

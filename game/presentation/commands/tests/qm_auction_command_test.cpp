@@ -181,20 +181,17 @@ TEST_F(AuctionPresenterTest, ComputersBidOnePerFrameInSeatOrder) {
   EXPECT_EQ(auction->GetPrice(), highest_bid);
 }
 
-TEST_F(AuctionPresenterTest, AComputersAuctionWaitsForAHumansStartAndOk) {
+// A computer opener's bid is shown as its own: no human's bid pop-up
+// ("Your opening bid") and no wait for a Start; its winner is logged as a
+// human opener's is, and the win pop-up still waits for a human's OK.
+TEST_F(AuctionPresenterTest, AComputersAuctionOpensAtOnceAndLogsItsWinner) {
   OpenGame({SeatKind::kRandom, SeatKind::kComputer});
   model_->SetCurrentPlayerId(1);
   auto auction = Auction(kAuctionDeclinedOrChosen, true);
   for (int frame = 0; frame < 50; ++frame) StepFrame(auction.get());
   const int opening = ComputerPlayerOf(P(1))->auction_decision().StartingBid();
-  EXPECT_TRUE(Logged("auction popup at " + std::to_string(opening)));
-  EXPECT_FALSE(Logged("auction start " + std::to_string(opening))) << "the seat holds the bidding";
-  EXPECT_EQ(Runner(*auction)->silence_ms(), 0u);
-
-  views_.auction.word = 1;
-  StepFrame(auction.get());
-  EXPECT_TRUE(Logged("auction close popup"));
   EXPECT_TRUE(Logged("auction start " + std::to_string(opening)));
+  for (const std::string& call : log_) EXPECT_EQ(call.rfind("auction popup", 0), std::string::npos) << call;
   for (int frame = 0; frame < 1000 && !Logged("auction winner 1"); ++frame) StepFrame(auction.get());
   ASSERT_TRUE(Logged("auction winner 1"));
   for (int frame = 0; frame < 20; ++frame) StepFrame(auction.get());
@@ -205,6 +202,8 @@ TEST_F(AuctionPresenterTest, AComputersAuctionWaitsForAHumansStartAndOk) {
   EXPECT_EQ(auction->GetWinner(), 1);
   EXPECT_EQ(auction->GetPrice(), opening);
   EXPECT_EQ(views_.auction.listener, nullptr);
+  const std::vector<std::string> history = History();
+  EXPECT_NE(std::find(history.begin(), history.end(), "17 p1 d8 " + std::to_string(opening)), history.end());
 }
 
 TEST_F(AuctionPresenterTest, AReturnedAuctionSellsNothingWhateverTheWindowHeldBefore) {

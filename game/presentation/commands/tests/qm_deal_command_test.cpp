@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/ai/ai.h"
+#include "game/ai/deal_runner.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/commands/tests/recording_deal_screen.h"
@@ -134,7 +135,9 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
   const TRect place = screen_->GetAdvisor()->GetRect();
   EXPECT_EQ((TPoint{place.left, place.top}), Advisor::kPlaceLeft);
   // A gift: the advisor rates what the human is about to send.
+  Own(0, 9);
   screen_deal_.left.SetMoney(3000);
+  screen_deal_.left.AddDistrict(model_->GetDistrictById(9));
   deal->OnOfferChanged();
   ASSERT_EQ(AdvisorMessages(), 1);
   ASSERT_TRUE(deal->OnOffer());
@@ -146,7 +149,11 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
 
   StepWhile(*deal, QMDealCommand::kWaitAnswer);
   ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitResult);
-  EXPECT_TRUE(Logged("deal result accepted")) << "free money is taken";
+  EXPECT_TRUE(Logged("deal result accepted")) << "a gift is taken";
+  // The log says the deal was made and who handed over districts.
+  EXPECT_TRUE(InHistory("65 p1 p0"));
+  EXPECT_TRUE(InHistory("68 p0"));
+  EXPECT_FALSE(InHistory("68 p1")) << "the partner gave no district";
   EXPECT_FALSE(deal->GetNoAgreement());
   EXPECT_FALSE(model_->GetTransactionCart().Empty());
   StepFrame(deal.get());
@@ -158,20 +165,21 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
   EXPECT_EQ(screen_deal_.listener, nullptr);
 }
 
-// The advisor's word says what the table is to the partner: a demand for
-// nothing is cheap, a gift generous, an even swap fair; for the human
-// composing the offer and for the human answering one alike.
+// The advisor's word says what the table is to the human: composing, a
+// demand for nothing is cheap, a gift generous, an even swap fair;
+// answering, the same tables are good or poor for the human receiving them.
 TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
   const struct {
     const char* name;
     int32_t human_gives;
     int32_t partner_gives;
-    const char* text;
+    const char* sending;
+    const char* receiving;
   } cases[] = {
-      {"$10K for nothing", 0, 10, "This offer is cheap; expect a refusal."},
-      {"$2M for nothing", 0, 2000, "This offer is cheap; expect a refusal."},
-      {"a gift of $3M", 3000, 0, "This offer is generous to your partner."},
-      {"$1M for $1M", 1000, 1000, "This offer looks fair."},
+      {"$10K for nothing", 0, 10, "This offer is cheap; expect a refusal.", "This offer is good for you."},
+      {"$2M for nothing", 0, 2000, "This offer is cheap; expect a refusal.", "This offer is good for you."},
+      {"a gift of $3M", 3000, 0, "This offer is generous to your partner.", "This offer asks too much of you."},
+      {"$1M for $1M", 1000, 1000, "This offer looks fair.", "This offer looks fair."},
   };
   for (const bool answering : {false, true}) {
     for (const auto& c : cases) {
@@ -199,7 +207,7 @@ TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
       partners_side.SetMoney(c.partner_gives);
       deal->OnOfferChanged();
       ASSERT_EQ(AdvisorMessages(), 1);
-      EXPECT_EQ(std::string(screen_->GetAdvisor()->GetMessageText(0).CStr()), c.text);
+      EXPECT_EQ(std::string(screen_->GetAdvisor()->GetMessageText(0).CStr()), answering ? c.receiving : c.sending);
       deal.reset();
       screen_->CloseGame();
       log_.clear();
@@ -235,7 +243,7 @@ TEST_F(DealPresenterTest, AComputersOfferIsShownAndTheHumanCountersOrRefuses) {
       StepFrame(deal.get());
       EXPECT_TRUE(Logged("deal result refused"));
       EXPECT_TRUE(deal->GetNoAgreement());
-      for (const std::string& line : History()) EXPECT_NE(line.rfind("67 ", 0), 0u) << "a human's refusal";
+      EXPECT_TRUE(InHistory("67 p1 p0")) << "a human's refusal ends the deal too";
     }
     // The first player is a computer player: the result page closes itself.
     RunToDone(deal.get(), 2000);
@@ -244,6 +252,37 @@ TEST_F(DealPresenterTest, AComputersOfferIsShownAndTheHumanCountersOrRefuses) {
     screen_->CloseGame();
     log_.clear();
   }
+}
+
+// Two sides that keep countering: the runner gives the deal up at its cap,
+// and the side whose counter-offer was cut off is shown and logged as
+// refusing, rather than the deal vanishing.
+TEST_F(DealPresenterTest, ADealGivenUpAfterRepeatedCountersIsLoggedAndShown) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  P(0)->SetMoney(40000);
+  P(1)->SetMoney(40000);
+  auto deal = Deal();
+  StepFrame(deal.get());
+  ASSERT_EQ(deal->GetPartner(), P(1));
+  screen_deal_.left.SetMoney(1000);
+  ASSERT_TRUE(deal->OnOffer());
+  StepFrame(deal.get());
+  for (int counter = 1; counter < DealRunner::kMaxExchanges; ++counter) {
+    ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitAnswer) << counter;
+    screen_deal_.right.SetMoney(counter * 10);
+    ASSERT_TRUE(deal->OnCounter());
+    StepFrame(deal.get());
+  }
+  ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitAnswer);
+  const Player* cut_off = deal->GetAnsweringSide();
+  ASSERT_TRUE(deal->OnCounter());
+  StepFrame(deal.get());
+  EXPECT_EQ(deal->GetWaitState(), QMDealCommand::kWaitResult);
+  EXPECT_TRUE(deal->GetNoAgreement());
+  EXPECT_TRUE(Logged("deal result refused"));
+  const std::string refusal = cut_off == P(0) ? "67 p0 p1" : "67 p1 p0";
+  EXPECT_TRUE(InHistory(refusal)) << refusal;
+  EXPECT_FALSE(deal->IsDone()) << "the result page waits for its OK";
 }
 
 TEST_F(DealPresenterTest, DisposedMidDealNoWindowKeepsIt) {

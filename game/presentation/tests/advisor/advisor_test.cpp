@@ -37,25 +37,24 @@ TEST_F(AdvisorTest, TheLayoutBuildsItsChildrenAndItStartsEmptyAndHidden) {
 TEST_F(AdvisorTest, PlacesAndLayouts) {
   struct Case {
     const char* what;
-    std::vector<std::string> steps;  // "players N", "count", "left", "right"
+    std::vector<std::string> steps;  // "rest", "popup", "left", "right"
     TPoint place;
     bool mirrored;
   };
   const Case cases[] = {
-      {"as built: no game yet counts as fewer than 4", {}, {5, 390}, true},
-      {"two players", {"players 2", "count"}, {5, 390}, true},
+      {"as built: at rest", {}, {5, 395}, true},
+      {"at rest", {"right", "rest"}, {5, 395}, true},
       {"at the right", {"right"}, {550, 148}, false},
       {"at the left", {"right", "left"}, {50, 148}, true},
-      {"four players keep the normal layout", {"right", "players 4", "count"}, {550, 250}, false},
-      {"four players keep the mirrored layout", {"left", "players 4", "count"}, {550, 250}, true},
-      {"three players mirror again", {"right", "players 3", "count"}, {5, 390}, true},
+      {"beside the pop-up", {"left", "popup"}, {550, 395}, false},
+      {"back at rest", {"popup", "rest"}, {5, 395}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Advisor* advisor = BuildAdvisor();
     for (const std::string& step : c.steps) {
-      if (step.rfind("players ", 0) == 0) advisor->SetPlayerCount(std::stoi(step.substr(8)));
-      if (step == "count") advisor->PlaceForPlayerCount();
+      if (step == "rest") advisor->PlaceAtRest();
+      if (step == "popup") advisor->PlaceBesidePopUp();
       if (step == "left") advisor->PlaceAtLeft();
       if (step == "right") advisor->PlaceAtRight();
     }

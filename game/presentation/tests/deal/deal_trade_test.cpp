@@ -75,9 +75,9 @@ TEST_F(DealTradeTest, TheAcceptedPairIsTheOneTheComputerReceived) {
 }
 
 // The human asks the computer for $10K and counters every counter-offer
-// (asking $10K more each time) with the buttons, until the negotiation reaches its cap of exchanges and
-// ends without a result page: the screen closes with it, its side panels
-// and their buttons.
+// (asking $10K more each time) with the buttons, until the negotiation
+// reaches its cap of exchanges and ends as a refusal: the result page says
+// so, and its OK closes the screen, its side panels and their buttons.
 TEST_F(DealTradeTest, ADealEndedByTheNegotiationClosesTheScreen) {
   OpenGame({SeatKind::kRandom, SeatKind::kComputer});
   auto* deal_screen = dynamic_cast<DealInterfaceWindow*>(screen_->GetViews().deal);
@@ -100,8 +100,10 @@ TEST_F(DealTradeTest, ADealEndedByTheNegotiationClosesTheScreen) {
   };
   ASSERT_TRUE(click("btn_offer_left"));
   int counters = 0;
+  bool result_shown = false;
   for (int frame = 0; frame < 5000 && !deal->IsDone(); ++frame) {
     StepFrame(deal.get());
+    if (deal->GetWaitState() == QMDealCommand::kWaitResult && click("btn_ok_result_deal")) result_shown = true;
     if (deal->GetWaitState() != QMDealCommand::kWaitAnswer || deal->GetAnsweringSide() != P(0)) continue;
     // The counter button shows once the human has changed the table.
     if (FindShownChild(deal_screen, "btn_counter_left") == nullptr) {
@@ -111,6 +113,7 @@ TEST_F(DealTradeTest, ADealEndedByTheNegotiationClosesTheScreen) {
   }
   ASSERT_TRUE(deal->IsDone());
   EXPECT_GE(counters, 3) << "the computer countered and the human countered back";
+  EXPECT_TRUE(result_shown);
   EXPECT_TRUE(deal->GetNoAgreement());
   EXPECT_FALSE(deal_screen->IsOpen());
   EXPECT_FALSE(deal_screen->IsShown());

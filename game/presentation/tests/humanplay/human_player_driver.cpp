@@ -555,17 +555,7 @@ int HumanPlayerDriver::LimitOf(const QMAuctionCommand* auction) const {
 bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   Player* player = SeatPlayer();
   if (player == nullptr) return true;
-  if (auction->GetPostNumber() != auction_) {
-    auction_ = auction->GetPostNumber();
-    opening_given_ = false;
-    started_pressed_ = false;
-    price_seen_ = -1;
-    asked_ahead_ = -1;
-    bidding_before_ = false;
-    // The runner opens the auction at its first step: the intents start
-    // afresh (no draw).
-    policy_->OnAuctionOpened(*auction);
-  }
+  FollowAuction(*auction);
   const int state = auction->GetWaitState();
   const bool opener = auction->GetCurrentPlayer() == player;
   asked_ahead_ = -1;
@@ -589,12 +579,6 @@ bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
       return true;
     }
     if (!ClickWindow("btn_start")) Fail("the opening bid cannot be started");
-    return true;
-  }
-  if (state == QMAuctionCommand::kWaitStart && !opener) {
-    // A computer opener's bid waits for a human's start.
-    if (!IsShown("btn_start")) return true;
-    if (!started_pressed_) started_pressed_ = ClickWindow("btn_start");
     return true;
   }
   if (state == QMAuctionCommand::kWaitWinPopup) {
@@ -623,6 +607,19 @@ bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   return true;
 }
 
+void HumanPlayerDriver::FollowAuction(const QMAuctionCommand& auction) {
+  if (auction.GetPostNumber() == auction_) return;
+  auction_ = auction.GetPostNumber();
+  opening_given_ = false;
+  price_seen_ = -1;
+  asked_ahead_ = -1;
+  bidding_before_ = false;
+  before_bidding_ = true;
+  // The runner opens the auction at its first step: the intents start
+  // afresh (no draw).
+  policy_->OnAuctionOpened(auction);
+}
+
 bool HumanPlayerDriver::BiddingBeganThisFrame(const QMAuctionCommand& auction) {
   if (!before_bidding_ || auction.GetWaitState() != QMAuctionCommand::kWaitBidding) return false;
   const AuctionRunner* runner = RunnerOf(&auction);
@@ -637,6 +634,14 @@ bool HumanPlayerDriver::BiddingBeganThisFrame(const QMAuctionCommand& auction) {
 }
 
 void HumanPlayerDriver::AfterFrame() {
+  if (auction_ == kNoCommand) {
+    // A computer opens its auction and starts the bidding in one frame:
+    // the seat is asked in that frame's step already.
+    for (Command* command : controller_->GetPendingCommands()) {
+      const auto* opened = dynamic_cast<const QMAuctionCommand*>(command);
+      if (opened != nullptr && command->GetPhase() == kPhaseUpdate) FollowAuction(*opened);
+    }
+  }
   if (auction_ == kNoCommand) return;
   auto* auction = dynamic_cast<QMAuctionCommand*>(FindPending(auction_));
   if (auction == nullptr) {

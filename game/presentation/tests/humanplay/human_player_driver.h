@@ -113,6 +113,8 @@ class HumanPlayerDriver {
   int LimitOf(const QMAuctionCommand* auction) const;
   // After a frame that opened the bidding: sets what the book held before
   // it, as the frames while bidding do.
+  // A new auction: what the seat saw of the last one is forgotten.
+  void FollowAuction(const QMAuctionCommand& auction);
   bool BiddingBeganThisFrame(const QMAuctionCommand& auction);
 
   TWindowManager* manager_;
@@ -146,7 +148,6 @@ class HumanPlayerDriver {
   // The auction being followed.
   uint64_t auction_ = kNoCommand;
   bool opening_given_ = false;
-  bool started_pressed_ = false;
   // What the book looked like before the frame, and whether the policy was
   // asked ahead for the price the seat is about to be asked.
   bool bidding_before_ = false;

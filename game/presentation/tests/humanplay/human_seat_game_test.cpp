@@ -6,7 +6,8 @@
 // (less the log lines, the clocks and the achievements) are then the
 // simulator's for `--policies random,ai,ai,ai --max-turns T`, replaying the
 // screen's clock (the outcomes whose odds depend on game time then fall the
-// same in the longer screen game).
+// same in the longer screen game). The game log has a line for every change
+// of a district's owner.
 //
 // Each seed's game is played to its end, each seed a test of its own so
 // that CTest's shares run them side by side; the sanitized build cuts them
@@ -35,6 +36,7 @@
 #include "game/ai/random_choice_policy.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/tests/humanplay/human_player_driver.h"
+#include "game/presentation/tests/humanplay/owner_changes.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
 #include "game/presentation/tests/humanplay/silent_build_panel.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
@@ -126,11 +128,14 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   constexpr int kIdleLimit = 6000;
   int idle = 0;
   size_t recorded = 0;
+  OwnerChanges owners;
+  owners.Observe(*controller->GetModel());
   while (controller->GetRunState() == kRunRunning && idle < kIdleLimit && player.GetFault().empty() &&
          (setup.max_turns == 0 || controller->GetHistory().size() < capped_commands)) {
     player.BeforeFrame();
     PlayFrame();
     player.AfterFrame();
+    owners.Observe(*controller->GetModel());
     idle = controller->GetHistory().size() == recorded ? idle + 1 : 0;
     recorded = controller->GetHistory().size();
   }
@@ -140,6 +145,9 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
                               << "; achievement shown " << screen->GetBoundWindow("achievement_popup")->IsShown()
                               << ", advisor shown " << screen->GetAdvisor()->IsShown() << ", game time "
                               << controller->GetModel()->GetData()->game_timer();
+  // The log tells every change of owner.
+  EXPECT_GT(owners.Count(), 0u);
+  for (const std::string& fault : owners.Unlogged(*controller->GetModel())) ADD_FAILURE() << "not logged: " << fault;
   // The windows the seat answered on in the whole game.
   if (setup.max_turns == 0 && seed_text == nullptr) {
     for (const char* answer : GetParam().answers) {

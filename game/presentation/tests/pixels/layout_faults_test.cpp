@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/windows/tests/support/layout_faults.h"
+#include "engine/windows/text.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
+#include "game/base/kestrane_button.h"
 #include "game/base/local_text.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
@@ -47,7 +49,7 @@ class LayoutFaultsTest : public GameLayoutPixels {
     }
     InstallComputerPlayers();
     SimulationSetup setup;
-    setup.seats = {SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom, SeatKind::kRandom};
+    setup.seats.assign(static_cast<size_t>(seat_count_), SeatKind::kRandom);
     KestraneGame::Instance()->GetController()->SetModel(MakeSimulatedGame(setup), false);
     // As the program runs: the layout's labels are string-table keys.
     manager_->SetTranslateLabels(true);
@@ -55,18 +57,26 @@ class LayoutFaultsTest : public GameLayoutPixels {
     screen_ = dynamic_cast<GameWindow*>(modal_->FindChild("KestraneGameWindow", -1));
     ASSERT_NE(screen_, nullptr);
     screen_->AttachController();
-    for (int seat = 0; seat < 4; ++seat) {
+    for (int seat = 0; seat < seat_count_; ++seat) {
       Player* player = Model()->GetPlayer(seat);
       player->GetData()->set_name(seat == 1 ? kLongName : kWideName);
       player->SetMoney(kLargeSum);
-      for (int id = seat; id < 22; id += 4) {
+      for (int id = seat; id < 22; id += seat_count_) {
         District* district = Model()->GetDistrictById(id);
         player->AddDistrict(district);
         district->SetOwner(player);
       }
     }
     screen_->BindPlayerPanels();
-    for (int seat = 0; seat < 4; ++seat) screen_->GetPlayerPanel(seat)->Refresh();
+    for (int seat = 0; seat < 4; ++seat) {
+      // As the game shows them: a panel for each player, the last throw
+      // under it.
+      PlayerView2Interface* panel = screen_->GetPlayerPanel(seat);
+      panel->ShowPanel(seat < seat_count_);
+      if (seat >= seat_count_) continue;
+      panel->Refresh();
+      panel->ShowDiceValues(6, 6);
+    }
     if (TWindow* bar = screen_->GetBoundWindow("actionbarview")) bar->Show();
   }
 
@@ -89,6 +99,7 @@ class LayoutFaultsTest : public GameLayoutPixels {
 
   TModalWindow* modal_ = nullptr;
   GameWindow* screen_ = nullptr;
+  int seat_count_ = 4;
 };
 
 TEST_F(LayoutFaultsTest, ThePanelsAndTheActionBar) { ExpectNoFaults("panels"); }
@@ -143,7 +154,7 @@ TEST_F(LayoutFaultsTest, TheAuctionWithItsDistrictCardAndItsPopUps) {
   // The advisor counts down at its place.
   auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
   ASSERT_NE(advisor, nullptr);
-  advisor->PlaceForPlayerCount();
+  advisor->PlaceAtRest();
   advisor->SetPortrait(Advisor::kPortraitCount3);
   advisor->AddMessage("ui.auction.count3");
   advisor->Show();
@@ -175,6 +186,137 @@ TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {
   deal->UpdateArrows();
   ExpectNoFaults("deal result");
 }
+
+// A typed amount reads "$0.01M", not "$    0.01 M": the dollar sign stands
+// against the millions' digits and the "M" against the thousands', however
+// many there are, in the bid pop-up and on the deal's sides.
+TEST_F(LayoutFaultsTest, TheUnitsStandAgainstTheDigits) {
+  // The pixels between the glyphs of the first text and the second's.
+  const auto gap = [this](const char* first_name, const char* second_name) {
+    const auto* first = dynamic_cast<TText*>(modal_->FindChild(first_name, -1));
+    const auto* second = dynamic_cast<TText*>(modal_->FindChild(second_name, -1));
+    if (first == nullptr || second == nullptr) return -1000;
+    return (second->GetScreenRect().left + second->GetTextBounds().left) -
+           (first->GetScreenRect().left + first->GetTextBounds().right);
+  };
+  const auto expect_close = [&gap](const char* first_name, const char* second_name, int amount) {
+    const int between = gap(first_name, second_name);
+    EXPECT_GE(between, 0) << first_name << " " << amount;
+    EXPECT_LE(between, 4) << first_name << " " << amount;
+  };
+  AuctionDialogInterface* auction = Views().auction;
+  const int humans[4] = {0, 0, 0, 0};
+  auction->Open(humans, 0);
+  for (const int amount : {TypedBid::kMinimum, 9990, 999990}) {
+    auction->OpenBidPopupAt(amount);
+    DrawFrame();
+    expect_close("bidpopup_unit", "bidpopup_valueM", amount);
+    expect_close("bidpopup_valueK", "bidpopup_unitM", amount);
+    auction->CloseBidPopup();
+  }
+  auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
+  ASSERT_NE(deal, nullptr);
+  deal->SetPlayers(Model()->GetPlayer(0), Model()->GetPlayer(1));
+  deal->Open(false);
+  DrawFrame();
+  expect_close("cash_dollar", "cash_million_text", 0);
+  expect_close("cash_thousands_text", "cash_unit", 0);
+}
+
+// The deal's picker has room for the districts' numbers only: each icon's
+// hint names its district.
+TEST_F(LayoutFaultsTest, TheDealsPickerNamesItsDistricts) {
+  auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
+  ASSERT_NE(deal, nullptr);
+  for (int id = 0; id < 22; ++id) {
+    const std::string name = "ico_pop_card_" + std::to_string(id);
+    const auto* icon = dynamic_cast<KestraneButton*>(deal->FindChild(name.c_str(), -1));
+    ASSERT_NE(icon, nullptr) << name;
+    EXPECT_EQ(std::string(icon->GetTooltipKey().CStr()), Model()->GetDistrictById(id)->GetNameKey()) << name;
+  }
+}
+
+// The advisor at its places for two, three and four players, with a hint
+// of three lines, over the windows it shares the screen with.
+class AdvisorLayoutTest : public LayoutFaultsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  AdvisorLayoutTest() { seat_count_ = GetParam(); }
+
+  Advisor* ShowAdvisor(const char* key) {
+    auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
+    if (advisor == nullptr) return nullptr;
+    advisor->ClearMessages();
+    advisor->SetEnabled(true);
+    advisor->AddMessage(key);
+    advisor->Show();
+    return advisor;
+  }
+};
+
+TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
+  GameViews& views = Views();
+  ASSERT_NE(ShowAdvisor("quickhint.planning"), nullptr);
+  screen_->GetAdvisor()->PlaceAtRest();
+  // Every action of the bar at once.
+  if (TWindow* bar = screen_->GetBoundWindow("actionbarview")) {
+    for (TWindow* button : bar->GetChildren()) {
+      if (std::string(button->GetName().CStr()).rfind("Btn_ActionBar_", 0) == 0) button->Show();
+    }
+  }
+  ExpectNoFaults("panels");
+  screen_->ShowPlayerTurnText();
+  ExpectNoFaults("turn banner");
+  screen_->HidePlayerTurnText();
+  views.mortgage->SetPlayerMoney(-kLargeSum);
+  views.mortgage->SetValue(kLargeSum);
+  views.mortgage->Show();
+  ExpectNoFaults("mortgage");
+  views.mortgage->Hide();
+  views.resign_dialog->Show();
+  ExpectNoFaults("resign");
+  views.resign_dialog->Hide();
+  {
+    BuyView buy;
+    buy.SetPriceText(kLargeSum);
+    buy.Show(21, true, true);
+    screen_->GetAdvisor()->PlaceBesidePopUp();
+    Views().district_card->SetPosition(buy.GetCardPosition());
+    Views().district_card->SetDistrict(Priciest());
+    ExpectNoFaults("buy");
+    buy.Hide();
+  }
+  {
+    RentView rent(Model());
+    for (int seat = 0; seat < seat_count_; ++seat) rent.AddPlayer(Model()->GetPlayer(seat));
+    rent.Show(21, true, true, true);
+    ExpectNoFaults("rent");
+    rent.Show(21, false, false, false);
+    rent.Hide();
+  }
+  Views().district_card->Hide();
+  screen_->GetAdvisor()->PlaceAtRest();
+  // The auction's countdown at the advisor's place.
+  AuctionDialogInterface* auction = Views().auction;
+  int kinds[4];
+  for (int slot = 0; slot < 4; ++slot) {
+    kinds[slot] = slot < seat_count_ ? AuctionDialogInterface::kSlotHuman : AuctionDialogInterface::kSlotEmpty;
+  }
+  auction->Open(kinds, 0);
+  auction->ShowAuctionAmount(Priciest());
+  auction->StartBidding(kLargeSum);
+  Views().district_card->SetPosition(auction->GetCardPosition());
+  Views().district_card->ShowTabs(DistrictCardInterface::kAllTabs, true);
+  Views().district_card->SetDistrict(Priciest());
+  ShowAdvisor("ui.auction.count3");
+  ExpectNoFaults("auction countdown");
+  auction->End();
+  Views().district_card->Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerCounts, AdvisorLayoutTest, ::testing::Values(2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Players";
+                         });
 
 TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
   GameViews& views = Views();
