@@ -72,7 +72,8 @@ bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
       protected_path_ = path;
       return Fail(error, "cannot read " + path);
     }
-    damaged = !data_->ParseFromString(bytes);
+    // Every file Save writes holds something: an empty one was cut short.
+    damaged = bytes.empty() || !data_->ParseFromString(bytes);
   }
   if (damaged) {
     data_->Clear();
@@ -116,6 +117,9 @@ bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
   if (!protected_path_.empty() && protected_path_ == path) {
     return Fail(error, "refusing to overwrite " + path + ", which could not be read");
   }
+  // Present even at its default, so that no file of profiles is empty
+  // (Load takes an empty one for a damaged file).
+  data_->set_last_uid(data_->last_uid());
   std::string binary;
   if (!data_->SerializeToString(&binary)) return Fail(error, "cannot encode the profiles");
   std::string text;
