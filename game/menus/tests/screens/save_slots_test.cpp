@@ -37,6 +37,11 @@ class SaveSlotsTest : public MenuScreensTest {
   bool ModalOpen(const char* name) {
     return manager_->GetTopModal() && manager_->GetTopModal()->GetName() == TString(name);
   }
+  // The running game reaches a checkpoint: the quick-save file holds it.
+  void Checkpoint() {
+    QMGameController* controller = KestraneGame::Instance()->GetController();
+    ASSERT_TRUE(controller->GetCheckpointFile().Write(UserFile(kQuickSaveFile), controller->GetModel()));
+  }
 };
 
 TEST_F(SaveSlotsTest, RowsListPlayersTimesAndTheEmptySlotsInBothScreens) {
@@ -116,7 +121,7 @@ TEST_F(SaveSlotsTest, AGameFromSlotThreeIsSavedBackAndLeaves) {
   auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
   SaveSlot(3, game.get());
   ASSERT_TRUE(KestraneGame::Instance()->LoadGame(3));
-  ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), KestraneGame::Instance()->GetController()->GetModel()));
+  Checkpoint();
   const std::string quick = ReadFile(kQuickSaveFile);
 
   OpenSaveDialog();
@@ -128,7 +133,7 @@ TEST_F(SaveSlotsTest, AGameFromSlotThreeIsSavedBackAndLeaves) {
 
 TEST_F(SaveSlotsTest, ANewGameIsSavedIntoTheChosenSlotAndPlaysOn) {
   KestraneGame::Instance()->GetController()->SetModel(MakeGame({SeatKind::kRandom, SeatKind::kComputer}), false);
-  ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), KestraneGame::Instance()->GetController()->GetModel()));
+  Checkpoint();
   OpenSaveDialog();
   EXPECT_TRUE(ModalOpen("SaveGameDlg")) << "the slots wait for a choice";
   const int played = Played(SaveMenu::kSavedSound);
@@ -142,7 +147,7 @@ TEST_F(SaveSlotsTest, ANewGameIsSavedIntoTheChosenSlotAndPlaysOn) {
 
 TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
   KestraneGame::Instance()->GetController()->SetModel(MakeGame({SeatKind::kRandom, SeatKind::kComputer}), false);
-  // No quick-save file: nothing can be saved, the dialog says so, and
+  // No checkpoint yet: nothing can be saved, the dialog says so, and
   // nothing sounds as if it had been.
   TWindow* save = OpenSaveDialog();
   EXPECT_FALSE(Shown(save, "save.problem"));
@@ -158,12 +163,14 @@ TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
   EXPECT_NE(LogText().find("ERROR: the game could not be saved"), std::string::npos);
   EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
 
-  // A game from a slot whose quick-save is missing is not left either.
+  // A game from a slot without a checkpoint yet is not left either, even
+  // with a quick-save file there (another copy of the program's).
   auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
   SaveSlot(4, game.get());
   ASSERT_TRUE(KestraneGame::Instance()->LoadGame(4));
   const std::string before = ReadFile("SAVE_04");
-  std::remove(UserFile(kQuickSaveFile).c_str());
+  auto other = MakeGame({SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}, 9);
+  ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), other.get()));
   app_->SetGameSaved(false);
   save = OpenSaveDialog();
   EXPECT_FALSE(app_->IsGameSaved());
