@@ -219,6 +219,12 @@ bool KestraneGame::SaveProfiles() {
   return !path.empty() && profiles_.Save(path);
 }
 
+bool KestraneGame::SaveGameResults(GameModel* model) {
+  if (model) profiles_.UpdateFromGame(model);
+  results_saved_ = SaveProfiles();
+  return results_saved_;
+}
+
 bool KestraneGame::LoadProfiles() {
   const std::string path = UserFilePath(kProfilesFile);
   if (path.empty()) {

@@ -101,6 +101,10 @@ class KestraneGame {
   std::unique_ptr<GameModel> ReadSlotGame(int slot) const;
   bool SaveProfiles();
   bool LoadProfiles();
+  // At a game's end: the profiles take the game's results and are saved;
+  // false when they could not be, which the results screen then says.
+  bool SaveGameResults(GameModel* model);
+  bool AreGameResultsSaved() const { return results_saved_; }
   // Where a load in this run set a damaged profiles file aside; empty when
   // none was.
   const std::string& GetProfilesSetAside() const { return profiles_set_aside_; }
@@ -133,4 +137,5 @@ class KestraneGame {
   int current_slot_ = 0;
   AchievementManager achievements_;
   std::string profiles_set_aside_;
+  bool results_saved_ = true;
 };
