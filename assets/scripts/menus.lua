@@ -462,9 +462,9 @@ local function ResultsScreen()
     AchievementWindow())
 end
 
-local function ConfirmScreen(name, mode, title, acceptCaption, onAccept, onCancel)
+local function ConfirmScreen(name, mode, title, acceptCaption, onAccept, onCancel, extra)
   return Build(LoadSaveConfirmMenu, { name = name, mode = mode, x = 0, y = 0, w = 800, h = 600 },
-    ConfirmContents(title, acceptCaption, onAccept, onCancel))
+    ConfirmContents(title, acceptCaption, onAccept, onCancel), extra or {})
 end
 
 MakeDialog {
@@ -487,6 +487,7 @@ MakeDialog {
     end, function() OnLoadConfirmCancel() end),
     -- Built after the load confirmation: the delete handlers act on it.
     ConfirmScreen("loaddeleteconfirmmenu", 2, "menu.confirm.delete.title", "menu.confirm.delete",
-                  function() OnLoadDeleteAccept() end, function() OnLoadDeleteConfirmCancel() end),
+                  function() OnLoadDeleteAccept() end, function() OnLoadDeleteConfirmCancel() end,
+                  MenuText("confirm.slot", "", 100, 440, 600, 50, 17)),
   },
 }

@@ -87,6 +87,7 @@ KestraneGame::SlotState KestraneGame::GetSlotState(int slot) const {
 
 bool KestraneGame::LoadGame(int slot) {
   controller_->Quit();
+  achievements_.Clear();
   current_slot_ = slot;
   const std::string path = SlotPath(slot);
   // Without a path the controller would set up an empty new game instead.
@@ -179,6 +180,7 @@ bool KestraneGame::SaveGame(int slot, SaveReport* report) {
 bool KestraneGame::RestartGame() {
   current_slot_ = kNewGameSlot;
   controller_->Restart();
+  achievements_.Clear();
   // The seats copy the ended game's; seats of one profile each hold only
   // their own share of its career, the profile the whole.
   if (GameModel* model = controller_->GetModel()) MergeProfiles(model);

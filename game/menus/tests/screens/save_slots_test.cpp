@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/foundation/game_random.h"
 #include "engine/render/markup.h"
@@ -179,14 +180,18 @@ TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
   EXPECT_EQ(ReadFile("SAVE_04"), before);
 }
 
-TEST_F(SaveSlotsTest, DeletingRemovesTheSlotFileButKeepsItsDump) {
+// The dump goes with its slot: left, it would show a game no longer there.
+TEST_F(SaveSlotsTest, DeletingRemovesTheSlotFileAndItsDump) {
   auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
   SaveSlot(2, game.get());
   WriteFile("SAVE_02.txt", "dump");
+  SaveSlot(3, game.get());
+  WriteFile("SAVE_03.txt", "dump");
   OpenSaveDialog();
   EXPECT_EQ(Eval("OnSaveMenuButtonDelete(1)"), "true");
   EXPECT_FALSE(FileExists("SAVE_02"));
-  EXPECT_EQ(ReadFile("SAVE_02.txt"), "dump");
+  EXPECT_FALSE(FileExists("SAVE_02.txt"));
+  EXPECT_TRUE(FileExists("SAVE_03.txt")) << "another slot's";
   EXPECT_EQ(Eval("OnSaveMenuButtonDelete(1)"), "true") << "an empty slot";
   EXPECT_FALSE(FileExists("SAVE_02"));
 }
@@ -267,6 +272,29 @@ TEST_F(ConfirmTest, DeleteActsOnTheDeleteConfirmationWhicheverScreenWasBuiltLast
   Run("OnLoadDeleteAccept()");
   EXPECT_FALSE(FileExists("SAVE_04"));
   EXPECT_TRUE(FileExists("SAVE_01")) << "not the slot of the screen built last";
+}
+
+// The delete confirmation names the slot it deletes; a damaged save, which
+// has no panels to show, is said to be one.
+TEST_F(ConfirmTest, TheDeleteConfirmationNamesTheSlot) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(2, game.get());
+  WriteFile("SAVE_04", "cut sh");
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  const std::pair<int, std::string> cases[] = {
+      {2, Text("menu.confirm.delete.slot", "2")},
+      {4, Text("menu.confirm.delete.damaged", "4")},
+  };
+  for (const auto& [slot, line] : cases) {
+    Run("OnLoadMenuButtonDelete(" + std::to_string(slot - 1) + ")");
+    MenuWindow* confirm = root->GetLoadDeleteConfirmMenu();
+    ASSERT_TRUE(confirm->IsShown()) << slot;
+    EXPECT_EQ(Label(confirm, "confirm.slot"), line) << slot;
+    EXPECT_EQ(Shown(confirm, "playername_1"), slot == 2) << slot;
+    Run("OnLoadDeleteAccept()");
+    EXPECT_FALSE(FileExists(KestraneGame::GetSaveFileName(slot))) << slot;
+  }
 }
 
 TEST_F(ConfirmTest, TheOverwriteModeReadsItsOwnModelAndNamesThePreviousSlot) {

@@ -528,6 +528,38 @@ TEST_F(KestraneGameTest, ASaveReportsWhatItWrote) {
   EXPECT_FALSE(report.problem.empty());
 }
 
+// A game's notifications of achievements go with the game: the next one,
+// loaded or a rematch, starts with none (the one shown too, whose late
+// closing then leaves the new game's alone).
+TEST_F(KestraneGameTest, TheNextGameDropsTheAchievementsQueuedInTheLastOne) {
+  SaveGameFile("SAVE_01");
+  SaveGameFile("SAVE_02", 9);
+  KestraneGame* game = KestraneGame::Instance();
+  AchievementManager& achievements = game->GetAchievementManager();
+  const auto unlock = [&](int seat, int id) {
+    achievements.Unlock(game->GetController()->GetModel()->GetPlayer(seat), id);
+  };
+  const std::pair<const char*, std::function<bool()>> next_games[] = {
+      {"a load", [&] { return game->LoadGame(2); }},
+      {"a rematch", [&] { return game->RestartGame(); }},
+  };
+  for (const auto& [name, next_game] : next_games) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(game->LoadGame(1));
+    unlock(0, 4);
+    unlock(2, 5);
+    ASSERT_TRUE(achievements.NotifyNext());
+    ASSERT_EQ(achievements.GetQueue().size(), 2u);
+    ASSERT_TRUE(next_game());
+    EXPECT_TRUE(achievements.GetQueue().empty());
+    EXPECT_EQ(achievements.GetCurrent(), nullptr);
+    unlock(0, 7);
+    achievements.Done();
+    ASSERT_EQ(achievements.GetQueue().size(), 1u);
+    EXPECT_EQ(achievements.GetQueue().front().achievement_id, 7);
+  }
+}
+
 // Without a user folder nothing opens and nothing is written.
 TEST_F(KestraneGameTest, WithoutAUserFolderNothingOpensOrIsWritten) {
   SaveGameFile("SAVE_01");
