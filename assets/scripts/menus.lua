@@ -146,9 +146,7 @@ local function PlayerProfileScreen()
     MenuButton("btn.choosetoken", "menu.profile.token", 130, 310, function() OnPlayerProfileBtnChooseToken() end),
     MenuButton("btn.reset", "menu.profile.reset", 130, 360, function() OnPlayerProfileBtnReset() end),
     MenuButton("btn.delete", "menu.profile.delete", 130, 410, function() OnPlayerProfileBtnDelete() end),
-    MenuButton("1_accept_btn", "menu.profile.accept", 430, 410, function()
-      if not PlayerCheckNameDuplicated() then OnPlayerProfileBtnAccept() end
-    end),
+    MenuButton("1_accept_btn", "menu.profile.accept", 430, 410, function() OnPlayerProfileBtnAccept() end),
     Build(Window, { name = "favored_token_popup", x = 130, y = 250, w = 290, h = 60 },
       Bitmap { name = "dropdown", x = 0, y = 0, image = "ui/menu/dropdown" },
       TokenButtons("token_choice_%d", 6, 8, function(t) OnPlayerProfileBtnToken(t, true) end)))
@@ -156,6 +154,8 @@ local function PlayerProfileScreen()
     existingPanel,
     newPanel,
     Bitmap { name = "mover_icon", x = 640, y = 16, image = "menu/ico_lplayericon_d" },
+    -- Why Accept did not go on.
+    MenuText("profile_problem", "", 60, 458, 680, 52, 15),
     MenuButton("btn.cancel", "menu.profile.cancel", 600, 520, function() OnPlayerProfileBtnCancel() end))
 end
 
@@ -372,6 +372,8 @@ local function ComputerProfileScreen()
     },
     Bitmap { name = "mover_icon", x = 640, y = 40, image = "menu/ico_lplayericon_d" },
     MenuButton("btn.choosetoken", "menu.cpu.token", 592, 110, function() OnComputerProfileBtnChooseToken() end),
+    -- Why Accept did not go on; before the combos, whose open lists draw over it.
+    MenuText("profile_problem", "", 40, 470, 720, 60, 15),
     TraitRows(),
     combos,
     MenuText("profile_stats", "", 560, 200, 230, 180, 14, 0, MenuPlain),
@@ -381,9 +383,7 @@ local function ComputerProfileScreen()
       graphics = { "interface/button_up", "interface/button_up", "interface/button_up" },
       MenuText("label", "menu.cpu.accept", 0, 0, 160, 40, 16, kHAlignCenter + kVAlignCenter, MenuPlain),
     },
-    MenuButton("accept_btn", "menu.cpu.accept", 40, 540, function()
-      if not ComputerCheckNameDuplicated() then OnComputerProfileBtnAccept() end
-    end),
+    MenuButton("accept_btn", "menu.cpu.accept", 40, 540, function() OnComputerProfileBtnAccept() end),
     MenuButton("cancel_btn", "menu.cpu.cancel", 220, 540, function() OnComputerProfileBtnReturn(true) end),
     MenuButton("return_btn", "menu.cpu.return", 220, 540, function() OnComputerProfileBtnReturn(false) end),
     MenuButton("delete_btn", "menu.cpu.delete", 420, 540, function() OnComputerProfileBtnDelete() end),
@@ -452,8 +452,10 @@ local function ResultsScreen()
     MenuText("biggest.rent", "", 40, 448, 340, 24, 15, kVAlignCenter),
     MenuText("biggest.investor", "", 420, 420, 340, 24, 15, kVAlignCenter),
     MenuText("biggest.profitable", "", 420, 448, 220, 24, 15, kVAlignCenter),
-    MenuText("txt.hiscore.notstored", "result.hiscore.notstored", 40, 480, 720, 24, 15),
+    -- The two notices may show together: one line each above the buttons.
+    MenuText("txt.hiscore.notstored", "result.hiscore.notstored", 40, 474, 720, 22, 15),
     Bitmap { name = "biggest.profitable.img", x = 650, y = 451, image = "menu/ico_brown" },
+    MenuText("results.notice", "", 40, 496, 720, 22, 15),
     MenuButton("btn.done", "menu.results.done", 140, 520, function() OnDone() end),
     MenuButton("btn.rematch", "menu.results.rematch", 320, 520, function()
       if OnRematch() then StartGame() end
@@ -462,9 +464,9 @@ local function ResultsScreen()
     AchievementWindow())
 end
 
-local function ConfirmScreen(name, mode, title, acceptCaption, onAccept, onCancel)
+local function ConfirmScreen(name, mode, title, acceptCaption, onAccept, onCancel, extra)
   return Build(LoadSaveConfirmMenu, { name = name, mode = mode, x = 0, y = 0, w = 800, h = 600 },
-    ConfirmContents(title, acceptCaption, onAccept, onCancel))
+    ConfirmContents(title, acceptCaption, onAccept, onCancel), extra or {})
 end
 
 MakeDialog {
@@ -487,6 +489,7 @@ MakeDialog {
     end, function() OnLoadConfirmCancel() end),
     -- Built after the load confirmation: the delete handlers act on it.
     ConfirmScreen("loaddeleteconfirmmenu", 2, "menu.confirm.delete.title", "menu.confirm.delete",
-                  function() OnLoadDeleteAccept() end, function() OnLoadDeleteConfirmCancel() end),
+                  function() OnLoadDeleteAccept() end, function() OnLoadDeleteConfirmCancel() end,
+                  MenuText("confirm.slot", "", 100, 440, 600, 50, 17)),
   },
 }

@@ -25,7 +25,8 @@ class AppServices {
   // The slot chosen in the load and save menus, 1 to 5; 0 before a choice.
   virtual int GetCurrentSaveSlot() const = 0;
   virtual void SetCurrentSaveSlot(int slot) = 0;
-  // A game was just saved: the main menu says so once and clears it.
+  // A game was just saved: the main menu says so once and clears it; the
+  // game screen clears it when play goes on.
   virtual bool IsGameSaved() const = 0;
   virtual void SetGameSaved(bool saved) = 0;
   // The high-score table shown and written: 0 and 1 the game modes, 2 and 3

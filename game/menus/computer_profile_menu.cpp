@@ -141,6 +141,8 @@ std::string ComputerProfileMenu::TypedName() {
 
 void ComputerProfileMenu::Show() {
   MenuWindow::Show();
+  unsaved_said_ = false;
+  ShowProfileProblem(this, TString());
   PlayerData* data = profile_.Data();
   AI* ai = ProfileAI();
   const bool is_new = mode_ == kNewProfile;
@@ -299,10 +301,19 @@ void ComputerProfileMenu::OnAccept() {
   const std::string name = TypedName();
   // The button hides while the name is empty, but a script may call this
   // at any time: the set-up finds profiles by name, which must be unique.
-  if (!data || !IsEditable() || name.empty() || IsNameDuplicated()) return;
+  if (!data || !IsEditable() || name.empty()) return;
+  const TString name_problem = NameProblem(name, GetProfile());
+  ShowProfileProblem(this, name_problem);
+  if (!name_problem.IsEmpty()) return;
   data->set_name(name);
   data->set_setup_name(name);
-  KestraneGame::Instance()->SaveProfiles();
+  // Said once, here: Accept again goes on with a profile that lasts until
+  // the program ends.
+  if (!KestraneGame::Instance()->SaveProfiles() && !unsaved_said_) {
+    unsaved_said_ = true;
+    ShowProfileProblem(this, LocalText("menu.profile.notsaved"));
+    return;
+  }
   MenuRoot* root = GetMenuRoot();
   if (auto* setup = root ? dynamic_cast<ProfileHandOver*>(root->GetSetupMenu()) : nullptr) {
     setup->SetPendingProfileName(mode_ == kNewProfile ? name : std::string());

@@ -11,8 +11,10 @@
 // the profiles and replaces every Profile object); without it, or without
 // its AI, the handlers do nothing. A new profile that is left other than by
 // accept is removed, so no nameless profile is ever saved; accept refuses
-// an empty name, the prompt and another profile's name (letter case aside).
-// It always ends on the set-up screen, leaving word there (ProfileHandOver).
+// an empty name, the prompt and another profile's name (letter case aside)
+// and says why on its line "profile_problem"; so it says once that the
+// profiles could not be saved (accept again goes on). It always ends on
+// the set-up screen, leaving word there (ProfileHandOver).
 #include <cstdint>
 #include <string>
 
@@ -92,5 +94,7 @@ class ComputerProfileMenu : public MenuWindow, public ProfileEditor {
   StrategyDropDown* open_combo_ = nullptr;
   EditedProfile profile_;
   int mode_ = kNewProfile;
+  // Accept has said that the profiles could not be saved.
+  bool unsaved_said_ = false;
   TScriptBindings bindings_;
 };

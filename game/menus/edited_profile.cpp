@@ -1,5 +1,6 @@
 #include "game/menus/edited_profile.h"
 
+#include "engine/windows/text.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/player_profile_menu.h"
 #include "game/presentation/kestrane_game.h"
@@ -40,15 +41,37 @@ void ResetCareerStats(PlayerData* data) {
   stats->set_total_salary(0);
 }
 
-bool IsNameTakenByAnother(const std::string& name, const Profile* own) {
-  const std::string upper = UpperCaseName(name);
-  // The set-up lists end in an entry of this name that makes a new profile:
-  // a profile of that name could never be chosen.
-  if (upper == UpperCaseName(LocalText("player.new").CStr())) return true;
+namespace {
+
+// The set-up lists end in an entry of this name that makes a new profile:
+// a profile of that name could never be chosen.
+bool IsNewProfileEntryName(const std::string& upper) { return upper == UpperCaseName(LocalText("player.new").CStr()); }
+
+bool IsAnotherProfilesName(const std::string& upper, const Profile* own) {
   for (const auto& profile : KestraneGame::Instance()->GetProfiles().GetProfiles()) {
     if (profile.get() != own && profile->GetPlayer() && profile->GetPlayer()->GetUpperCaseName() == upper) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool IsNameTakenByAnother(const std::string& name, const Profile* own) {
+  const std::string upper = UpperCaseName(name);
+  return IsNewProfileEntryName(upper) || IsAnotherProfilesName(upper, own);
+}
+
+TString NameProblem(const std::string& name, const Profile* own) {
+  const std::string upper = UpperCaseName(name);
+  if (IsNewProfileEntryName(upper)) return LocalText("menu.profile.namereserved", LocalText("player.new"));
+  if (IsAnotherProfilesName(upper, own)) return LocalText("menu.profile.nametaken");
+  return TString();
+}
+
+void ShowProfileProblem(TWindow* editor, const TString& text) {
+  TText* line = menus::MenuChild<TText>(editor, "profile_problem");
+  if (!text.IsEmpty()) menus::SetText(line, text);
+  menus::SetShown(line, !text.IsEmpty());
 }
 
 const TString& NamePrompt() {

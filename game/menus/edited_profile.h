@@ -1,7 +1,8 @@
 #pragma once
 // What the two profile editors share: the profile shown, kept by uid and
 // found again at each use (reloading the profiles replaces every Profile
-// object), the reset of its career and the duplicate-name test.
+// object), the reset of its career, the duplicate-name test and the line
+// that tells why Accept did not go on.
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 class PlayerData;
 class Profile;
+class TWindow;
 
 class EditedProfile {
  public:
@@ -31,6 +33,12 @@ void ResetCareerStats(PlayerData* data);
 // it is the profile lists' new-profile entry ("player.new"), letter case
 // aside.
 bool IsNameTakenByAnother(const std::string& name, const Profile* own);
+// Why the name cannot be own's, as the editors say it: the new-profile
+// entry's name or another profile's; empty when it can.
+TString NameProblem(const std::string& name, const Profile* own);
+// An editor's problem line ("profile_problem") says the text, or hides
+// for an empty one.
+void ShowProfileProblem(TWindow* editor, const TString& text);
 // The name field's prompt ("enternameprompt"), read once for the rest of
 // the program; a field still showing it holds no name.
 const TString& NamePrompt();

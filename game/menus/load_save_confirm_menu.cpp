@@ -102,6 +102,13 @@ void LoadSaveConfirmMenu::Show() {
     const bool loaded = game->LoadGame(confirm_slot_);
     const GameModel* model = game->GetController() ? game->GetController()->GetModel() : nullptr;
     if (loaded && model) FillPanels(*model);
+    // A damaged save shows no panels: the line alone says what goes.
+    if (mode_ == kDeleteMode) {
+      const bool damaged = game->GetSlotState(confirm_slot_) == KestraneGame::SlotState::kDamaged;
+      menus::SetText(menus::MenuChild<TText>(this, "confirm.slot"),
+                     LocalText(damaged ? "menu.confirm.delete.damaged" : "menu.confirm.delete.slot",
+                               TString::Format("%d", confirm_slot_)));
+    }
   } else {
     // Read aside, the running game untouched (its random stream too).
     const bool in_range = confirm_slot_ >= 1 && confirm_slot_ <= menus::kSaveSlots;

@@ -8,7 +8,8 @@
 // Loading and deleting load the slot into the game object to summarise it
 // (the accepted game is then played); the overwrite mode reads a separate
 // model and leaves the running game alone. A slot that does not load shows
-// no panels.
+// no panels. The delete confirmation names the slot, and says when its
+// save is damaged, on its line "confirm.slot".
 //
 // The script functions are bound by the newest confirmation screen; the
 // handlers act on the two front-end screens, found by name under the

@@ -40,9 +40,12 @@ void TMainMenu::Show() {
   MenuWindow::Show();
   KestraneGame* game = KestraneGame::Instance();
   if (game->GetController()) game->GetController()->Quit();
-  bool readable = false;
-  for (int slot = 1; slot <= KestraneGame::kLastSaveSlot && !readable; ++slot) readable = game->IsSaveSlotValid(slot);
-  menus::SetShown(menus::AnyMenuChild(this, "btn.load"), readable);
+  // A damaged save too: the load menu is where it is seen and deleted.
+  bool any_save = false;
+  for (int slot = 1; slot <= KestraneGame::kLastSaveSlot && !any_save; ++slot) {
+    any_save = game->GetSlotState(slot) != KestraneGame::SlotState::kEmpty;
+  }
+  menus::SetShown(menus::AnyMenuChild(this, "btn.load"), any_save);
   AppServices* app = AppServices::Instance();
   const bool saved = app && app->IsGameSaved();
   if (saved) {
@@ -82,9 +85,11 @@ void TMainMenu::OnButtonLoad() { SwitchToScreen(&MenuRoot::GetLoadMenu); }
 
 bool TMainMenu::OnButtonContinue() {
   PlaySound(kOkSound);
-  if (KestraneGame::Instance()->LoadGame(1)) return true;
+  KestraneGame* game = KestraneGame::Instance();
+  if (game->LoadGame(1)) return true;
   // The slot does not open: the menus stay, and say why.
-  ShowNotice("menu.main.nocontinue");
+  const bool damaged = game->GetSlotState(1) == KestraneGame::SlotState::kDamaged;
+  ShowNotice(damaged ? "menu.main.damagedcontinue" : "menu.main.nocontinue");
   return false;
 }
 

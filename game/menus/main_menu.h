@@ -1,10 +1,11 @@
 #pragma once
 // TMainMenu ("MainMenu", instance "mainmenu"): the first screen of the
 // front end. Its Show plays the menu music, stops any game the game object
-// still holds, shows "btn.load" only when a slot holds a readable save, and
-// shows the game-saved notice "game_saved" once after a game was saved and
-// left; the notice hides again on the 202nd tick. The same notice says so
-// when "Continue" finds no game in slot 1.
+// still holds, shows "btn.load" only when a slot file exists (a damaged
+// save too), and shows the game-saved notice "game_saved" once after a
+// game was saved and left with no play since; the notice hides again on
+// the 202nd tick. The same notice says so when "Continue" finds no game in
+// slot 1, or a damaged one.
 #include <cstdint>
 
 #include "engine/script/script_bindings.h"
@@ -34,7 +35,7 @@ class TMainMenu : public MenuWindow {
   // [Script functions]
   void OnButtonLoad();
   // True when slot 1's game is loaded for the game screen to play;
-  // otherwise the notice says there is none.
+  // otherwise the notice says there is none or it is damaged.
   bool OnButtonContinue();
   void OnButtonNew();
   void OnButtonRules();

@@ -89,6 +89,8 @@ std::string PlayerProfileMenu::TypedName() {
 
 void PlayerProfileMenu::Show() {
   MenuWindow::Show();
+  unsaved_said_ = false;
+  ShowProfileProblem(this, TString());
   PlayerData* data = DataOf(GetProfile());
   if (TCustomTextEdit* field = NameField()) {
     field->SetLabel(mode_ == kNewProfile ? NamePrompt() : TString(data ? data->name().c_str() : ""));
@@ -204,11 +206,20 @@ void PlayerProfileMenu::OnAccept() {
   PlayerData* data = DataOf(GetProfile());
   // The button hides while the field is empty, but a script may call this
   // at any time: a profile is never stored without a name of its own.
-  if (!data || name.empty() || IsNameDuplicated()) return;
+  if (!data || name.empty()) return;
+  const TString name_problem = NameProblem(name, GetProfile());
+  ShowProfileProblem(this, name_problem);
+  if (!name_problem.IsEmpty()) return;
   PlaySound(kOkSound);
   data->set_name(name);
   data->set_setup_name(name);
-  KestraneGame::Instance()->SaveProfiles();
+  // Said once, here: Accept again plays on with a profile that lasts
+  // until the program ends.
+  if (!KestraneGame::Instance()->SaveProfiles() && !unsaved_said_) {
+    unsaved_said_ = true;
+    ShowProfileProblem(this, LocalText("menu.profile.notsaved"));
+    return;
+  }
   if (ProfileHandOver* setup = SetupHandOver(GetMenuRoot())) {
     setup->SetPendingProfileName(mode_ == kNewProfile ? name : std::string());
   }

@@ -10,12 +10,13 @@
 // profiles ("PROFILES") replaces every Profile object. A new profile that
 // is left other than by accept is removed, so no nameless profile is ever
 // saved. Accept refuses an empty name, the prompt and another profile's
-// name (letter case aside).
+// name (letter case aside), and says why on the problem line; so it says
+// once that the profiles could not be saved (Accept again goes on).
 //
 // Children: "Panel_0"/"Panel_1", "<mode>_profile_name" (TCustomTextEdit),
 // "<mode>_accept_btn", "0_token_btn_1".."6", "favored_token_popup",
-// "mover_icon", "icon_ach1".."20", the seven "profile_stats_*" texts and
-// "profile_tutorial".
+// "mover_icon", "icon_ach1".."20", the seven "profile_stats_*" texts,
+// "profile_tutorial" and "profile_problem".
 #include <cstdint>
 #include <string>
 
@@ -82,6 +83,8 @@ class PlayerProfileMenu : public MenuWindow, public ProfileEditor {
 
   EditedProfile profile_;
   int mode_ = kNewProfile;
+  // Accept has said that the profiles could not be saved.
+  bool unsaved_said_ = false;
   TScriptBindings bindings_;
 };
 

@@ -126,6 +126,11 @@ void TResultsMenu::Show() {
     menus::ShowPanelImages(this, row, order[index], static_cast<int>(player->GetData()->mover_type()));
   }
   if (model) FillRecords(*model);
+  // The players' careers took this game only when the profiles were saved.
+  TText* notice = menus::MenuChild<TText>(this, "results.notice");
+  const bool unsaved = model && !game->AreGameResultsSaved();
+  if (unsaved) menus::SetText(notice, LocalText("menu.results.notsaved"));
+  menus::SetShown(notice, unsaved);
   // Once per game: the screen is built with each menu tree.
   if (model && !score_recorded_) {
     score_recorded_ = true;

@@ -10,7 +10,8 @@
 // closes. It records the current user's final net worth in the local
 // high-score table (results_score.h), which its "High scores" button shows,
 // and says so ("txt.hiscore.notstored") when the table's file could not be
-// written.
+// written. A line ("results.notice") says when the profiles could not take
+// the game's results.
 // "OnDone" goes to the main menu, "OnRematch" restarts the same game.
 //
 // It is the achievement manager's listener from its Show until it is

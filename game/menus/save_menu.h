@@ -3,9 +3,10 @@
 // window "scripts/savegame.lua" opens. A game loaded from a slot is saved
 // back into it at once and the game screen returns to the menus, which
 // show the game-saved notice; a new game lists the slots and is saved into
-// the one chosen, and play goes on.
+// the one chosen, and play goes on (the game screen takes the notice back
+// as soon as it plays on: the slot then holds an older game).
 //
-// A slot keeps the game as at its last checkpoint (the quick-save file). A
+// A slot keeps the game as at its last checkpoint. A
 // save that fails leaves the game running and the slots listed again, with
 // "save.problem" saying so; the saved sound plays only for a save made.
 #include "engine/script/script_bindings.h"

@@ -89,6 +89,8 @@ bool DeleteSaveSlot(int slot) {
   const std::string path = UserFilePath(KestraneGame::GetSaveFileName(slot));
   if (path.empty()) return false;
   std::remove(path.c_str());
+  // Left behind, the dump would show a game that is no longer there.
+  std::remove((path + ".txt").c_str());
   return true;
 }
 

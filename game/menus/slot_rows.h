@@ -19,8 +19,8 @@ void RefreshSlotRows(TWindow* screen, SlotRowsKind kind);
 // Slot indices as the scripts pass them: 0 to 4 for slots 1 to 5.
 inline bool IsSlotIndex(int index) { return index >= 0 && index < kSaveSlots; }
 
-// Removes slot 1..5's file (its ".txt" dump stays); false for another slot
-// or no user folder. A missing file is no error.
+// Removes slot 1..5's file and its ".txt" dump; false for another slot or
+// no user folder. A missing file is no error.
 bool DeleteSaveSlot(int slot);
 
 }  // namespace menus

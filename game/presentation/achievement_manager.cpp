@@ -27,6 +27,11 @@ void AchievementManager::Done() {
   if (!queue_.empty()) queue_.pop_front();
 }
 
+void AchievementManager::Clear() {
+  queue_.clear();
+  showing_ = false;
+}
+
 bool AchievementManager::HasNewAchievements(const Player* player) {
   return player && player->GetData()->new_achivements();
 }

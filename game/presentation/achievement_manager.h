@@ -9,9 +9,10 @@
 // of play (NotifyNext), and the pop-up reports when it has closed (Done).
 // The notification being shown stays at the front of the queue until then.
 //
-// The manager lives with the game object, so its queue outlives a game: a
-// notification keeps the seat and a copy of the player's name, never the
-// player, whose model a load or a new game frees.
+// The manager lives with the game object: a notification keeps the seat
+// and a copy of the player's name, never the player, whose model a load or
+// a new game frees. The queue outlives the game screen (the results screen
+// shows what is left of it) but not the game: the next one clears it.
 //
 // Main thread only.
 #include <deque>
@@ -55,6 +56,9 @@ class AchievementManager {
   // The notification shown is finished and leaves the queue; nothing when
   // none is shown.
   void Done();
+  // The game they were earned in is gone: every notification goes, the
+  // one shown too (its late Done does nothing).
+  void Clear();
   // The player's new-achievements flag (the menus read and clear it).
   static bool HasNewAchievements(const Player* player);
 

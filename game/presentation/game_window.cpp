@@ -141,6 +141,10 @@ void GameWindow::RunController() {
   if (!controller_) return;
   if (controller_->GetRunState() == kRunRunning) {
     const int32_t elapsed = KVTimeContext::Instance()->GetLastElapsed();
+    // Play goes on: a save made before holds an older game than the one
+    // that will leave the screen.
+    AppServices* app = AppServices::Instance();
+    if (app && elapsed > 0) app->SetGameSaved(false);
     const auto start = update_timer_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     controller_->Update(static_cast<uint32_t>(std::max(elapsed, 0)));
     if (update_timer_) update_timer_(std::chrono::steady_clock::now() - start);

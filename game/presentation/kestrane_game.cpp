@@ -13,6 +13,7 @@
 #include "game/presentation/save_files.h"
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/board_tables.h"
+#include "game/rules/checkpoint_file.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -86,6 +87,7 @@ KestraneGame::SlotState KestraneGame::GetSlotState(int slot) const {
 
 bool KestraneGame::LoadGame(int slot) {
   controller_->Quit();
+  achievements_.Clear();
   current_slot_ = slot;
   const std::string path = SlotPath(slot);
   // Without a path the controller would set up an empty new game instead.
@@ -142,16 +144,17 @@ bool KestraneGame::SaveGame(int slot, SaveReport* report) {
     return out.slot_written || refuse("the new game could not be written");
   }
 
-  // The slot gets the game as at its last checkpoint, and only a game that
-  // loads: a damaged or half-written quick-save must not replace a good
-  // slot, nor may an older one stand in for a checkpoint that failed.
+  // The slot gets this game as at its last checkpoint, and only a game
+  // that loads: the bytes it wrote itself, never what the checkpoint file
+  // holds now (another copy of the program may have written it). A
+  // checkpoint still waiting to be written is written first.
   std::string error;
-  if (!controller_->GetCheckpointFile().WriteAgain(&error)) {
+  CheckpointFile& checkpoint_file = controller_->GetCheckpointFile();
+  if (!checkpoint_file.WriteAgain(&error)) {
     return refuse("the game's checkpoint cannot be written: " + error);
   }
-  std::string bytes;
-  const std::string quick_save = UserFilePath(kQuickSaveFile);
-  if (!GameModel::ReadSavedBytes(quick_save, &bytes, &error)) return refuse(error);
+  const std::string& bytes = checkpoint_file.GetLastCheckpoint();
+  if (bytes.empty()) return refuse("the game has reached no checkpoint yet");
   std::unique_ptr<GameModelData> checkpoint = GameModel::ParseSavedGame(bytes, &error);
   if (!checkpoint) return refuse(error);
   std::string text;
@@ -177,6 +180,7 @@ bool KestraneGame::SaveGame(int slot, SaveReport* report) {
 bool KestraneGame::RestartGame() {
   current_slot_ = kNewGameSlot;
   controller_->Restart();
+  achievements_.Clear();
   // The seats copy the ended game's; seats of one profile each hold only
   // their own share of its career, the profile the whole.
   if (GameModel* model = controller_->GetModel()) MergeProfiles(model);
@@ -215,6 +219,12 @@ std::unique_ptr<GameModel> KestraneGame::ReadSlotGame(int slot) const {
 bool KestraneGame::SaveProfiles() {
   const std::string path = UserFilePath(kProfilesFile);
   return !path.empty() && profiles_.Save(path);
+}
+
+bool KestraneGame::SaveGameResults(GameModel* model) {
+  if (model) profiles_.UpdateFromGame(model);
+  results_saved_ = SaveProfiles();
+  return results_saved_;
 }
 
 bool KestraneGame::LoadProfiles() {

@@ -77,13 +77,15 @@ class KestraneGame {
   // False, leaving the controller without a game, when the slot does not
   // open.
   bool LoadGame(int slot);
-  // Slots 1 to 5: the quick-save file, read whole and checked, becomes the
-  // slot's file; then the profiles take the game's results and are saved,
+  // Slots 1 to 5: the game's last checkpoint, as the controller wrote it
+  // to the quick-save file and checked, becomes the slot's file (never the
+  // quick-save file's bytes: another copy of the program may have written
+  // it since); then the profiles take the game's results and are saved,
   // and the saved sound plays. A checkpoint that could not be written is
-  // written first, so the slot never gets an older game; when it still
-  // cannot be, nothing is written. Slot 0: the controller's game is written
-  // to it. True when the slot's file now holds the game; a missing or
-  // damaged quick-save file writes nothing. The report tells each step.
+  // written first; when it still cannot be, nothing is written. Slot 0:
+  // the controller's game is written to it. True when the slot's file now
+  // holds the game; a game without a checkpoint yet writes nothing. The
+  // report tells each step.
   bool SaveGame(int slot, SaveReport* report = nullptr);
   // Back to slot 0 and a new game with the same players, who take their
   // profiles' careers again; true when it runs.
@@ -99,6 +101,10 @@ class KestraneGame {
   std::unique_ptr<GameModel> ReadSlotGame(int slot) const;
   bool SaveProfiles();
   bool LoadProfiles();
+  // At a game's end: the profiles take the game's results and are saved;
+  // false when they could not be, which the results screen then says.
+  bool SaveGameResults(GameModel* model);
+  bool AreGameResultsSaved() const { return results_saved_; }
   // Where a load in this run set a damaged profiles file aside; empty when
   // none was.
   const std::string& GetProfilesSetAside() const { return profiles_set_aside_; }
@@ -131,4 +137,5 @@ class KestraneGame {
   int current_slot_ = 0;
   AchievementManager achievements_;
   std::string profiles_set_aside_;
+  bool results_saved_ = true;
 };

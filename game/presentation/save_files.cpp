@@ -1,8 +1,7 @@
 #include "game/presentation/save_files.h"
 
-#include <cstdio>
-
 #include "engine/foundation/virtual_paths.h"
+#include "game/rules/checkpoint_file.h"
 
 std::string SaveSlotFileName(int slot) { return "SAVE_0" + std::to_string(slot); }
 
@@ -14,9 +13,7 @@ std::string UserFilePath(const std::string& name) {
 
 void RemoveQuickSave() {
   const std::string path = UserFilePath(kQuickSaveFile);
-  if (path.empty()) return;
-  std::remove(path.c_str());
   // The text form goes with it: left behind, it would show a game that is
   // no longer there.
-  std::remove((path + ".txt").c_str());
+  if (!path.empty()) CheckpointFile::RemoveOwnFiles(path);
 }

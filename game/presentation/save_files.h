@@ -4,7 +4,8 @@
 // its text dump beside it (the same name and ".txt").
 #include <string>
 
-// Saved at every checkpoint of the running game; a save into a slot copies it.
+// Written at every checkpoint of the running game. Another copy of the
+// program sharing the user folder writes it too: nothing reads it back.
 inline constexpr const char* kQuickSaveFile = "~SAVE";
 inline constexpr const char* kProfilesFile = "PROFILES";
 
@@ -15,6 +16,7 @@ std::string SaveSlotFileName(int slot);
 // while no user folder is set.
 std::string UserFilePath(const std::string& name);
 
-// Deletes the quick-save file and its text form; a missing file or a
-// failed delete is no error (the next checkpoint writes it again).
+// Deletes the quick-save file and its text form where each holds what
+// this process last wrote there (another copy's checkpoint stays); a
+// missing file or a failed delete is no error.
 void RemoveQuickSave();

@@ -1,8 +1,42 @@
 #include "game/rules/checkpoint_file.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
+
+namespace {
+
+// What this process last wrote to each checkpoint path: the game file and
+// its text form (empty when that could not be written).
+struct WrittenFiles {
+  std::string binary;
+  std::string text;
+};
+
+std::map<std::string, WrittenFiles>& WrittenHere() {
+  static std::map<std::string, WrittenFiles> written;
+  return written;
+}
+
+// Only a regular file of exactly those bytes: anything else (a FIFO among
+// them) is neither read nor removed.
+void RemoveIfHolding(const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  if (bytes.empty() || !std::filesystem::is_regular_file(path, ec)) return;
+  if (std::filesystem::file_size(path, ec) != bytes.size() || ec) return;
+  std::ifstream in(path, std::ios::binary);
+  const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  if (held == bytes) std::filesystem::remove(path, ec);
+}
+
+}  // namespace
 
 bool CheckpointFile::Write(const std::string& path, GameModel* model, std::string* error) {
   std::string binary;
@@ -27,6 +61,14 @@ void CheckpointFile::Forget() {
   unwritten_ = false;
 }
 
+void CheckpointFile::RemoveOwnFiles(const std::string& path) {
+  auto it = WrittenHere().find(path);
+  if (it == WrittenHere().end()) return;
+  RemoveIfHolding(path, it->second.binary);
+  RemoveIfHolding(path + ".txt", it->second.text);
+  WrittenHere().erase(it);
+}
+
 bool CheckpointFile::WriteKept(std::string* error) {
   std::string reason;
   const WrittenWithTextForm written = WriteFileWithTextForm(path_, binary_, text_, &reason);
@@ -35,12 +77,11 @@ bool CheckpointFile::WriteKept(std::string* error) {
     if (error) *error = reason;
     return false;
   }
-  // The game file is what a slot copies and a load reads; the text form is
-  // for people.
+  // The game file is what a load reads; the text form is for people.
   if (!written.text) {
     Log(kLogWarning, "Checkpoint: cannot write the text form %s.txt: %s", path_.c_str(), reason.c_str());
   }
-  binary_.clear();
+  WrittenHere()[path_] = {binary_, written.text ? std::move(text_) : std::string()};
   text_.clear();
   unwritten_ = false;
   return true;

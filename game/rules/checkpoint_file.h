@@ -1,8 +1,10 @@
 #pragma once
-// The file a running game's checkpoints are written to. A checkpoint that
-// cannot be written is kept as it was encoded, so that it can be written
-// again (a save into a slot copies the checkpoint file and must never copy
-// an older game); the next checkpoint written replaces it.
+// The file a running game's checkpoints are written to. The game's last
+// checkpoint is kept as it was encoded: a save into a slot stores those
+// bytes, never whatever the file holds now (another copy of the program
+// sharing the folder writes the same file). A checkpoint that cannot be
+// written is kept to be written again; the next checkpoint written
+// replaces it.
 #include <string>
 
 class GameModel;
@@ -19,8 +21,16 @@ class CheckpointFile {
   // Writes the kept checkpoint again; true when it was written or nothing
   // waited.
   bool WriteAgain(std::string* error = nullptr);
-  // The game ended: what it kept goes.
+  // The binary form of the game's last checkpoint (written or waiting to
+  // be); empty before its first one.
+  const std::string& GetLastCheckpoint() const { return binary_; }
+  // The game ended: what it kept goes (the file stays).
   void Forget();
+
+  // Removes path and its text form where each still holds what a
+  // checkpoint of this process last wrote there; a file written by anyone
+  // else stays.
+  static void RemoveOwnFiles(const std::string& path);
 
  private:
   bool WriteKept(std::string* error);

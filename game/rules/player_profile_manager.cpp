@@ -67,7 +67,8 @@ bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
     protected_path_ = path;
     return Fail(error, "cannot read " + path);
   }
-  const bool damaged = read != UserFileRead::kRead || !data_->ParseFromString(bytes);
+  // Every file Save writes holds something: an empty one was cut short.
+  const bool damaged = read != UserFileRead::kRead || bytes.empty() || !data_->ParseFromString(bytes);
   if (damaged) {
     data_->Clear();
     std::string reason;
@@ -112,6 +113,9 @@ bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
   if (!protected_path_.empty() && protected_path_ == path) {
     return Fail(error, "refusing to overwrite " + path + ", which could not be read");
   }
+  // Present even at its default, so that no file of profiles is empty
+  // (Load takes an empty one for a damaged file).
+  data_->set_last_uid(data_->last_uid());
   std::string binary;
   if (!data_->SerializeToString(&binary)) return Fail(error, "cannot encode the profiles");
   std::string text;

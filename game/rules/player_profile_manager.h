@@ -29,8 +29,9 @@ class PlayerProfileManager {
   PlayerProfileManager& operator=(const PlayerProfileManager&) = delete;
 
   // Replaces what the manager holds by the file's profiles. False, with an
-  // empty manager, when the file is missing, unreadable or damaged; a
-  // damaged file is renamed aside (see GetSetAsidePath) and the reason is
+  // empty manager, when the file is missing, unreadable or damaged (an
+  // empty file among them: Save never writes one); a damaged file is
+  // renamed aside (see GetSetAsidePath) and the reason is
   // written to error and the debug log.
   bool Load(const std::string& path, std::string* error = nullptr);
   // Writes the binary message to path and its text form to path + ".txt",

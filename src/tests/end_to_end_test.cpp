@@ -8,7 +8,8 @@
 //   main menu, New; the first profile "Ann" typed and accepted; rows 3 and
 //   4 computer ("Default", tokens distinct); Start; two turns of Ann while
 //   the computers play; Escape, Save, slot 2, and play goes on; Escape,
-//   quit to the menus, which offer Load and show the saved notice; Load,
+//   quit to the menus, which offer Load and do not call the game saved
+//   (it played on after the save); Load,
 //   slot 2 with its four names, accept: the game loaded is the slot's; two
 //   more turns of Ann; close, yes.
 // Ann answers whatever her turn asks (see AnnPlayer): the game follows the
@@ -703,8 +704,8 @@ std::vector<Step> NewUserSteps() {
          return RunningModel() != nullptr && TopModalIs(m, "KestraneGameDlg") && ++frames > 30;
        }},
       {"Escape opens the pause menu again", EscapeUntil("pause_quit")},
-      {"quit to the menus: Load and the saved notice show", ClickUntil("pause_quit", [](TWindowManager* m) {
-         return TopModalIs(m, "KestraneMenusDlg") && ShownWindow(m, "btn.load") && ShownWindow(m, "game_saved");
+      {"quit to the menus: Load shows, the saved notice does not", ClickUntil("pause_quit", [](TWindowManager* m) {
+         return TopModalIs(m, "KestraneMenusDlg") && ShownWindow(m, "btn.load") && !ShownWindow(m, "game_saved");
        })},
       {"Load", ClickUntil("btn.load", [](TWindowManager* m) { return ShownWindow(m, "btn.saveslot.02") != nullptr; })},
       {"slot 2 lists four names", [](TWindowManager* m) {

@@ -99,12 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TResultsMenu results;
     hand_built::AddSummaryPanels(&results);
+    hand_built::Add(&results, new TText(false), "results.notice");
     results.PostInit(nullptr);
     results.Show();
   }
   if (!game->GetProfiles().GetProfiles().empty()) {
     PlayerProfileMenu editor;
-    hand_built::Add(&editor, new TText(false), "profile_tutorial");
+    for (const char* text : {"profile_tutorial", "profile_problem"}) hand_built::Add(&editor, new TText(false), text);
     for (const char* text : {"profile_stats_wins", "profile_stats_time_played", "profile_stats_highest_cash"}) {
       hand_built::Add(&editor, new TText(false), text);
     }

@@ -267,8 +267,8 @@ bool QMEndGameCommand::BeginHuman() {
   if (winner != nullptr && !winner->IsComputer()) UnlockWinnerAchievements(*winner);
   KestraneGame* game = KestraneGame::Existing();
   if (game == nullptr) return true;
-  if (GameModel* model = frame_.GetModel()) game->GetProfiles().UpdateFromGame(model);
-  if (!game->SaveProfiles()) Log(kLogTrace, "The profiles could not be saved after the game");
+  // The results screen says so when they cannot be stored.
+  if (!game->SaveGameResults(frame_.GetModel())) Log(kLogError, "The profiles could not be saved after the game");
   return true;
 }
 

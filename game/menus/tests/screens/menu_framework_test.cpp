@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/windows/button.h"
 #include "game/menus/main_menu.h"
@@ -145,7 +146,8 @@ TEST_F(MenuFrameworkTest, TheShippedMenusBuildEveryScreenAndTheirFunctionsGoWith
 
 class MainMenuTest : public MenuScreensTest {};
 
-TEST_F(MainMenuTest, TheLoadButtonShowsOnlyForAReadableSlot) {
+// A damaged save too: the load menu is where it is seen and deleted.
+TEST_F(MainMenuTest, TheLoadButtonShowsWhileASlotFileExists) {
   struct Case {
     const char* what;
     int good_slot;     // 0: none
@@ -155,7 +157,7 @@ TEST_F(MainMenuTest, TheLoadButtonShowsOnlyForAReadableSlot) {
   const Case cases[] = {
       {"no slots", 0, false, false},
       {"only slot 5", 5, false, true},
-      {"a damaged slot 1", 0, true, false},
+      {"a damaged slot 1", 0, true, true},
       {"damaged 1 and good 3", 3, true, true},
   };
   for (const Case& c : cases) {
@@ -223,14 +225,16 @@ TEST_F(MainMenuTest, ContinueWithoutAReadableFirstSlotLeavesNoGame) {
 }
 
 // The "Continue" button with nothing to continue stays on the main menu and
-// says so, for no file and for one that does not open alike; a later
-// save's notice has its own words again.
+// says so: no game for no file, a damaged one for a file that does not
+// open; a later save's notice has its own words again.
 TEST_F(MainMenuTest, ContinueWithNothingToContinueSaysSoAndStays) {
   MenuRoot* root = OpenMenus();
   ASSERT_NE(root, nullptr);
   // The program's script loop, which runs the commands of pressed buttons.
   Start("while true do WaitForMessage() end");
-  for (const char* slot : {"", "not a saved game"}) {
+  const std::pair<const char*, const char*> cases[] = {{"", "menu.main.nocontinue"},
+                                                       {"not a saved game", "menu.main.damagedcontinue"}};
+  for (const auto& [slot, notice] : cases) {
     if (*slot) WriteFile("SAVE_01", slot);
     root->GetMainMenu()->Show();
     ASSERT_FALSE(Shown(root, "game_saved")) << slot;
@@ -241,7 +245,7 @@ TEST_F(MainMenuTest, ContinueWithNothingToContinueSaysSoAndStays) {
     EXPECT_EQ(manager_->GetTopModal()->GetName(), TString("KestraneMenusDlg")) << slot;
     EXPECT_TRUE(root->GetMainMenu()->IsShown()) << slot;
     EXPECT_TRUE(Shown(root, "game_saved")) << slot;
-    EXPECT_EQ(Label(root, "game_saved_text"), Text("menu.main.nocontinue")) << slot;
+    EXPECT_EQ(Label(root, "game_saved_text"), Text(notice)) << slot;
     Frame(150);
     EXPECT_TRUE(Shown(root, "game_saved")) << "its full time from the press: " << slot;
   }

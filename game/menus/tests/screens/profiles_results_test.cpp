@@ -1,10 +1,12 @@
 // The player profile editor (new and existing profiles, names, tokens,
-// statistics, leaving) and the results screen (ranking, records,
-// achievement notifications).
+// statistics, leaving, why Accept does not go on) and the results screen
+// (ranking, records, achievement notifications, results not stored).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/text_layout.h"
@@ -17,12 +19,16 @@
 #include "game/menus/results_menu.h"
 #include "game/menus/results_ranking.h"
 #include "game/menus/tests/support/menu_screens_fixture.h"
+#include "game/rules/command.h"
+#include "game/rules/end_game_command.h"
 #include "game/rules/game_stats.h"
 #include "game/rules/money_text.h"
 #include "game/rules/profile.h"
 #include "game/windows/achievement_popup.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class ProfileMenuTest : public MenuScreensTest {
  protected:
@@ -121,6 +127,56 @@ TEST_F(ProfileMenuTest, AcceptRefusesAnEmptyPromptOrDuplicateName) {
   EXPECT_EQ(Profiles().FindByUid(uid)->GetPlayer()->GetData()->setup_name(), "\xC3\x89mile");
   EXPECT_TRUE(FileExists("PROFILES"));
   EXPECT_EQ(UpperCaseName("\xC3\xA9mile ann"), "\xC3\xA9MILE ANN") << "bytes above 127 stay";
+}
+
+// Accept that does not go on says why on the editor: the new-profile
+// entry's name or another profile's (in both modes, through the layout's
+// buttons), and once that the profiles could not be saved (a folder where
+// their temporary file goes); Accept again then plays on with the profile
+// for this run.
+TEST_F(ProfileMenuTest, AcceptSaysWhyItDoesNotGoOn) {
+  AddHuman("Ann");
+  Profile* bob = AddHuman("Bob");
+  Profile* profile = AddHuman("");
+  PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kNewProfile);
+  ASSERT_NE(editor, nullptr);
+  // The program's script loop, which runs the commands of pressed buttons.
+  Start("while true do WaitForMessage() end");
+  const auto accept = [&](int mode, const std::string& name) {
+    NameField(editor, mode)->SetLabel(name.c_str());
+    Frame();
+    ASSERT_TRUE(Child<TButton>(editor, std::to_string(mode) + "_accept_btn")->Press());
+    manager_->DestroyPendingWindows();
+  };
+  EXPECT_FALSE(Shown(editor, "profile_problem"));
+  const std::string reserved = Text("menu.profile.namereserved", Text("player.new").c_str());
+  const std::pair<std::string, std::string> names[] = {{"new PROFILE", reserved},
+                                                       {"aNN", Text("menu.profile.nametaken")}};
+  for (const auto& [name, said] : names) {
+    for (int mode : {PlayerProfileMenu::kNewProfile, PlayerProfileMenu::kExistingProfile}) {
+      SCOPED_TRACE(name + " " + std::to_string(mode));
+      editor->SetProfile(mode == PlayerProfileMenu::kNewProfile ? profile : bob, mode);
+      editor->Show();
+      accept(mode, name);
+      EXPECT_TRUE(editor->IsShown());
+      EXPECT_TRUE(Shown(editor, "profile_problem"));
+      EXPECT_EQ(Label(editor, "profile_problem"), said);
+    }
+  }
+  EXPECT_EQ(bob->GetPlayer()->GetName(), "Bob");
+
+  fs::create_directory(UserFile("PROFILES.tmp"));
+  WriteFile("PROFILES.tmp/held", "held");
+  editor->SetProfile(profile, PlayerProfileMenu::kNewProfile);
+  editor->Show();
+  EXPECT_FALSE(Shown(editor, "profile_problem")) << "a new showing says nothing yet";
+  accept(PlayerProfileMenu::kNewProfile, "Kim");
+  EXPECT_TRUE(editor->IsShown());
+  EXPECT_EQ(Label(editor, "profile_problem"), Text("menu.profile.notsaved"));
+  EXPECT_FALSE(FileExists("PROFILES"));
+  accept(PlayerProfileMenu::kNewProfile, "Kim");
+  EXPECT_FALSE(editor->IsShown()) << "said once";
+  EXPECT_EQ(profile->GetPlayer()->GetName(), "Kim");
 }
 
 TEST_F(ProfileMenuTest, AnExistingProfileShowsItsStatisticsAndAchievements) {
@@ -330,6 +386,31 @@ TEST_F(ResultsTest, TheBiggestInvestorIsNamedOnlyWhenSomebodyInvested) {
     ASSERT_NE(root, nullptr);
     const std::string expected = *c.name ? Text("investor") + ": " + c.name : Text("investor");
     EXPECT_EQ(Label(root->GetScreen("resultsmenu"), "biggest.investor"), expected) << c.seat;
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+}
+
+// The game's end stores the players' results in their profiles; when it
+// cannot (a folder where their temporary file goes), the results screen
+// says so.
+TEST_F(ResultsTest, ResultsThatCouldNotBeStoredAreSaid) {
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked);
+    if (blocked) {
+      fs::create_directory(UserFile("PROFILES.tmp"));
+      WriteFile("PROFILES.tmp/held", "held");
+    }
+    EndedGame(MakeGame({SeatKind::kRandom, SeatKind::kComputer}));
+    Command::Step(KestraneGame::Instance()->GetController()->PostEndGameCommand());
+    MenuRoot* root = OpenMenus();
+    ASSERT_NE(root, nullptr);
+    MenuWindow* results = root->GetScreen("resultsmenu");
+    ASSERT_TRUE(results->IsShown());
+    EXPECT_EQ(Shown(results, "results.notice"), blocked);
+    if (blocked) {
+      EXPECT_EQ(Label(results, "results.notice"), Text("menu.results.notsaved"));
+    }
     manager_->PopModal();
     manager_->DestroyPendingWindows();
   }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/foundation/game_random.h"
 #include "engine/render/markup.h"
@@ -36,6 +37,11 @@ class SaveSlotsTest : public MenuScreensTest {
   }
   bool ModalOpen(const char* name) {
     return manager_->GetTopModal() && manager_->GetTopModal()->GetName() == TString(name);
+  }
+  // The running game reaches a checkpoint: the quick-save file holds it.
+  void Checkpoint() {
+    QMGameController* controller = KestraneGame::Instance()->GetController();
+    ASSERT_TRUE(controller->GetCheckpointFile().Write(UserFile(kQuickSaveFile), controller->GetModel()));
   }
 };
 
@@ -116,7 +122,7 @@ TEST_F(SaveSlotsTest, AGameFromSlotThreeIsSavedBackAndLeaves) {
   auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
   SaveSlot(3, game.get());
   ASSERT_TRUE(KestraneGame::Instance()->LoadGame(3));
-  ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), KestraneGame::Instance()->GetController()->GetModel()));
+  Checkpoint();
   const std::string quick = ReadFile(kQuickSaveFile);
 
   OpenSaveDialog();
@@ -128,7 +134,7 @@ TEST_F(SaveSlotsTest, AGameFromSlotThreeIsSavedBackAndLeaves) {
 
 TEST_F(SaveSlotsTest, ANewGameIsSavedIntoTheChosenSlotAndPlaysOn) {
   KestraneGame::Instance()->GetController()->SetModel(MakeGame({SeatKind::kRandom, SeatKind::kComputer}), false);
-  ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), KestraneGame::Instance()->GetController()->GetModel()));
+  Checkpoint();
   OpenSaveDialog();
   EXPECT_TRUE(ModalOpen("SaveGameDlg")) << "the slots wait for a choice";
   const int played = Played(SaveMenu::kSavedSound);
@@ -142,7 +148,7 @@ TEST_F(SaveSlotsTest, ANewGameIsSavedIntoTheChosenSlotAndPlaysOn) {
 
 TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
   KestraneGame::Instance()->GetController()->SetModel(MakeGame({SeatKind::kRandom, SeatKind::kComputer}), false);
-  // No quick-save file: nothing can be saved, the dialog says so, and
+  // No checkpoint yet: nothing can be saved, the dialog says so, and
   // nothing sounds as if it had been.
   TWindow* save = OpenSaveDialog();
   EXPECT_FALSE(Shown(save, "save.problem"));
@@ -158,12 +164,14 @@ TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
   EXPECT_NE(LogText().find("ERROR: the game could not be saved"), std::string::npos);
   EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr);
 
-  // A game from a slot whose quick-save is missing is not left either.
+  // A game from a slot without a checkpoint yet is not left either, even
+  // with a quick-save file there (another copy of the program's).
   auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
   SaveSlot(4, game.get());
   ASSERT_TRUE(KestraneGame::Instance()->LoadGame(4));
   const std::string before = ReadFile("SAVE_04");
-  std::remove(UserFile(kQuickSaveFile).c_str());
+  auto other = MakeGame({SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}, 9);
+  ASSERT_TRUE(GameModel::Save(UserFile(kQuickSaveFile), other.get()));
   app_->SetGameSaved(false);
   save = OpenSaveDialog();
   EXPECT_FALSE(app_->IsGameSaved());
@@ -172,14 +180,18 @@ TEST_F(SaveSlotsTest, AFailedSaveKeepsTheGameAndListsTheSlotsAgain) {
   EXPECT_EQ(ReadFile("SAVE_04"), before);
 }
 
-TEST_F(SaveSlotsTest, DeletingRemovesTheSlotFileButKeepsItsDump) {
+// The dump goes with its slot: left, it would show a game no longer there.
+TEST_F(SaveSlotsTest, DeletingRemovesTheSlotFileAndItsDump) {
   auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
   SaveSlot(2, game.get());
   WriteFile("SAVE_02.txt", "dump");
+  SaveSlot(3, game.get());
+  WriteFile("SAVE_03.txt", "dump");
   OpenSaveDialog();
   EXPECT_EQ(Eval("OnSaveMenuButtonDelete(1)"), "true");
   EXPECT_FALSE(FileExists("SAVE_02"));
-  EXPECT_EQ(ReadFile("SAVE_02.txt"), "dump");
+  EXPECT_FALSE(FileExists("SAVE_02.txt"));
+  EXPECT_TRUE(FileExists("SAVE_03.txt")) << "another slot's";
   EXPECT_EQ(Eval("OnSaveMenuButtonDelete(1)"), "true") << "an empty slot";
   EXPECT_FALSE(FileExists("SAVE_02"));
 }
@@ -260,6 +272,29 @@ TEST_F(ConfirmTest, DeleteActsOnTheDeleteConfirmationWhicheverScreenWasBuiltLast
   Run("OnLoadDeleteAccept()");
   EXPECT_FALSE(FileExists("SAVE_04"));
   EXPECT_TRUE(FileExists("SAVE_01")) << "not the slot of the screen built last";
+}
+
+// The delete confirmation names the slot it deletes; a damaged save, which
+// has no panels to show, is said to be one.
+TEST_F(ConfirmTest, TheDeleteConfirmationNamesTheSlot) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(2, game.get());
+  WriteFile("SAVE_04", "cut sh");
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  const std::pair<int, std::string> cases[] = {
+      {2, Text("menu.confirm.delete.slot", "2")},
+      {4, Text("menu.confirm.delete.damaged", "4")},
+  };
+  for (const auto& [slot, line] : cases) {
+    Run("OnLoadMenuButtonDelete(" + std::to_string(slot - 1) + ")");
+    MenuWindow* confirm = root->GetLoadDeleteConfirmMenu();
+    ASSERT_TRUE(confirm->IsShown()) << slot;
+    EXPECT_EQ(Label(confirm, "confirm.slot"), line) << slot;
+    EXPECT_EQ(Shown(confirm, "playername_1"), slot == 2) << slot;
+    Run("OnLoadDeleteAccept()");
+    EXPECT_FALSE(FileExists(KestraneGame::GetSaveFileName(slot))) << slot;
+  }
 }
 
 TEST_F(ConfirmTest, TheOverwriteModeReadsItsOwnModelAndNamesThePreviousSlot) {

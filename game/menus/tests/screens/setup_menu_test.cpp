@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,11 @@ TEST_F(ComputerProfileMenuTest, ANewProfileShowsThePromptARandomTokenAndNoDelete
   EXPECT_EQ(Eval("ComputerCheckNameDuplicated()"), "true") << "letter case aside, human or computer";
   Run("OnComputerProfileBtnAccept()");
   EXPECT_TRUE(editor->IsShown());
+  EXPECT_EQ(Label(editor, "profile_problem"), Text("menu.profile.nametaken")) << "Accept says why";
+  Child<TCustomTextEdit>(editor, "profile_name")->SetLabel("new PROFILE");
+  Run("OnComputerProfileBtnAccept()");
+  EXPECT_TRUE(editor->IsShown());
+  EXPECT_EQ(Label(editor, "profile_problem"), Text("menu.profile.namereserved", Text("player.new").c_str()));
 
   // Traits toggle by exclusive or; strategies through the open combo.
   Run("OnComputerProfileBtnGambler() OnComputerProfileBtnEager() OnComputerProfileBtnGambler()");
@@ -364,6 +370,27 @@ TEST_F(ComputerProfileMenuTest, ANewProfileShowsThePromptARandomTokenAndNoDelete
   const uint32_t uid = profile->GetUid();
   Run("OnComputerProfileBtnReturn(false)");
   EXPECT_EQ(Profiles().FindByUid(uid), nullptr);
+}
+
+// Profiles that cannot be saved (a folder where their temporary file
+// goes) are said once on the editor; Accept again goes on with the
+// profile for this run.
+TEST_F(ComputerProfileMenuTest, AProfileThatCannotBeSavedIsSaidOnce) {
+  Profile* profile = Profiles().AddProfile(kProfileComputer);
+  ComputerProfileMenu* editor = OpenEditor(profile, ComputerProfileMenu::kNewProfile);
+  ASSERT_NE(editor, nullptr);
+  std::filesystem::create_directory(UserFile("PROFILES.tmp"));
+  WriteFile("PROFILES.tmp/held", "held");
+  Child<TCustomTextEdit>(editor, "profile_name")->SetLabel("Kim");
+  EXPECT_FALSE(Shown(editor, "profile_problem"));
+  Run("OnComputerProfileBtnAccept()");
+  EXPECT_TRUE(editor->IsShown());
+  EXPECT_TRUE(Shown(editor, "profile_problem"));
+  EXPECT_EQ(Label(editor, "profile_problem"), Text("menu.profile.notsaved"));
+  EXPECT_FALSE(FileExists("PROFILES"));
+  Run("OnComputerProfileBtnAccept()");
+  EXPECT_FALSE(editor->IsShown());
+  EXPECT_EQ(profile->GetPlayer()->GetName(), "Kim");
 }
 
 TEST_F(ComputerProfileMenuTest, UndoReloadsTheStoredProfileAndLaterCallsFindNothing) {

@@ -144,6 +144,27 @@ TEST_F(SavingWhilePlaying, SavingAndLookingAtTheSlotsLeaveTheGameAsItWas) {
   EXPECT_EQ(HistoryParting(played, expected), "");
 }
 
+// A save into a slot lets play go on: once the game has played on, the
+// slot holds an older game than the one that leaves, and the main menu
+// does not call it saved.
+TEST_F(SavingWhilePlaying, PlayAfterASaveLeavesTheGameUnsaved) {
+  GameWindow* screen = StartScreenGame();
+  ASSERT_NE(screen, nullptr);
+  PlayWhile(screen, [&] { return !FileExists(kQuickSaveFile); });
+  ASSERT_TRUE(FileExists(kQuickSaveFile));
+  OpenSaveDialog();
+  ASSERT_EQ(Eval("OnSaveMenuBtnSaveSlot(0)"), "true");
+  manager_->DestroyPendingWindows();
+  EXPECT_TRUE(app_->IsGameSaved()) << "no play since the save";
+  int frames = 0;
+  PlayWhile(screen, [&] { return ++frames <= 5; });
+  EXPECT_FALSE(app_->IsGameSaved());
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->GetMainMenu()->IsShown());
+  EXPECT_FALSE(Shown(root, "game_saved"));
+}
+
 // The user folder stops taking files in the middle of a game: the screen
 // says so at the checkpoint, a save into a slot fails on the save dialog
 // and leaves the slot as it was (it never gets the older game), and once

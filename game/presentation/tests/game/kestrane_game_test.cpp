@@ -1,11 +1,14 @@
 // The game object on a temporary user folder: slot names, which slots open
 // and how, the profiles merged into a loaded game and its summary, saves
-// into slots from the quick-save file (and what a missing or damaged one,
-// or a failing write, leaves), restarts, and the tuning values read from
-// the window script.
+// into slots of the game's last checkpoint (and what a missing one, or a
+// failing write, leaves; two copies of the program on one folder), the
+// achievements dropped with a game, restarts, and the tuning values read
+// from the window script.
 #include "game/presentation/kestrane_game.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,6 +30,7 @@
 #include "game/ai/ai_parameters.h"
 #include "game/ai/simulated_game.h"
 #include "game/base/tests/support/sound_bank_fixture.h"
+#include "game/presentation/save_files.h"
 #include "game/rules/end_game_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -412,8 +416,8 @@ TEST_F(KestraneGameTest, SavingIntoASlotCopiesTheQuickSaveFile) {
   EXPECT_EQ(fresh->GetData()->game_timer(), 123456u);
 }
 
-// No save replaces a slot unless the quick-save file loads and the slot is
-// written whole; nothing else happens then (no profiles, no sound).
+// No save replaces a slot unless the game reached a checkpoint and the
+// slot is written whole; nothing else happens then (no profiles, no sound).
 TEST_F(KestraneGameTest, AFailedSaveLeavesTheSlotTheProfilesAndTheSpeakersAlone) {
   SaveGameFile("SAVE_01");
   SaveGameFile("SAVE_02", 9);
@@ -423,12 +427,14 @@ TEST_F(KestraneGameTest, AFailedSaveLeavesTheSlotTheProfilesAndTheSpeakersAlone)
   ASSERT_TRUE(game->LoadGame(1));
   const int sounding = Playing(KestraneGame::kSavedSound);
 
-  EXPECT_FALSE(game->SaveGame(2)) << "no quick-save file";
-  WriteBytes(UserFile("~SAVE"), ReadBytes(UserFile("SAVE_01")).substr(0, 40));
-  EXPECT_FALSE(game->SaveGame(2)) << "a damaged quick-save file";
+  EXPECT_FALSE(game->SaveGame(2)) << "no checkpoint";
+  // A quick-save file this game did not write (another copy of the
+  // program's) is no checkpoint of this game.
+  WriteBytes(UserFile("~SAVE"), ReadBytes(UserFile("SAVE_01")));
+  EXPECT_FALSE(game->SaveGame(2)) << "another's checkpoint";
   EXPECT_EQ(ReadBytes(UserFile("SAVE_02")), slot2);
 
-  WriteBytes(UserFile("~SAVE"), ReadBytes(UserFile("SAVE_01")));
+  Command::Step(game->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
   EXPECT_FALSE(game->SaveGame(3)) << "the slot cannot be written";
   EXPECT_TRUE(fs::is_directory(UserFile("SAVE_03")));
   for (int slot : {-1, 6}) EXPECT_FALSE(game->SaveGame(slot)) << slot;
@@ -514,7 +520,7 @@ TEST_F(KestraneGameTest, ASaveReportsWhatItWrote) {
   SaveGameFile("SAVE_01");
   KestraneGame* game = KestraneGame::Instance();
   ASSERT_TRUE(game->LoadGame(1));
-  WriteBytes(UserFile("~SAVE"), ReadBytes(UserFile("SAVE_01")));
+  Command::Step(game->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
   // A folder in the place of a file's temporary: nothing is written there.
   const auto block = [this](const std::string& name) {
     fs::create_directory(UserFile(name + ".tmp"));
@@ -544,6 +550,38 @@ TEST_F(KestraneGameTest, ASaveReportsWhatItWrote) {
   EXPECT_FALSE(game->SaveGame(7, &report));
   EXPECT_FALSE(report.slot_written);
   EXPECT_FALSE(report.problem.empty());
+}
+
+// A game's notifications of achievements go with the game: the next one,
+// loaded or a rematch, starts with none (the one shown too, whose late
+// closing then leaves the new game's alone).
+TEST_F(KestraneGameTest, TheNextGameDropsTheAchievementsQueuedInTheLastOne) {
+  SaveGameFile("SAVE_01");
+  SaveGameFile("SAVE_02", 9);
+  KestraneGame* game = KestraneGame::Instance();
+  AchievementManager& achievements = game->GetAchievementManager();
+  const auto unlock = [&](int seat, int id) {
+    achievements.Unlock(game->GetController()->GetModel()->GetPlayer(seat), id);
+  };
+  const std::pair<const char*, std::function<bool()>> next_games[] = {
+      {"a load", [&] { return game->LoadGame(2); }},
+      {"a rematch", [&] { return game->RestartGame(); }},
+  };
+  for (const auto& [name, next_game] : next_games) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(game->LoadGame(1));
+    unlock(0, 4);
+    unlock(2, 5);
+    ASSERT_TRUE(achievements.NotifyNext());
+    ASSERT_EQ(achievements.GetQueue().size(), 2u);
+    ASSERT_TRUE(next_game());
+    EXPECT_TRUE(achievements.GetQueue().empty());
+    EXPECT_EQ(achievements.GetCurrent(), nullptr);
+    unlock(0, 7);
+    achievements.Done();
+    ASSERT_EQ(achievements.GetQueue().size(), 1u);
+    EXPECT_EQ(achievements.GetQueue().front().achievement_id, 7);
+  }
 }
 
 // Without a user folder nothing opens and nothing is written.
@@ -585,6 +623,86 @@ TEST_F(KestraneGameTest, OneGameObjectMadeOnFirstUse) {
   KestraneGame::Release();
   EXPECT_EQ(KestraneGame::Existing(), nullptr);
   EXPECT_EQ(TickController::Current(), nullptr);
+}
+
+// Two copies of the program on one user folder, each with its game object
+// (the second in a child process): both write the one quick-save file,
+// yet each saves its own game into its slot and loads it back, and the
+// first one's screen, closing, leaves the second one's checkpoint alone.
+class TwoCopiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallComputerPlayers();
+    SetDataFolders(folder_.Path().c_str(), "", "");
+  }
+  void TearDown() override {
+    KestraneGame::Release();
+    SetDataFolders("", "", "");
+  }
+  std::string UserFile(const std::string& name) const { return folder_.Path() + "/" + name; }
+  // A game of the seeds's four computer players, with that time played.
+  void SaveGameFile(const std::string& name, uint32_t seed, uint32_t game_time) {
+    SimulationSetup setup;
+    setup.seed = seed;
+    setup.seats.assign(4, SeatKind::kComputer);
+    std::unique_ptr<GameModel> model = MakeSimulatedGame(setup);
+    model->GetData()->set_game_timer(game_time);
+    ASSERT_TRUE(GameModel::Save(UserFile(name), model.get()));
+  }
+  // The slot's game time once loaded, or 0.
+  static uint32_t LoadedTime(KestraneGame* game, int slot) {
+    return game->LoadGame(slot) ? game->GetController()->GetModel()->GetData()->game_timer() : 0;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(TwoCopiesTest, EachCopySavesAndLoadsItsOwnGame) {
+  SaveGameFile("SAVE_01", 3, 1000);
+  SaveGameFile("SAVE_04", 9, 4000);
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(1));
+  Command::Step(game->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+  const std::string ours = ReadBytes(UserFile("~SAVE"));
+  ASSERT_FALSE(ours.empty());
+
+  // The second copy plays the game of slot 4, reaches a checkpoint, saves
+  // into slot 3 and loads slot 3 back. Its exit status names the first
+  // step that failed.
+  const pid_t other = fork();
+  if (other == 0) {
+    KestraneGame::Release();
+    KestraneGame* second = KestraneGame::Instance();
+    int failed = 0;
+    if (!second->LoadGame(4)) {
+      failed = 1;
+    } else {
+      Command::Step(second->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+      if (!second->SaveGame(3)) {
+        failed = 2;
+      } else if (ReadBytes(UserFile("SAVE_03")) != ReadBytes(UserFile("~SAVE"))) {
+        failed = 3;
+      } else if (LoadedTime(second, 3) != 4000) {
+        failed = 4;
+      }
+    }
+    _exit(failed);
+  }
+  ASSERT_GT(other, 0);
+  int status = -1;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the second copy failed at step " << WEXITSTATUS(status);
+  const std::string theirs = ReadBytes(UserFile("~SAVE"));
+  ASSERT_NE(theirs, ours) << "the second copy's checkpoint is the file's now";
+
+  ASSERT_TRUE(game->SaveGame(2));
+  EXPECT_EQ(ReadBytes(UserFile("SAVE_02")), ours);
+  RemoveQuickSave();
+  EXPECT_EQ(ReadBytes(UserFile("~SAVE")), theirs) << "the first copy's screen closed";
+  EXPECT_TRUE(fs::exists(UserFile("~SAVE.txt")));
+  EXPECT_EQ(LoadedTime(game, 2), 1000u);
+  EXPECT_EQ(LoadedTime(game, 3), 4000u);
 }
 
 class KestraneGameScriptTest : public WithWindowScript<WindowSystemTest> {

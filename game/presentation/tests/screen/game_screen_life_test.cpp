@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
@@ -131,14 +133,16 @@ TEST_F(GameScreenLife, AStoppedGameLeavesForTheMenusOnce) {
 }
 
 // Closing lets go of everything the game held: input, keys, board, the
-// quick-save file, the controller's link and the current screen; once.
+// quick-save file it wrote, the controller's link and the current screen;
+// once. A quick-save file it did not write (another copy of the program's,
+// on the same user folder) is no screen's to delete.
 TEST_F(GameScreenLife, ClosingLetsGoOfTheGame) {
-  std::ofstream(UserFile(kQuickSaveFile)) << "left from before";
+  std::ofstream(UserFile(kQuickSaveFile)) << "another copy's checkpoint";
   QMGameController* controller = SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
   GameWindow* screen = OpenScreen();
-  EXPECT_FALSE(fs::exists(UserFile(kQuickSaveFile))) << "deleted when the screen opens";
+  EXPECT_TRUE(fs::exists(UserFile(kQuickSaveFile))) << "kept when the screen opens";
   ASSERT_TRUE(EnterPlay(screen));
-  std::ofstream(UserFile(kQuickSaveFile)) << "a checkpoint";
+  ASSERT_TRUE(controller->GetCheckpointFile().Write(UserFile(kQuickSaveFile), controller->GetModel()));
 
   screen->CloseGame();
   EXPECT_TRUE(screen->IsClosed());
@@ -146,6 +150,7 @@ TEST_F(GameScreenLife, ClosingLetsGoOfTheGame) {
   EXPECT_EQ(screen->GetInterventionRequestManager(), nullptr);
   EXPECT_TRUE(KestraneGame::Instance()->GetTickController()->GetListeners().empty());
   EXPECT_FALSE(fs::exists(UserFile(kQuickSaveFile)));
+  EXPECT_FALSE(fs::exists(UserFile(std::string(kQuickSaveFile) + ".txt")));
   EXPECT_EQ(controller->GetGameWindow(), nullptr);
   EXPECT_EQ(GameWindow::GetCurrent(), nullptr);
   // The keys are free for the next screen.
@@ -153,6 +158,32 @@ TEST_F(GameScreenLife, ClosingLetsGoOfTheGame) {
   std::ofstream(UserFile(kQuickSaveFile)) << "another";
   screen->CloseGame();
   EXPECT_TRUE(fs::exists(UserFile(kQuickSaveFile))) << "closed once";
+}
+
+// The game's checkpoint, replaced since by another copy's (the text form
+// too, or only the game file): what the other copy wrote stays.
+TEST_F(GameScreenLife, ClosingLeavesAnotherCopysCheckpoint) {
+  const std::string file = UserFile(kQuickSaveFile);
+  const std::string text = file + ".txt";
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"both files", {file, text}},
+      {"the game file", {file}},
+  };
+  for (const auto& [name, replaced] : cases) {
+    SCOPED_TRACE(name);
+    QMGameController* controller = SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
+    GameWindow* screen = OpenScreen();
+    ASSERT_TRUE(EnterPlay(screen));
+    ASSERT_TRUE(controller->GetCheckpointFile().Write(file, controller->GetModel()));
+    for (const std::string& path : replaced) std::ofstream(path) << "another copy's";
+    screen->CloseGame();
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::exists(text), replaced.size() == 2);
+    manager_->DoPopModal(screen->GetParent()->GetIdString());
+    manager_->DestroyPendingWindows();
+    fs::remove(file);
+    fs::remove(text);
+  }
 }
 
 // A screen that closes while the next is built (the next script opened

@@ -190,6 +190,27 @@ TEST_F(ProfilesTest, DamagedFileIsSetAsideAndNeverOverwritten) {
   EXPECT_EQ(ReadAll(path_ + ".corrupt.1"), garbage + "2");
 }
 
+// An empty file was cut short (a full disk, a write that stopped): it is
+// set aside like any damaged one. So no save writes an empty file, not
+// even of a list that never held a profile, which loads back as no error.
+TEST_F(ProfilesTest, AnEmptyFileIsDamagedAndNoSaveWritesOne) {
+  WriteAll(path_, "");
+  PlayerProfileManager m;
+  std::string error;
+  EXPECT_FALSE(m.Load(path_, &error));
+  EXPECT_EQ(m.GetSetAsidePath(), path_ + ".corrupt");
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(path_ + ".corrupt"));
+  EXPECT_FALSE(fs::exists(path_));
+
+  PlayerProfileManager never_held;
+  ASSERT_TRUE(never_held.Save(path_));
+  EXPECT_FALSE(ReadAll(path_).empty());
+  EXPECT_TRUE(m.Load(path_, &error)) << error;
+  EXPECT_EQ(m.CountProfiles(), 0);
+  EXPECT_TRUE(m.GetSetAsidePath().empty());
+}
+
 TEST_F(ProfilesTest, FailedSaveKeepsThePreviousFile) {
   PlayerProfileManager m;
   m.AddProfile(kProfileHuman)->GetPlayer()->GetData()->set_name("Kept");
