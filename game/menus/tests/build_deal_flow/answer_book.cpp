@@ -140,6 +140,15 @@ bool HeldScript::Answer(DefaultChoiceCommand& command, ChoicePoll& poll) {
   return ScriptedChoicePolicy::Answer(command, poll);
 }
 
+bool HeldScript::Answer(TaxiCommand& command, ChoicePoll& poll) {
+  const Player* player = command.GetCurrentPlayer();
+  if (command.GetKind() == kTaxiOnChance && player != nullptr && player->FindCard(kCardTaxi) == nullptr) {
+    command.SetTaken(false);
+    return true;
+  }
+  return ScriptedChoicePolicy::Answer(command, poll);
+}
+
 bool RecordingPolicy::Answer(DefaultChoiceCommand& command, ChoicePoll& poll) {
   const bool answered = RandomChoicePolicy::Answer(command, poll);
   if (hold_) {

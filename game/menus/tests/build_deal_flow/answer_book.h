@@ -61,6 +61,10 @@ class ScriptedSeat : public HumanSeat {
 class HeldScript : public ScriptedChoicePolicy {
  public:
   bool Answer(DefaultChoiceCommand& command, ChoicePoll& poll) override;
+  // A chance landing's taxi offer to a player without a taxi card is no
+  // question on the screen (it is answered "no ride" at once), so the seat
+  // wrote nothing down for it.
+  bool Answer(TaxiCommand& command, ChoicePoll& poll) override;
   using ScriptedChoicePolicy::Answer;
 
   // Turn actions answered before the hold; -1: no hold.
