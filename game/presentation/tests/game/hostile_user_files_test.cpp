@@ -20,9 +20,12 @@
 #include "game/ai/simulated_game.h"
 #include "game/base/tests/support/sound_bank_fixture.h"
 #include "game/presentation/kestrane_game.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/rules/checkpoint_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
+#include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {
@@ -80,7 +83,6 @@ TEST_F(HostileUserFilesTest, ReadersTakeOnlyRegularFilesAndNeverWait) {
   } readers[] = {
       {"SAVE_01", [](KestraneGame* game) { return game->GetSlotState(1) == KestraneGame::SlotState::kReadable; }},
       {"SAVE_00", [](KestraneGame* game) { return game->IsSaveSlotValid(0) && game->LoadGame(0); }},
-      {"~SAVE", [](KestraneGame* game) { return game->LoadGame(5) && game->SaveGame(2); }},
       {"PROFILES", [](KestraneGame* game) { return game->LoadProfiles(); }},
   };
   for (HostileFile kind : AllHostileFiles()) {
@@ -110,23 +112,22 @@ TEST_F(HostileUserFilesTest, ReadersTakeOnlyRegularFilesAndNeverWait) {
 
 // Writers replace whatever stands under the names they write, a text dump
 // included, without waiting; a folder may keep its name (the write fails).
+// A slot holds the game as at its last checkpoint, which writes "~SAVE".
+void SaveAtACheckpoint(KestraneGame* game, int slot) {
+  game->LoadGame(5);
+  Command::Step(game->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+  game->SaveGame(slot);
+}
+
 TEST_F(HostileUserFilesTest, WritersReplaceWhatStandsThereWithoutWaiting) {
   const struct {
     const char* file;
     std::function<void(KestraneGame*)> write;
   } writers[] = {
-      {"SAVE_02", [](KestraneGame* game) {
-         game->LoadGame(5);
-         game->SaveGame(2);
-       }},
-      {"SAVE_02.txt", [](KestraneGame* game) {
-         game->LoadGame(5);
-         game->SaveGame(2);
-       }},
-      {"SAVE_00", [](KestraneGame* game) {
-         game->LoadGame(5);
-         game->SaveGame(0);
-       }},
+      {"SAVE_02", [](KestraneGame* game) { SaveAtACheckpoint(game, 2); }},
+      {"SAVE_02.txt", [](KestraneGame* game) { SaveAtACheckpoint(game, 2); }},
+      {"SAVE_00", [](KestraneGame* game) { SaveAtACheckpoint(game, 0); }},
+      {"~SAVE", [](KestraneGame* game) { SaveAtACheckpoint(game, 2); }},
       {"PROFILES", [](KestraneGame* game) { game->SaveProfiles(); }},
       {"PROFILES.txt", [](KestraneGame* game) { game->SaveProfiles(); }},
       {"prefsdb.dat", [](KestraneGame*) {}},
@@ -135,7 +136,6 @@ TEST_F(HostileUserFilesTest, WritersReplaceWhatStandsThereWithoutWaiting) {
     for (const auto& writer : writers) {
       SCOPED_TRACE(std::string(writer.file) + " is " + HostileFileName(kind));
       const std::string good = Reset(writer.file);
-      fs::copy_file(UserFile("SAVE_05"), UserFile("~SAVE"));
       const std::string path = UserFile(writer.file);
       ASSERT_TRUE(MakeHostileFile(path, kind, good));
       KestraneGame* game = KestraneGame::Instance();
