@@ -187,7 +187,13 @@ void SetupMenu::RefreshTokens() {
 void SetupMenu::UpdatePlayer4Panel() {
   TWindow* panel = menus::AnyMenuChild(this, "gamesetup_player4_panel");
   if (row_types_[2] == kNone) {
-    if (TButton* none = menus::MenuChild<TButton>(this, "player4_type_selector_2")) none->Press();
+    // At once, not through the button's command: a command queued while
+    // a stored set-up is being restored ran after its rows, and emptied a
+    // fourth row that still showed its old type.
+    if (row_types_[3] != kNone) {
+      TurnOnType(4, kNone);
+      RefreshTokens();
+    }
     menus::SetShown(panel, false);
   } else {
     menus::SetShown(panel, true);
@@ -195,6 +201,8 @@ void SetupMenu::UpdatePlayer4Panel() {
 }
 
 void SetupMenu::RefreshProfileChoosers() {
+  // First: a fourth row that goes frees its profile in the other lists.
+  UpdatePlayer4Panel();
   for (int row = 1; row <= kRows; ++row) {
     entry_names_[row - 1].fill(std::string());
     new_entry_[row - 1] = -1;
@@ -250,7 +258,6 @@ void SetupMenu::RefreshProfileChoosers() {
     }
     if (list) menus::SetShown(list->FindChild("profile_slider", -1), count - 5 > 0);
   }
-  UpdatePlayer4Panel();
 }
 
 int SetupMenu::CountPlayerRows() const {

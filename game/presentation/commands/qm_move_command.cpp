@@ -117,8 +117,10 @@ bool QMMoveCommand::BeginHuman() {
   WriteMoveLine(steps_left_);
   if (GetKind() == kMoveByTaxi) {
     StartTaxi();
-  } else if (steps_left_ == 0) {
-    sub_state_ = kMoveDone;
+  } else if (steps_left_ == 0 && motion_ != kJump) {
+    // Nothing to walk, but the token still settles on its cell; a jump in
+    // place (to jail from the visitors' side) drops it on the jail cell.
+    StepsComplete();
   } else if (Lifted()) {
     StartLiftOff();
   } else {

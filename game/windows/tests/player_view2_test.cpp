@@ -14,6 +14,7 @@
 #include "game/view_interfaces/player_view_listener.h"
 #include "game/windows/player_textures.h"
 #include "game/windows/tests/support_panel.h"
+#include "game/windows/window_parts.h"
 #include "gen_src/DistrictData.pb.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST_F(PlayerView2Test, MortgagedDistrictsShowTheirGroupsMortgagedPicture) {
 // A panel refreshed after each of a random run of changes (money, a shown
 // amount in between, districts bought, sold, mortgaged, jail) shows what a
 // panel bound afresh shows: labels, and each district icon's visibility,
-// picture and size.
+// picture and size; its cash, worth and jail icon are the model's.
 TEST_F(PlayerView2Test, ARefreshedPanelShowsWhatAFreshPanelShows) {
   Player* player = AddPlayer("Ann");
   PlayerView2* panel = BuildPanel();
@@ -145,6 +146,8 @@ TEST_F(PlayerView2Test, ARefreshedPanelShowsWhatAFreshPanelShows) {
   panel->SetPlayer(0, player);
   std::mt19937 random(38);
   auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+  int worth_beyond_cash = 0;
+  int jailed = 0;
   for (int step = 0; step < 60; ++step) {
     switch (pick(6)) {
       case 0:
@@ -178,6 +181,15 @@ TEST_F(PlayerView2Test, ARefreshedPanelShowsWhatAFreshPanelShows) {
       EXPECT_EQ(Find<TText>(panel, name)->GetLabel(), Find<TText>(fresh, name)->GetLabel()) << step << " " << name;
     }
     EXPECT_EQ(Shown(panel, "mover_prison_icon"), Shown(fresh, "mover_prison_icon")) << step;
+    // And what the model says: the cash, the worth (rents included) and jail.
+    EXPECT_STREQ(Find<TText>(panel, "player_cashvalue_text")->GetLabel().CStr(), MoneyLabel(player->GetMoney()).CStr())
+        << step;
+    EXPECT_STREQ(Find<TText>(panel, "player_networthvalue_text")->GetLabel().CStr(),
+                 MoneyLabel(player->GetWorth()).CStr())
+        << step;
+    EXPECT_EQ(Shown(panel, "mover_prison_icon"), player->GetData()->in_jail()) << step;
+    worth_beyond_cash += MoneyLabel(player->GetWorth()) != MoneyLabel(player->GetMoney()) ? 1 : 0;
+    jailed += player->GetData()->in_jail() ? 1 : 0;
     for (const char* name : PlayerView2::kDistrictIconNames) {
       const TImage* icon = Find<TImage>(panel, name);
       const TImage* expected = Find<TImage>(fresh, name);
@@ -188,6 +200,8 @@ TEST_F(PlayerView2Test, ARefreshedPanelShowsWhatAFreshPanelShows) {
       EXPECT_EQ(icon->GetHeight(), expected->GetHeight()) << step << " " << name;
     }
   }
+  EXPECT_GT(worth_beyond_cash, 0) << "steps where the worth and the cash differ";
+  EXPECT_GT(jailed, 0) << "steps in jail";
 }
 
 TEST_F(PlayerView2Test, TheGlowPulsesBetweenHalfAndFull) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 #include "engine/windows/text.h"
 #include "game/menus/custom_text_edit.h"
 #include "game/menus/tests/support/setup_menu_fixture.h"
+#include "game/presentation/qm_game_controller.h"
+#include "game/rules/game_model.h"
+#include "game/rules/headless_controller.h"
+#include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
 
 namespace {
 
@@ -265,6 +271,95 @@ TEST_F(SetupRowsTest, TheNewProfileEntrysNameIsRefused) {
     ASSERT_TRUE(setup->IsShown());
   }
   EXPECT_EQ(Profiles().CountProfiles(), 2);
+}
+
+// However a game of four rows ended, the set-up comes back with its four
+// rows, their profiles and tokens, and Start begins a game of four. The
+// menus are built afresh after a game (and at a new start of the program),
+// and the commands the set-up's buttons queued while it showed the stored
+// rows run after them, as the program's main loop runs them.
+TEST_F(SetupRowsTest, FourRowsComeBackHoweverTheGameEnded) {
+  AddProfile(kProfileHuman, "Ann");
+  AddProfile(kProfileComputer, "Cpu");
+  AddProfile(kProfileComputer, "Max");
+  ASSERT_TRUE(KestraneGame::Instance()->SaveProfiles());
+  enum class End { kWon, kGivenUp, kTimedOut, kQuitToTheMenu, kProgramEnded };
+  struct Case {
+    End end;
+    const char* name;
+    std::vector<Row> rows;
+  };
+  const std::vector<Row> computers = {
+      {kComputerRow, "Cpu"}, {kComputerRow, "Max"}, {kComputerRow, "Cpu"}, {kComputerRow, "Max"}};
+  const std::vector<Row> with_ann = {{kHumanRow, "Ann"}, {kComputerRow, "Max"}, {kComputerRow, "Cpu"}, {kComputerRow, "Max"}};
+  const Case cases[] = {
+      {End::kWon, "won", computers},
+      {End::kGivenUp, "given up", with_ann},
+      {End::kTimedOut, "timed out", computers},
+      {End::kQuitToTheMenu, "quit to the menu", with_ann},
+      {End::kProgramEnded, "program ended", with_ann},
+  };
+  // A new game takes its seed from the clock: one whose game is short.
+  struct FixedClock {
+    FixedClock() { GameModel::SetTimeSource([] { return std::time_t{178}; }); }
+    ~FixedClock() { GameModel::SetTimeSource(nullptr); }
+  } clock;
+  SetupMenu* setup = OpenSetup();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(setup && setup->IsShown());
+    // The rows chosen one click at a time, each click's commands run.
+    for (int row = 1; row <= SetupMenu::kRows; ++row) {
+      const Row& wanted = c.rows[static_cast<size_t>(row - 1)];
+      Run("OnSetupChoosePlayerType(" + std::to_string(row) + ", " + std::to_string(wanted.type) + ")");
+      RunQueuedCommands();
+      const int entry = wanted.name == "Max" ? 1 : 0;
+      Run("OnSetupSetProfile(" + std::to_string(row) + ", " + std::to_string(entry) + ")");
+      RunQueuedCommands();
+    }
+    Run(std::string("OnSetupSetGameLength(") + (c.end == End::kTimedOut ? "1" : "0") + ")");
+    const std::array<int, 4> tokens = {setup->GetRowToken(1), setup->GetRowToken(2), setup->GetRowToken(3),
+                                       setup->GetRowToken(4)};
+    ASSERT_EQ(Eval("OnSetupStartGame()"), "true");
+
+    QMGameController* controller = KestraneGame::Instance()->GetController();
+    GameModel* game = controller->GetModel();
+    ASSERT_NE(game, nullptr);
+    // As the game screen attaches the game object's tuning values.
+    game->SetAIParameters(KestraneGame::Instance()->GetAIParameters());
+    controller->Start();
+    switch (c.end) {
+      case End::kGivenUp:
+        // Ann gives up on her turn (a human's answer needs the screen): she
+        // is out and the game stops, as after the computers' last turn.
+        for (int frame = 0; frame < 100; ++frame) controller->Update(HeadlessController::kFrameMs);
+        game->GetPlayer(0)->GetData()->set_active(false);
+        controller->Stop();
+        controller->Update(0);
+        ASSERT_EQ(controller->GetRunState(), kRunStopped);
+        break;
+      case End::kWon:
+      case End::kTimedOut:
+        // A timed game's clock runs out at once.
+        if (c.end == End::kTimedOut) game->SetTimedModeTimer(1000);
+        for (int frame = 0; frame < 500000 && controller->GetRunState() == kRunRunning; ++frame) {
+          controller->Update(HeadlessController::kFrameMs);
+        }
+        ASSERT_EQ(controller->GetRunState(), kRunStopped) << "the game ended";
+        break;
+      case End::kQuitToTheMenu:
+      case End::kProgramEnded:
+        for (int frame = 0; frame < 100; ++frame) controller->Update(HeadlessController::kFrameMs);
+        ASSERT_EQ(controller->GetRunState(), kRunRunning) << "left in the middle";
+        break;
+    }
+    setup = c.end == End::kProgramEnded ? ReopenAfterRestart() : ReopenInFreshMenus();
+    RunQueuedCommands();
+    ASSERT_NO_FATAL_FAILURE(ExpectRowsAndStart(setup, c.rows, "after the game"));
+    EXPECT_EQ((std::array<int, 4>{setup->GetRowToken(1), setup->GetRowToken(2), setup->GetRowToken(3),
+                                  setup->GetRowToken(4)}),
+              tokens);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // keeps), whatever frames the presenters take of their own. The screen's
 // game is longer by its animations, so the simulator replays its clock: the
 // outcomes whose odds depend on game time fall the same in both.
+// KESTRANE_WHOLEGAME_SEED plays that seed in place of each seed test's (run
+// one with --gtest_filter).
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,9 +27,6 @@
 #include "game/view_interfaces/tests/support/recording_turn_views.h"
 
 namespace {
-
-// Frames a screen game may take before it counts as hung.
-constexpr uint64_t kWholeGameFrameLimit = 400000;
 
 // The record without what only the screen writes or counts: the log lines,
 // the clocks, the save stamp and the random stream's place that a save notes.
@@ -80,19 +80,21 @@ void PrintTo(const WholeGameCase& game, std::ostream* out) { *out << "seed " << 
 class WholeGameSeedTest : public WholeGameTest, public ::testing::WithParamInterface<WholeGameCase> {};
 
 TEST_P(WholeGameSeedTest, FourComputersPlayTheSimulatorsGame) {
+  const char* seed_text = std::getenv("KESTRANE_WHOLEGAME_SEED");
   SimulationSetup setup;
-  setup.seed = GetParam().seed;
+  setup.seed = seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : GetParam().seed;
   setup.seats.assign(4, SeatKind::kComputer);
   setup.keep_history = true;
   setup.keep_final_model = true;
 
   ASSERT_NO_FATAL_FAILURE(PlayOnScreen(MakeSimulatedGame(setup)));
   uint64_t frames = 0;
-  while (controller_->GetRunState() == kRunRunning && frames < kWholeGameFrameLimit) {
+  HangWatch watch;
+  while (controller_->GetRunState() == kRunRunning && watch.Moves(controller_->GetHistory())) {
     ScreenFrame();
     ++frames;
   }
-  ASSERT_EQ(controller_->GetRunState(), kRunStopped);
+  ASSERT_EQ(controller_->GetRunState(), kRunStopped) << watch.Why();
   EXPECT_FALSE(model_->GetData()->history_entry().empty()) << "the screen logged the game";
   EXPECT_TRUE(std::filesystem::exists(saves_->Path() + "/" + kQuickSaveFile)) << "the checkpoints saved the game";
 
@@ -103,7 +105,7 @@ TEST_P(WholeGameSeedTest, FourComputersPlayTheSimulatorsGame) {
   const std::vector<std::string>& history = controller_->GetHistory();
   ASSERT_EQ(HistoryParting(history, simulated.history), "");
   EXPECT_EQ(simulated.history_clock, controller_->GetHistoryClock()) << "the replayed clock";
-  for (const char* mark : GetParam().marks) {
+  for (const char* mark : seed_text ? std::vector<const char*>() : GetParam().marks) {
     EXPECT_TRUE(std::any_of(history.begin(), history.end(),
                             [mark](const std::string& line) { return line.rfind(mark, 0) == 0; }))
         << mark;
@@ -142,7 +144,9 @@ TEST_F(WholeGameTest, PlayTimeIsEveryActiveFramesTimeInSavesAndAtTheEnd) {
   const std::string save_path = saves_->Path() + "/waiting";
   int waiting_saves = 0;
   uint64_t deferred_frames = 0;
-  for (uint64_t frame = 0; controller_->GetRunState() == kRunRunning && frame < kWholeGameFrameLimit; ++frame) {
+  HangWatch watch;
+  for (uint64_t frame = 0; controller_->GetRunState() == kRunRunning && watch.Moves(controller_->GetHistory());
+       ++frame) {
     std::vector<bool> active;
     for (int i = 0; i < model_->GetPlayerCount(); ++i) active.push_back(P(i)->IsActive());
     const uint32_t clock_before = controller_->GetTotalTime();
@@ -167,7 +171,7 @@ TEST_F(WholeGameTest, PlayTimeIsEveryActiveFramesTimeInSavesAndAtTheEnd) {
           << "seat " << i << ", frame " << frame;
     }
   }
-  ASSERT_EQ(controller_->GetRunState(), kRunStopped);
+  ASSERT_EQ(controller_->GetRunState(), kRunStopped) << watch.Why();
   EXPECT_GT(waiting_saves, 3) << "the frames left the play time unsettled while they waited";
   EXPECT_FALSE(model_->HasDeferredPlayTime()) << "the game's end settled it";
   for (size_t i = 0; i < expected.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/simulated_game.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -35,6 +36,32 @@ inline std::string HistoryParting(const std::vector<std::string>& a, const std::
          std::to_string(b.size()) + ": " + (parted.first == a.end() ? std::string("(end)") : *parted.first) +
          " / " + (parted.second == b.end() ? std::string("(end)") : *parted.second);
 }
+
+// Whether a game on the screen still moves, by the simulator's own rule for
+// a hung game: nothing recorded for its idle frames, or one turn going on
+// for its turn frames. A game that moves plays on however long it is.
+class HangWatch {
+ public:
+  // After each frame, with the history as it stands: false once it hung.
+  bool Moves(const std::vector<std::string>& history) {
+    idle_frames_ = history.size() == seen_ ? idle_frames_ + 1 : 0;
+    ++turn_frames_;
+    for (; seen_ < history.size(); ++seen_) {
+      if (history[seen_] == "NEW_TURN_COMMAND") turn_frames_ = 0;
+    }
+    return idle_frames_ < kLimits.max_idle_frames && turn_frames_ < kLimits.max_turn_frames;
+  }
+  std::string Why() const {
+    return "hung: " + std::to_string(idle_frames_) + " frames without a command, " + std::to_string(turn_frames_) +
+           " frames in the turn";
+  }
+
+ private:
+  static inline const SimulationSetup kLimits{};
+  size_t seen_ = 0;
+  int idle_frames_ = 0;
+  int turn_frames_ = 0;
+};
 
 // The sanitized build, whose frames cost many times more: shorter games.
 #if defined(__SANITIZE_ADDRESS__)

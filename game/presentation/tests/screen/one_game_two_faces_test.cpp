@@ -4,9 +4,11 @@
 // start and resumed from a checkpoint. The screen, whose presenters take
 // frames of their own, plays first; the simulator then replays its clock,
 // so that the outcomes whose odds depend on game time fall the same.
+// KESTRANE_TWOFACES_SEED plays that seed in place of the test's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -29,53 +31,62 @@ namespace fs = std::filesystem;
 class OneGameTwoFaces : public GameScreenTest {
  protected:
   static SimulationSetup FourComputers() {
+    const char* seed_text = std::getenv("KESTRANE_TWOFACES_SEED");
     SimulationSetup setup;
-    setup.seed = 5;
+    setup.seed = seed_text ? static_cast<uint32_t>(std::atoi(seed_text)) : 5;
     setup.seats.assign(4, SeatKind::kComputer);
     setup.keep_history = true;
     setup.keep_final_model = true;
     return setup;
   }
   // Plays frames (each one update of the game) until the game stops and
-  // the screen leaves for the menus, or the frame limit is reached; once
-  // the history holds the checkpoint count of commands and ends with a
-  // checkpoint command, the quick-save file is copied into slot 1.
+  // the screen leaves for the menus, or the game hangs; the quick-save file
+  // of each checkpoint is copied into slot 1 until the history holds the
+  // checkpoint count of commands (the first game of a short seed may end
+  // before: its last checkpoint is kept).
   void Play(GameWindow* screen, const QMGameController& controller, size_t checkpoint = 0) {
     const size_t start = controller.GetHistory().size();
+    HangWatch watch;
     bool copied = false;
-    for (int frame = 0; frame < kFrameLimit && screen->GetPhase() != CustomWindow::kPhaseLeaving; ++frame) {
+    while (screen->GetPhase() != CustomWindow::kPhaseLeaving && watch.Moves(controller.GetHistory())) {
       Frame();
       // The animations' scripts, as the program's idle pump runs them.
       TPlatform::Instance()->GetTaskList()->Run(0);
-      if (!copied && checkpoint > 0 && controller.GetHistory().size() - start >= checkpoint &&
-          controller.GetHistory().back() == "CHECKPOINT_COMMAND") {
-        fs::copy_file(UserFile(kQuickSaveFile), UserFile(SaveSlotFileName(1)));
-        copied = true;
+      const std::vector<std::string>& history = controller.GetHistory();
+      if (!copied && checkpoint > 0 && history.size() > checkpoint_at_ + start &&
+          history.back() == "CHECKPOINT_COMMAND") {
+        fs::copy_file(UserFile(kQuickSaveFile), UserFile(SaveSlotFileName(1)), fs::copy_options::overwrite_existing);
+        checkpoint_at_ = history.size() - start;
+        copied = checkpoint_at_ >= checkpoint;
       }
     }
+    hang_ = watch.Why();
   }
-  static constexpr int kFrameLimit = 400000;
-  // Commands before the checkpoint the resumed games start from: two
-  // thirds into the game, whose last third then plays twice.
-  static constexpr size_t kCheckpointAfter = 900;
+  // Commands before the checkpoint copied last.
+  size_t checkpoint_at_ = 0;
+  std::string hang_;
 };
 
 TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   SimulationSetup setup = FourComputers();
   // Nothing here reads what the screen drew.
   display_->platform.dx.KeepNoRecord();
+  // The resumed games start from a checkpoint two thirds into the game (as
+  // long as the simulator's own), whose last third then plays twice.
+  const size_t checkpoint = RunSimulatedGame(setup).history.size() * 2 / 3;
 
   QMGameController* controller = SetGame(MakeSimulatedGame(setup));
   GameWindow* screen = OpenScreen();
   ASSERT_TRUE(EnterPlay(screen));
-  Play(screen, *controller, kCheckpointAfter);
-  ASSERT_EQ(controller->GetRunState(), kRunStopped) << "the game ended";
+  Play(screen, *controller, checkpoint);
+  ASSERT_EQ(controller->GetRunState(), kRunStopped) << "the game ended; " << hang_;
   EXPECT_EQ(screen->GetPhase(), CustomWindow::kPhaseLeaving) << "for the menus";
   setup.replayed_clock = controller->GetHistoryClock();
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);
   ASSERT_EQ(HistoryParting(controller->GetHistory(), simulated.history), "");
-  ASSERT_GT(simulated.history.size(), kCheckpointAfter * 4 / 3) << "the checkpoint is well before the end";
+  ASSERT_GT(checkpoint_at_, 0u);
+  ASSERT_LT(checkpoint_at_, simulated.history.size()) << "the checkpoint is before the end";
   GameModelData expected;
   ASSERT_TRUE(expected.ParseFromString(simulated.final_model));
   EXPECT_EQ(WithoutScreenMarks(*controller->GetModel()->GetData()).ShortDebugString(),
@@ -92,7 +103,7 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   GameWindow* resumed = OpenScreen();
   ASSERT_TRUE(EnterPlay(resumed));
   Play(resumed, *controller);
-  ASSERT_EQ(controller->GetRunState(), kRunStopped) << "the resumed game ended";
+  ASSERT_EQ(controller->GetRunState(), kRunStopped) << "the resumed game ended; " << hang_;
   const auto since_first_game = [first_game](const auto& entries) {
     using Entries = std::decay_t<decltype(entries)>;
     return Entries(entries.begin() + static_cast<std::ptrdiff_t>(first_game), entries.end());
@@ -111,7 +122,10 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   headless.GetModel()->SetAIParameters(&ShippedAIParameters());
   headless.SetReplayedClock(since_first_game(controller->GetHistoryClock()));
   headless.Start();
-  ASSERT_EQ(headless.RunFrames(kFrameLimit), kRunStopped);
+  HangWatch watch;
+  while (headless.StepFrame() != kRunStopped && watch.Moves(headless.GetHistory())) {
+  }
+  ASSERT_EQ(headless.GetRunState(), kRunStopped) << watch.Why();
   ASSERT_GT(headless.GetHistory().size(), 10u);
   const auto opening = [](const std::vector<std::string>& history) {
     return std::vector<std::string>(history.begin(), history.begin() + 10);

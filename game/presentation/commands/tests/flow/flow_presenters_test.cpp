@@ -4,6 +4,8 @@
 // computer player): what each logs, shows and answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
+#include "entity/time_context.h"
 #include "game/base/popup_buttons.h"
 #include "game/presentation/commands/qm_district_choice_command.h"
 #include "game/presentation/commands/qm_district_transaction_command.h"
@@ -20,6 +23,7 @@
 #include "game/presentation/commands/qm_rent_choice_command.h"
 #include "game/presentation/commands/qm_turn_commands.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
+#include "game/presentation/money_animation_emitter.h"
 #include "game/presentation/spinner_animation.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
@@ -139,6 +143,51 @@ TEST_F(FlowPresenterTest, ForwardWalkOverGoStepsThroughGoAndLogsPassing) {
   }
 }
 
+// A board whose jail space has two cells, the visitors' and the jail's,
+// as the real board's: it keeps the last cell each token was put on.
+class JailCellBoard : public RecordingMoverBoard {
+ public:
+  static inline JailCellBoard* last = nullptr;
+  static std::unique_ptr<BoardViewInterface> Make(GameModel* model, std::shared_ptr<TickController>) {
+    auto board = std::make_unique<JailCellBoard>(model);
+    last = board.get();
+    return board;
+  }
+  explicit JailCellBoard(GameModel* model) : model_(model) {}
+  TVec2 GetMoverCell(int player, int position) const override {
+    const bool jailed = position == 10 && model_->GetPlayer(player)->GetData()->in_jail();
+    return TVec2(static_cast<float>(position), jailed ? 1.0f : 0.0f);
+  }
+  void SetMoverCell(int player, const TVec2& cell) override { cells[player] = cell; }
+  std::map<int, TVec2> cells;
+
+ private:
+  GameModel* model_;
+};
+
+// Sent to jail, the token ends on the jail cell, also when it stood on
+// the jail space as a visitor (a third double thrown there) and has no
+// space to cross.
+TEST_F(FlowPresenterTest, AMoveToJailEndsOnTheJailCell) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  BoardViewInterface::SetFactory(&JailCellBoard::Make);
+  screen_->CreateBoardView();
+  ASSERT_NE(JailCellBoard::last, nullptr);
+  for (int from : {30, 10}) {
+    JailCellBoard::last->cells.clear();
+    PlaceCurrent(from);
+    P(0)->GetData()->set_in_jail(true);
+    QMMoveCommand command(controller_);
+    command.Init(kMoveToJail, 10, -1, kMoveFlagFirstLeg);
+    RunToDone(&command, 1000);
+    EXPECT_TRUE(command.IsDone()) << from;
+    const TVec2 jail_cell = JailCellBoard::last->GetMoverCell(0, 10);
+    ASSERT_EQ(JailCellBoard::last->cells.count(0), 1u) << "from " << from << ": the token was never put down";
+    EXPECT_EQ(JailCellBoard::last->cells[0].x, jail_cell.x) << from;
+    EXPECT_EQ(JailCellBoard::last->cells[0].y, jail_cell.y) << from;
+  }
+}
+
 TEST_F(FlowPresenterTest, LandingKindsWriteTheirLines) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
   const std::vector<int> lines[] = {{}, {21}, {35}, {33, 34}, {29}, {}, {24, 26}, {28}, {30}};
@@ -203,6 +252,79 @@ TEST_F(FlowPresenterTest, PaymentLinesAndAWageThatDoesNotWait) {
     command.Init(c.kind, c.payer, c.payee, 500);
     StepFrame(&command);
     EXPECT_EQ(views_.history.lines.empty() ? "" : views_.history.lines.front(), c.line) << c.kind;
+  }
+}
+
+// A panel that shows cash as the game's panel does: a refresh shows the
+// player's money, and the notes set what it shows on the way.
+class CashPanel : public PlayerView2Interface {
+ public:
+  void SetPlayer(int, Player* player) override { player_ = player; }
+  int32_t GetCash() const override { return player_->GetMoney(); }
+  void SetCash(int32_t amount) override {
+    shown = amount;
+    counted.push_back(amount);
+  }
+  void Refresh() override { shown = player_->GetMoney(); }
+  TPoint GetMoneyAnchor() const override { return TPoint(100 * player_->GetIndex(), 0); }
+  int32_t shown = 0;
+  // What the notes set, in order.
+  std::vector<int32_t> counted;
+
+ private:
+  Player* player_ = nullptr;
+};
+
+// Each payment ends with every panel showing its player's money, the
+// payer's counting down to it and the payee's up, as the notes leave the
+// one and reach the other.
+TEST_F(FlowPresenterTest, APaymentsNotesCountThePanelsToThePlayersMoney) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  CashPanel cash[2];
+  screen_->SetPlayerPanels({&cash[0], &cash[1]});
+  for (int seat = 0; seat < 2; ++seat) cash[seat].SetPlayer(seat, P(seat));
+  struct Case {
+    int kind, payer, payee, amount;
+  };
+  const Case cases[] = {
+      {kPayRent, 0, 1, 730}, {kPayRent, 1, 0, 5},   {kPayIndustryTax, 0, -1, 200},
+      {kPayWage, -1, 1, 2000}, {kPayCreditor, 1, 0, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + " from " + std::to_string(c.payer) + " to " +
+                 std::to_string(c.payee) + " of " + std::to_string(c.amount));
+    int32_t before[2];
+    for (int seat = 0; seat < 2; ++seat) {
+      cash[seat].Refresh();
+      cash[seat].counted.clear();
+      before[seat] = P(seat)->GetMoney();
+    }
+    QMMoneyTransactionCommand command(controller_);
+    command.Init(c.kind, c.payer, c.payee, c.amount);
+    MoneyAnimationEmitter& notes = screen_->GetMoneyEmitter();
+    for (int frame = 0; frame < 2000 && !(command.IsDone() && notes.GetState() == MoneyAnimationEmitter::kIdle);
+         ++frame) {
+      // The notes fly by the engine's clock.
+      time_.Advance(16);
+      KVTimeContext::Instance()->Tick();
+      if (!command.IsDone()) StepFrame(&command);
+      notes.Tick();
+    }
+    ASSERT_TRUE(command.IsDone());
+    ASSERT_EQ(notes.GetState(), MoneyAnimationEmitter::kIdle);
+    for (int seat = 0; seat < 2; ++seat) {
+      EXPECT_EQ(cash[seat].shown, P(seat)->GetMoney()) << "seat " << seat << " shows the model's money";
+      // The notes count from the old amount towards the new one.
+      const int32_t low = std::min(before[seat], P(seat)->GetMoney());
+      const int32_t high = std::max(before[seat], P(seat)->GetMoney());
+      for (int32_t amount : cash[seat].counted) {
+        EXPECT_TRUE(amount >= low && amount <= high) << "seat " << seat << " counted " << amount;
+      }
+    }
+    // Notes of ten thousand or more reach the payee's own panel.
+    if (c.payee >= 0 && c.amount >= MoneyAnimationEmitter::kSmallestNote) {
+      EXPECT_FALSE(cash[c.payee].counted.empty()) << "the payee's panel counts the notes in";
+    }
   }
 }
 
