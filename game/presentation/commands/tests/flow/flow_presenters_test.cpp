@@ -266,7 +266,7 @@ class CashPanel : public PlayerView2Interface {
     counted.push_back(amount);
   }
   void Refresh() override { shown = player_->GetMoney(); }
-  TPoint GetMoneyAnchor() const override { return TPoint(100 * player_->GetIndex(), 0); }
+  TPoint GetMoneyAnchor() const override { return TPoint{100 * player_->GetIndex(), 0}; }
   int32_t shown = 0;
   // What the notes set, in order.
   std::vector<int32_t> counted;
