@@ -100,6 +100,7 @@ GameModel* GameWindow::Model() const { return controller_ ? controller_->GetMode
 bool GameWindow::UpdateMode6() {
   StepGame();
   StepFades();
+  PlaceLowerText();
   // The log lies over the board: a card the pointer opened there would
   // stay under it.
   if (hud_ && IsLogShown()) {

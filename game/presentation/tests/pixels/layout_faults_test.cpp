@@ -284,6 +284,9 @@ TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
   screen_->ShowPlayerTurnText();
   ExpectNoFaults("turn banner");
   screen_->HidePlayerTurnText();
+  screen_->ShowLowerText(LocalText("negbal.auction", TString(kWideName)), GameWindow::kNoticeColor);
+  ExpectNoFaults("lower banner");
+  screen_->GetLowerText()->Hide();
   views.mortgage->SetPlayerMoney(-kLargeSum);
   views.mortgage->SetValue(kLargeSum);
   views.mortgage->Show();
