@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/renderer.h"
 #include "game/base/colors.h"
 #include "game/board/iso_grid.h"
 #include "game/board/tiles/board_atlas.h"

@@ -3,12 +3,9 @@
 // pointer resting over a district under the log opens none.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "engine/foundation/asset_scan.h"
 #include "engine/windows/window_manager.h"
-#include "game/board/board_hud_controller.h"
 #include "game/board/board_view.h"
+#include "game/menus/tests/support/real_board.h"
 #include "game/presentation/tests/humanplay/screen_input.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/view_interfaces/board_input_manager_interface.h"
@@ -21,11 +18,7 @@ class HoverCardLogTest : public GameScreenTest {
   void SetUp() override {
     GameScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* folder : {"board", "menu", "game_static"}) {
-      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
-    }
-    BoardView::InstallFactory();
-    BoardHUDController::InstallFactory();
+    UseRealBoard();
     SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kComputer}));
     screen_ = OpenScreen();
     ASSERT_NE(screen_, nullptr);
