@@ -470,6 +470,9 @@ end
 
 local function DealItemSlot(side, slot)
   local y = 62 + slot * 28
+  -- Slot 0 may hold the rent to negotiate: its caption, in a smaller size
+  -- over the icon's place, keeps to one line beside the amount.
+  local caption = slot == 0 and DealText("negotiation_caption", 2, 0, 150, 26, "", kVAlignCenter, 10) or nil
   return {
     Bitmap { name = "img_add_item_" .. slot, x = 32, y = y, image = "ui/deal/slot_empty" },
     Bitmap {
@@ -479,6 +482,7 @@ local function DealItemSlot(side, slot)
       DealText("card_name_text_" .. slot, 24, 0, 90, 26),
       DealText("card_value_text_" .. slot, 112, 0, 64, 26, "", kHAlignRight + kVAlignCenter),
       DealRoundButton("btn_remove_" .. slot, 179, 4, "btn_remove", function() OnAddItemButton(side, 2, slot) end),
+      caption,
     },
     DealRoundButton("btn_add_item_" .. slot, 6, y + 2, "btn_add", function() OnAddItemButton(side, 0, slot) end),
   }

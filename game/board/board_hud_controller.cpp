@@ -37,6 +37,10 @@ void BoardHUDController::PlaceDistrictCard() {
   card_tooltip_.Tick();
 }
 
+void BoardHUDController::CloseHoverCard() {
+  if (card_tooltip_.GetState() != TooltipController::kIdle) card_tooltip_.Reset();
+}
+
 void BoardHUDController::ZoomBack() {
   host_->GetBoardZoom().ZoomOut();
   host_->SetCursorMode(CursorMode::kArrow);

@@ -45,6 +45,7 @@ class BoardHUDController : public BoardHUDControllerInterface {
   // BoardHUDControllerInterface.
   void SetActive(bool active) override;
   void PlaceDistrictCard() override;
+  void CloseHoverCard() override;
   void ZoomBack() override;
 
   // InputListener.

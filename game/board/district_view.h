@@ -21,10 +21,10 @@ class TickController;
 class DistrictView : public TickListener {
  public:
   static constexpr float kRestingAlpha = 0.6f;
-  // The build overlay adds the district's own tiles over them: at this
-  // share of the pulse's alpha the cells stay visible under a light tint
-  // (at full strength they turn flat white).
-  static constexpr float kOverlayShare = 0.3f;
+  // The build overlay lays the district's own tiles over them, blended at
+  // this share of the pulse's alpha: a light veil that keeps the cells
+  // visible (added on top instead, it clipped pale tints to flat white).
+  static constexpr float kOverlayShare = 0.5f;
   static uint32_t OverlayTint(uint8_t alpha);
 
   // Any argument but the cells may be null.

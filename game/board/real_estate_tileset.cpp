@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/renderer.h"
 #include "game/base/colors.h"
 #include "game/board/iso_grid.h"
 #include "game/board/tiles/board_atlas.h"
@@ -97,10 +96,8 @@ void RealEstateTileset::Draw() {
   DrawTriangles(ground_texture_, ground_a_, 0, ground_a_.size());
   DrawTriangles(ground_texture_, ground_b_, 0, ground_b_.size());
   DrawTriangles(ground_texture_, markers_, 0, markers_.size());
-  if (overlay_cells_ > 0) {
-    if (TRenderer* renderer = TRenderer::Existing()) renderer->SetBlendMode(kBlendAdditive);
-    DrawTriangles(ground_texture_, overlay_, 0, static_cast<size_t>(overlay_cells_) * 6);
-  }
+  // Blended, not added: added white clips pale districts to flat white.
+  DrawTriangles(ground_texture_, overlay_, 0, static_cast<size_t>(overlay_cells_) * 6);
   EndTilesetDraw();
 }
 

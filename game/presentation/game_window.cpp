@@ -100,7 +100,14 @@ GameModel* GameWindow::Model() const { return controller_ ? controller_->GetMode
 bool GameWindow::UpdateMode6() {
   StepGame();
   StepFades();
-  if (hud_) hud_->PlaceDistrictCard();
+  PlaceLowerText();
+  // The log lies over the board: a card the pointer opened there would
+  // stay under it.
+  if (hud_ && IsLogShown()) {
+    hud_->CloseHoverCard();
+  } else if (hud_) {
+    hud_->PlaceDistrictCard();
+  }
   return true;
 }
 

@@ -201,6 +201,9 @@ class GameWindow : public CustomGame,
   }
   void ShowUpperText(const TString& text, const TVec4& color);
   void ShowLowerText(const TString& text, const TVec4& color);
+  // Places the shown lower banner clear of the auction's strip and the
+  // advisor; each frame, as they come and go.
+  void PlaceLowerText();
   void HideUpperText();
   void HidePlayerTurnText();
   // "ui.ingame.playerturn" with the current player's name in capitals (as

@@ -117,16 +117,26 @@ constexpr int32_t kBannerUnderStripRise = 6;
 }  // namespace
 
 void GameWindow::ShowLowerText(const TString& text, const TVec4& color) {
+  ShowText(lower_text_, text, color);
+  PlaceLowerText();
+}
+
+void GameWindow::PlaceLowerText() {
+  if (!lower_text_ || !lower_text_->IsShown()) return;
   // An auction's strip lies over the banner's place: while it shows (a bid
   // refused is said then), the banner's line stands between the strip and
   // the action bar's labels.
-  if (lower_text_) {
-    const TWindow* strip = GetBoundWindow("auctiondialog");
-    const bool under_strip = strip != nullptr && strip->IsShown();
-    lower_text_->SetPosition(lower_text_->GetRect().left,
-                             under_strip ? strip->GetRect().bottom - kBannerUnderStripRise : lower_text_top_);
+  const TWindow* strip = GetBoundWindow("auctiondialog");
+  int32_t top = strip != nullptr && strip->IsShown() ? strip->GetRect().bottom - kBannerUnderStripRise : lower_text_top_;
+  // The advisor's bubble, lower left, reaches into the banner's row: a wide
+  // line would run across it, so the banner then stands above the advisor.
+  const Advisor* advisor = GetAdvisor();
+  if (advisor != nullptr && advisor->IsShown()) {
+    const TRect bubble = advisor->GetRect();
+    const int32_t height = lower_text_->GetRect().bottom - lower_text_->GetRect().top;
+    if (bubble.top < top + height && bubble.bottom > top) top = std::min(top, bubble.top - height);
   }
-  ShowText(lower_text_, text, color);
+  if (lower_text_->GetRect().top != top) lower_text_->SetPosition(lower_text_->GetRect().left, top);
 }
 
 void GameWindow::HideUpperText() {

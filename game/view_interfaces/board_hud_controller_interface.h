@@ -20,6 +20,9 @@ class BoardHUDControllerInterface : public InputListener,
   virtual void SetActive(bool active) = 0;
   // Places the district card beside the last clicked point.
   virtual void PlaceDistrictCard() = 0;
+  // Closes the district card when hovering opened it (or is opening it); a
+  // card opened by a click stays.
+  virtual void CloseHoverCard() = 0;
   // Zooms the board back out and restores the arrow cursor.
   virtual void ZoomBack() = 0;
 

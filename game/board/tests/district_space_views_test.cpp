@@ -220,14 +220,14 @@ TEST_F(DistrictSpaceViews, OverlayPulsesWithTheDistrictWhileShown) {
   Init();
   Board().ShowDistrictOverlay(6);
   EXPECT_TRUE(Board().GetRealEstateTileset()->HasOverlay());
-  // The overlay adds the tiles over themselves: a light tint, the cells seen
-  // through it, from its first frame on.
+  // The overlay lays the tiles over themselves: a veil at most half opaque,
+  // the cells seen through it, from its first frame on.
   const auto overlay_alpha = [this] { return Board().GetRealEstateTileset()->GetOverlay()[0].diffuse >> 24; };
-  EXPECT_LE(overlay_alpha(), 80u);
+  EXPECT_LE(overlay_alpha(), 128u);
   Board().SetDistrictHighlight(6, 2);
   for (int tick = 0; tick < 40; ++tick) {
     fixture_.Ticks().Tick();
-    EXPECT_LE(overlay_alpha(), 80u) << tick;
+    EXPECT_LE(overlay_alpha(), 128u) << tick;
   }
   EXPECT_GT(overlay_alpha(), 0u);
   EXPECT_EQ(Board().GetRealEstateTileset()->GetOverlay()[0].diffuse & 0x00FFFFFFu, 0x00FFFFFFu);

@@ -133,6 +133,8 @@ void DealDialog::PostInit(TWindowStyle* style) {
   avatar_ = BindDealChild<TImage>(this, "player_avatar");
   frame_ = BindDealChild<TImage>(this, "player_frame");
   picker_ = BindDealChild<TImage>(this, "pop_deal_panel");
+  negotiation_caption_ = BindDealChild<TText>(this, "negotiation_caption");
+  SetWindowShown(negotiation_caption_, false);
   for (int i = 0; i < kSlotCount; ++i) {
     Slot& slot = slots_[static_cast<size_t>(i)];
     slot.add_button = BindDealChild<TButton>(this, "btn_add_item_%d", i);
@@ -242,8 +244,8 @@ void DealDialog::SetAmountToNegotiate(int32_t amount) {
   SetWindowShown(row.remove_button, false);
   SetWindowShown(row.icon, false);
   SetWindowShown(row.filled_image, true);
-  SetDealText(row.name, kNegotiationCaption);
-  SetWindowShown(row.name, true);
+  SetDealText(row.name, TString());
+  SetDealText(negotiation_caption_, kNegotiationCaption);
   SetDealText(row.value, MoneyLabel(-amount));
   SetWindowShown(row.value, true);
   LayOutSlots();
@@ -263,6 +265,7 @@ void DealDialog::Reset() {
   full_ = false;
   pending_ = false;
   negotiation_row_ = false;
+  SetWindowShown(negotiation_caption_, false);
   if (!BothComputers()) {
     for (const District* district : offer_.GetDistricts()) HideArrow(district);
   }
@@ -519,6 +522,7 @@ void DealDialog::ShowCardInSlot(int slot, Card& card) {
 }
 
 void DealDialog::LayOutSlots() {
+  SetWindowShown(negotiation_caption_, negotiation_row_);
   bool add_shown = false;
   for (int slot = FirstEditableSlot(); slot < kSlotCount; ++slot) {
     const auto district = std::find(district_slots_.begin(), district_slots_.end(), slot);

@@ -177,6 +177,7 @@ class DealDialog : public TWindow {
   std::vector<Card*> card_picks_;
 
   TText* name_text_ = nullptr;
+  TText* negotiation_caption_ = nullptr;
   TText* cash_text_ = nullptr;
   TText* value_text_ = nullptr;
   TText* millions_text_ = nullptr;

@@ -3,6 +3,7 @@
 // its tint than at rest, and its overlay brightens it; the generated mortgage banner hangs down in its
 // mortgaged pose and shows only its rod in the other, on both kinds of
 // side; the generated deal arrow over a space shows the first seat's red.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -213,3 +214,59 @@ TEST_F(DistrictSpacePixels, TheDealArrowShowsTheFirstSeatsRed) {
 }
 
 }  // namespace
+
+// The build overlay over a district lit to level 2 lightens it but keeps
+// the ground's cells visible on every tint, the palest too: no part of it
+// clips to flat white, and the ground keeps at least 40% of its contrast
+// (give or take rounding).
+TEST_F(DistrictSpacePixels, TheOverlaysCellsShowOnEveryTint) {
+  for (int id : {0, 2, 5, 8, 11, 14, 18, 20}) {
+    SCOPED_TRACE(id);
+    DistrictView* view = board_->GetDistrictView(id);
+    ASSERT_NE(view, nullptr);
+    // Two neighbouring cells of the district, neither its marker: the line
+    // between their centres crosses the edge they share.
+    const CityCell marker = DistrictMarkers()[static_cast<size_t>(id)].cell;
+    const auto plain = [&](int x, int y) {
+      if (x == marker.x && y == marker.y) return false;
+      for (const CityCell& cell : view->GetCells()) {
+        if (cell.x == x && cell.y == y) return true;
+      }
+      return false;
+    };
+    TVec2 from, to;
+    bool found = false;
+    for (const CityCell& cell : view->GetCells()) {
+      if (!found && plain(cell.x, cell.y) && plain(cell.x + 1, cell.y)) {
+        from = TVec2(cell.x + 0.5f, cell.y + 0.5f), to = TVec2(cell.x + 1.5f, cell.y + 0.5f);
+        found = true;
+      }
+    }
+    ASSERT_TRUE(found);
+    const IsoGrid& grid = board_->GetDistrictGrid();
+    LookAt(grid.CellToWorld(from));
+    board_->SetDistrictHighlight(id, 2);
+    for (int frame = 0; frame < 4; ++frame) view->Tick();
+    const TVec2 step = (grid.CellToWorld(to) - grid.CellToWorld(from)) * 0.01f;
+    const auto spread = [&] {
+      DrawFrame();
+      int darkest = 765, brightest = 0;
+      for (int k = 0; k <= 100; ++k) {
+        const int brightness =
+            Brightness(Pixel(static_cast<int>(400 + step.x * k), static_cast<int>(300 + step.y * k)));
+        darkest = std::min(darkest, brightness);
+        brightest = std::max(brightest, brightness);
+      }
+      return std::pair(darkest, brightest);
+    };
+    const auto [ground_darkest, ground_brightest] = spread();
+    board_->ShowDistrictOverlay(id);
+    view->Tick();
+    const auto [darkest, brightest] = spread();
+    EXPECT_LT(brightest, 750) << "the overlay washes the ground out to white";
+    EXPECT_GE((brightest - darkest + 2) * 10, (ground_brightest - ground_darkest) * 4)
+        << ground_darkest << ".." << ground_brightest << " -> " << darkest << ".." << brightest;
+    board_->HideDistrictOverlay(id);
+    board_->SetDistrictHighlight(id, 0);
+  }
+}

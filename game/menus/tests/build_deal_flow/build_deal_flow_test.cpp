@@ -28,13 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/asset_scan.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "game/ai/computer_choice_policy.h"
-#include "game/board/board_hud_controller.h"
 #include "game/board/board_view.h"
 #include "game/menus/tests/build_deal_flow/answer_book.h"
 #include "game/menus/tests/build_deal_flow/build_deal_driver.h"
+#include "game/menus/tests/support/real_board.h"
 #include "game/presentation/tests/humanplay/human_player_driver.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
@@ -52,12 +51,7 @@ class BuildDealFlowTest : public GameScreenTest {
   void SetUp() override {
     GameScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    // The board's pictures, the pop-ups' entity pictures and the tokens.
-    for (const char* folder : {"board", "menu", "game_static"}) {
-      ScanFolder((std::string(KESTRANE_BUILD_ASSETS_DIR) + "/" + folder).c_str(), (std::string(folder) + "/").c_str());
-    }
-    BoardView::InstallFactory();
-    BoardHUDController::InstallFactory();
+    UseRealBoard();
   }
 };
 

@@ -182,7 +182,9 @@ TEST_F(DealScreenTest, TheNegotiationRowTakesTheFirstSlot) {
   Give(kHuman, {1, 3, 6, 9, 12});
   Begin();
   deal_->SetAmountToNegotiate(300);
-  EXPECT_EQ(Label(left_, "card_name_text_%d", 0), DealDialog::kNegotiationCaption);
+  EXPECT_EQ(Label(left_, "negotiation_caption"), DealDialog::kNegotiationCaption);
+  EXPECT_TRUE(left_->FindChild("negotiation_caption", -1)->IsShown());
+  EXPECT_EQ(Label(left_, "card_name_text_%d", 0), "");
   EXPECT_EQ(Label(left_, "card_value_text_%d", 0), FormatMoney(-300));
   EXPECT_EQ(left_->GetOffer().GetAdjustment(), 300);
   EXPECT_FALSE(ChildShown(left_, "btn_remove_%d", 0));

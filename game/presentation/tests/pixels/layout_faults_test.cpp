@@ -185,6 +185,23 @@ TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {
   deal->ShowResult(true);
   deal->UpdateArrows();
   ExpectNoFaults("deal result");
+  // A rent to negotiate: its caption on one line beside the amount.
+  deal->Open(false);
+  deal->SetAmountToNegotiate(kLargeSum);
+  ExpectNoFaults("deal with a rent to negotiate");
+  // The caption's text, wherever the row shows it, is one line high.
+  TWindow* left = deal->FindChild("deal_dialog_left", -1);
+  ASSERT_NE(left, nullptr);
+  const TText* caption = nullptr;
+  for (const char* name : {"card_name_text_0", "negotiation_caption"}) {
+    const auto* text = dynamic_cast<const TText*>(left->FindChild(name, -1));
+    if (text != nullptr && text->IsShownUpToModal() && text->GetLabel() == TString("Amount to negotiate : ")) {
+      caption = text;
+    }
+  }
+  ASSERT_NE(caption, nullptr);
+  const TRect bounds = caption->GetTextBounds();
+  EXPECT_LT(bounds.bottom - bounds.top, 2 * caption->GetLayout()->GetFontSize()) << "the caption wraps";
 }
 
 // A typed amount reads "$0.01M", not "$    0.01 M": the dollar sign stands
@@ -267,6 +284,9 @@ TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
   screen_->ShowPlayerTurnText();
   ExpectNoFaults("turn banner");
   screen_->HidePlayerTurnText();
+  screen_->ShowLowerText(LocalText("negbal.auction", TString(kWideName)), GameWindow::kNoticeColor);
+  ExpectNoFaults("lower banner");
+  screen_->GetLowerText()->Hide();
   views.mortgage->SetPlayerMoney(-kLargeSum);
   views.mortgage->SetValue(kLargeSum);
   views.mortgage->Show();

@@ -167,6 +167,7 @@ class RecordingHUD : public BoardHUDControllerInterface {
   }
   void SetActive(bool active) override { Note(active ? "active" : "inactive"); }
   void PlaceDistrictCard() override { Note("place card"); }
+  void CloseHoverCard() override { Note("close hover card"); }
   void ZoomBack() override { Note("reset"); }
 
  private:
