@@ -12,6 +12,7 @@
 
 #include "engine/foundation/game_random.h"
 #include "game/rules/atomic_file_writer.h"
+#include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/computer_player.h"
@@ -67,6 +68,10 @@ GameModel::GameModel(std::unique_ptr<GameModelData> data, bool as_new_game) : da
   // A resumed game draws on where the saved one stood; a save without the
   // stream's place starts it again from the seed.
   GameSrand(data_->has_random_state() ? data_->random_state() : data_->random_seed());
+  if (as_new_game) data_->clear_selected_district();
+  for (int id : data_->selected_district()) {
+    if (id >= 0 && id < kDistrictCount) selected_districts_.push_back(id);
+  }
 
   for (int i = 0; i < data_->players_size() && i < kMaxPlayers; ++i) {
     players_.push_back(std::make_unique<Player>(data_->mutable_players(i), this, i));
@@ -254,6 +259,8 @@ bool GameModel::Encode(GameModel* model, std::string* binary, std::string* text,
   data->set_time_stamp(stamp);
   // The one stream is the running game's.
   data->set_random_state(GameRandState());
+  data->clear_selected_district();
+  for (int id : model->GetSelectedDistricts()) data->add_selected_district(id);
 
   if (!data->SerializeToString(binary)) {
     if (error) *error = "cannot encode the game";

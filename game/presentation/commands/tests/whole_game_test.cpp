@@ -29,13 +29,15 @@
 namespace {
 
 // The record without what only the screen writes or counts: the log lines,
-// the clocks, the save stamp and the random stream's place that a save notes.
+// the clocks, the save stamp, and the random stream's place and the chosen
+// districts that a save notes.
 GameModelData Comparable(const GameModelData& data) {
   GameModelData copy = data;
   copy.clear_history_entry();
   copy.clear_game_timer();
   copy.clear_time_stamp();
   copy.clear_random_state();
+  copy.clear_selected_district();
   for (PlayerData& player : *copy.mutable_players()) player.mutable_persistent_stats()->clear_time_played();
   return copy;
 }

@@ -10,15 +10,16 @@
 #include "gen_src/PlayerData.pb.h"
 
 // The record without what only the screen writes or counts: the log lines,
-// the clocks, the save stamp and the random stream's place that a save
-// notes, and a human's achievements (the screen's achievement manager
-// awards them; a game without a screen has none).
+// the clocks, the save stamp, the random stream's place and the chosen
+// districts that a save notes, and a human's achievements (the screen's
+// achievement manager awards them; a game without a screen has none).
 inline GameModelData WithoutScreenMarks(const GameModelData& data) {
   GameModelData copy = data;
   copy.clear_history_entry();
   copy.clear_game_timer();
   copy.clear_time_stamp();
   copy.clear_random_state();
+  copy.clear_selected_district();
   for (PlayerData& player : *copy.mutable_players()) {
     player.mutable_persistent_stats()->clear_time_played();
     player.clear_achievements();

@@ -195,6 +195,29 @@ TEST_F(SaveGameTest, ALoadedGameDrawsOnWhereTheSavedGameStood) {
   EXPECT_EQ(next_rolls(), opening);
 }
 
+// A state interrupted before the save (a debt in the middle of a choice)
+// finds the districts chosen as it left them; a game set up anew from a
+// save starts with none, and ids off the board are never taken.
+TEST_F(SaveGameTest, ALoadedGameKeepsTheChosenDistricts) {
+  auto model = RichGame();
+  model->SetSelectedDistricts({21, 3});
+  const std::string bytes = SaveBytes(model.get());
+  auto resumed = GameModel::LoadFromBytes(bytes, false);
+  ASSERT_NE(resumed, nullptr);
+  EXPECT_EQ(resumed->GetSelectedDistricts(), (std::vector<int>{21, 3}));
+  auto fresh = GameModel::LoadFromBytes(bytes, true);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(fresh->GetSelectedDistricts().empty());
+
+  GameModelData crafted;
+  ASSERT_TRUE(crafted.ParseFromString(bytes));
+  crafted.clear_selected_district();
+  for (int id : {-1, 5, 22, 1 << 30}) crafted.add_selected_district(id);
+  auto loaded = GameModel::LoadFromBytes(crafted.SerializeAsString(), false);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetSelectedDistricts(), (std::vector<int>{5}));
+}
+
 TEST_F(SaveGameTest, UnknownFieldsSurviveAndHeldCardsAreNotDrawn) {
   auto model = RichGame();
   // Field 100, varint 7: a field of some later version.
