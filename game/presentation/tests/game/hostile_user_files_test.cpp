@@ -21,6 +21,7 @@
 #include "game/base/tests/support/sound_bank_fixture.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
+#include "game/presentation/tests/support/user_folder_game_fixture.h"
 #include "game/rules/checkpoint_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -39,21 +40,8 @@ std::string ReadAll(const std::string& path) {
   return bytes.str();
 }
 
-class HostileUserFilesTest : public SoundBankFixture {
+class HostileUserFilesTest : public UserFolderGameTest {
  protected:
-  void SetUp() override {
-    SoundBankFixture::SetUp();
-    InstallComputerPlayers();
-    SetDataFolders(folder_.Path().c_str(), "", "");
-  }
-  void TearDown() override {
-    KestraneGame::Release();
-    SetDataFolders("", "", "");
-    SoundBankFixture::TearDown();
-  }
-
-  std::string UserFile(const std::string& name) const { return folder_.Path() + "/" + name; }
-
   // An empty user folder with a good game in slot 5, a fresh game object,
   // and the good bytes of the file of that name.
   std::string Reset(const std::string& name) {
@@ -70,8 +58,6 @@ class HostileUserFilesTest : public SoundBankFixture {
     KestraneGame::Instance();
     return ReadAll(UserFile(name.starts_with("PROFILES") ? "PROFILES.good" : "SAVE_05"));
   }
-
-  TempFolder folder_;
 };
 
 // Readers: true when the file was taken. Only another owner's file (which

@@ -31,6 +31,7 @@
 #include "game/ai/simulated_game.h"
 #include "game/base/tests/support/sound_bank_fixture.h"
 #include "game/presentation/save_files.h"
+#include "game/presentation/tests/support/user_folder_game_fixture.h"
 #include "game/rules/end_game_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -54,24 +55,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The user folder is a fresh temporary folder; the game object is made by
-// each test and released after it. Sounds play through a bank on a fake
-// device.
-class KestraneGameTest : public SoundBankFixture {
+class KestraneGameTest : public UserFolderGameTest {
  protected:
-  void SetUp() override {
-    SoundBankFixture::SetUp();
-    InstallComputerPlayers();
-    SetDataFolders(folder_.Path().c_str(), "", "");
-  }
-  void TearDown() override {
-    KestraneGame::Release();
-    SetDataFolders("", "", "");
-    SoundBankFixture::TearDown();
-  }
-
-  std::string UserFile(const std::string& name) const { return folder_.Path() + "/" + name; }
-
   // A new game of three seats: 0 human, 1 computer, 2 human; each seat i
   // with uid 101 + i and the name "Seat<i>"; 90 s played.
   std::unique_ptr<GameModel> MakeGame(uint32_t seed = 3) {
@@ -111,7 +96,6 @@ class KestraneGameTest : public SoundBankFixture {
     ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
   }
 
-  TempFolder folder_;
 };
 
 TEST_F(KestraneGameTest, SlotFileNames) {
