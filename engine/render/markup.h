@@ -75,6 +75,10 @@ struct TMarkupState {
   TVec4 link_color;
   float outline_size = 0.0f;
   TVec4 outline_color;
+  // An outline's width in pixels at most, either way: the rasteriser scans
+  // every row a stroke covers, so a text asking for thousands of pixels
+  // took seconds a glyph. The game's texts ask for 2.
+  static constexpr int32_t kMaxOutlineSize = 64;
 
   void Reset();
   const TFontEntry& TopFont() const { return fonts[font_top]; }

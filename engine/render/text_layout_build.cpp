@@ -177,7 +177,9 @@ class TLayoutBuilder {
       markup_.PopFont();
     } else if (TagIs(tag, "outline")) {
       if (attribute("color")) markup_.outline_color = ParseTagColor(value, false);
-      markup_.outline_size = attribute("size") ? static_cast<float>(ParseTagInt(value)) : 2.0f;
+      const int32_t size = attribute("size") ? ParseTagInt(value) : 2;
+      markup_.outline_size = static_cast<float>(
+          std::clamp(size, -TMarkupState::kMaxOutlineSize, TMarkupState::kMaxOutlineSize));
     } else if (TagIs(tag, "/outline")) {
       markup_.outline_size = 0.0f;
       markup_.outline_color = TVec4();

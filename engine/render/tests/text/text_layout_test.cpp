@@ -105,6 +105,29 @@ TEST_F(LayoutTest, TagsSetRunStyles) {
   EXPECT_FALSE(by_char['g'].bold);
 }
 
+TEST_F(LayoutTest, AnOutlineIsAtMostItsLargestWidthEitherWay) {
+  const struct {
+    const char* text;
+    float size;
+  } cases[] = {
+      {"<outline size='64'>a</outline>", 64.0f},
+      {"<outline size='2004'>a</outline>", 64.0f},
+      {"<outline size='-2004'>a</outline>", -64.0f},
+      {"<outline size='99999999999'>a</outline>", 64.0f},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TTextLayout> layout = Make(c.text, 1000);
+    ASSERT_EQ(layout->GetLineCount(), 1) << c.text;
+    bool seen = false;
+    for (const TTextRun& run : layout->GetLines()[0].runs) {
+      if (run.first_byte != run.last_byte) continue;
+      EXPECT_FLOAT_EQ(run.outline_size, c.size) << c.text;
+      seen = true;
+    }
+    EXPECT_TRUE(seen) << c.text;
+  }
+}
+
 TEST_F(LayoutTest, CharactersOutsideTheFontUseTheDefaultFileAndReturn) {
   std::unique_ptr<TTextLayout> layout = Make("a\xD0\x96" "b", 1000);
   const std::vector<TTextRun>& runs = layout->GetLines()[0].runs;
