@@ -96,12 +96,18 @@ class QuitPlayer : public TTask {
  private:
   enum Stage { kStarting, kFirstQuestion, kAnsweredNo, kSecondQuestion, kEnding };
 
-  // Clicks the middle of the answer button, once the question shows it:
-  // the point in the game's pixels is put where the window shows it.
-  static bool Answer(TWindowManager* manager, const char* name) {
+  // Clicks the middle of the answer button once the question shows it and
+  // it has stood still for a few passes (a dialog is placed after it is
+  // made: a click at once could land where the button was not yet): the
+  // point in the game's pixels is put where the window shows it.
+  bool Answer(TWindowManager* manager, const char* name) {
     TWindow* button = AnswerButton(manager, name);
-    if (!button) return false;
+    if (!button || !button->IsShown()) return false;
     const TRect rect = button->GetScreenRect();
+    steady_passes_ = rect == last_rect_ ? steady_passes_ + 1 : 0;
+    last_rect_ = rect;
+    if (steady_passes_ < kSteadyPasses) return false;
+    steady_passes_ = 0;
     const DxRect shown = reference_frame::PresentRect();
     const int x = shown.left + (rect.left + rect.right) * shown.Width() / (2 * reference_frame::kFrameWidth);
     const int y = shown.top + (rect.top + rect.bottom) * shown.Height() / (2 * reference_frame::kFrameHeight);
@@ -111,10 +117,13 @@ class QuitPlayer : public TTask {
     return true;
   }
 
+  static constexpr int kSteadyPasses = 5;
   TPlatform* platform_;
   Clock::time_point started_;
   Stage stage_ = kStarting;
   int passes_ = 0;
+  TRect last_rect_;
+  int steady_passes_ = 0;
 };
 
 int PlayedGameMain(TPlatform* platform, const TString& command_line) {
