@@ -1,15 +1,16 @@
 #pragma once
 // Removal from the repeated id fields of the save data (owned districts,
-// held cards, a district's pieces): the last element moves into the gap, so
-// such a list is unordered once something was removed.
+// held cards, a district's pieces). The order is kept: a loaded game
+// rebuilds its lists from these fields, and the rules take the first of a
+// list (the bankrupt's next district, the next card), so a game saved and
+// loaded plays on as it would have without the save.
 #include <google/protobuf/repeated_field.h>
 
 template <typename T, typename V>
 bool RemoveRepeatedId(V value, google::protobuf::RepeatedField<T>* field) {
   for (int i = 0; i < field->size(); ++i) {
     if (field->Get(i) == static_cast<T>(value)) {
-      field->SwapElements(i, field->size() - 1);
-      field->RemoveLast();
+      field->erase(field->begin() + i);
       return true;
     }
   }

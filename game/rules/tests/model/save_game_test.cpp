@@ -218,6 +218,35 @@ TEST_F(SaveGameTest, ALoadedGameKeepsTheChosenDistricts) {
   EXPECT_EQ(loaded->GetSelectedDistricts(), (std::vector<int>{5}));
 }
 
+// What a player holds and what a district carries load in the order the
+// game held them, after removals too: the rules take the first of each.
+TEST_F(SaveGameTest, ALoadedGameListsHoldingsInTheGamesOrder) {
+  auto model = RichGame();
+  Give(*model, 1, {15, 3, 7});
+  // Given to the third player, as a deal does.
+  model->GetDistrictById(11)->SetOwner(nullptr);
+  model->GetPlayer(1)->RemoveDistrict(model->GetDistrictById(11));
+  model->GetPlayer(2)->AddDistrict(model->GetDistrictById(11));
+  model->TransferCard(-1, 6, 0);
+  model->TransferCard(-1, 8, 0);
+  model->TransferCard(0, 0, -1);
+  for (int i = 0; i < 3; ++i) BuildPiece(*model, 3, kResidentialTour);
+  Building* first = model->GetDistrictById(3)->GetBuildings().front();
+  model->GetDistrictById(3)->RemoveBuilding(first);
+  model->GetRealEstateMap().RemoveBuilding(first);
+  const auto ids = [](const auto& list) {
+    std::vector<int> out;
+    for (const auto* item : list) out.push_back(item->GetId());
+    return out;
+  };
+  std::string error;
+  auto loaded = GameModel::LoadFromBytes(SaveBytes(model.get()), false, &error);
+  ASSERT_NE(loaded, nullptr) << error;
+  EXPECT_EQ(ids(loaded->GetPlayer(1)->GetDistricts()), ids(model->GetPlayer(1)->GetDistricts()));
+  EXPECT_EQ(ids(loaded->GetPlayer(0)->GetCards()), ids(model->GetPlayer(0)->GetCards()));
+  EXPECT_EQ(ids(loaded->GetDistrictById(3)->GetBuildings()), ids(model->GetDistrictById(3)->GetBuildings()));
+}
+
 TEST_F(SaveGameTest, UnknownFieldsSurviveAndHeldCardsAreNotDrawn) {
   auto model = RichGame();
   // Field 100, varint 7: a field of some later version.
