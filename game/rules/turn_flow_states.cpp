@@ -321,6 +321,10 @@ PlayerTurnState::PlayerTurnState(StateMachine* machine, KestraneController* cont
 
 void PlayerTurnState::OnExit() { step_ = kTurnThrow; }
 
+bool PlayerTurnState::RailroadUsed() const { return Model()->GetData()->railroad_used_this_turn(); }
+
+void PlayerTurnState::SetRailroadUsed(bool used) { Model()->GetData()->set_railroad_used_this_turn(used); }
+
 void PlayerTurnState::PostMove(int kind, int destination, int final_position, int flags) {
   step_ = kTurnMove;
   Await(GetController()->PostMoveCommand(kind, destination, final_position, flags));
@@ -337,7 +341,7 @@ void PlayerTurnState::Step() {
       break;
     case kTurnThrow: {
       start_position_ = position;
-      railroad_used_ = false;
+      SetRailroadUsed(false);
       leg_done_ = false;
       const int die2 = ThrowDie();
       const int die1 = ThrowDie();
@@ -348,7 +352,7 @@ void PlayerTurnState::Step() {
       crosses_go_ = destination_ < position;
       leg_done_ = !crosses_go_;
       next_step_ = kTurnMove;
-      PostMove(railroad_used_ ? kMoveByRailroad : kMoveByDice, crosses_go_ ? 0 : destination_,
+      PostMove(RailroadUsed() ? kMoveByRailroad : kMoveByDice, crosses_go_ ? 0 : destination_,
                destination_, position == start_position_ ? kMoveFlagFirstLeg : 0);
       break;
     case kTurnBackwardWage:
@@ -395,7 +399,7 @@ void PlayerTurnState::Step() {
         start_position_ = position;
         leg_done_ = true;
         step_ = kTurnAwaitAction;
-        Await(c->PostDefaultChoiceCommand(AllowedTurnActions(model, player, railroad_used_)));
+        Await(c->PostDefaultChoiceCommand(AllowedTurnActions(model, player, RailroadUsed())));
       }
       break;
     }
@@ -453,7 +457,7 @@ void PlayerTurnState::Done(Command* command) {
       const District* district = chosen.empty() ? nullptr : model->GetDistrictById(chosen[0]);
       if (district != nullptr) {
         destination_ = district->GetPosition();
-        railroad_used_ = true;
+        SetRailroadUsed(true);
         step_ = kTurnMove;
       } else {
         step_ = kTurnEnd;

@@ -96,11 +96,14 @@ class PlayerTurnState : public RuleState {
  private:
   void PostMove(int kind, int destination, int final_position, int flags);
   void OnAction(uint32_t action);
+  // Kept in the game's data: a turn resumed at its end must not offer the
+  // railroad ridden before the save.
+  bool RailroadUsed() const;
+  void SetRailroadUsed(bool used);
 
   int start_position_ = 0;
   int destination_ = 0;
   int taxi_flags_ = 2;
-  bool railroad_used_ = false;
   bool crosses_go_ = false;
   bool backward_wage_ = false;
   bool leg_done_ = false;

@@ -162,6 +162,43 @@ TEST_F(TurnFlowTest, AllowedActionsMask) {
   EXPECT_EQ(AllowedTurnActions(m, p, true), all & ~kActionRailroad);
 }
 
+// A ride on the railroad is offered once a turn, also to a turn resumed
+// at its end from a save made after the ride.
+TEST_F(TurnFlowTest, ARailroadRiddenBeforeASaveIsNotOfferedAgainAfterIt) {
+  NewGame(2, 5000);
+  Give(0, 0);
+  Give(0, 5);
+  model()->GetDistrictById(0)->GetData()->set_railroad(true);
+  model()->GetDistrictById(5)->GetData()->set_railroad(true);
+  model()->GetFreeBuilding(kRailRoad)->SetBuilt(true);
+  model()->GetFreeBuilding(kRailRoad)->SetBuilt(true);
+  SetPosition(0, model()->GetDistrictById(5)->GetPosition());
+  ActionLog log;
+  QueueLoggedAction(*policy_, &log, kActionRailroad);
+  policy_->QueueDistrictChoice({0});
+  QueueLoggedAction(*policy_, &log, kActionDone);
+  StartAtTurnEnd(0);
+  // The turn-end checkpoint after the ride, as the game saves it.
+  ASSERT_TRUE(RunUntil([this] { return CountHistory("CHECKPOINT_COMMAND") == 2; }));
+  ASSERT_EQ(Position(0), model()->GetDistrictById(0)->GetPosition()) << "rode to district 0";
+  const std::string saved = model()->GetData()->SerializeAsString();
+  ASSERT_TRUE(RunTurn());
+  ASSERT_EQ(log.offered.size(), 2u);
+  EXPECT_NE(log.offered[0] & kActionRailroad, 0u);
+  EXPECT_EQ(log.offered[1] & kActionRailroad, 0u) << "ridden in this turn";
+
+  std::unique_ptr<GameModel> loaded = GameModel::LoadFromBytes(saved, false);
+  ASSERT_NE(loaded, nullptr);
+  model_ = loaded.get();
+  controller_ = std::make_unique<RecordingController>(policy_.get());
+  controller_->SetModel(std::move(loaded), true);
+  QueueLoggedAction(*policy_, &log, kActionDone);
+  StartAtTurnEnd(0);
+  ASSERT_TRUE(RunTurn());
+  ASSERT_EQ(log.offered.size(), 3u);
+  EXPECT_EQ(log.offered[2], log.offered[1]) << "the resumed turn offers what the turn did after the ride";
+}
+
 TEST_F(TurnFlowTest, DebtorSettlesBeforeTheTurnReturnsToItsPlayer) {
   NewGame(2, 5000);
   Give(1, 5);
