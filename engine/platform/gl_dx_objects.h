@@ -15,8 +15,8 @@ bool GlFormatOf(const DxPixelFormat& format, bool es2, GLint* internal_format, G
                 GLenum* pixel_type);
 
 // A texture or offscreen surface: the pixels in memory are the truth until
-// the device binds it and brings the OpenGL texture up to date. A 32-bit
-// texture then gives its memory up (most pictures are drawn and never read)
+// the device binds it (or a picture is loaded into it whole) and brings the
+// OpenGL texture up to date. A 32-bit texture then gives its memory up (most pictures are drawn and never read)
 // and reads the texture back the first time it is locked or copied again;
 // from then on it keeps its memory, as something reads or changes it.
 // A mipmapped texture makes its chain the first time a draw shows it
@@ -36,6 +36,10 @@ class GlTextureSurface : public DxMemorySurface {
   // A draw shows the texture smaller than its texels: the next bind makes
   // the chain.
   void AskMipmaps() { mipmaps_asked_ = true; }
+  // A picture loaded whole: OpenGL takes it now and the memory copy goes.
+  // OpenGL holds the texture's storage from its making, so a copy kept until
+  // the first draw held every picture loaded ahead of its use twice.
+  void UploadLoadedPicture();
 
  protected:
   void BeforeRead(const DxRect& area) override;

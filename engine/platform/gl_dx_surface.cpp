@@ -173,6 +173,15 @@ void GlTextureSurface::AfterWrite(const DxRect& area) {
   has_dirty_ = true;
 }
 
+void GlTextureSurface::UploadLoadedPicture() {
+  if (!texture_ || !has_dirty_ || !reads_back_exactly_ || keeps_pixels_) return;
+  system_->MakeCurrent();
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  Upload(dirty_);
+  has_dirty_ = false;
+  ReleasePixelMemory();
+}
+
 void GlTextureSurface::Upload(const DxRect& area) {
   if (area.Width() <= 0 || area.Height() <= 0) return;
   TexSubImage(*this, area, system_->Gl().es2_compatibility);

@@ -140,7 +140,10 @@ DxResult GlDxSystem::D3DXCreateTexture(IDxDevice* device, uint32_t* flags, uint3
 DxResult GlDxSystem::D3DXLoadTextureFromMemory(IDxDevice*, IDxSurface* texture, uint32_t, const void* data,
                                                DxTextureFormat format, uint32_t pitch, const DxRect* dest, uint32_t) {
   // Mip levels below the first are made by OpenGL when the texture is uploaded.
-  return DxLoadSurfaceFromMemory(texture, data, format, pitch, dest);
+  const DxResult r = DxLoadSurfaceFromMemory(texture, data, format, pitch, dest);
+  if (auto* gl_texture = dynamic_cast<GlTextureSurface*>(texture); gl_texture && DxSucceeded(r))
+    gl_texture->UploadLoadedPicture();
+  return r;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "game/board/spaces_tileset.h"
 
+#include <algorithm>
+
 #include "engine/render/renderer.h"
 #include "game/board/iso_grid.h"
 #include "game/board/tiles/board_atlas.h"
@@ -108,6 +110,14 @@ void SpacesTileset::Draw() {
   DrawTriangles(space_textures_[0], spaces_, 0, kHalfRing);
   DrawTriangles(space_textures_[1], spaces_, kHalfRing, kHalfRing);
   if (renderer) renderer->SetBlendMode(kBlendAdditive);
-  DrawTriangles(glow_texture_, glow_, 0, glow_.size());
+  // An additive glow at alpha 0 adds nothing: only the spaces that glow are
+  // drawn, not the whole ring every frame.
+  shown_glow_.clear();
+  for (size_t first = 0; first + 6 <= glow_.size(); first += 6) {
+    const auto space = glow_.begin() + static_cast<std::ptrdiff_t>(first);
+    if (std::any_of(space, space + 6, [](const TVertex& v) { return (v.diffuse >> 24) != 0; }))
+      shown_glow_.insert(shown_glow_.end(), space, space + 6);
+  }
+  DrawTriangles(glow_texture_, shown_glow_, 0, shown_glow_.size());
   EndTilesetDraw();
 }

@@ -42,6 +42,7 @@ class SpacesTileset : public Tileset {
   IsoGrid* grid_;
   std::vector<TVertex> spaces_;  // positions 0..19 (list A), then 20..39 (list B)
   std::vector<TVertex> glow_;
+  std::vector<TVertex> shown_glow_;  // the glowing spaces' part of glow_, each frame
   std::vector<TVertex> border_;
   std::vector<TVertex> tags_;  // list 1, then list 2
   std::shared_ptr<TTexture> border_texture_;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/dx_types.h"
+#include "engine/render/dx_texture_data.h"
+#include "engine/render/texture.h"
 #include "engine/render/sprite.h"
+#include "game/base/asset_cache.h"
 #include "game/board/iso_sprite.h"
 #include "game/board/real_estate_tileset.h"
+#include "game/board/spaces_tileset.h"
 #include "game/board/tests/support/board_test_support.h"
 #include "game/rules/real_estate_map.h"
 
@@ -50,6 +54,7 @@ class BoardDraw : public ::testing::Test {
 TEST_F(BoardDraw, ElevenTriangleListsAtMostAndTheRenderersStatesAfter) {
   fixture_->OpenAsGameScreen();
   fixture_->Board().GetRealEstateTileset()->CreateOverlay(RealEstateMap::GetDistrictCells(3));
+  fixture_->Board().GetSpacesTileset()->SetGlowColour(5, 0x40FFFFFFu);
   const std::vector<FakeDraw> draws = DrawFrame();
   int lists = 0;
   for (const FakeDraw& draw : draws) lists += draw.type == kTriangleList ? 1 : 0;
@@ -66,9 +71,33 @@ TEST_F(BoardDraw, APictureMissingFromTheCacheSkipsItsLists) {
   AssetCache::Instance().AddImage("board/ds_01", nullptr);
   AssetCache::Instance().AddImage("board/city_center", nullptr);
   fixture_->OpenAsGameScreen();
+  fixture_->Board().GetSpacesTileset()->SetGlowColour(5, 0x40FFFFFFu);
   int lists = 0;
   for (const FakeDraw& draw : DrawFrame()) lists += draw.type == kTriangleList ? 1 : 0;
   EXPECT_EQ(lists, 8);
+}
+
+// A glow is added: at alpha 0 it would change no pixel, so only the spaces
+// that glow are drawn, each its six vertices, and none when none glows.
+TEST_F(BoardDraw, OnlyTheSpacesThatGlowAreDrawn) {
+  fixture_->OpenAsGameScreen();
+  SpacesTileset* ring = fixture_->Board().GetSpacesTileset();
+  const std::shared_ptr<TTexture> glow = AssetCache::Instance().GetImage("board/ico_glown");
+  ASSERT_TRUE(glow && glow->GetData() && glow->GetData()->AsDxData());
+  const std::shared_ptr<IDxSurface> glow_surface = glow->GetData()->AsDxData()->Surface();
+  auto glow_vertices = [&] {
+    uint32_t count = 0;
+    for (const FakeDraw& draw : DrawFrame()) {
+      if (draw.type == kTriangleList && draw.texture && draw.texture == glow_surface) count += draw.vertex_count;
+    }
+    return count;
+  };
+  EXPECT_EQ(glow_vertices(), 0u);
+  ring->SetGlowColour(7, 0x01FFFFFFu);
+  ring->SetGlowColour(31, 0xFF808080u);
+  EXPECT_EQ(glow_vertices(), 12u);
+  ring->SetGlowColour(7, 0x00FFFFFFu);
+  EXPECT_EQ(glow_vertices(), 6u);
 }
 
 TEST_F(BoardDraw, WithoutAnyPictureNothingIsDrawnAndNothingFails) {

@@ -1,5 +1,5 @@
-// What a texture keeps on OpenGL: a picture is held once, by OpenGL, at its
-// own size (an even size above a side that is no power of two, not the next
+// What a texture keeps on OpenGL: a picture is held once, by OpenGL, from
+// its load on, at its own size (an even size above a side that is no power of two, not the next
 // power), and reads back as written when something locks it again; a
 // mipmapped picture shows its chain where it is drawn smaller, and its
 // texels where it is drawn at its size.
@@ -66,15 +66,22 @@ TEST_F(GlTextureMemoryTest, APictureIsHeldOnceAtItsOwnSizeAndReadsBackAsWritten)
   DrawFrame(Texture(1000, 600, Pattern(1000, 600), false), 0, 0, 800, 600);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w * 10000 + c.h);
-    auto t = Texture(c.w, c.h, Pattern(c.w, c.h), c.alpha);
+    const std::vector<uint32_t> pattern = Pattern(c.w, c.h);
+    auto t = host.MakeTexture(c.alpha ? kTextureAlpha : 0);
+    ASSERT_TRUE(DxData(t)->Create(c.w, c.h, false));
     EXPECT_EQ(DxData(t)->surface_width, c.surface_w);
     EXPECT_EQ(DxData(t)->surface_height, c.surface_h);
+    // The copy goes when the picture is loaded, not at its first draw: a
+    // picture loaded ahead of its use is not held twice meanwhile.
     const size_t before = HeapInUse();
+    ASSERT_TRUE(DxData(t)->SetPixels(c.w, c.h, pattern.data()));
+    const size_t loaded = HeapInUse();
     DrawFrame(t, 0, 0, static_cast<float>(c.w), static_cast<float>(c.h));
-    const size_t after = HeapInUse();
+    const size_t drawn = HeapInUse();
     if (KESTRANE_HEAP_MEASURED && c.w * c.h >= 100000) {
       const size_t copy = static_cast<size_t>(c.surface_w) * c.surface_h * 4;
-      EXPECT_LT(after + copy * 3 / 4, before) << "the copy in memory outlives the upload";
+      EXPECT_LT(loaded + copy * 3 / 4, before) << "the copy in memory outlives the load";
+      EXPECT_LT(drawn + copy * 3 / 4, before) << "the first draw keeps a copy";
     }
     // Read back as written, then changed through a lock and drawn again.
     for (auto [x, y] : {std::pair{0u, 0u}, {c.w - 1, 0u}, {c.w / 2, c.h - 1}, {c.w - 1, c.h - 1}}) {
