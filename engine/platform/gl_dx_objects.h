@@ -16,9 +16,10 @@ bool GlFormatOf(const DxPixelFormat& format, bool es2, GLint* internal_format, G
 
 // A texture or offscreen surface: the pixels in memory are the truth until
 // the device binds it (or a picture is loaded into it whole) and brings the
-// OpenGL texture up to date. A 32-bit texture then gives its memory up (most pictures are drawn and never read)
-// and reads the texture back the first time it is locked or copied again;
-// from then on it keeps its memory, as something reads or changes it.
+// OpenGL texture up to date. A 32-bit texture then gives its memory up
+// (most pictures are drawn and never read) and reads the texture back the
+// first time it is locked or copied again; from then on it keeps its
+// memory, as something reads or changes it.
 // A mipmapped texture makes its chain the first time a draw shows it
 // smaller than its texels (a picture drawn at its size never samples it).
 class GlTextureSurface : public DxMemorySurface {

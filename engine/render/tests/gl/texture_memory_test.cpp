@@ -1,8 +1,8 @@
 // What a texture keeps on OpenGL: a picture is held once, by OpenGL, from
-// its load on, at its own size (an even size above a side that is no power of two, not the next
-// power), and reads back as written when something locks it again; a
-// mipmapped picture shows its chain where it is drawn smaller, and its
-// texels where it is drawn at its size.
+// its load on, at its own size (an even size above a side that is no power
+// of two, not the next power), and reads back as written when something
+// locks it again; a mipmapped picture shows its chain where it is drawn
+// smaller, and its texels where it is drawn at its size.
 #include <malloc.h>
 
 #include <cstdint>
