@@ -104,6 +104,17 @@ void PresenterFrame::WriteLogLine(int id, const Player* player, const LogArgumen
   history->AddLine(line);
 }
 
+void PresenterFrame::WriteBankruptcyLine(const Player* player) const {
+  constexpr int kLogBankruptcyBank = 75;
+  constexpr int kLogBankruptcyPlayer = 76;
+  const Player* creditor = player ? FindPlayer(player->GetData()->creditor_id()) : nullptr;
+  if (creditor != nullptr && creditor != player && creditor->IsActive()) {
+    WriteLogLine(kLogBankruptcyPlayer, player, {creditor});
+  } else {
+    WriteLogLine(kLogBankruptcyBank, player);
+  }
+}
+
 void PresenterFrame::OfferHint(HintSlot slot) const {
   if (GameWindow* window = GetWindow()) window->GetHintManager().Get(slot).TryShow();
 }

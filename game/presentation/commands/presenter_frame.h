@@ -60,6 +60,9 @@ class PresenterFrame {
   // appended to the model's history and to the open log. Nothing without a
   // dialog or for an id without text.
   void WriteLogLine(int id, const Player* player, const LogArguments& arguments = {}) const;
+  // The line of a player gone bankrupt: to the creditor who takes what is
+  // left, or to the bank when there is none or he has left the game too.
+  void WriteBankruptcyLine(const Player* player) const;
   // Offers the first-time hint (shown once per saved game when the advisor
   // is on).
   void OfferHint(HintSlot slot) const;

@@ -113,7 +113,11 @@ bool QMDefaultChoiceCommand::UpdateHuman() {
     if (answer == ConfirmDialogInterface::kYes) {
       SetResult(kActionBankrupt);
       views.resign_dialog->Hide();
-      frame_.WriteLogLine(player && player->GetMoney() > 0 ? kLogResign : kLogBankruptcyBank, player);
+      if (player && player->GetMoney() > 0) {
+        frame_.WriteLogLine(kLogResign, player);
+      } else {
+        frame_.WriteBankruptcyLine(player);
+      }
       return true;
     }
     // Cancel takes nothing back either: the turn goes on as after "No".

@@ -15,7 +15,6 @@ class QMDefaultChoiceCommand : public DefaultChoiceCommand {
  public:
   static constexpr int kLogNegativeBalance = 72;
   static constexpr int kLogResign = 74;
-  static constexpr int kLogBankruptcyBank = 75;
   // Every district and space may be explored.
   static constexpr uint32_t kAllDistricts = 0xFFFFFFFFu;
   static constexpr uint32_t kAllSpaces = 0xFFFFFFFFu;

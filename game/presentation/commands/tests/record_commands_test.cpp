@@ -49,4 +49,19 @@ TEST_F(PresenterTest, LeavingPlayersGoOnceTheTurnsRun) {
                                             "panel2 hide mover", "panel2 inactive", "board remove mover 2"}));
 }
 
+// A computer's bankruptcy is in the log: to his creditor, or to the bank.
+TEST_F(PresenterTest, AComputersBankruptcyIsLoggedToWhoTakesWhatIsLeft) {
+  OpenGame({SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer});
+  controller_->SetTurnFlow(true);
+  P(1)->GetData()->set_creditor_id(2);
+  QMDesactivatePlayersCommand to_player(controller_, 0b010);
+  RunToDone(&to_player, 1);
+  ASSERT_FALSE(History().empty());
+  EXPECT_EQ(History().back(), "76 p1 p2");
+  P(2)->GetData()->set_creditor_id(-1);
+  QMDesactivatePlayersCommand to_bank(controller_, 0b100);
+  RunToDone(&to_bank, 1);
+  EXPECT_EQ(History().back(), "75 p2");
+}
+
 }  // namespace

@@ -60,9 +60,19 @@ TEST_F(TurnActionTest, OneFramesInputsGiveTheAnswer) {
 }
 
 TEST_F(TurnActionTest, ResignationIsConfirmed) {
-  const std::pair<int32_t, const char*> cases[] = {{1, "74 p0"}, {0, "75 p0"}};
-  for (auto [money, line] : cases) {
-    P(0)->SetMoney(money);
+  // Resigning with money left, or bankrupt: to the bank, or to the creditor
+  // who takes what is left unless he has left the game himself.
+  struct Case {
+    int32_t money;
+    int creditor;
+    bool creditor_active;
+    const char* line;
+  } cases[] = {{1, -1, true, "74 p0"}, {0, -1, true, "75 p0"}, {-500, 1, true, "76 p0 p1"}, {-500, 1, false, "75 p0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    P(0)->SetMoney(c.money);
+    P(0)->GetData()->set_creditor_id(c.creditor);
+    P(1)->GetData()->set_active(c.creditor_active);
     QMDefaultChoiceCommand choice(controller_, kTurnMask);
     StepFrame(&choice);
     views_.action_bar.pressed = kActionBankrupt;
@@ -81,7 +91,7 @@ TEST_F(TurnActionTest, ResignationIsConfirmed) {
     RunToDone(&choice, 5);
     ASSERT_TRUE(choice.IsDone());
     EXPECT_EQ(choice.GetResult(), kActionBankrupt);
-    EXPECT_EQ(History().back(), line);
+    EXPECT_EQ(History().back(), c.line);
   }
 }
 
