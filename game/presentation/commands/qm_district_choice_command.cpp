@@ -107,7 +107,10 @@ bool QMDistrictChoiceCommand::BeginHuman() {
     return true;
   }
   if (views.action_bar != nullptr) views.action_bar->HideAllButtons();
-  frame_.ShowUpperText(PresenterFrame::Text(UpperTextKey(kind)), GameWindow::kNoticeColor);
+  // A chance card's line below said what this choice is for: its words
+  // stand in the upper banner alone.
+  const TString asked = window != nullptr ? window->TakeLowerInstruction() : TString();
+  frame_.ShowUpperText(asked.IsEmpty() ? PresenterFrame::Text(UpperTextKey(kind)) : asked, GameWindow::kNoticeColor);
   if (window != nullptr && CanCancel() && kind != kChooseMortgageDistrict) {
     window->ShowSelectCancel(true, CancelPlacement(kind));
   }
