@@ -202,12 +202,11 @@ class GameWindow : public CustomGame,
   void ShowUpperText(const TString& text, const TVec4& color);
   void ShowLowerText(const TString& text, const TVec4& color);
   // A lower line that tells the player what the choice to come is for (a
-  // chance card's): the choice takes it into the upper banner, so that the
+  // chance card's): the choice keeps it as its own instruction, so that the
   // instruction shows once.
   void ShowLowerInstruction(const TString& text, const TVec4& color);
-  // The instruction the lower banner holds, which it then clears; empty
-  // when it holds none.
-  TString TakeLowerInstruction();
+  // The instruction the lower banner holds; empty when it holds none.
+  const TString& GetLowerInstruction() const { return lower_instruction_; }
   // Places the shown lower banner clear of the auction's strip and the
   // advisor; each frame, as they come and go.
   void PlaceLowerText();

@@ -127,12 +127,6 @@ void GameWindow::ShowLowerInstruction(const TString& text, const TVec4& color) {
   lower_instruction_ = text;
 }
 
-TString GameWindow::TakeLowerInstruction() {
-  const TString instruction = lower_instruction_;
-  if (!instruction.IsEmpty()) ShowLowerText(TString(), kNoticeColor);
-  return instruction;
-}
-
 void GameWindow::PlaceLowerText() {
   if (!lower_text_ || !lower_text_->IsShown()) return;
   // An auction's strip lies over the banner's place: while it shows (a bid

@@ -361,10 +361,34 @@ TEST_P(AdvisorLayoutTest, TheAdvisorBesideTheBuildPanel) {
   views.district_card->Hide();
 }
 
+// A chance card's instruction, which stays in the lower banner through the
+// district choice it asks for, beside the advisor with the card's hint.
+TEST_P(AdvisorLayoutTest, TheCardsInstructionsInTheLowerBanner) {
+  ASSERT_NE(ShowAdvisor("quickhint.chance"), nullptr);
+  screen_->GetAdvisor()->PlaceAtRest();
+  for (const char* key : {"feedback.chanceauction", "feedback.chanceprison", "feedback.chancerailroad",
+                          "feedback.chancefreebuild1", "feedback.chancesewage", "feedback.chanceearthquake1",
+                          "feedback.chanceearthquake2", "feedback.chanceinheritance", "feedback.chancesteal"}) {
+    screen_->ShowLowerInstruction(LocalText(key), GameWindow::kNoticeColor);
+    ExpectNoFaults(key);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(PlayerCounts, AdvisorLayoutTest, ::testing::Values(2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::to_string(info.param) + "Players";
                          });
+
+// A chance card's instruction, which the district choice it asks for shows
+// in the upper banner, over the panels.
+TEST_F(LayoutFaultsTest, TheCardsInstructionsInTheUpperBanner) {
+  for (const char* key : {"feedback.chanceauction", "feedback.chanceprison", "feedback.chancerailroad",
+                          "feedback.chancefreebuild1", "feedback.chancesewage", "feedback.chanceearthquake1",
+                          "feedback.chanceearthquake2", "feedback.chanceinheritance", "feedback.chancesteal"}) {
+    screen_->ShowUpperText(LocalText(key), GameWindow::kNoticeColor);
+    ExpectNoFaults(key);
+  }
+}
 
 TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
   GameViews& views = Views();

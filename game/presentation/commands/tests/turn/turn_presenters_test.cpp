@@ -157,8 +157,8 @@ TEST_F(TurnPresenterTest, ChanceFeedbackByCardAndSituation) {
 }
 
 // A card that asks for a district says so in the lower banner; the choice
-// it asks for takes those words into the upper banner, in place of its own,
-// and clears the lower one: the instruction shows once.
+// it asks for keeps those words there in place of its own upper banner, and
+// brings them back after a district's hover: the instruction shows once.
 TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
   const auto label = [this](TText* text) {
     return std::string(text != nullptr && text->IsShown() ? text->GetLabel().CStr() : "");
@@ -190,8 +190,11 @@ TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
       RunToDone(&chance, 5);
       QMDistrictChoiceCommand choice(controller_, 1u << 4, c.kind);
       StepFrame(&choice);
-      EXPECT_EQ(label(screen_->GetUpperText()), asked);
-      EXPECT_EQ(label(screen_->GetLowerText()), "");
+      EXPECT_EQ(label(screen_->GetUpperText()), "");
+      EXPECT_EQ(label(screen_->GetLowerText()), asked);
+      choice.OnDistrictHovered(4);
+      choice.OnDistrictLeft(4);
+      EXPECT_EQ(label(screen_->GetLowerText()), asked);
     }
     TearDown();
     SetUp();
