@@ -160,7 +160,7 @@ TEST_F(TurnPresenterTest, ChanceFeedbackByCardAndSituation) {
 // it asks for keeps those words there in place of its own upper banner, and
 // brings them back after a district's hover: the instruction shows once.
 TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
-  const auto label = [this](TText* text) {
+  const auto label = [](TText* text) {
     return std::string(text != nullptr && text->IsShown() ? text->GetLabel().CStr() : "");
   };
   struct Case {
