@@ -222,6 +222,11 @@ void Advisor::PlaceBesidePopUp() {
   ApplyLayout(false);
 }
 
+void Advisor::PlaceBesideBuildPanel() {
+  SetPosition(kPlaceBuild.x, kPlaceBuild.y);
+  ApplyLayout(true);
+}
+
 void Advisor::PlaceAtLeft() {
   SetPosition(kPlaceLeft.x, kPlaceLeft.y);
   ApplyLayout(true);

@@ -57,6 +57,11 @@ class Advisor : public TWindow {
   static constexpr TPoint kPlaceBesidePopUp{550, 395};
   static constexpr TPoint kPlaceRight{550, 148};
   static constexpr TPoint kPlaceLeft{50, 148};
+  // While a build panel is open (the player panels hidden): lower left,
+  // under the district card, clear of the panel at the right. The build
+  // zooms so that no piece of the district, nor its buttons, stands under
+  // it.
+  static constexpr TPoint kPlaceBuild{5, 414};
   // How far the mirrored layout moves the text and the arrows and counter.
   static constexpr int32_t kMirroredTextShift = 107;
   static constexpr int32_t kMirroredControlShift = 102;
@@ -106,6 +111,8 @@ class Advisor : public TWindow {
   void PlaceAtRest();
   // Beside the buy or rent pop-up, normal layout.
   void PlaceBesidePopUp();
+  // Beside a build panel, mirrored.
+  void PlaceBesideBuildPanel();
   void PlaceAtLeft();
   void PlaceAtRight();
 

@@ -201,6 +201,12 @@ class GameWindow : public CustomGame,
   }
   void ShowUpperText(const TString& text, const TVec4& color);
   void ShowLowerText(const TString& text, const TVec4& color);
+  // A lower line that tells the player what the choice to come is for (a
+  // chance card's): the choice keeps it as its own instruction, so that the
+  // instruction shows once.
+  void ShowLowerInstruction(const TString& text, const TVec4& color);
+  // The instruction the lower banner holds; empty when it holds none.
+  const TString& GetLowerInstruction() const { return lower_instruction_; }
   // Places the shown lower banner clear of the auction's strip and the
   // advisor; each frame, as they come and go.
   void PlaceLowerText();
@@ -328,6 +334,8 @@ class GameWindow : public CustomGame,
   TText* lower_text_ = nullptr;
   // The lower banner's place in the layout, which an auction's strip covers.
   int32_t lower_text_top_ = 0;
+  // What ShowLowerInstruction left there, until the lower text changes.
+  TString lower_instruction_;
   TText* upper_text_ = nullptr;
   std::shared_ptr<ButtonBuffer> buttons_;
   InputListeners input_listeners_;

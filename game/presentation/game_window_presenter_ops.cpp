@@ -117,8 +117,14 @@ constexpr int32_t kBannerUnderStripRise = 6;
 }  // namespace
 
 void GameWindow::ShowLowerText(const TString& text, const TVec4& color) {
+  lower_instruction_ = TString();
   ShowText(lower_text_, text, color);
   PlaceLowerText();
+}
+
+void GameWindow::ShowLowerInstruction(const TString& text, const TVec4& color) {
+  ShowLowerText(text, color);
+  lower_instruction_ = text;
 }
 
 void GameWindow::PlaceLowerText() {

@@ -9,6 +9,9 @@
 // A zoom-out may be asked in any state, and a zoom-in asked while zooming
 // out turns back at once. Without a board view a zoom has nothing to wait
 // for: it is zoomed in (2) or out (0) as soon as it is asked.
+#include <vector>
+
+#include "engine/foundation/rect.h"
 #include "engine/foundation/vector.h"
 #include "game/view_interfaces/board_view_interface.h"
 
@@ -34,8 +37,26 @@ class BoardZoom {
   void SetBoardView(BoardViewInterface* board) { board_ = board; }
   BoardViewInterface* GetBoardView() const { return board_; }
 
-  // Zooms in toward the district (ids 0..21; others change nothing).
+  // What a district zoom keeps clear, in screen places: no corner of a
+  // cell of the district under a window of ground, no middle of a cell in
+  // a rectangle of middles (where a piece's buttons would reach under a
+  // window).
+  struct KeptClear {
+    std::vector<TRect> ground;
+    std::vector<TRect> middles;
+    // Where the framing puts the middle of the district's ground.
+    TVec2 frame_point = kScreenCentre;
+  };
+
+  // Zooms in toward the district (ids 0..21; others change nothing). With
+  // something to keep clear, the zoom stops short of the step after which
+  // the district's ground, framed at the frame point (FrameDistrict),
+  // would reach off the screen or over what it keeps clear.
+  void ZoomToDistrict(int district_id, const KeptClear& kept_clear);
   void ZoomToDistrict(int district_id);
+  // The last district zoom's frame point; the screen's centre after any
+  // other zoom.
+  TVec2 GetFramePoint() const { return kept_clear_.frame_point; }
   // Zooms in holding the screen point still.
   void ZoomToPoint(const TVec2& point);
   void ZoomOut() { state_ = board_ ? kZoomingOut : kIdle; }
@@ -55,8 +76,13 @@ class BoardZoom {
   // The district's anchor on screen; false without a board or for an id
   // outside 0..21.
   bool DistrictAnchorOnScreen(int district_id, TVec2* point) const;
+  // Whether one more step in would leave the framed district's ground
+  // short of what ZoomToDistrict keeps clear.
+  bool NextStepCovers() const;
 
   BoardViewInterface* board_;
   TVec2 target_;
   int state_ = kIdle;
+  int district_ = -1;
+  KeptClear kept_clear_;
 };

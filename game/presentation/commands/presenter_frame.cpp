@@ -143,3 +143,7 @@ void PresenterFrame::ShowUpperText(const TString& text, const TVec4& color) cons
 void PresenterFrame::ShowLowerNotice(const TString& text) const {
   if (GameWindow* window = GetWindow()) window->ShowLowerText(text, GameWindow::kNoticeColor);
 }
+
+void PresenterFrame::ShowLowerInstruction(const TString& text) const {
+  if (GameWindow* window = GetWindow()) window->ShowLowerInstruction(text, GameWindow::kNoticeColor);
+}

@@ -95,6 +95,9 @@ class PresenterFrame {
   void ShowUpperText(const TString& text, const TVec4& color) const;
   // The lower text in the notice colour; the empty text clears it.
   void ShowLowerNotice(const TString& text = TString()) const;
+  // The lower text in the notice colour, as the instruction of the choice
+  // that follows (GameWindow::ShowLowerInstruction).
+  void ShowLowerInstruction(const TString& text) const;
 
  private:
   QMGameController* controller_;

@@ -1,5 +1,7 @@
 #include "game/presentation/commands/qm_build_panel_command.h"
 
+#include "engine/windows/window.h"
+
 #include "game/ai/computer_choice_policy.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/game_window.h"
@@ -17,9 +19,23 @@
 
 namespace {
 
-// Where the advisor waits while a build panel is open.
-constexpr int kBuildAdvisorX = 5;
-constexpr int kBuildAdvisorY = 414;
+// A piece's turn and destroy buttons stand beside it, from this far left of
+// its point to this far right, and this far down.
+constexpr int32_t kPieceButtonsLeft = 50;
+constexpr int32_t kPieceButtonsRight = 57;
+constexpr int32_t kPieceButtonsDown = 32;
+// The card's page (its window also holds the tabs) and the normal panel's
+// paper; every other panel's paper is named after the panel.
+constexpr const char* kCardPageName = "districtcard_panel";
+constexpr const char* kNormalPaperName = "build_panel";
+
+// A window a piece's buttons must not reach under: no piece may stand
+// where its buttons would.
+TRect WidenedByPieceButtons(const TRect& rect) {
+  if (rect.right <= rect.left) return rect;
+  return TRect{rect.left - kPieceButtonsRight, rect.top - kPieceButtonsDown, rect.right + kPieceButtonsLeft,
+               rect.bottom};
+}
 
 }  // namespace
 
@@ -95,13 +111,46 @@ bool QMBuildPanelCommand::ZoomIn(const TPoint& card_position) {
     card->SetDistrict(district);
     card->ShowOwner(false);
   }
-  window->GetBoardZoom().ZoomToDistrict(district_id_);
+  Advisor* advisor = frame_.GetAdvisor();
+  if (advisor != nullptr) advisor->PlaceBesideBuildPanel();
+  window->GetBoardZoom().ZoomToDistrict(district_id_, KeptClear(advisor));
   if (board != nullptr) {
     board->FadeOtherDistricts(district_id_);
     board->ShowDistrictOverlay(district_id_);
   }
-  if (Advisor* advisor = frame_.GetAdvisor()) advisor->SetPosition(kBuildAdvisorX, kBuildAdvisorY);
   return true;
+}
+
+BoardZoom::KeptClear QMBuildPanelCommand::KeptClear(const Advisor* advisor) const {
+  // The card's page (its tabs stay hidden), the advisor and the panel's
+  // paper; a piece's buttons stay clear of the card and the advisor (over
+  // the paper they still show).
+  std::vector<TRect> windows;
+  if (auto* card = dynamic_cast<TWindow*>(frame_.Views().district_card)) {
+    const TWindow* page = card->FindChild(kCardPageName, -1);
+    windows.push_back(page != nullptr ? page->GetScreenRect() : card->GetScreenRect());
+  }
+  if (advisor != nullptr) windows.push_back(advisor->GetScreenRect());
+  BoardZoom::KeptClear kept;
+  for (const TRect& window : windows) kept.middles.push_back(WidenedByPieceButtons(window));
+  // The district's middle goes halfway between the card and the paper,
+  // halfway down to the action bar.
+  int32_t left = windows.empty() ? 0 : windows.front().right;
+  int32_t right = 2 * static_cast<int32_t>(BoardZoom::kScreenCentre.x);
+  if (auto* panel = dynamic_cast<TWindow*>(GetPanel())) {
+    const TString own = panel->GetName() + "_panel";
+    for (const char* name : {kNormalPaperName, own.CStr()}) {
+      const TWindow* paper = panel->FindChild(name, -1);
+      if (paper == nullptr) continue;
+      windows.push_back(paper->GetScreenRect());
+      right = paper->GetScreenRect().left;
+    }
+  }
+  const TWindow* bar = frame_.GetWindow() != nullptr ? frame_.GetWindow()->GetBoundWindow("actionbarview") : nullptr;
+  const int32_t bottom = bar != nullptr ? bar->GetScreenRect().top : 2 * static_cast<int32_t>(BoardZoom::kScreenCentre.y);
+  kept.frame_point = TVec2(static_cast<float>(left + right) * 0.5f, static_cast<float>(bottom) * 0.5f);
+  kept.ground = windows;
+  return kept;
 }
 
 bool QMBuildPanelCommand::UpdateHuman() {

@@ -22,16 +22,18 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/rect.h"
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/rules/building_choice_command.h"
 #include "game/rules/choice_policy.h"
+#include "game/view_interfaces/board_zoom.h"
 #include "game/view_interfaces/build_view_interfaces.h"
 #include "game/view_interfaces/dialog_interfaces.h"
 
+class Advisor;
 class Building;
-class BoardZoom;
 class QMGameController;
 
 class QMBuildPanelCommand : public BuildingChoiceCommand, public BuildListener, public GenericDialogListener {
@@ -94,6 +96,9 @@ class QMBuildPanelCommand : public BuildingChoiceCommand, public BuildListener, 
   // district at card_position and the board zooms in on the district,
   // fading the others. False when given up.
   bool ZoomIn(const TPoint& card_position);
+  // What the zoom keeps the district's cells clear of: the card's page, the
+  // advisor and the panel's paper, and room for a piece's buttons.
+  BoardZoom::KeptClear KeptClear(const Advisor* advisor) const;
   // Sets or clears this presenter as the generic dialog's listener.
   void ListenToDialog(bool listen);
 

@@ -107,7 +107,10 @@ bool QMDistrictChoiceCommand::BeginHuman() {
     return true;
   }
   if (views.action_bar != nullptr) views.action_bar->HideAllButtons();
-  frame_.ShowUpperText(PresenterFrame::Text(UpperTextKey(kind)), GameWindow::kNoticeColor);
+  // A chance card's line below said what this choice is for: it stays the
+  // only instruction (the lower banner has the width for its words).
+  asked_ = window != nullptr ? window->GetLowerInstruction() : TString();
+  if (asked_.IsEmpty()) frame_.ShowUpperText(PresenterFrame::Text(UpperTextKey(kind)), GameWindow::kNoticeColor);
   if (window != nullptr && CanCancel() && kind != kChooseMortgageDistrict) {
     window->ShowSelectCancel(true, CancelPlacement(kind));
   }
@@ -339,6 +342,7 @@ bool QMDistrictChoiceCommand::OnDistrictHovered(int district_id) {
 }
 
 bool QMDistrictChoiceCommand::OnDistrictLeft(int) {
-  frame_.ShowLowerNotice();
+  // The card's instruction comes back once a district's information goes.
+  frame_.ShowLowerNotice(asked_);
   return false;
 }

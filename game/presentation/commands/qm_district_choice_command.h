@@ -70,4 +70,7 @@ class QMDistrictChoiceCommand : public DistrictChoiceCommand,
   int phase_ = kChoosing;
   int last_clicked_ = -1;
   bool joined_ = false;
+  // The chance card's instruction the lower banner held as the choice
+  // began, which then stands for the choice's own.
+  TString asked_;
 };

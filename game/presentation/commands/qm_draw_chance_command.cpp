@@ -66,7 +66,12 @@ bool QMDrawChanceCommand::BeginHuman() {
   ReactWithToken(card->GetType());
   const Feedback feedback = FeedbackFor(card->GetType());
   if (feedback.key != nullptr) {
-    frame_.ShowLowerNotice(PresenterFrame::Text(feedback.key, feedback.first, feedback.second));
+    const TString text = PresenterFrame::Text(feedback.key, feedback.first, feedback.second);
+    if (feedback.asks) {
+      frame_.ShowLowerInstruction(text);
+    } else {
+      frame_.ShowLowerNotice(text);
+    }
   }
   return true;
 }
@@ -107,26 +112,33 @@ QMDrawChanceCommand::Feedback QMDrawChanceCommand::FeedbackFor(int card_type) co
   switch (card_type) {
     case kCardAuction:
       feedback.key = "feedback.chanceauction";
+      feedback.asks = true;
       break;
     case kCardOvercrowding:
       feedback.key = "feedback.chanceprison";
+      feedback.asks = true;
       break;
     case kCardRailroad:
       feedback.key = "feedback.chancerailroad";
+      feedback.asks = true;
       break;
     case kCardFreeBuild:
-      feedback.key = CanBuildFree(*model, *player) ? "feedback.chancefreebuild1" : "feedback.chancefreebuild2";
+      feedback.asks = CanBuildFree(*model, *player);
+      feedback.key = feedback.asks ? "feedback.chancefreebuild1" : "feedback.chancefreebuild2";
       break;
     case kCardSewage:
       feedback.key = "feedback.chancesewage";
+      feedback.asks = true;
       break;
     case kCardEarthquake:
       if ((model->GetDistrictMask(kOwnedByOther) & model->GetDistrictMask(kWithBonus)) != 0) {
         feedback.key = "feedback.chanceearthquake1";
+        feedback.asks = true;
       } else if (model->CountAvailableBuildings(kPowerStation) + model->CountAvailableBuildings(kSewagePlant) +
                      model->CountAvailableBuildings(kPrison) + model->CountAvailableBuildings(kRubbishDump) >
                  0) {
         feedback.key = "feedback.chanceearthquake2";
+        feedback.asks = true;
       }
       break;
     case kCardGraffiti:
@@ -142,12 +154,14 @@ QMDrawChanceCommand::Feedback QMDrawChanceCommand::FeedbackFor(int card_type) co
     }
     case kCardInheritance:
       feedback.key = "feedback.chanceinheritance";
+      feedback.asks = true;
       break;
     case kCardRepossessed:
       feedback.key = districts == 0 ? "feedback.chancerepossessed2" : "feedback.chancerepossessed1";
       break;
     case kCardSteal:
       feedback.key = "feedback.chancesteal";
+      feedback.asks = true;
       break;
     default:
       break;

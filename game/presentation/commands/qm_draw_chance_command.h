@@ -28,11 +28,13 @@ class QMDrawChanceCommand : public DrawChanceCommand {
   bool EndAI() override { return EndHuman(); }
 
   // The feedback key of the card type for the current player, with its
-  // arguments; null when the card shows no feedback.
+  // arguments; null when the card shows no feedback. It asks when it tells
+  // the player what to choose next.
   struct Feedback {
     const char* key = nullptr;
     TString first;
     TString second;
+    bool asks = false;
   };
   Feedback FeedbackFor(int card_type) const;
 

@@ -62,10 +62,10 @@ void BuildView::Open(BoardViewInterface* board, BoardZoom* zoom, int district_id
   zoom_ = zoom;
   district_ = district_id;
   if (!board_) TraceLog("%s: opened without a board\n", GetClassName());
-  // The district whole in the middle, between the card and the panel; the
-  // view then holds still, so that a piece's buttons stay where the pointer
-  // goes.
-  if (zoom_) zoom_->FrameDistrict(district_, BoardZoom::kScreenCentre);
+  // The district whole in the middle, between the card and the panel, at
+  // the point its zoom aimed for; the view then holds still, so that a
+  // piece's buttons stay where the pointer goes.
+  if (zoom_) zoom_->FrameDistrict(district_, zoom_->GetFramePoint());
 }
 
 void BuildView::Close() {

@@ -20,6 +20,7 @@
 #include "game/rules/player.h"
 #include "game/view_interfaces/action_bar_view_interface.h"
 #include "game/view_interfaces/auction_dialog_interface.h"
+#include "game/view_interfaces/build_view_interfaces.h"
 #include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/view_interfaces/deal_interface.h"
 #include "game/view_interfaces/dialog_interfaces.h"
@@ -333,10 +334,61 @@ TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
   Views().district_card->Hide();
 }
 
+// The build view as a build opens it: the player panels hidden, the card
+// at the upper left with its tabs hidden, the panel at the right, the
+// advisor beside it with a hint.
+TEST_P(AdvisorLayoutTest, TheAdvisorBesideTheBuildPanel) {
+  GameViews& views = Views();
+  screen_->ShowPlayerPanels(false);
+  views.build_normal->Open(nullptr, nullptr, 21);
+  for (int row = 0; row < 6; ++row) {
+    views.build_normal->SetLevelCost(row, kLargeSum);
+    views.build_normal->SetLevelAmount(row, 99);
+  }
+  views.build_normal->SetCurrentMoney(kLargeSum);
+  views.build_normal->SetTotalCost(kLargeSum);
+  views.build_normal->SetUnitsLeft(9);
+  views.build_normal->SetUnitsTotal(9);
+  views.build_normal->EnableBuyCancel(true);
+  views.district_card->SetPosition(TPoint{12, 12});
+  views.district_card->ShowTabs(DistrictCardInterface::kAllTabs, false);
+  views.district_card->SetDistrict(Priciest());
+  views.district_card->ShowOwner(false);
+  ASSERT_NE(ShowAdvisor("quickhint.buildinterface"), nullptr);
+  screen_->GetAdvisor()->PlaceBesideBuildPanel();
+  ExpectNoFaults("build");
+  views.build_normal->Close();
+  views.district_card->Hide();
+}
+
+// A chance card's instruction, which stays in the lower banner through the
+// district choice it asks for, beside the advisor with the card's hint.
+TEST_P(AdvisorLayoutTest, TheCardsInstructionsInTheLowerBanner) {
+  ASSERT_NE(ShowAdvisor("quickhint.chance"), nullptr);
+  screen_->GetAdvisor()->PlaceAtRest();
+  for (const char* key : {"feedback.chanceauction", "feedback.chanceprison", "feedback.chancerailroad",
+                          "feedback.chancefreebuild1", "feedback.chancesewage", "feedback.chanceearthquake1",
+                          "feedback.chanceearthquake2", "feedback.chanceinheritance", "feedback.chancesteal"}) {
+    screen_->ShowLowerInstruction(LocalText(key), GameWindow::kNoticeColor);
+    ExpectNoFaults(key);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(PlayerCounts, AdvisorLayoutTest, ::testing::Values(2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::to_string(info.param) + "Players";
                          });
+
+// A chance card's instruction, which the district choice it asks for shows
+// in the upper banner, over the panels.
+TEST_F(LayoutFaultsTest, TheCardsInstructionsInTheUpperBanner) {
+  for (const char* key : {"feedback.chanceauction", "feedback.chanceprison", "feedback.chancerailroad",
+                          "feedback.chancefreebuild1", "feedback.chancesewage", "feedback.chanceearthquake1",
+                          "feedback.chanceearthquake2", "feedback.chanceinheritance", "feedback.chancesteal"}) {
+    screen_->ShowUpperText(LocalText(key), GameWindow::kNoticeColor);
+    ExpectNoFaults(key);
+  }
+}
 
 TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
   GameViews& views = Views();

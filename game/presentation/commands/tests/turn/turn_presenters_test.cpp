@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/windows/image.h"
+#include "engine/windows/text.h"
 #include "entity/time_context.h"
 #include "game/base/popup_buttons.h"
 #include "game/presentation/commands/qm_bookkeeping_commands.h"
+#include "game/presentation/commands/qm_district_choice_command.h"
 #include "game/presentation/commands/qm_draw_chance_command.h"
 #include "game/presentation/commands/qm_jail_commands.h"
 #include "game/presentation/commands/qm_space_choice_command.h"
@@ -20,8 +22,11 @@
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
+#include "game/rules/card.h"
 #include "game/rules/card_registry.h"
 #include "game/rules/district.h"
+#include "game/rules/district_choice_command.h"
+#include "gen_src/GameModelData.pb.h"
 #include "game/rules/money_text.h"
 #include "game/view_interfaces/tests/support/recording_turn_views.h"
 
@@ -149,6 +154,51 @@ TEST_F(TurnPresenterTest, ChanceFeedbackByCardAndSituation) {
   EXPECT_EQ(std::string(graffiti.second.CStr()), FormatMoney(150));
   EXPECT_STREQ(command.FeedbackFor(19).key, "feedback.chancerepossessed1");
   EXPECT_STREQ(command.FeedbackFor(7).key, "feedback.chancefreebuild1");
+}
+
+// A card that asks for a district says so in the lower banner; the choice
+// it asks for keeps those words there in place of its own upper banner, and
+// brings them back after a district's hover: the instruction shows once.
+TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
+  const auto label = [](TText* text) {
+    return std::string(text != nullptr && text->IsShown() ? text->GetLabel().CStr() : "");
+  };
+  struct Case {
+    int card_type;
+    int kind;
+  };
+  const Case cases[] = {{kCardAuction, kChooseAuctionDistrict},
+                        {kCardOvercrowding, kChoosePlanningPermissionDistrict},
+                        {kCardInheritance, kChooseInheritanceDistrict},
+                        {kCardSteal, kChooseStealDistrict}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card_type);
+    Open({SeatKind::kRandom, SeatKind::kRandom});
+    // The card is the deck's next.
+    GameModelData* data = model_->GetData();
+    const int id = model_->FindCardOfType(c.card_type, 0)->GetId();
+    for (int index = 0; index < data->chance_card_deck_size(); ++index) {
+      if (data->chance_card_deck(index) == id) data->set_chance_card_index(index);
+    }
+    {
+      QMDrawChanceCommand chance(controller_);
+      StepFrame(&chance);
+      ASSERT_EQ(chance.GetCard()->GetType(), c.card_type);
+      const std::string asked = label(screen_->GetLowerText());
+      ASSERT_NE(asked, "");
+      views_.chance.clicked = true;
+      RunToDone(&chance, 5);
+      QMDistrictChoiceCommand choice(controller_, 1u << 4, c.kind);
+      StepFrame(&choice);
+      EXPECT_EQ(label(screen_->GetUpperText()), "");
+      EXPECT_EQ(label(screen_->GetLowerText()), asked);
+      choice.OnDistrictHovered(4);
+      choice.OnDistrictLeft(4);
+      EXPECT_EQ(label(screen_->GetLowerText()), asked);
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(TurnPresenterTest, ChanceCardWaitsForTheClickOrAComputersThinkTime) {
