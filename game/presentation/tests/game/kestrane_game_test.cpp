@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +24,7 @@
 #include "engine/foundation/game_random.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/virtual_paths.h"
+#include "engine/platform/tests/support/child_process.h"
 #include "engine/windows/tests/support/window_script_test_support.h"
 #include "engine/windows/tests/support/windows_test_support.h"
 #include "game/ai/ai.h"
@@ -653,28 +654,19 @@ TEST_F(TwoCopiesTest, EachCopySavesAndLoadsItsOwnGame) {
   // The second copy plays the game of slot 4, reaches a checkpoint, saves
   // into slot 3 and loads slot 3 back. Its exit status names the first
   // step that failed.
-  const pid_t other = fork();
-  if (other == 0) {
+  ChildProcess other = ChildProcess::Fork([this] {
     KestraneGame::Release();
     KestraneGame* second = KestraneGame::Instance();
-    int failed = 0;
-    if (!second->LoadGame(4)) {
-      failed = 1;
-    } else {
-      Command::Step(second->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
-      if (!second->SaveGame(3)) {
-        failed = 2;
-      } else if (ReadBytes(UserFile("SAVE_03")) != ReadBytes(UserFile("~SAVE"))) {
-        failed = 3;
-      } else if (LoadedTime(second, 3) != 4000) {
-        failed = 4;
-      }
-    }
-    _exit(failed);
-  }
-  ASSERT_GT(other, 0);
-  int status = -1;
-  ASSERT_EQ(waitpid(other, &status, 0), other);
+    if (!second->LoadGame(4)) return 1;
+    Command::Step(second->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+    if (!second->SaveGame(3)) return 2;
+    if (ReadBytes(UserFile("SAVE_03")) != ReadBytes(UserFile("~SAVE"))) return 3;
+    if (LoadedTime(second, 3) != 4000) return 4;
+    return 0;
+  });
+  ASSERT_GT(other.Pid(), 0);
+  const int status = other.WaitFor(std::chrono::minutes(2));
+  ASSERT_NE(status, -1) << "the second copy did not end";
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << "the second copy failed at step " << WEXITSTATUS(status);
   const std::string theirs = ReadBytes(UserFile("~SAVE"));
