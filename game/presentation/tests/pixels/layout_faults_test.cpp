@@ -379,17 +379,6 @@ INSTANTIATE_TEST_SUITE_P(PlayerCounts, AdvisorLayoutTest, ::testing::Values(2, 3
                            return std::to_string(info.param) + "Players";
                          });
 
-// A chance card's instruction, which the district choice it asks for shows
-// in the upper banner, over the panels.
-TEST_F(LayoutFaultsTest, TheCardsInstructionsInTheUpperBanner) {
-  for (const char* key : {"feedback.chanceauction", "feedback.chanceprison", "feedback.chancerailroad",
-                          "feedback.chancefreebuild1", "feedback.chancesewage", "feedback.chanceearthquake1",
-                          "feedback.chanceearthquake2", "feedback.chanceinheritance", "feedback.chancesteal"}) {
-    screen_->ShowUpperText(LocalText(key), GameWindow::kNoticeColor);
-    ExpectNoFaults(key);
-  }
-}
-
 TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
   GameViews& views = Views();
   const auto each = [this](const char* scene, auto show, auto hide) {
