@@ -158,12 +158,15 @@ void luaE_freethread(lua_State *L, lua_State *L1) {
 // The collector frees many blocks at once, and as many are allocated again
 // soon after. By default the C library hands freed memory at the top of its
 // heap back to the system and maps every big block on its own, so each such
-// round trip faults the same pages in again; it keeps them instead.
+// round trip faults the same pages in again; it keeps them instead. Blocks
+// of 4 MB and more are still mapped on their own: the scripts' are smaller,
+// and the big ones are mostly decoded pictures, which go once uploaded and
+// would otherwise stay with the process for good.
 static void tune_c_allocator() {
 #ifdef __GLIBC__
   static const bool tuned = [] {
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     return true;
   }();
   (void)tuned;
