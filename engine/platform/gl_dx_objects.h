@@ -49,6 +49,9 @@ class GlTextureSurface : public DxMemorySurface {
 
  private:
   void Upload(const DxRect& area);
+  // The bound texture takes what was written since its last upload; the
+  // memory copy then goes unless something reads it back.
+  void UploadDirty();
   // The memory again, read back from the texture, kept from now on.
   void TakePixelsBack();
   GlDxSystem* system_;

@@ -177,9 +177,14 @@ void GlTextureSurface::UploadLoadedPicture() {
   if (!texture_ || !has_dirty_ || !reads_back_exactly_ || keeps_pixels_) return;
   system_->MakeCurrent();
   glBindTexture(GL_TEXTURE_2D, texture_);
+  UploadDirty();
+}
+
+void GlTextureSurface::UploadDirty() {
+  if (!has_dirty_) return;
   Upload(dirty_);
   has_dirty_ = false;
-  ReleasePixelMemory();
+  if (reads_back_exactly_ && !keeps_pixels_) ReleasePixelMemory();
 }
 
 void GlTextureSurface::Upload(const DxRect& area) {
@@ -194,11 +199,7 @@ void GlTextureSurface::Bind(uint32_t address_u, uint32_t address_v, uint32_t mag
     return;
   }
   glBindTexture(GL_TEXTURE_2D, texture_);
-  if (has_dirty_) {
-    Upload(dirty_);
-    has_dirty_ = false;
-    if (reads_back_exactly_ && !keeps_pixels_) ReleasePixelMemory();
-  }
+  UploadDirty();
   auto wrap = [](uint32_t a) -> GLint {
     return a == D3DTADDRESS_WRAP ? GL_REPEAT : a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
   };

@@ -302,18 +302,10 @@ void ComputerProfileMenu::OnAccept() {
   // The button hides while the name is empty, but a script may call this
   // at any time: the set-up finds profiles by name, which must be unique.
   if (!data || !IsEditable() || name.empty()) return;
-  const TString name_problem = NameProblem(name, GetProfile());
-  ShowProfileProblem(this, name_problem);
-  if (!name_problem.IsEmpty()) return;
+  if (!SayNameProblem(this, name, GetProfile())) return;
   data->set_name(name);
   data->set_setup_name(name);
-  // Said once, here: Accept again goes on with a profile that lasts until
-  // the program ends.
-  if (!KestraneGame::Instance()->SaveProfiles() && !unsaved_said_) {
-    unsaved_said_ = true;
-    ShowProfileProblem(this, LocalText("menu.profile.notsaved"));
-    return;
-  }
+  if (!SaveProfilesOrSayOnce(this, &unsaved_said_)) return;
   MenuRoot* root = GetMenuRoot();
   if (auto* setup = root ? dynamic_cast<ProfileHandOver*>(root->GetSetupMenu()) : nullptr) {
     setup->SetPendingProfileName(mode_ == kNewProfile ? name : std::string());

@@ -61,17 +61,29 @@ bool IsNameTakenByAnother(const std::string& name, const Profile* own) {
   return IsNewProfileEntryName(upper) || IsAnotherProfilesName(upper, own);
 }
 
-TString NameProblem(const std::string& name, const Profile* own) {
-  const std::string upper = UpperCaseName(name);
-  if (IsNewProfileEntryName(upper)) return LocalText("menu.profile.namereserved", LocalText("player.new"));
-  if (IsAnotherProfilesName(upper, own)) return LocalText("menu.profile.nametaken");
-  return TString();
-}
-
 void ShowProfileProblem(TWindow* editor, const TString& text) {
   TText* line = menus::MenuChild<TText>(editor, "profile_problem");
   if (!text.IsEmpty()) menus::SetText(line, text);
   menus::SetShown(line, !text.IsEmpty());
+}
+
+bool SayNameProblem(TWindow* editor, const std::string& name, const Profile* own) {
+  const std::string upper = UpperCaseName(name);
+  TString problem;
+  if (IsNewProfileEntryName(upper)) {
+    problem = LocalText("menu.profile.namereserved", LocalText("player.new"));
+  } else if (IsAnotherProfilesName(upper, own)) {
+    problem = LocalText("menu.profile.nametaken");
+  }
+  ShowProfileProblem(editor, problem);
+  return problem.IsEmpty();
+}
+
+bool SaveProfilesOrSayOnce(TWindow* editor, bool* said) {
+  if (KestraneGame::Instance()->SaveProfiles() || *said) return true;
+  *said = true;
+  ShowProfileProblem(editor, LocalText("menu.profile.notsaved"));
+  return false;
 }
 
 const TString& NamePrompt() {

@@ -33,12 +33,18 @@ void ResetCareerStats(PlayerData* data);
 // it is the profile lists' new-profile entry ("player.new"), letter case
 // aside.
 bool IsNameTakenByAnother(const std::string& name, const Profile* own);
-// Why the name cannot be own's, as the editors say it: the new-profile
-// entry's name or another profile's; empty when it can.
-TString NameProblem(const std::string& name, const Profile* own);
 // An editor's problem line ("profile_problem") says the text, or hides
 // for an empty one.
 void ShowProfileProblem(TWindow* editor, const TString& text);
+// Accept's name check: the problem line says why the name cannot be own's
+// (the new-profile entry's name or another profile's), or hides; true
+// when it can.
+bool SayNameProblem(TWindow* editor, const std::string& name, const Profile* own);
+// Accept's save: the profiles are saved. When they cannot be, the problem
+// line says so the first time (*said remembers it) and the answer is
+// false, so that Accept stays; Accept again goes on with a profile that
+// lasts until the program ends.
+bool SaveProfilesOrSayOnce(TWindow* editor, bool* said);
 // The name field's prompt ("enternameprompt"), read once for the rest of
 // the program; a field still showing it holds no name.
 const TString& NamePrompt();

@@ -207,19 +207,11 @@ void PlayerProfileMenu::OnAccept() {
   // The button hides while the field is empty, but a script may call this
   // at any time: a profile is never stored without a name of its own.
   if (!data || name.empty()) return;
-  const TString name_problem = NameProblem(name, GetProfile());
-  ShowProfileProblem(this, name_problem);
-  if (!name_problem.IsEmpty()) return;
+  if (!SayNameProblem(this, name, GetProfile())) return;
   PlaySound(kOkSound);
   data->set_name(name);
   data->set_setup_name(name);
-  // Said once, here: Accept again plays on with a profile that lasts
-  // until the program ends.
-  if (!KestraneGame::Instance()->SaveProfiles() && !unsaved_said_) {
-    unsaved_said_ = true;
-    ShowProfileProblem(this, LocalText("menu.profile.notsaved"));
-    return;
-  }
+  if (!SaveProfilesOrSayOnce(this, &unsaved_said_)) return;
   if (ProfileHandOver* setup = SetupHandOver(GetMenuRoot())) {
     setup->SetPendingProfileName(mode_ == kNewProfile ? name : std::string());
   }

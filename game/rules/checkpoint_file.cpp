@@ -1,14 +1,13 @@
 #include "game/rules/checkpoint_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
+#include "game/rules/user_file_reader.h"
 
 namespace {
 
@@ -27,13 +26,10 @@ std::map<std::string, WrittenFiles>& WrittenHere() {
 // Only a regular file of exactly those bytes: anything else (a FIFO among
 // them) is neither read nor removed.
 void RemoveIfHolding(const std::string& path, const std::string& bytes) {
+  std::string held;
+  if (bytes.empty() || ReadUserFile(path, bytes.size(), &held) != UserFileRead::kRead || held != bytes) return;
   std::error_code ec;
-  if (bytes.empty() || !std::filesystem::is_regular_file(path, ec)) return;
-  if (std::filesystem::file_size(path, ec) != bytes.size() || ec) return;
-  std::ifstream in(path, std::ios::binary);
-  const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
-  if (held == bytes) std::filesystem::remove(path, ec);
+  std::filesystem::remove(path, ec);
 }
 
 }  // namespace
