@@ -192,6 +192,9 @@ class Driver : public TTask {
   Driver(TPlatform* platform, Figures* figures, double game_seconds)
       : platform_(platform), figures_(figures), game_seconds_(game_seconds) {}
 
+  // It only watches: the loop need not wake for it.
+  uint32_t MsUntilReady(uint32_t longest) const override { return longest; }
+
   bool Ready(int pass) override {
     if (pass == 1) {
       ++frames_;

@@ -1,5 +1,7 @@
 #include "engine/foundation/anim_task.h"
 
+#include <algorithm>
+
 #include "engine/foundation/clock.h"
 #include "engine/foundation/engine_timer.h"
 
@@ -36,6 +38,15 @@ bool TAnimTask::Ready(int pass) {
   if (pass == 1) return per_frame_;
   if (IsStopped()) return false;
   return static_cast<int32_t>(GetTime() - static_cast<uint32_t>(due_)) >= 0;
+}
+
+uint32_t TAnimTask::MsUntilReady(uint32_t longest) const {
+  if (IsStopped() || (clock_ && clock_->IsPaused())) return longest;
+  const auto left = static_cast<int32_t>(static_cast<uint32_t>(due_) - GetTime());
+  // A repeating task past its time runs at once; a one-shot that stays due
+  // wants every pass.
+  if (left <= 0) return interval_ > 0 ? std::min(longest, 1u) : 0;
+  return std::min(longest, static_cast<uint32_t>(left));
 }
 
 bool TAnimTask::DoTask() {

@@ -19,6 +19,9 @@ class TAnimTask : public TTask {
   ~TAnimTask() override = default;
 
   bool Ready(int pass) override;
+  // Until the due time; longest when stopped or on a paused clock, 0 (every
+  // pass) for a one-shot that stays due.
+  uint32_t MsUntilReady(uint32_t longest) const override;
   bool DoTask() override;
   virtual bool Animate() = 0;
 

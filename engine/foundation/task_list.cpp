@@ -17,6 +17,16 @@ bool TTaskList::Contains(const TTask* task) const {
   return std::find(tasks_.begin(), tasks_.end(), task) != tasks_.end();
 }
 
+uint32_t TTaskList::MsUntilReady(uint32_t longest) const {
+  uint32_t shortest = longest;
+  for (const TTask* task : tasks_) {
+    if (Holds(pending_removal_, task)) continue;
+    const uint32_t left = task->MsUntilReady(shortest);
+    shortest = std::min(shortest, left == 0 ? TTask::kPollMs : left);
+  }
+  return shortest;
+}
+
 void TTaskList::Add(TTask* task) {
   if (task) tasks_.push_back(task);
 }

@@ -31,6 +31,10 @@ class TTaskList {
   // one of its tasks does nothing.
   void Run(int pass);
 
+  // The shortest time any task may be left before it wants to run, at most
+  // longest; a task that wants every pass is polled (TTask::kPollMs).
+  uint32_t MsUntilReady(uint32_t longest) const;
+
   bool Contains(const TTask* task) const;
   int Count() const { return static_cast<int>(tasks_.size()); }
 

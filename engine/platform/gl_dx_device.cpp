@@ -12,8 +12,9 @@
 // counter-clockwise.
 //
 // Draws with the same state are gathered as indexed lists (fans and strips
-// unrolled with their winding and first vertex kept) and drawn when the
-// state changes or anything reads or writes a surface.
+// unrolled with their winding and first vertex kept), kept with their state
+// when the state changes, and drawn when the frame is shown or anything
+// reads or writes a surface (gl_frame_repeats.h).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -174,15 +175,15 @@ bool PrimitiveShape(uint32_t type, GLenum* mode) {
 
 GlDevice::GlDevice(GlDxSystem* system, std::shared_ptr<GlFramebufferSurface> target, DxDeviceDesc desc)
     : system_(system), target_(std::move(target)), desc_(std::move(desc)) {
-  for (uint32_t i = 0; i < 256; ++i) render_states_[i] = DefaultRenderState(i);
-  for (uint32_t i = 0; i < 32; ++i) stage_states_[i] = DefaultStageState(i);
-  viewport_ = DxViewport{0, 0, target_->Width(), target_->Height(), 0.0f, 1.0f};
+  for (uint32_t i = 0; i < 256; ++i) state_.render_states[i] = DefaultRenderState(i);
+  for (uint32_t i = 0; i < 32; ++i) state_.stage_states[i] = DefaultStageState(i);
+  state_.viewport = DxViewport{0, 0, target_->Width(), target_->Height(), 0.0f, 1.0f};
   system_->SetDevice(this);
 }
 
 GlDevice::~GlDevice() {
   if (system_->Device() == this) {
-    Flush();
+    system_->FlushDraws();
     system_->SetDevice(nullptr);
   }
 }
@@ -207,96 +208,102 @@ DxResult GlDevice::EndScene() {
 
 DxResult GlDevice::Clear(uint32_t rect_count, const DxRect* rects, uint32_t flags, uint32_t color, float z,
                          uint32_t) {
-  system_->MakeCurrent();
   Flush();
+  GlRecordedDraw clear;
+  clear.clear = true;
+  clear.clear_flags = flags & (D3DCLEAR_TARGET | (target_->HasDepth() ? D3DCLEAR_ZBUFFER : 0u));
+  clear.clear_color = color;
+  clear.clear_z = z;
+  if (rect_count == 0 || !rects) {
+    const DxViewport& v = state_.viewport;
+    clear.clear_rects.push_back(DxRect{static_cast<int32_t>(v.x), static_cast<int32_t>(v.y),
+                                       static_cast<int32_t>(v.x + v.width), static_cast<int32_t>(v.y + v.height)});
+  } else {
+    clear.clear_rects.assign(rects, rects + rect_count);
+  }
+  if (clear.clear_flags) pending_.push_back(std::move(clear));
+  return DD_OK;
+}
+
+void GlDevice::DrawClear(const GlRecordedDraw& clear) {
   const GlFunctions& gl = system_->Gl();
   gl.BindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
   GLbitfield bits = 0;
-  if (flags & D3DCLEAR_TARGET) {
+  if (clear.clear_flags & D3DCLEAR_TARGET) {
     GLfloat c[4];
-    ColorOf(color, c);
+    ColorOf(clear.clear_color, c);
     glClearColor(c[0], c[1], c[2], c[3]);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bits |= GL_COLOR_BUFFER_BIT;
   }
-  if ((flags & D3DCLEAR_ZBUFFER) && target_->HasDepth()) {
-    glClearDepth(z);
+  if (clear.clear_flags & D3DCLEAR_ZBUFFER) {
+    glClearDepth(clear.clear_z);
     glDepthMask(GL_TRUE);
     bits |= GL_DEPTH_BUFFER_BIT;
   }
-  if (bits) {
-    glEnable(GL_SCISSOR_TEST);
-    auto clear = [&](const DxRect& r) {
-      glScissor(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
-      glClear(bits);
-    };
-    if (rect_count == 0 || !rects) {
-      clear(DxRect{static_cast<int32_t>(viewport_.x), static_cast<int32_t>(viewport_.y),
-                   static_cast<int32_t>(viewport_.x + viewport_.width),
-                   static_cast<int32_t>(viewport_.y + viewport_.height)});
-    } else {
-      for (uint32_t i = 0; i < rect_count; ++i) clear(rects[i]);
-    }
+  glEnable(GL_SCISSOR_TEST);
+  for (const DxRect& r : clear.clear_rects) {
+    glScissor(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
+    glClear(bits);
   }
-  return DD_OK;
 }
 
 DxResult GlDevice::SetViewport(const DxViewport& viewport) {
-  if (!(viewport == viewport_)) {
+  if (!(viewport == state_.viewport)) {
     Changing();
-    viewport_ = viewport;
+    state_.viewport = viewport;
   }
   return DD_OK;
 }
 
 DxResult GlDevice::GetViewport(DxViewport* viewport) {
-  if (viewport) *viewport = viewport_;
+  if (viewport) *viewport = state_.viewport;
   return DD_OK;
 }
 
 DxResult GlDevice::SetTransform(DxTransformState state, const DxMatrix& matrix) {
   if (state < 1 || state > 3) return DDERR_INVALIDPARAMS;
-  if (!(transforms_[state] == matrix)) {
+  if (!(state_.transforms[state] == matrix)) {
     Changing();
-    transforms_[state] = matrix;
+    state_.transforms[state] = matrix;
   }
   return DD_OK;
 }
 
 DxResult GlDevice::GetTransform(DxTransformState state, DxMatrix* matrix) {
   if (state < 1 || state > 3 || !matrix) return DDERR_INVALIDPARAMS;
-  *matrix = transforms_[state];
+  *matrix = state_.transforms[state];
   return DD_OK;
 }
 
 DxResult GlDevice::SetRenderState(DxRenderState state, uint32_t value) {
   if (state >= 256) return DDERR_INVALIDPARAMS;
-  if (render_states_[state] != value) {
+  if (state_.render_states[state] != value) {
     Changing();
-    render_states_[state] = value;
+    state_.render_states[state] = value;
   }
   return DD_OK;
 }
 
 DxResult GlDevice::GetRenderState(DxRenderState state, uint32_t* value) {
   if (state >= 256 || !value) return DDERR_INVALIDPARAMS;
-  *value = render_states_[state];
+  *value = state_.render_states[state];
   return DD_OK;
 }
 
 DxResult GlDevice::SetTextureStageState(uint32_t stage, DxTextureStageState state, uint32_t value) {
   if (state >= 32) return DDERR_INVALIDPARAMS;
   if (stage != 0) return DD_OK;  // one stage is all the display uses
-  if (stage_states_[state] != value) {
+  if (state_.stage_states[state] != value) {
     Changing();
-    stage_states_[state] = value;
+    state_.stage_states[state] = value;
   }
   return DD_OK;
 }
 
 DxResult GlDevice::GetTextureStageState(uint32_t stage, DxTextureStageState state, uint32_t* value) {
   if (state >= 32 || !value) return DDERR_INVALIDPARAMS;
-  *value = stage == 0 ? stage_states_[state] : DefaultStageState(state);
+  *value = stage == 0 ? state_.stage_states[state] : DefaultStageState(state);
   return DD_OK;
 }
 
@@ -310,9 +317,9 @@ DxResult GlDevice::SetTexture(uint32_t stage, const std::shared_ptr<IDxSurface>&
 }
 
 DxResult GlDevice::SetMaterial(const DxMaterial& material) {
-  if (!(material == material_)) {
+  if (!(material == state_.material)) {
     Changing();
-    material_ = material;
+    state_.material = material;
   }
   return DD_OK;
 }
@@ -377,7 +384,7 @@ void GlDevice::Append(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint
   // A mipmapped texture makes its chain only once a draw shows it smaller
   // than its texels; transformed vertices are not followed, and ask at once.
   GlTextureSurface* unasked = nullptr;
-  if (stage_states_[D3DTSS_MIPFILTER] != D3DTFP_NONE) {
+  if (state_.stage_states[D3DTSS_MIPFILTER] != D3DTFP_NONE) {
     unasked = dynamic_cast<GlTextureSurface*>(texture_.get());
     if (unasked && !unasked->MipmapsUnasked()) unasked = nullptr;
     if (unasked && fvf != D3DFVF_TLVERTEX) {
@@ -437,15 +444,46 @@ void GlDevice::Flush() {
     vertices_.clear();
     return;
   }
+  GlRecordedDraw draw;
+  draw.state = state_;
+  draw.texture = texture_;
+  if (texture_) {
+    auto* gl_texture = dynamic_cast<GlTextureSurface*>(texture_.get());
+    draw.comparable = gl_texture != nullptr;
+    draw.texture_stamp = gl_texture ? gl_texture->ContentStamp() : 0;
+  }
+  draw.mode = mode_;
+  draw.fvf = fvf_;
+  draw.vertices.swap(vertices_);
+  draw.indices.swap(indices_);
+  pending_.push_back(std::move(draw));
+}
+
+std::vector<GlRecordedDraw> GlDevice::Realize() {
+  std::vector<GlRecordedDraw> drawn;
+  drawn.swap(pending_);
+  if (drawn.empty()) return drawn;
   system_->MakeCurrent();
+  for (const GlRecordedDraw& draw : drawn) {
+    if (draw.clear) {
+      DrawClear(draw);
+    } else {
+      Draw(draw);
+    }
+  }
+  target_->NoteDrawn();
+  return drawn;
+}
+
+void GlDevice::Draw(const GlRecordedDraw& draw) {
   const GlFunctions& gl = system_->Gl();
-  Apply(fvf_);
-  const uint8_t* base = vertices_.data();
+  Apply(draw.state, draw.fvf, draw.texture.get());
+  const uint8_t* base = draw.vertices.data();
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(fvf_ == D3DFVF_TLVERTEX ? 4 : 3, GL_FLOAT, kDxVertexSize, base);
+  glVertexPointer(draw.fvf == D3DFVF_TLVERTEX ? 4 : 3, GL_FLOAT, kDxVertexSize, base);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glTexCoordPointer(2, GL_FLOAT, kDxVertexSize, base + 24);
-  if (fvf_ == D3DFVF_VERTEX) {
+  if (draw.fvf == D3DFVF_VERTEX) {
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, kDxVertexSize, base + 12);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -458,22 +496,20 @@ void GlDevice::Flush() {
     glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
     gl.SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kDxVertexSize, base + 20);
   }
-  glDrawElements(mode_, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, indices_.data());
+  glDrawElements(static_cast<GLenum>(draw.mode), static_cast<GLsizei>(draw.indices.size()), GL_UNSIGNED_INT, draw.indices.data());
   system_->CountDraw();
-  vertices_.clear();
-  indices_.clear();
 }
 
-void GlDevice::Apply(uint32_t fvf) {
+void GlDevice::Apply(const GlDrawState& state, uint32_t fvf, IDxSurface* texture) {
   const GlFunctions& gl = system_->Gl();
-  const uint32_t* rs = render_states_;
+  const uint32_t* rs = state.render_states;
   gl.BindFramebuffer(GL_FRAMEBUFFER, target_->Framebuffer());
-  const auto vw = static_cast<GLsizei>(viewport_.width);
-  const auto vh = static_cast<GLsizei>(viewport_.height);
-  glViewport(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y), vw, vh);
+  const auto vw = static_cast<GLsizei>(state.viewport.width);
+  const auto vh = static_cast<GLsizei>(state.viewport.height);
+  glViewport(static_cast<GLint>(state.viewport.x), static_cast<GLint>(state.viewport.y), vw, vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y), vw, vh);
-  glDepthRange(viewport_.min_z, viewport_.max_z);
+  glScissor(static_cast<GLint>(state.viewport.x), static_cast<GLint>(state.viewport.y), vw, vh);
+  glDepthRange(state.viewport.min_z, state.viewport.max_z);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   if (rs[D3DRENDERSTATE_ALPHABLENDENABLE]) {
@@ -518,7 +554,7 @@ void GlDevice::Apply(uint32_t fvf) {
     ColorOf(rs[D3DRENDERSTATE_AMBIENT], ambient);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    const DxMaterial& m = material_;
+    const DxMaterial& m = state.material;
     const GLfloat diffuse[4] = {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a};
     const GLfloat amb[4] = {m.ambient.r, m.ambient.g, m.ambient.b, m.ambient.a};
     const GLfloat specular[4] = {m.specular.r, m.specular.g, m.specular.b, m.specular.a};
@@ -549,8 +585,8 @@ void GlDevice::Apply(uint32_t fvf) {
   glMatrixMode(GL_PROJECTION);
   if (fvf == D3DFVF_TLVERTEX) {
     // Screen pixels (x w, y w, z w, w) straight to the viewport's clip space.
-    const float vx = static_cast<float>(viewport_.x);
-    const float vy = static_cast<float>(viewport_.y);
+    const float vx = static_cast<float>(state.viewport.x);
+    const float vy = static_cast<float>(state.viewport.y);
     const GLfloat screen[16] = {2.0f / w, 0, 0, 0,  0, 2.0f / h, 0, 0,  0, 0, 2.0f, 0,
                                 (1.0f - 2.0f * vx) / w - 1.0f, (1.0f - 2.0f * vy) / h - 1.0f, -1.0f, 1.0f};
     glLoadMatrixf(screen);
@@ -559,28 +595,28 @@ void GlDevice::Apply(uint32_t fvf) {
   } else {
     const GLfloat fix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 1.0f / w, 1.0f / h, -1, 1};
     glLoadMatrixf(fix);
-    glMultMatrixf(&transforms_[D3DTRANSFORMSTATE_PROJECTION].m[0][0]);
+    glMultMatrixf(&state.transforms[D3DTRANSFORMSTATE_PROJECTION].m[0][0]);
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(&transforms_[D3DTRANSFORMSTATE_VIEW].m[0][0]);
-    glMultMatrixf(&transforms_[D3DTRANSFORMSTATE_WORLD].m[0][0]);
+    glLoadMatrixf(&state.transforms[D3DTRANSFORMSTATE_VIEW].m[0][0]);
+    glMultMatrixf(&state.transforms[D3DTRANSFORMSTATE_WORLD].m[0][0]);
   }
-  ApplyTextureStage();
+  ApplyTextureStage(state, texture);
 }
 
-void GlDevice::ApplyTextureStage() {
+void GlDevice::ApplyTextureStage(const GlDrawState& state, IDxSurface* texture) {
   const GlFunctions& gl = system_->Gl();
-  const uint32_t* ss = stage_states_;
+  const uint32_t* ss = state.stage_states;
   gl.ActiveTexture(GL_TEXTURE0);
   glEnable(GL_TEXTURE_2D);
-  if (auto* texture = dynamic_cast<GlTextureSurface*>(texture_.get())) {
-    texture->Bind(ss[D3DTSS_ADDRESSU], ss[D3DTSS_ADDRESSV], ss[D3DTSS_MAGFILTER], ss[D3DTSS_MINFILTER],
+  if (auto* gl_texture = dynamic_cast<GlTextureSurface*>(texture)) {
+    gl_texture->Bind(ss[D3DTSS_ADDRESSU], ss[D3DTSS_ADDRESSV], ss[D3DTSS_MAGFILTER], ss[D3DTSS_MINFILTER],
                   ss[D3DTSS_MIPFILTER]);
   } else {
     glBindTexture(GL_TEXTURE_2D, system_->WhiteTexture());
   }
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   GLfloat factor[4];
-  ColorOf(render_states_[D3DRENDERSTATE_TEXTUREFACTOR], factor);
+  ColorOf(state.render_states[D3DRENDERSTATE_TEXTUREFACTOR], factor);
   glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
   Combine(ss[D3DTSS_COLOROP], ss[D3DTSS_COLORARG1], ss[D3DTSS_COLORARG2], false);
   Combine(ss[D3DTSS_ALPHAOP], ss[D3DTSS_ALPHAARG1], ss[D3DTSS_ALPHAARG2], true);

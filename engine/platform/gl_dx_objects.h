@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/dx_memory_surface.h"
+#include "engine/platform/gl_frame_repeats.h"
 #include "engine/platform/gl_dx_system.h"
 #include "engine/platform/gl_functions.h"
 
@@ -41,6 +42,8 @@ class GlTextureSurface : public DxMemorySurface {
   // OpenGL holds the texture's storage from its making, so a copy kept until
   // the first draw held every picture loaded ahead of its use twice.
   void UploadLoadedPicture();
+  // What the texture holds: a new stamp at each write.
+  uint64_t ContentStamp() const { return content_stamp_; }
 
  protected:
   void BeforeRead(const DxRect& area) override;
@@ -63,6 +66,7 @@ class GlTextureSurface : public DxMemorySurface {
   bool keeps_pixels_ = false;
   bool mipmaps_asked_ = false;
   bool mipmaps_made_ = false;
+  uint64_t content_stamp_;
   GLint applied_[5] = {-1, -1, -1, -1, -1};  // wrap s, wrap t, mag, min, mipmapped
 };
 
@@ -88,6 +92,11 @@ class GlFramebufferSurface : public DxMemorySurface {
   GLuint Texture() const { return texture_; }
   bool HasDepth() const { return depth_ != 0; }
   bool IsFront() const { return front_; }
+  // What the buffer holds: a new stamp at each write, the source's when it
+  // is copied whole from another buffer.
+  uint64_t Picture() const { return picture_; }
+  // The device drew into it.
+  void NoteDrawn();
 
  protected:
   void BeforeRead(const DxRect& area) override;
@@ -101,6 +110,7 @@ class GlFramebufferSurface : public DxMemorySurface {
   void Shown();
   GlDxSystem* system_;
   bool front_;
+  uint64_t picture_;
   GLuint framebuffer_ = 0;
   GLuint texture_ = 0;
   GLuint depth_ = 0;
@@ -132,28 +142,33 @@ class GlDevice : public IDxDevice {
   DxResult DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertex_count,
                                 const uint16_t* indices, uint32_t index_count, uint32_t flags) override;
 
-  // Draws the gathered vertices with the state they were gathered under.
-  // Every flush sets the whole state again: surfaces and the present change
-  // OpenGL's state between flushes, and flushes are few.
+  // Keeps the gathered vertices with the state they were gathered under.
   void Flush();
+  // Draws what was kept, in order, and hands it back. Every draw sets the
+  // whole state again: surfaces and the present change OpenGL's state
+  // between them, and they are few.
+  std::vector<GlRecordedDraw> Realize();
+  // The frame's draws and clears not drawn yet.
+  const std::vector<GlRecordedDraw>& Pending() const { return pending_; }
+  void DropPending() { pending_.clear(); }
+  GlFramebufferSurface* Target() const { return target_.get(); }
 
  private:
   void Changing() {
     if (!indices_.empty()) Flush();
   }
   void Append(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint32_t count);
-  void Apply(uint32_t fvf);
-  void ApplyTextureStage();
+  void Draw(const GlRecordedDraw& draw);
+  void DrawClear(const GlRecordedDraw& clear);
+  void Apply(const GlDrawState& state, uint32_t fvf, IDxSurface* texture);
+  void ApplyTextureStage(const GlDrawState& state, IDxSurface* texture);
 
   GlDxSystem* system_;
   std::shared_ptr<GlFramebufferSurface> target_;
   DxDeviceDesc desc_;
-  uint32_t render_states_[256] = {};
-  uint32_t stage_states_[32] = {};
-  DxMatrix transforms_[4];
-  DxViewport viewport_;
-  DxMaterial material_;
+  GlDrawState state_;
   std::shared_ptr<IDxSurface> texture_;
+  std::vector<GlRecordedDraw> pending_;
   bool in_scene_ = false;
   // The gathered draws: one primitive class, one vertex format.
   GLenum mode_ = GL_TRIANGLES;

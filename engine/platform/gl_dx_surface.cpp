@@ -100,7 +100,11 @@ void TexSubImage(const DxMemorySurface& s, const DxRect& area, bool es2) {
 
 GlTextureSurface::GlTextureSurface(GlDxSystem* system, uint32_t width, uint32_t height, const DxPixelFormat& format,
                                    const DxSurfaceCaps& caps)
-    : DxMemorySurface(width, height, format, caps), system_(system), dirty_(Bounds()), has_dirty_(true) {
+    : DxMemorySurface(width, height, format, caps),
+      system_(system),
+      dirty_(Bounds()),
+      has_dirty_(true),
+      content_stamp_(system->NextStamp()) {
   const DxTextureFormat kind = DxTextureFormatOf(format);
   reads_back_exactly_ = kind == DxTextureFormat::kA8R8G8B8 || kind == DxTextureFormat::kX8R8G8B8;
 }
@@ -171,6 +175,7 @@ void GlTextureSurface::TakePixelsBack() {
 void GlTextureSurface::AfterWrite(const DxRect& area) {
   dirty_ = has_dirty_ ? Union(dirty_, area) : area;
   has_dirty_ = true;
+  content_stamp_ = system_->NextStamp();
 }
 
 void GlTextureSurface::UploadLoadedPicture() {
@@ -229,7 +234,7 @@ void GlTextureSurface::Bind(uint32_t address_u, uint32_t address_v, uint32_t mag
 
 GlFramebufferSurface::GlFramebufferSurface(GlDxSystem* system, uint32_t width, uint32_t height,
                                            const DxPixelFormat& format, const DxSurfaceCaps& caps, bool front)
-    : DxMemorySurface(width, height, format, caps), system_(system), front_(front) {}
+    : DxMemorySurface(width, height, format, caps), system_(system), front_(front), picture_(system->NextStamp()) {}
 
 GlFramebufferSurface::~GlFramebufferSurface() {
   system_->MakeCurrent();
@@ -283,6 +288,8 @@ DxRect GlFramebufferSurface::FromDesktop(const DxRect& r) const {
   return DxRect{r.left - client.left, r.top - client.top, r.right - client.left, r.bottom - client.top};
 }
 
+void GlFramebufferSurface::NoteDrawn() { picture_ = system_->NextStamp(); }
+
 void GlFramebufferSurface::Shown() {
   if (front_) system_->Present(this, system_->TakeVsyncRequest());
 }
@@ -307,6 +314,7 @@ void GlFramebufferSurface::BeforeRead(const DxRect& area) {
 void GlFramebufferSurface::BeforeWrite(const DxRect&) { system_->FlushDraws(); }
 
 void GlFramebufferSurface::AfterWrite(const DxRect& area) {
+  picture_ = system_->NextStamp();
   if (area.Width() > 0 && area.Height() > 0) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     TexSubImage(*this, area, system_->Gl().es2_compatibility);
@@ -344,6 +352,7 @@ DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(level(f.r_mask), level(f.g_mask), level(f.b_mask), alpha);
     glClear(GL_COLOR_BUFFER_BIT);
+    picture_ = system_->NextStamp();
     Shown();
     return DD_OK;
   }
@@ -356,6 +365,10 @@ DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const
   if (!other->Contains(s)) return DDERR_INVALIDRECT;
   if (other->IsLocked()) return DDERR_SURFACEBUSY;
   if (d.Width() == 0 || d.Height() == 0) return DD_OK;
+  const bool whole = d == Bounds() && s == other->Bounds();
+  if (front_ && system_->FinishFrame(other) && whole && picture_ == other->picture_ &&
+      system_->StillShows(picture_))
+    return DD_OK;
   system_->FlushDraws();
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, other->framebuffer_);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
@@ -364,6 +377,8 @@ DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const
   gl.BlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                      stretch ? GL_LINEAR : GL_NEAREST);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A whole copy shows the source's picture, as every copy of it would.
+  picture_ = whole ? other->picture_ : system_->NextStamp();
   Shown();
   return DD_OK;
 }
@@ -372,9 +387,10 @@ DxResult GlFramebufferSurface::Flip(IDxSurface*, uint32_t) {
   for (const auto& a : Attached()) {
     auto* back = dynamic_cast<GlFramebufferSurface*>(a.get());
     if (!back || back->Width() != Width() || back->Height() != Height()) continue;
-    system_->FlushDraws();
+    if (system_->FinishFrame(back) && system_->StillShows(picture_)) return DD_OK;
     // The colour textures change places; each framebuffer keeps its depth.
     std::swap(texture_, back->texture_);
+    std::swap(picture_, back->picture_);
     Attach();
     back->Attach();
     system_->Present(this, true);

@@ -47,10 +47,32 @@ bool GlDxSystem::Init(SDL_Window* window) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   window_->SetPresentRect(DxRect{0, 0, w, h});
+  SDL_AddEventWatch(&GlDxSystem::WatchWindowEvents, this);
+  watching_ = true;
   return true;
 }
 
+int GlDxSystem::WatchWindowEvents(void* system, SDL_Event* event) {
+  auto* self = static_cast<GlDxSystem*>(system);
+  if (event->type != SDL_WINDOWEVENT || !self->window_ ||
+      event->window.windowID != SDL_GetWindowID(self->window_->Window()))
+    return 1;
+  switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      self->window_damaged_ = true;
+      break;
+    default: break;
+  }
+  return 1;
+}
+
 GlDxSystem::~GlDxSystem() {
+  if (watching_) SDL_DelEventWatch(&GlDxSystem::WatchWindowEvents, this);
   if (context_) {
     MakeCurrent();
     if (white_texture_) glDeleteTextures(1, &white_texture_);
@@ -67,7 +89,41 @@ void GlDxSystem::MakeCurrent() {
 }
 
 void GlDxSystem::FlushDraws() {
-  if (device_) device_->Flush();
+  if (!device_) return;
+  device_->Flush();
+  if (!device_->Realize().empty()) frame_in_pieces_ = true;
+}
+
+bool GlDxSystem::FinishFrame(GlFramebufferSurface* back) {
+  if (!device_ || device_->Target() != back) {
+    FlushDraws();
+    return false;
+  }
+  device_->Flush();
+  const bool matched = !frame_in_pieces_ && repeats_.Matches(device_->Pending());
+  frame_in_pieces_ = false;
+  if (matched && repeats_.Holds(back->Picture())) {
+    device_->DropPending();
+    return true;
+  }
+  const uint64_t before = back->Picture();
+  std::vector<GlRecordedDraw> drawn = device_->Realize();
+  std::optional<uint64_t> sum;
+  if (matched) sum = Checksum(back);
+  repeats_.Drawn(std::move(drawn), matched, before, back->Picture(), sum);
+  return false;
+}
+
+bool GlDxSystem::StillShows(uint64_t picture) const { return !window_damaged_ && repeats_.Holds(picture); }
+
+uint64_t GlDxSystem::Checksum(GlFramebufferSurface* buffer) {
+  MakeCurrent();
+  gl_->BindFramebuffer(GL_FRAMEBUFFER, buffer->Framebuffer());
+  checksum_pixels_.resize(static_cast<size_t>(buffer->Width()) * buffer->Height() * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, static_cast<GLsizei>(buffer->Width()), static_cast<GLsizei>(buffer->Height()), GL_RGBA,
+               GL_UNSIGNED_BYTE, checksum_pixels_.data());
+  return PictureChecksum(checksum_pixels_);
 }
 
 void GlDxSystem::PumpWindowEvents() { SDL_PumpEvents(); }
@@ -174,6 +230,7 @@ void GlDxSystem::Present(GlFramebufferSurface* front, bool sync) {
   int dw = 0, dh = 0, sdl_dw = 0, sdl_dh = 0, ww = 0, wh = 0;
   DrawableSize(window, &dw, &dh);
   if (dw <= 0 || dh <= 0) return;
+  window_damaged_ = false;
   // The back buffer scaled into the window, its aspect kept, black bars.
   const DxRect shown = LetterboxRect(dw, dh, static_cast<int32_t>(front->Width()), static_cast<int32_t>(front->Height()));
   const int pw = shown.Width();

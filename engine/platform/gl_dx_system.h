@@ -12,13 +12,17 @@
 // GL_COMBINE, "no texture" samples a white texel.
 //
 // OpenGL never loses its device: surfaces are never lost. Consecutive draws
-// with identical state are gathered and drawn at once when the state
-// changes, a surface is locked, read or written, or the frame is presented.
+// with identical state are gathered; a frame's draws are kept until it is
+// presented, or a surface is locked, read or written, and a frame that
+// repeats the one on show is neither drawn nor presented again
+// (gl_frame_repeats.h).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/platform/dx_interfaces.h"
+#include "engine/platform/gl_frame_repeats.h"
 
 struct SDL_Window;
 class SdlDxWindow;
@@ -63,8 +67,17 @@ class GlDxSystem : public IDxSystem {
   // [SECTION] For the implementation
   const GlFunctions& Gl() const { return *gl_; }
   void MakeCurrent();
-  // Draws what the device has gathered.
+  // Draws what the device has gathered; the frame is then drawn in pieces,
+  // and is not taken for a repeat.
   void FlushDraws();
+  // At a present from the device's back buffer: draws the frame into it,
+  // unless the frame repeats the last one and the buffer holds what that
+  // leaves; true when nothing new was drawn.
+  bool FinishFrame(GlFramebufferSurface* back);
+  // A front buffer with this picture shows, in the window as it stands,
+  // what a repeated frame would present.
+  bool StillShows(uint64_t picture) const;
+  uint64_t NextStamp() { return ++stamps_; }
   void SetDevice(GlDevice* device) { device_ = device; }
   GlDevice* Device() const { return device_; }
   uint32_t WhiteTexture() const { return white_texture_; }
@@ -77,6 +90,10 @@ class GlDxSystem : public IDxSystem {
  private:
   GlDxSystem() = default;
   bool Init(SDL_Window* window);
+  uint64_t Checksum(GlFramebufferSurface* buffer);
+  // Notes what asks for the window's picture again (it was uncovered,
+  // resized, shown).
+  static int WatchWindowEvents(void* system, union SDL_Event* event);
 
   SDL_Window* own_window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
@@ -85,6 +102,12 @@ class GlDxSystem : public IDxSystem {
   GlDevice* device_ = nullptr;
   uint32_t white_texture_ = 0;
   uint64_t gl_draw_calls_ = 0;
+  uint64_t stamps_ = 0;
+  GlFrameRepeats repeats_;
+  bool frame_in_pieces_ = false;
+  std::vector<uint8_t> checksum_pixels_;
+  bool watching_ = false;
+  std::atomic<bool> window_damaged_{true};
   int swap_interval_ = -1;
   bool vsync_requested_ = false;
   bool capture_presents_ = false;

@@ -202,8 +202,9 @@ void TEventPump::WaitIdle(uint32_t now) {
     Clock().Sleep(kIdleWaitMs);
     return;
   }
-  // Until the next frame, the cursor's redraw or a hover is due, or input
-  // comes; a source that cannot wait sleeps the old millisecond.
+  // Until the next frame, a task, the cursor's redraw, a hover or the raise
+  // check is due, or input comes; a source that cannot wait sleeps the old
+  // millisecond.
   uint32_t longest = kLongestIdleWaitMs;
   auto until = [&](uint32_t due) {
     const auto left = static_cast<int32_t>(due - now);
@@ -211,6 +212,7 @@ void TEventPump::WaitIdle(uint32_t now) {
   };
   if (cursor_due_set_) until(cursor_due_);
   if (hover_armed_) until(hover_since_ + kHoverMs);
+  if (hooks_.raise_requests) until(raise_due_);
   if (!source_.Wait(Engine().IdleWaitMs(longest))) Clock().Sleep(kIdleWaitMs);
 }
 
@@ -550,10 +552,14 @@ void TEventPump::ButtonUpEvent(const TNativeEvent& native, TEvent& event) {
 void TEventPump::RefreshCursorIfDue() {
   const uint32_t now = Clock().Now();
   if (cursor_due_set_ && static_cast<int32_t>(now - cursor_due_) < 0) return;
-  bool found = false;
+  bool moving = false;
   if (Display().IsActive() && Engine().HasWindowManager() && !Engine().IsMoviePlaying()) {
-    found = Display().UpdateMouse(-1, -1) != -1;
+    const bool found = Display().UpdateMouse(-1, -1) != -1;
+    const TMousePosition at = Display().GetMousePosition();
+    moving = found && (!cursor_seen_ || at.x != cursor_seen_at_.x || at.y != cursor_seen_at_.y);
+    cursor_seen_ = found;
+    cursor_seen_at_ = at;
   }
-  cursor_due_ = now + (found ? kCursorFastMs : kCursorSlowMs);
+  cursor_due_ = now + (moving ? kCursorFastMs : kCursorSlowMs);
   cursor_due_set_ = true;
 }

@@ -21,10 +21,12 @@
 // still waiting for it to read.
 //
 // With nothing waiting it runs the idle pass and then waits for input until
-// the next frame, the cursor's redraw or a hover is due (at most 12 ms when
-// no frame is to be drawn); a source that cannot wait sleeps 1 ms. The
+// the next frame, a task, the cursor's redraw, a hover or the check for
+// raise requests is due (at most 100 ms); a source that cannot wait sleeps
+// 1 ms. The
 // software cursor has no thread of its own: the pump redraws it through the
-// display when due, 16 ms after a redraw that found the pointer, else 250 ms.
+// display when due, 16 ms after a redraw that found the pointer moved, else
+// 250 ms.
 #include <cstdint>
 #include <deque>
 
@@ -61,8 +63,9 @@ class TEventPump {
   static constexpr int32_t kHoverSlop = 2;  // a rest stays within this of where it began, each way
   static constexpr uint32_t kFirstCallSleepMs = 500;
   static constexpr uint32_t kIdleWaitMs = 1;
-  // The longest idle wait for input when nothing is due sooner.
-  static constexpr uint32_t kLongestIdleWaitMs = 12;
+  // The longest idle wait for input when nothing is due sooner: the sound's
+  // end notices and a full-screen window's raise wait for the idle pass.
+  static constexpr uint32_t kLongestIdleWaitMs = 100;
   static constexpr uint32_t kCursorFastMs = 16;
   static constexpr uint32_t kCursorSlowMs = 250;
   static constexpr uint32_t kRaiseCheckMs = 100;
@@ -156,6 +159,10 @@ class TEventPump {
   uint32_t hover_since_ = 0;
   uint32_t cursor_due_ = 0;
   bool cursor_due_set_ = false;
+  // Where the last redraw found the pointer: one that stands still is
+  // looked for at the slow pace.
+  bool cursor_seen_ = false;
+  TMousePosition cursor_seen_at_;
   uint32_t raise_due_ = 0;
   // Messages the pump made itself, taken before the window's next event.
   std::deque<Message> posted_;

@@ -1,5 +1,6 @@
 #include "engine/startup/win32_platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -68,7 +69,10 @@ class TWin32Platform::PumpEngine : public TPumpEngine {
   }
   void ToggleRendererStatistics() override { p_.subsystems_.ToggleRendererStatistics(); }
   uint32_t IdleWaitMs(uint32_t longest) override {
-    return p_.window_manager_ ? p_.window_manager_->MsUntilNextFrame(longest) : TPumpEngine::IdleWaitMs(longest);
+    TWindowManager* manager = p_.window_manager_.get();
+    if (!manager) return TPumpEngine::IdleWaitMs(longest);
+    const uint32_t tasks = std::min(p_.tasks_.MsUntilReady(longest), manager->MsUntilTasksReady(longest));
+    return std::min(manager->MsUntilNextFrame(longest), tasks);
   }
   bool IsPlatformFullScreen() override { return p_.IsFullScreen(); }
   bool SetPlatformFullScreen(bool on) override { return p_.SetFullScreen(on); }

@@ -51,6 +51,7 @@ class TModalWindow : public TWindow {
   void AddTask(TTask* task) { tasks_.Add(task); }
   void ClearTasks() { tasks_.Clear(); }
   void RunTasks(int pass) { tasks_.Run(pass); }
+  uint32_t MsUntilTasksReady(uint32_t longest) const { return tasks_.MsUntilReady(longest); }
   TClock* GetClock() { return &clock_; }
 
   // [Focus child]

@@ -520,6 +520,11 @@ uint32_t TWindowManager::MsUntilNextFrame(uint32_t longest) const {
   return since >= interval ? 0 : std::min(longest, interval - since);
 }
 
+uint32_t TWindowManager::MsUntilTasksReady(uint32_t longest) const {
+  const TModalWindow* top = GetTopModal();
+  return top ? top->MsUntilTasksReady(longest) : longest;
+}
+
 void TWindowManager::DrawModalStack() {
   if (stack_changed_while_drawing_ || modal_stack_.empty() || !IsDeviceValid()) return;
   if (top_modal_only_) {

@@ -137,6 +137,9 @@ class TWindowManager {
   // How long until Draw would draw, at most longest: longest when no redraw
   // is requested, 1 while drawing is suspended or the display not ready.
   uint32_t MsUntilNextFrame(uint32_t longest) const;
+  // How long the idle passes may wait before the top modal window's tasks
+  // want to run, at most longest (0 when one wants every pass).
+  uint32_t MsUntilTasksReady(uint32_t longest) const;
   void DrawModalStack();
 
  private:

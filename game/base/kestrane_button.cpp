@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/windows/text.h"
+#include "engine/windows/window_anim.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
 #include "entity/time_context.h"
@@ -74,6 +75,8 @@ void KestraneButton::PostInit(TWindowStyle* style) {
 bool KestraneButton::Update() {
   if (tooltip_state_ == kTooltipIdle || !IsShownUpToModal()) {
     tooltip_state_ = kTooltipIdle;
+    // Nothing to time until the pointer comes back: the tick rests.
+    if (TWindowAnim* animation = GetAnimation()) animation->Stop();
     return true;
   }
   if (tooltip_state_ == kTooltipShown) return true;
@@ -90,6 +93,7 @@ bool KestraneButton::Update() {
 bool KestraneButton::OnMouseMove(TPoint point) {
   if (g_shared_tooltip && !tooltip_key_.IsEmpty() && tooltip_state_ == kTooltipIdle) {
     tooltip_state_ = kTooltipWaiting;
+    StartAnimation(kButtonTickMs, true, true, false);
     if (IsShownUpToModal()) PlaySound(kSoundInterfaceOver);
   }
   if (tooltip_state_ == kTooltipWaiting) tooltip_elapsed_ = 0;

@@ -170,7 +170,7 @@ TEST_F(EventPumpTest, TheIdlePassRunsSoundAndTasksThenWaits) {
 
 // With a source that can wait for input, the idle pass waits on it instead
 // of sleeping a millisecond: until the next frame is due, no longer than
-// the cursor's redraw or a hover, nor than 12 ms; a host's frames, which
+// the cursor's redraw or a hover, nor than 100 ms; a host's frames, which
 // come another way, keep the millisecond's sleep.
 TEST_F(EventPumpTest, TheIdlePassWaitsForInputUntilSomethingIsDue) {
   struct WaitingSource : TFakeNativeEventSource {
@@ -192,11 +192,11 @@ TEST_F(EventPumpTest, TheIdlePassWaitsForInputUntilSomethingIsDue) {
     uint32_t wait;
   };
   const Case cases[] = {
-      {1000, false, false, 12},  // nothing to draw
-      {5, false, false, 5},      // the next frame
-      {0, false, false, 0},      // a frame due now
-      {1000, true, false, 12},   // the cursor's redraw 16 ms on: the longest wait first
-      {1000, false, true, 12},
+      {1000, false, false, 100},  // nothing to draw
+      {5, false, false, 5},       // the next frame
+      {0, false, false, 0},       // a frame due now
+      {1000, true, false, 16},    // the cursor's redraw 16 ms on
+      {1000, false, true, 100},   // the hover 400 ms on: the longest wait first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame_due_ms);
@@ -608,14 +608,33 @@ TEST_F(EventPumpTest, TheCursorIsRedrawnWhenDue) {
   clock_.now += 250;
   Next();
   EXPECT_EQ(cursor_calls(), 1);
-  // The pointer was found: again 16 ms later (each idle call sleeps 1 ms).
+  // The pointer was found, and had not been: again 16 ms later (each idle
+  // call sleeps 1 ms).
   for (int i = 0; i < 15; ++i) Next();
+  EXPECT_EQ(cursor_calls(), 0);
+  Next();
+  EXPECT_EQ(cursor_calls(), 1);
+  // Found where it stood: 250 ms.
+  clock_.now += 248;
+  Next();
+  EXPECT_EQ(cursor_calls(), 0);
+  Next();
+  EXPECT_EQ(cursor_calls(), 1);
+  // Found elsewhere: 16 ms again.
+  display_.position = {7, 9};
+  clock_.now += 248;
+  Next();
+  Next();
+  EXPECT_EQ(cursor_calls(), 1);
+  clock_.now += 14;
+  Next();
   EXPECT_EQ(cursor_calls(), 0);
   Next();
   EXPECT_EQ(cursor_calls(), 1);
   // Not found: 250 ms.
   display_.pointer_inside = false;
-  clock_.now += 16;
+  clock_.now += 248;
+  Next();
   Next();
   EXPECT_EQ(cursor_calls(), 1);
   clock_.now += 248;

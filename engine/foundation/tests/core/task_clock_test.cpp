@@ -320,3 +320,48 @@ TEST(AnimTaskTest, SetClockKeepsTheTimeLeft) {
 }
 
 }  // namespace
+
+// How long the idle loop may leave a list: until its first timed task is
+// due, never past a paused clock or a stopped task, at once for a repeating
+// task past its time, the poll's pace for a task that wants every pass (or
+// cannot say), and never beyond the caller's longest.
+TEST(AnimTaskTest, TheListSaysHowLongItsTasksMayBeLeft) {
+  FakeEngineTime time(20000);
+  TClock paused;
+  TTaskList list;
+  EXPECT_EQ(100u, list.MsUntilReady(100)) << "no task";
+  auto* stopped = new Counter;
+  stopped->Stop();
+  list.Add(stopped);
+  auto* on_paused = new Counter(&paused);
+  on_paused->Start(10, true, true, false);
+  list.Add(on_paused);
+  EXPECT_EQ(100u, list.MsUntilReady(100)) << "stopped, or on a clock that stands";
+  auto* later = new Counter;
+  later->Start(40, true, true, false);
+  list.Add(later);
+  auto* soon = new Counter;
+  soon->Start(25, true, true, false);
+  list.Add(soon);
+  EXPECT_EQ(25u, list.MsUntilReady(100));
+  EXPECT_EQ(20u, list.MsUntilReady(20));
+  time.Advance(30);
+  EXPECT_EQ(1u, list.MsUntilReady(100)) << "one is past its time";
+  list.Run(0);
+  EXPECT_EQ(10u, list.MsUntilReady(100)) << "the later one, 40 ms after it started";
+
+  TTaskList polled;
+  std::vector<std::string> log;
+  int deaths = 0;
+  polled.Add(new Probe("cannot say", &log, &deaths));
+  EXPECT_EQ(TTask::kPollMs, polled.MsUntilReady(100));
+  EXPECT_EQ(5u, polled.MsUntilReady(5));
+  TTaskList one_shot;
+  auto* stays_due = new Counter;
+  stays_due->Start(0, false, true, false);
+  one_shot.Add(stays_due);
+  one_shot.Run(0);
+  EXPECT_EQ(TTask::kPollMs, one_shot.MsUntilReady(100)) << "a one-shot that stays due";
+  list.Add(new Probe("cannot say", &log, &deaths));
+  EXPECT_EQ(10u, list.MsUntilReady(100)) << "a timed task due sooner than the poll";
+}

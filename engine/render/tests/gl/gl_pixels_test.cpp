@@ -316,13 +316,13 @@ TEST_F(GlTest, ConsecutiveDrawsAreGatheredInOrder) {
   const uint64_t before = gl_->GlDrawCalls();
   for (int i = 0; i < 200; ++i) Quad(red, static_cast<float>(i % 20) * 10, static_cast<float>(i / 20) * 10, 8, 8);
   EXPECT_EQ(before, gl_->GlDrawCalls());  // gathered, not drawn yet
-  Quad(green, 4, 4, 8, 8);  // a new texture: the red ones are drawn first
-  EXPECT_EQ(before + 1, gl_->GlDrawCalls());
+  Quad(green, 4, 4, 8, 8);  // a new texture: the red ones are kept as one draw
   Quad(red, 8, 8, 8, 8);
   Renderer()->End2d();
   Renderer()->EndDraw(false);
-  EXPECT_EQ(before + 3, gl_->GlDrawCalls());
+  EXPECT_EQ(before, gl_->GlDrawCalls()) << "kept until the frame is shown or read";
   EXPECT_EQ(0xFFFF0000u, Pixel(2, 2));
+  EXPECT_EQ(before + 3, gl_->GlDrawCalls());
   EXPECT_EQ(0xFF00FF00u, Pixel(6, 6));   // green over the first red
   EXPECT_EQ(0xFFFF0000u, Pixel(10, 10)); // red over green
   EXPECT_EQ(0xFFFF0000u, Pixel(195, 95));
