@@ -456,6 +456,7 @@ void GlDevice::Flush() {
   draw.fvf = fvf_;
   draw.vertices.swap(vertices_);
   draw.indices.swap(indices_);
+  draw.HashData();
   pending_.push_back(std::move(draw));
 }
 

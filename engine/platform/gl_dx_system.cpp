@@ -119,11 +119,18 @@ bool GlDxSystem::StillShows(uint64_t picture) const { return !window_damaged_ &&
 uint64_t GlDxSystem::Checksum(GlFramebufferSurface* buffer) {
   MakeCurrent();
   gl_->BindFramebuffer(GL_FRAMEBUFFER, buffer->Framebuffer());
-  checksum_pixels_.resize(static_cast<size_t>(buffer->Width()) * buffer->Height() * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, static_cast<GLsizei>(buffer->Width()), static_cast<GLsizei>(buffer->Height()), GL_RGBA,
-               GL_UNSIGNED_BYTE, checksum_pixels_.data());
-  return PictureChecksum(checksum_pixels_);
+  // In bands, so that no picture-sized buffer is kept for it.
+  constexpr uint32_t kBandRows = 32;
+  const auto width = static_cast<GLsizei>(buffer->Width());
+  std::vector<uint8_t> band(static_cast<size_t>(width) * kBandRows * 4);
+  uint64_t sum = 0;
+  for (uint32_t top = 0; top < buffer->Height(); top += kBandRows) {
+    const auto rows = static_cast<GLsizei>(std::min(kBandRows, buffer->Height() - top));
+    glReadPixels(0, static_cast<GLint>(top), width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    sum = Checksum64(band.data(), static_cast<size_t>(width) * rows * 4, sum);
+  }
+  return sum;
 }
 
 void GlDxSystem::PumpWindowEvents() { SDL_PumpEvents(); }

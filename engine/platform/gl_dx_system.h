@@ -105,7 +105,6 @@ class GlDxSystem : public IDxSystem {
   uint64_t stamps_ = 0;
   GlFrameRepeats repeats_;
   bool frame_in_pieces_ = false;
-  std::vector<uint8_t> checksum_pixels_;
   bool watching_ = false;
   std::atomic<bool> window_damaged_{true};
   int swap_interval_ = -1;

@@ -4,14 +4,19 @@
 #include <functional>
 #include <string_view>
 
+void GlRecordedDraw::HashData() {
+  data_hash = Checksum64(vertices.data(), vertices.size());
+  data_hash = Checksum64(indices.data(), indices.size() * sizeof(uint32_t), data_hash);
+}
+
 bool GlRecordedDraw::SameAs(const GlRecordedDraw& other) const {
   if (!comparable || !other.comparable || clear != other.clear) return false;
   if (clear) {
     return clear_flags == other.clear_flags && clear_color == other.clear_color && clear_z == other.clear_z &&
            clear_rects == other.clear_rects;
   }
-  return texture_stamp == other.texture_stamp && mode == other.mode && fvf == other.fvf && state == other.state &&
-         vertices == other.vertices && indices == other.indices;
+  return texture_stamp == other.texture_stamp && mode == other.mode && fvf == other.fvf &&
+         data_hash == other.data_hash && state == other.state;
 }
 
 bool GlFrameRepeats::Matches(const std::vector<GlRecordedDraw>& frame) const {
@@ -30,7 +35,11 @@ void GlFrameRepeats::Drawn(std::vector<GlRecordedDraw> frame, bool matched, uint
   if (!matched) {
     // A new frame: what the last one left says nothing of it.
     last_ = std::move(frame);
-    for (GlRecordedDraw& draw : last_) draw.texture.reset();
+    for (GlRecordedDraw& draw : last_) {
+      draw.texture.reset();
+      std::vector<uint8_t>().swap(draw.vertices);
+      std::vector<uint32_t>().swap(draw.indices);
+    }
     last_known_ = true;
     sums_.clear();
     fixed_.clear();
@@ -58,6 +67,7 @@ void GlFrameRepeats::Forget() {
   fixed_.clear();
 }
 
-uint64_t PictureChecksum(const std::vector<uint8_t>& bytes) {
-  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+uint64_t Checksum64(const void* bytes, size_t size, uint64_t sum) {
+  const uint64_t part = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
+  return sum * 0x100000001B3ull ^ part;
 }

@@ -51,7 +51,12 @@ struct GlRecordedDraw {
   uint32_t fvf = 0;
   std::vector<uint8_t> vertices;
   std::vector<uint32_t> indices;
+  // Stands for the vertices and indices in a comparison: a frame kept for
+  // comparing keeps this alone.
+  uint64_t data_hash = 0;
 
+  // Takes the hash of the vertices and indices.
+  void HashData();
   // The same pixels asked for, on the same back buffer.
   bool SameAs(const GlRecordedDraw& other) const;
 };
@@ -83,5 +88,6 @@ class GlFrameRepeats {
   std::vector<uint64_t> fixed_;
 };
 
-// A 64-bit checksum of the bytes.
-uint64_t PictureChecksum(const std::vector<uint8_t>& bytes);
+// A 64-bit checksum of the bytes, or of the bytes following those summed
+// before (sum).
+uint64_t Checksum64(const void* bytes, size_t size, uint64_t sum = 0);
