@@ -150,7 +150,12 @@ class GlDevice : public IDxDevice {
   std::vector<GlRecordedDraw> Realize();
   // The frame's draws and clears not drawn yet.
   const std::vector<GlRecordedDraw>& Pending() const { return pending_; }
-  void DropPending() { pending_.clear(); }
+  // The draws go undrawn. A texture they alone held goes with them, and
+  // flushes from its destructor: the list is emptied first.
+  void DropPending() {
+    std::vector<GlRecordedDraw> dropped;
+    dropped.swap(pending_);
+  }
   GlFramebufferSurface* Target() const { return target_.get(); }
 
  private:
