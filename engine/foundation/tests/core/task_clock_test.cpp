@@ -327,6 +327,9 @@ TEST(AnimTaskTest, SetClockKeepsTheTimeLeft) {
 // cannot say), and never beyond the caller's longest.
 TEST(AnimTaskTest, TheListSaysHowLongItsTasksMayBeLeft) {
   FakeEngineTime time(20000);
+  // Before the lists, which count their probes' deaths here as they go.
+  std::vector<std::string> log;
+  int deaths = 0;
   TClock paused;
   TTaskList list;
   EXPECT_EQ(100u, list.MsUntilReady(100)) << "no task";
@@ -351,8 +354,6 @@ TEST(AnimTaskTest, TheListSaysHowLongItsTasksMayBeLeft) {
   EXPECT_EQ(10u, list.MsUntilReady(100)) << "the later one, 40 ms after it started";
 
   TTaskList polled;
-  std::vector<std::string> log;
-  int deaths = 0;
   polled.Add(new Probe("cannot say", &log, &deaths));
   EXPECT_EQ(TTask::kPollMs, polled.MsUntilReady(100));
   EXPECT_EQ(5u, polled.MsUntilReady(5));
