@@ -23,10 +23,9 @@
 // With nothing waiting it runs the idle pass and then waits for input until
 // the next frame, a task, the cursor's redraw, a hover or the check for
 // raise requests is due (at most 100 ms); a source that cannot wait sleeps
-// 1 ms. The
-// software cursor has no thread of its own: the pump redraws it through the
-// display when due, 16 ms after a redraw that found the pointer moved, else
-// 250 ms.
+// 1 ms. The software cursor has no thread of its own: the pump redraws it
+// through the display when due, 16 ms after a redraw that found the pointer
+// moved, else 250 ms.
 #include <cstdint>
 #include <deque>
 

@@ -319,8 +319,6 @@ TEST(AnimTaskTest, SetClockKeepsTheTimeLeft) {
   EXPECT_TRUE(t.IsStopped());
 }
 
-}  // namespace
-
 // How long the idle loop may leave a list: until its first timed task is
 // due, never past a paused clock or a stopped task, at once for a repeating
 // task past its time, the poll's pace for a task that wants every pass (or
@@ -366,3 +364,5 @@ TEST(AnimTaskTest, TheListSaysHowLongItsTasksMayBeLeft) {
   list.Add(new Probe("cannot say", &log, &deaths));
   EXPECT_EQ(10u, list.MsUntilReady(100)) << "a timed task due sooner than the poll";
 }
+
+}  // namespace
