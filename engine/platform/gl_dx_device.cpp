@@ -449,8 +449,7 @@ void GlDevice::Flush() {
   draw.texture = texture_;
   if (texture_) {
     auto* gl_texture = dynamic_cast<GlTextureSurface*>(texture_.get());
-    draw.comparable = gl_texture != nullptr;
-    draw.texture_stamp = gl_texture ? gl_texture->ContentStamp() : 0;
+    draw.texture_stamp = gl_texture ? gl_texture->ContentStamp() : system_->NextStamp();
   }
   draw.mode = mode_;
   draw.fvf = fvf_;
@@ -497,7 +496,8 @@ void GlDevice::Draw(const GlRecordedDraw& draw) {
     glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
     gl.SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kDxVertexSize, base + 20);
   }
-  glDrawElements(static_cast<GLenum>(draw.mode), static_cast<GLsizei>(draw.indices.size()), GL_UNSIGNED_INT, draw.indices.data());
+  glDrawElements(static_cast<GLenum>(draw.mode), static_cast<GLsizei>(draw.indices.size()), GL_UNSIGNED_INT,
+                 draw.indices.data());
   system_->CountDraw();
 }
 

@@ -10,7 +10,7 @@ void GlRecordedDraw::HashData() {
 }
 
 bool GlRecordedDraw::SameAs(const GlRecordedDraw& other) const {
-  if (!comparable || !other.comparable || clear != other.clear) return false;
+  if (clear != other.clear) return false;
   if (clear) {
     return clear_flags == other.clear_flags && clear_color == other.clear_color && clear_z == other.clear_z &&
            clear_rects == other.clear_rects;
@@ -58,13 +58,6 @@ void GlFrameRepeats::Drawn(std::vector<GlRecordedDraw> frame, bool matched, uint
   sums_.push_back(Sum{after, *sum});
   if (sums_.size() > 2) sums_.erase(sums_.begin());
   if (fixed_.size() > 4) fixed_.erase(fixed_.begin(), fixed_.end() - 4);
-}
-
-void GlFrameRepeats::Forget() {
-  last_.clear();
-  last_known_ = false;
-  sums_.clear();
-  fixed_.clear();
 }
 
 uint64_t Checksum64(const void* bytes, size_t size, uint64_t sum) {

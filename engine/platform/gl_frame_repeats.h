@@ -41,12 +41,10 @@ struct GlRecordedDraw {
   // A draw.
   GlDrawState state;
   std::shared_ptr<IDxSurface> texture;
-  // The texture's content (0 without one); stands for the texture in a
+  // The texture's content (0 without one; a fresh stamp at each draw for a
+  // texture that is not this display's own); stands for the texture in a
   // comparison, as a stamp is never given twice.
   uint64_t texture_stamp = 0;
-  // False for a texture that is not this display's own: such a frame is
-  // never taken for a repeat.
-  bool comparable = true;
   uint32_t mode = 0;  // GLenum
   uint32_t fvf = 0;
   std::vector<uint8_t> vertices;
@@ -71,8 +69,6 @@ class GlFrameRepeats {
   // checksum of after, taken when the frame matched.
   void Drawn(std::vector<GlRecordedDraw> frame, bool matched, uint64_t before, uint64_t after,
              std::optional<uint64_t> sum);
-  // A frame drawn in pieces: nothing is known of it.
-  void Forget();
 
  private:
   struct Sum {
