@@ -26,5 +26,7 @@ MakeDialog {
     MenuText("hiscore.title", "hiscore.title", 200, 20, 400, 40, 26),
     Build(Window, { name = "leftpanel", x = 120, y = 76, w = 560, h = 404 }, rows),
     MenuButton("btn.close", "hiscore.close", 320, 500, function() DoPopModal("HiscoreDlg") end),
+    -- Shown when the table on disk could not be read and was set aside.
+    MenuText("setaside", "", 40, 546, 720, 24, 15),
   },
 }

@@ -46,6 +46,8 @@ local function MainMenuScreen()
         font = { MenuBold, 16, Color(240, 252, 248) },
       },
     },
+    -- For the whole run when the data folder could not be made.
+    MenuText("txt.nodatafolder", "menu.main.nodatafolder", 40, 520, 720, 44, 15),
   })
 end
 

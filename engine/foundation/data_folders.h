@@ -17,6 +17,9 @@
 // when the buffer is too small (nothing is created then), or -1 on failure.
 
 inline constexpr const char* kDefaultPublisher = "Quillmark";
+// The setting the start-up writes, "1" when the user folder was to be made
+// and could not be: the run keeps nothing, and the game says so.
+inline constexpr const char* kUserFolderLostSetting = "userdatalost";
 inline constexpr const char* kCommonFolderSuffix = "-common";
 
 // Creates the publisher folder and the game folder below it when missing.

@@ -8,6 +8,7 @@
 #include "engine/online/hiscore_window.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/platform.h"
@@ -29,7 +30,7 @@ constexpr const char* kUpdateButtonsScript = "UpdateButtons();";
 // Hidden at the start of every refresh; the row slots are hidden beside.
 constexpr const char* kRefreshedChildren[] = {
     "eligible", "eligibleasterisk", "server", "error", "info", "category", "local", "global", "topplayers",
-    "congratulations", "dnq", "yourrank", "yourrankglobalinfo", "rankvalue", "scrollup", "scrolldown"};
+    "congratulations", "dnq", "yourrank", "yourrankglobalinfo", "rankvalue", "scrollup", "scrolldown", "setaside"};
 
 TString SlotName(const char* format, int slot) { return TString::Format(format, slot + 1); }
 
@@ -122,6 +123,12 @@ void THiscore::UpdateText() {
 
   TQmHiscores* client = GetServicesHiscores();
   if (client && (local_view || view_state_ == kHiscoreViewOnline)) FillTable(*client, local_only);
+  // The table shown is new when the one on disk could not be read.
+  if (client && local_view && !client->LocalFileSetAside().empty()) {
+    const std::string& aside = client->LocalFileSetAside();
+    const std::string name = aside.substr(aside.rfind('/') + 1);
+    ShowText("setaside", LocalisedText("hiscore.setaside", EscapeMarkup(name.c_str())));
+  }
 
   if (local_view) {
     const bool eligible = EligibleScoreAvailable();

@@ -1,24 +1,29 @@
 // TQmHiscores: construction, configuration and polling.
 #include "engine/online/qm_hiscores.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "engine/foundation/cipher.h"
 #include "engine/foundation/config.h"
-#include "engine/foundation/file.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/foundation/xml_node.h"
 #include "engine/online/hiscore_server_library.h"
 #include "engine/online/simple_http.h"
 #include "engine/online/text_buffer.h"
 #include "engine/platform/http_transport.h"
+#include "engine/platform/small_file_reader.h"
 
 namespace {
 
 constexpr const char* kHiscoreXmlName = "::hiscore.xml";
-constexpr const char* kEndpointFileName = "::hiscoreserver.txt";
+// In the current folder, the program's: the file is not the user's.
+constexpr const char* kEndpointFileName = "hiscoreserver.txt";
 // The endpoint line is read into a 512-byte buffer.
 constexpr size_t kMaxEndpointLength = 511;
+// One address and a line end; anything far larger is not such a file.
+constexpr size_t kMaxEndpointFileBytes = 4096;
 
 // The values of name1, name2, ... up to the first empty one.
 std::vector<TString> NumberedSettings(const char* name) {
@@ -84,12 +89,11 @@ void TQmHiscores::ReadHiscoreXml() {
 }
 
 void TQmHiscores::ReadEndpointFile() {
-  TFile file;
-  if (!file.Open(kEndpointFileName, kFileReadText)) return;
-  std::string line;
-  for (int c = FileGetc(&file); c >= 0 && c != '\n' && line.size() <= kMaxEndpointLength; c = FileGetc(&file)) {
-    line += static_cast<char>(c);
-  }
+  std::string text;
+  // Not a FIFO or a device: the start must never wait on this file.
+  const platform::SmallFileRead read = platform::ReadSmallFile(kEndpointFileName, kMaxEndpointFileBytes, &text);
+  if (read == platform::SmallFileRead::kCannotOpen && errno == ENOENT) return;
+  std::string line = text.substr(0, text.find('\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > kMaxEndpointLength || !ParseHttpAddress(line, nullptr)) {
     TraceLog("HiScores: hiscoreserver.txt does not name an http or https address; it is ignored");

@@ -111,9 +111,15 @@ class TQmHiscores {
   int CountUnsubmittedMedals() const;
   bool GetMedal(int index, TString* medal_name, int* per_code, TString* mode, TString* game_data) const;
   static bool IsValidUserName(const char* text);
+  // A file of the user's own that cannot be read is set aside (its new
+  // path then kept for LocalFileSetAside) for the next save to start a
+  // fresh table; one that cannot be set aside is never written over. Another
+  // user's is written over by the next save.
   void LoadLocalData();
   // False when the file could not be written (true when saving is off).
   bool SaveLocalData();
+  // Where the last load set an unreadable file aside; empty when it did not.
+  const std::string& LocalFileSetAside() const { return local_set_aside_; }
 
   // Read-only views for the tests and the fuzzer.
   const HiscoreLocalData& local_data() const { return local_; }
@@ -125,6 +131,7 @@ class TQmHiscores {
 
  private:
   // [Construction]
+  void SetAsideUnreadableFile();
   void ReadServerLibrary();
   void ReadHiscoreXml();
   void ReadEndpointFile();
@@ -188,4 +195,7 @@ class TQmHiscores {
   TString default_error_;
   std::unique_ptr<TCipher> cipher_;
   bool saving_enabled_;
+  std::string local_set_aside_;
+  // An unreadable file of the user's that could not be set aside.
+  bool local_file_kept_ = false;
 };

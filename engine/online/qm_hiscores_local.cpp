@@ -150,9 +150,33 @@ bool TQmHiscores::IsValidUserName(const char* text) { return ::IsValidUserName(t
 
 // [SECTION] The file ------------------------------------------------------------
 
+void TQmHiscores::SetAsideUnreadableFile() {
+  const std::string path = ResolvePath(kHiscoreFileName, false).CStr();
+  if (!platform::IsRegularFile(path) || platform::CanAccess(path, platform::kAccessRead)) return;
+  // Another user's file holds nothing of this user's: the next save
+  // replaces it with a file of this user's alone.
+  if (!platform::IsOwnRegularFile(path)) {
+    TraceLog("HiScores: %s cannot be read and is another user's; the next score replaces it\n", path.c_str());
+    return;
+  }
+  local_set_aside_ = platform::SetFileAside(path, ".unreadable");
+  if (local_set_aside_.empty()) {
+    local_file_kept_ = true;
+    TraceLog("HiScores: %s cannot be read, nor set aside; no score is stored over it\n", path.c_str());
+    return;
+  }
+  TraceLog("HiScores: %s cannot be read; it was set aside as %s and a new table is started\n", path.c_str(),
+           local_set_aside_.c_str());
+}
+
 void TQmHiscores::LoadLocalData() {
   local_.Clear();
-  if (!FileExists(kHiscoreFileName)) return;
+  local_set_aside_.clear();
+  local_file_kept_ = false;
+  if (!FileExists(kHiscoreFileName)) {
+    SetAsideUnreadableFile();
+    return;
+  }
   std::string bytes;
   std::string plain_text;
   HiscoreFileCheck check = HiscoreFileCheck::kMismatch;
@@ -174,6 +198,10 @@ void TQmHiscores::LoadLocalData() {
 
 bool TQmHiscores::SaveLocalData() {
   if (!saving_enabled_) return true;
+  if (local_file_kept_) {
+    TraceLog("HiScores: the scores could not be stored in %s, which could not be read\n", kHiscoreFileName);
+    return false;
+  }
   const std::string bytes = EncodeHiscoreFile(BuildHiscorePlainText(local_), *cipher_);
   // The file layer writes a temporary file and renames it into place, so
   // an interrupted save leaves the previous file whole. It holds enciphered

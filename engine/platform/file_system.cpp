@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -27,6 +28,11 @@ bool IsDirectory(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsOwnRegularFile(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
 std::FILE* OpenRegularFile(const std::string& path, const char* mode) {
@@ -144,6 +150,22 @@ bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp,
 
 bool RenameFile(const std::string& from, const std::string& to) {
   return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string SetFileAside(const std::string& path, const std::string& suffix) {
+  if (path.empty()) return std::string();
+  for (int n = 0; n < 1000; ++n) {
+    const std::string aside = path + suffix + (n == 0 ? std::string() : "." + std::to_string(n));
+    // The kernel refuses to replace a name that appeared since we looked.
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return std::string();
+    // A file system that cannot promise that: look first.
+    struct stat st;
+    if (lstat(aside.c_str(), &st) == 0) continue;
+    return rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
+  }
+  return std::string();
 }
 
 bool RestrictToOwner(const std::string& path) {

@@ -19,6 +19,8 @@ inline constexpr int kAccessReadWrite = kAccessRead | kAccessWrite;
 bool CanAccess(const std::string& path, int mode);
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
+// A regular file (links followed) whose owner is the process's user.
+bool IsOwnRegularFile(const std::string& path);
 
 // What a file or folder is, whatever name (or link) reaches it.
 struct FileIdentity {
@@ -57,6 +59,12 @@ bool KeepPermissions(const std::string& path, std::FILE* replacement);
 
 // Replaces the target when it exists (rename(2)).
 bool RenameFile(const std::string& from, const std::string& to);
+
+// Moves a file that cannot be used out of the way of its replacement, to
+// the first free name of path + suffix, then path + suffix + ".1" to ".999",
+// never over an earlier one: each may be someone's only copy. The new path,
+// or empty when the file could not be moved.
+std::string SetFileAside(const std::string& path, const std::string& suffix);
 
 // Puts a replacement written to temp in path's place: only when written is
 // true, and then once its bytes are on the disk, with path's permissions

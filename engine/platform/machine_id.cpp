@@ -6,20 +6,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <fstream>
+#include "engine/platform/small_file_reader.h"
 
 namespace {
-
-bool ReadIdFile(const char* path, std::string& out) {
-  std::ifstream in(path);
-  std::string line;
-  if (!in || !std::getline(in, line)) return false;
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
-    line.pop_back();
-  if (line.empty()) return false;
-  out = line;
-  return true;
-}
 
 bool ReadFirstHardwareAddress(std::string& out) {
   ifaddrs* list = nullptr;
@@ -42,8 +31,18 @@ bool ReadFirstHardwareAddress(std::string& out) {
 
 }  // namespace
 
+bool ReadMachineIdFile(const std::string& path, std::string& out) {
+  std::string text;
+  if (platform::ReadSmallFile(path, kMaxMachineIdBytes, &text) != platform::SmallFileRead::kRead) return false;
+  std::string line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  if (line.empty()) return false;
+  out = line;
+  return true;
+}
+
 bool ReadMachineIdentity(std::string& out) {
-  if (ReadIdFile("/etc/machine-id", out)) return true;
-  if (ReadIdFile("/var/lib/dbus/machine-id", out)) return true;
+  if (ReadMachineIdFile("/etc/machine-id", out)) return true;
+  if (ReadMachineIdFile("/var/lib/dbus/machine-id", out)) return true;
   return ReadFirstHardwareAddress(out);
 }

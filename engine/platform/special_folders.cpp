@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/platform/file_system.h"
+#include "engine/platform/small_file_reader.h"
+#include "engine/platform/user_dirs.h"
 
 namespace platform {
 namespace {
@@ -31,42 +32,19 @@ std::string WithoutTrailingSlash(std::string path) {
   return path;
 }
 
-std::string Unescaped(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 // The desktop line of the user's folder list, "user-dirs.dirs" in the
-// configuration home, as xdg-user-dirs writes it: XDG_DESKTOP_DIR="$HOME/..."
-// or an absolute path in double quotes. The last such line counts, as when
-// the shell reads the file. Empty when there is none.
+// configuration home. Empty when there is none, or when the file is not a
+// small regular file: the start must not wait on a FIFO there, nor read a
+// link to a device without end.
 std::string DesktopFromUserDirs(const std::string& home) {
   std::string config = AbsoluteEnv("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = WithoutTrailingSlash(home) + "/.config";
   if (config.empty()) return std::string();
-  std::ifstream in(config + "/user-dirs.dirs");
-  const std::string key = "XDG_DESKTOP_DIR=\"";
-  std::string found;
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
-    std::string raw;
-    for (size_t i = start + key.size(); i < line.size() && line[i] != '"'; ++i) {
-      if (line[i] == '\\' && i + 1 < line.size()) raw += line[i++];
-      raw += line[i];
-    }
-    if (raw.compare(0, 5, "$HOME") == 0 && (raw.size() == 5 || raw[5] == '/')) {
-      if (!home.empty()) found = WithoutTrailingSlash(home) + Unescaped(raw.substr(5));
-    } else if (!raw.empty() && raw[0] == '/') {
-      found = Unescaped(raw);
-    }
+  std::string text;
+  if (ReadSmallFile(config + "/user-dirs.dirs", kMaxUserDirsBytes, &text) != SmallFileRead::kRead) {
+    return std::string();
   }
-  return found;
+  return DesktopFromUserDirsText(text, WithoutTrailingSlash(home));
 }
 
 }  // namespace

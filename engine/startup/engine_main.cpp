@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/foundation/config.h"
+#include "engine/foundation/data_folders.h"
 #include "engine/foundation/game_random.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/platform/game_state_plugin.h"
@@ -55,6 +56,9 @@ int StartEngine(const TCommandLine& line, bool skip_single_instance, TNativeLaye
   if (line.ubr) InstallUbrPortal();
   if (line.axtest) win32->SetTestEmbedded();
   win32->SetupFolders(win32->GetGameName());
+  // Without a data folder there is no log either: the terminal has what the
+  // start traced, the failure among it.
+  if (win32->IsUserFolderLost()) PrintHeldTraceLines();
   // An embedded run keeps no trace log unless a host page asks for one.
   SetLogFile(!win32->IsEmbedded() || line.host_page ? win32->UserDataFolder().c_str() : nullptr);
 
@@ -69,6 +73,8 @@ int StartEngine(const TCommandLine& line, bool skip_single_instance, TNativeLaye
   platform->CreateRenderer();
   SetConfig("installkey", w.ProgramFolder().c_str());
   SetConfig("startupdir", w.StartupFolder().c_str());
+  // The game tells the player that nothing can be kept.
+  SetConfig(kUserFolderLostSetting, w.IsUserFolderLost() ? "1" : "0");
   ApplyCheatCode(line);
   ApplyOptionPairs(line);
   if (line.host_page) InstallOrvPortal();

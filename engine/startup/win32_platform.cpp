@@ -239,7 +239,16 @@ void TWin32Platform::SetTestEmbedded() {
 void TWin32Platform::SetupFolders(const TString& game_name) {
   if (!embedded_ || IsHostPage()) {
     char buffer[kFolderBufferSize];
-    if (GetAppDataFolder(false, game_name.CStr(), buffer, sizeof buffer) == 0) user_folder_ = buffer;
+    // The program's folder is no place for a player's files (it may be
+    // shared, or read-only): without a data folder nothing is kept.
+    user_folder_.clear();
+    if (GetAppDataFolder(false, game_name.CStr(), buffer, sizeof buffer) == 0) {
+      user_folder_ = buffer;
+    } else {
+      user_folder_lost_ = true;
+      TraceLog("The data folder for %s could not be made: games, profiles and preferences are not kept",
+               game_name.CStr());
+    }
     common_folder_ = desktop_folder_ = user_folder_;
     if (GetAppDataFolder(true, game_name.CStr(), buffer, sizeof buffer) == 0) common_folder_ = buffer;
     if (GetDesktopFolder(buffer, sizeof buffer) == 0) desktop_folder_ = buffer;

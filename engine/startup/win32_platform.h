@@ -58,8 +58,12 @@ class TWin32Platform {
   // "--axtest": embedded, as a test, with no host socket.
   void SetTestEmbedded();
   // The user, common and desktop data folders (an embedded run without
-  // "-pq=" keeps the program folder for all three), then "-wd=".
+  // "-pq=" keeps the program folder for all three), then "-wd=". When the
+  // user folder cannot be made, it and the folders that follow it stay
+  // empty: nothing is written beside the program.
   void SetupFolders(const TString& game_name);
+  // The user folder was to be made and could not be.
+  bool IsUserFolderLost() const { return user_folder_lost_; }
   // The main window ("Quillmark", 480 by 360), its event pump, clipboard and
   // the setting "hwnd". False, with a trace line, when there is no window.
   bool CreateMainWindow();
@@ -171,6 +175,7 @@ class TWin32Platform {
   bool host_full_screen_ = false;
   bool font_rasteriser_made_ = false;
   bool quit_posted_ = false;
+  bool user_folder_lost_ = false;
   uint32_t creation_time_ = 0;
 
   CursorSlot normal_cursor_;

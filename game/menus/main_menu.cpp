@@ -1,5 +1,7 @@
 #include "game/menus/main_menu.h"
 
+#include "engine/foundation/config.h"
+#include "engine/foundation/data_folders.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "game/base/app_services.h"
@@ -46,6 +48,7 @@ void TMainMenu::Show() {
     any_save = game->GetSlotState(slot) != KestraneGame::SlotState::kEmpty;
   }
   menus::SetShown(menus::AnyMenuChild(this, "btn.load"), any_save);
+  menus::SetShown(menus::AnyMenuChild(this, "txt.nodatafolder"), GetSettingBool(kUserFolderLostSetting));
   AppServices* app = AppServices::Instance();
   const bool saved = app && app->IsGameSaved();
   if (saved) {

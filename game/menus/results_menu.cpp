@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/online/qm_hiscores.h"
 #include "engine/render/markup.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
+#include "game/base/app_services.h"
 #include "game/base/sound_bank.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
@@ -136,8 +138,23 @@ void TResultsMenu::Show() {
     score_recorded_ = true;
     RecordResultScore(*model, &score_not_stored_);
   }
-  menus::SetShown(menus::AnyMenuChild(this, "txt.hiscore.notstored"), score_not_stored_);
+  ShowHiscoreNotice();
   MenuWindow::Show();
+}
+
+void TResultsMenu::ShowHiscoreNotice() {
+  // A table that could not be read was set aside at start: the one the
+  // score went into is new, and the player is to know where the old one is.
+  AppServices* app = AppServices::Instance();
+  const TQmHiscores* hiscores = app ? app->GetHiscores() : nullptr;
+  const std::string aside = hiscores ? hiscores->LocalFileSetAside() : std::string();
+  TText* notice = menus::MenuChild<TText>(this, "txt.hiscore.notstored");
+  if (score_not_stored_) {
+    menus::SetText(notice, LocalText("result.hiscore.notstored"));
+  } else if (!aside.empty()) {
+    menus::SetText(notice, LocalText("hiscore.setaside", Escaped(aside.substr(aside.rfind('/') + 1))));
+  }
+  menus::SetShown(notice, score_not_stored_ || !aside.empty());
 }
 
 void TResultsMenu::FillRecords(const GameModel& model) {

@@ -10,7 +10,8 @@
 // closes. It records the current user's final net worth in the local
 // high-score table (results_score.h), which its "High scores" button shows,
 // and says so ("txt.hiscore.notstored") when the table's file could not be
-// written. A line ("results.notice") says when the profiles could not take
+// written, or, on the same line, that a table which could not be read was
+// set aside and a new one started. A line ("results.notice") says when the profiles could not take
 // the game's results.
 // "OnDone" goes to the main menu, "OnRematch" restarts the same game.
 //
@@ -56,6 +57,7 @@ class TResultsMenu : public MenuWindow, public AchievementListener {
 
  private:
   void FillRecords(const GameModel& model);
+  void ShowHiscoreNotice();
 
   TText* player_name_texts_[kRows] = {};
   TText* net_worth_texts_[kRows] = {};

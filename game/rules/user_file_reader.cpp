@@ -1,22 +1,14 @@
 #include "game/rules/user_file_reader.h"
 
-#include <cerrno>
-#include <cstdio>
-
-#include "engine/platform/file_system.h"
+#include "engine/platform/small_file_reader.h"
 
 UserFileRead ReadUserFile(const std::string& path, size_t max_bytes, std::string* bytes) {
-  std::FILE* in = platform::OpenRegularFile(path, "rb");
-  if (!in) return errno == EINVAL ? UserFileRead::kNotRegular : UserFileRead::kCannotOpen;
-  UserFileRead result = UserFileRead::kCannotRead;
-  const long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
-  if (size >= 0 && static_cast<unsigned long>(size) > max_bytes) {
-    result = UserFileRead::kTooLarge;
-  } else if (size >= 0) {
-    std::rewind(in);
-    bytes->assign(static_cast<size_t>(size), '\0');
-    if (std::fread(bytes->data(), 1, bytes->size(), in) == bytes->size()) result = UserFileRead::kRead;
+  switch (platform::ReadSmallFile(path, max_bytes, bytes)) {
+    case platform::SmallFileRead::kRead: return UserFileRead::kRead;
+    case platform::SmallFileRead::kCannotOpen: return UserFileRead::kCannotOpen;
+    case platform::SmallFileRead::kNotRegular: return UserFileRead::kNotRegular;
+    case platform::SmallFileRead::kTooLarge: return UserFileRead::kTooLarge;
+    case platform::SmallFileRead::kCannotRead: break;
   }
-  std::fclose(in);
-  return result;
+  return UserFileRead::kCannotRead;
 }

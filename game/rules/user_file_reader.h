@@ -2,6 +2,8 @@
 // Reads a whole file of the user folder (a saved game, the profiles file),
 // opened only when it is a regular file: a FIFO of that name would hold the
 // open until someone wrote to it, a folder or a device holds no such file.
+// The engine's reader of small outside files does the work
+// (engine/platform/small_file_reader.h); *bytes is empty unless kRead.
 #include <cstddef>
 #include <string>
 

@@ -4,23 +4,37 @@
 // open for reading waits for a writer), a folder, a link to a FIFO, an
 // empty file, and a file of another owner (uid "nobody", mode 0644; the
 // tests run as root, who can still read it). Shared by the engine's and the
-// game's test suites.
+// game's test suites. Files the engine reads from outside the user folder
+// meet more: a link to /dev/zero (endless bytes), a 2 GB sparse file, and a
+// file its owner cannot read (mode 0000; a test reads it on a thread that
+// gave up root's power over permissions, ReadAsPlainUser).
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
 #include <vector>
 
-enum class HostileFile { kFifo, kFolder, kLinkToFifo, kEmpty, kOtherOwner };
+enum class HostileFile { kFifo, kFolder, kLinkToFifo, kEmpty, kOtherOwner, kLinkToZero, kSparse, kUnreadable };
 
 inline const std::vector<HostileFile>& AllHostileFiles() {
   static const std::vector<HostileFile> kinds = {HostileFile::kFifo, HostileFile::kFolder, HostileFile::kLinkToFifo,
                                                  HostileFile::kEmpty, HostileFile::kOtherOwner};
+  return kinds;
+}
+
+// What may stand under the name of a file from outside the user folder.
+inline const std::vector<HostileFile>& AllHostileOutsideFiles() {
+  static const std::vector<HostileFile> kinds = {HostileFile::kFifo,       HostileFile::kLinkToFifo,
+                                                 HostileFile::kLinkToZero, HostileFile::kSparse,
+                                                 HostileFile::kFolder,     HostileFile::kUnreadable};
   return kinds;
 }
 
@@ -31,6 +45,9 @@ inline const char* HostileFileName(HostileFile kind) {
     case HostileFile::kLinkToFifo: return "a link to a FIFO";
     case HostileFile::kEmpty: return "an empty file";
     case HostileFile::kOtherOwner: return "another owner's file";
+    case HostileFile::kLinkToZero: return "a link to /dev/zero";
+    case HostileFile::kSparse: return "a 2 GB sparse file";
+    case HostileFile::kUnreadable: return "a file of mode 0000";
   }
   return "?";
 }
@@ -54,8 +71,29 @@ inline bool MakeHostileFile(const std::string& path, HostileFile kind, const std
     case HostileFile::kOtherOwner:
       std::ofstream(path, std::ios::binary) << bytes;
       return chown(path.c_str(), kNobody, kNobody) == 0 && chmod(path.c_str(), 0644) == 0;
+    case HostileFile::kLinkToZero: return symlink("/dev/zero", path.c_str()) == 0;
+    case HostileFile::kSparse: {
+      std::ofstream(path, std::ios::binary) << bytes;
+      return truncate(path.c_str(), off_t{2} << 30) == 0;
+    }
+    case HostileFile::kUnreadable:
+      std::ofstream(path, std::ios::binary) << bytes;
+      return chmod(path.c_str(), 0) == 0;
   }
   return false;
+}
+
+// Gives up, for the calling thread alone and for good, root's power to pass
+// over a file's permissions, so that a file of mode 0000 is as unreadable
+// to it as to a player. Run it on a thread of its own (EndsWithoutWaiting's).
+inline bool ReadAsPlainUser() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  const uint32_t overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+  data[0].effective &= ~overrides;
+  data[0].permitted &= ~overrides;
+  return syscall(SYS_capset, &header, data) == 0;
 }
 
 // Runs work on a thread and answers whether it ended within a few seconds.

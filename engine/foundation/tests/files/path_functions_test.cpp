@@ -6,6 +6,7 @@
 #include "engine/foundation/data_folders.h"
 #include "engine/foundation/dir_iterator.h"
 #include "engine/foundation/path_functions.h"
+#include "engine/foundation/tests/hostile_files.h"
 #include "file_test_support.h"
 
 namespace files_test {
@@ -191,6 +192,27 @@ TEST_F(DataFoldersTest, TheDesktopFolderIsUsedWhenItExistsAndNeverMade) {
   EXPECT_EQ(GetDesktopFolder(buffer, 3),
             static_cast<int>((root_ / "home/Desktop/").string().size()));
   EXPECT_EQ(GetDesktopFolder(nullptr, 3), -1);
+}
+
+// The folder list is read at start: a FIFO under its name held the start
+// for good, a link to /dev/zero grew the process without bound, a sparse
+// file of 2 GB was read whole. Each is passed over as if it were missing.
+TEST_F(DataFoldersTest, AFolderListThatIsNoSmallFileIsPassedOverWithoutWaiting) {
+  fs::create_directories(root_ / "home/Desktop");
+  fs::create_directories(root_ / "home/Bureau");
+  fs::create_directories(root_ / "home/.config");
+  const std::string list = (root_ / "home/.config/user-dirs.dirs").string();
+  for (HostileFile kind : AllHostileOutsideFiles()) {
+    SCOPED_TRACE(HostileFileName(kind));
+    ASSERT_TRUE(MakeHostileFile(list, kind, "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"));
+    std::string desktop;
+    EXPECT_TRUE(EndsWithoutWaiting(list, [&] {
+      ASSERT_TRUE(ReadAsPlainUser());
+      char buffer[4096];
+      if (GetDesktopFolder(buffer, sizeof buffer) == 0) desktop = buffer;
+    }));
+    EXPECT_EQ(desktop, (root_ / "home/Desktop/").string());
+  }
 }
 
 }  // namespace

@@ -188,6 +188,58 @@ TEST_F(QmHiscoresLocalTest, WhatStandsUnderTheFilesNameIsReplacedByAnOwnersFile)
   }
 }
 
+// A file of the user's own that the user cannot read (mode 0000) was
+// passed over without a word and then replaced by the next score. It is
+// set aside under a free name, with a trace line; another user's file that
+// cannot be read is still replaced by the next score.
+TEST_F(QmHiscoresLocalTest, AnUnreadableFileOfTheUsersOwnIsSetAside) {
+  const std::string path = HiscoreFile().string();
+  std::string good;
+  {
+    auto client = MakeClient();
+    client->AddScore(10, true, nullptr);
+    good = FileBytes();
+  }
+  const struct {
+    bool own;
+    const char* aside;  // empty: not set aside
+    const char* traced;
+  } cases[] = {
+      {true, ".unreadable", "cannot be read; it was set aside as " },
+      {true, ".unreadable.1", "cannot be read; it was set aside as "},
+      {false, "", "cannot be read and is another user's; the next score replaces it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aside);
+    ASSERT_TRUE(MakeHostileFile(path, HostileFile::kUnreadable, good));
+    if (!c.own) {
+      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    const size_t logged = Log().size();
+    int rows = -1;
+    std::string aside = "(none)";
+    EXPECT_TRUE(EndsWithoutWaiting(path, [&] {
+      ASSERT_TRUE(ReadAsPlainUser());
+      auto client = MakeClient();
+      rows = client->GetTableCount(true);
+      aside = client->LocalFileSetAside();
+      EXPECT_TRUE(client->AddScore(20, true, nullptr));
+    }));
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(aside, *c.aside ? path + c.aside : "");
+    if (*c.aside) {
+      EXPECT_EQ(ReadBytes(aside), good);
+    }
+    const std::string log = Log().substr(logged);
+    EXPECT_NE(log.find(c.traced), std::string::npos) << log;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, getuid());
+    EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos);
+  }
+}
+
 TEST_F(QmHiscoresLocalTest, AFileWithTooManyRowsKeepsTheFirstFiveHundredInScoreOrder) {
   std::string plain = "<?xml version=\"1.0\"?>\n<score name=\"mode1\">";
   for (int i = 0; i < 600; ++i) {

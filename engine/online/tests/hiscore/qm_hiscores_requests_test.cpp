@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/foundation/tests/hostile_files.h"
 #include "engine/online/qm_hiscores.h"
 #include "engine/online/tests/hiscore_test_support.h"
 #include "engine/platform/fake_http_transport.h"
@@ -90,6 +91,25 @@ TEST_F(QmHiscoresRequestTest, TheEndpointIsTheFirstLineOfHiscoreserverTxt) {
     const std::string expected = c.endpoint ? c.endpoint : c.file;
     EXPECT_EQ(other->server_endpoint().CStr(), expected) << c.why;
     EXPECT_EQ(Log().find("hiscoreserver.txt does not name") != std::string::npos, expected.empty()) << c.why;
+  }
+}
+
+// The file is read at start: nothing under its name may hold the start
+// (a FIFO), grow the client without bound (a link to /dev/zero) or be read
+// whole when it is far larger than an address (a sparse file).
+TEST_F(QmHiscoresRequestTest, AnEndpointFileThatIsNoSmallFileIsIgnoredWithoutWaiting) {
+  const std::string path = (root_ / "hiscoreserver.txt").string();
+  for (HostileFile kind : AllHostileOutsideFiles()) {
+    SCOPED_TRACE(HostileFileName(kind));
+    ASSERT_TRUE(MakeHostileFile(path, kind, std::string(kEndpoint) + "\n"));
+    StartLog();
+    std::string endpoint = "(none)";
+    EXPECT_TRUE(EndsWithoutWaiting(path, [&] {
+      ASSERT_TRUE(ReadAsPlainUser());
+      endpoint = MakeClient()->server_endpoint().CStr();
+    }));
+    EXPECT_EQ(endpoint, "");
+    EXPECT_NE(Log().find("hiscoreserver.txt does not name"), std::string::npos) << Log();
   }
 }
 

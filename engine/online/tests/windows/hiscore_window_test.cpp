@@ -1,9 +1,13 @@
 // THiscore over the test layout and a client whose requests a fake
 // transport answers: which rows, children and texts each view state shows,
 // what each button does, and the script functions.
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/tests/hostile_files.h"
+#include "engine/foundation/virtual_paths.h"
 #include "engine/online/hiscore_window.h"
 #include "engine/online/tests/windows/online_window_test_support.h"
 #include "engine/render/markup.h"
@@ -135,6 +139,28 @@ TEST_F(HiscoreWindowTest, TheLocalViewShowsTheUsersTableOfTheGameMode) {
   EXPECT_EQ(services_.mode, 3);
   EXPECT_EQ(Shown("eligible"), false) << "no score of ann in that table";
   EXPECT_EQ(Shown("submit"), false);
+}
+
+// A table the user could not read was set aside when the client started:
+// the local view says under which name it is kept.
+TEST_F(HiscoreWindowTest, TheLocalViewSaysWhereAnUnreadableTableWasKept) {
+  THiscore* window = OpenHiscores();
+  EXPECT_FALSE(Shown("setaside"));
+  Close(window);
+  fs::create_directories(folder_path_ / "user");
+  SetDataFolders((folder_path_ / "user").c_str(), "", "");
+  ASSERT_TRUE(MakeHostileFile((folder_path_ / "user/hiscore.dat").string(), HostileFile::kUnreadable, "scores"));
+  std::unique_ptr<TQmHiscores> client;
+  std::async(std::launch::async, [&] {
+    ASSERT_TRUE(ReadAsPlainUser());
+    client = MakeClient(&transport_);
+  }).get();
+  SetDataFolders("", "", "");
+  ASSERT_NE(client, nullptr);
+  UseClient(std::move(client));
+  OpenHiscores();
+  EXPECT_TRUE(Shown("setaside"));
+  EXPECT_EQ(Label("setaside"), "Kept as hiscore.dat.unreadable");
 }
 
 // Scores are written as the game writes them (money, for this game), in

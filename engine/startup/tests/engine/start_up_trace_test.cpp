@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/asset_manager.h"
+#include "engine/foundation/data_folders.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/game_random.h"
 #include "engine/foundation/random.h"
@@ -188,6 +189,33 @@ TEST_F(StartUpTraceTest, EmbeddedWithoutAHostPageKeepsNoLogAndUsesTheProgramFold
   EXPECT_FALSE(fs::exists(program_folder_ + "/logfile.txt"));
   EXPECT_FALSE(fs::exists(UserFolder() + "/logfile.txt"));
   ExpectNothingLeft();
+}
+
+// The program's folder is no place for a player's files: when the data
+// folder cannot be made (a file stands in its way), nothing is kept, the
+// game is told through the setting, and the terminal says why.
+TEST_F(StartUpTraceTest, AUserFolderThatCannotBeMadeKeepsNothingBesideTheProgram) {
+  UseProjectAssets();
+  std::ofstream(data_home_ + "/Lurka") << "a file where the publisher's folder goes";
+  testing::internal::CaptureStderr();
+  bool ran = false;
+  ASSERT_EQ(Run({}, [&](TPlatform*, const TString&) {
+              ran = true;
+              EXPECT_STREQ(GetConfig(kUserFolderLostSetting).CStr(), "1");
+              EXPECT_TRUE(GetUserDataFolder().IsEmpty());
+              EXPECT_TRUE(GetCommonDataFolder().IsEmpty());
+              EXPECT_TRUE(GetLogFilePath().IsEmpty());
+              TraceLog("a line while playing");
+              TFile file;
+              EXPECT_FALSE(file.Open("user:prefsdb.dat", kFileWriteBinary));
+            }),
+            0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ran);
+  EXPECT_NE(said.find("The data folder for Kestrane could not be made"), std::string::npos) << said;
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(program_folder_)) beside.push_back(entry.path().filename());
+  EXPECT_EQ(beside, (Lines{"assets"}));
 }
 
 TEST_F(StartUpTraceTest, AHostPageKeepsTheLogAndSwitchesTheOrvModeOn) {

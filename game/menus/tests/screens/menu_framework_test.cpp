@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/foundation/config.h"
+#include "engine/foundation/data_folders.h"
 #include "engine/windows/button.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_root.h"
@@ -209,6 +211,26 @@ TEST_F(MainMenuTest, TheSavedNoticeShowsOnceAndHidesOnThe202ndTick) {
   EXPECT_FALSE(Shown(root, "game_saved"));
   root->GetMainMenu()->Show();
   EXPECT_FALSE(Shown(root, "game_saved")) << "once per save";
+}
+
+// The start-up could not make the data folder: nothing the player does is
+// kept, which the main menu says for the whole run.
+TEST_F(MainMenuTest, ALostDataFolderIsSaidForTheWholeRun) {
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost);
+    SetConfig(kUserFolderLostSetting, lost ? "1" : "0");
+    MenuRoot* root = OpenMenus();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Shown(root, "txt.nodatafolder"), lost);
+    EXPECT_EQ(Label(root, "txt.nodatafolder"), Text("menu.main.nodatafolder"));
+    Frame(300);
+    Run("OnMainMenuButtonRules()");
+    Run("Return()");
+    EXPECT_EQ(Shown(root, "txt.nodatafolder"), lost) << "after the notices' time, and back";
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+  SetConfig(kUserFolderLostSetting, "");
 }
 
 TEST_F(MainMenuTest, ContinueWithoutAReadableFirstSlotLeavesNoGame) {

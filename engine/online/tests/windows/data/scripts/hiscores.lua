@@ -71,6 +71,7 @@ MakeDialog {
       Text { name = "rankvalue", x = 10, y = 170, w = 240, h = 30, label = "#0" },
       PushButton("viewlocal", 70, 250, "hiscore.viewlocal"),
     },
+    Text { name = "setaside", x = 40, y = 500, w = 720, h = 26, label = "" },
     Text { name = "server", x = 140, y = 530, w = 520, h = 30, flags = kHAlignCenter, label = "hiscore.server" },
     Text { name = "error", x = 60, y = 520, w = 680, h = 60, flags = kHAlignCenter, label = "",
            font = { "__DEFAULT", 18, Color(170, 30, 30) } },
