@@ -2,7 +2,8 @@
 // a frame: saving into a slot and looking at the slots leave the game as it
 // was (the simulator's game, command for command and die for die), and a
 // checkpoint that cannot be written is shown and kept, and a slot still
-// gets it, through the real save dialog.
+// gets it, through the real save dialog; a resumed game saved from the
+// pause menu goes to the main menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "game/ai/simulated_game.h"
 #include "game/menus/tests/support/menu_screens_fixture.h"
 #include "game/presentation/save_files.h"
+#include "game/presentation/tests/humanplay/screen_input.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
+#include "game/rules/checkpoint_file.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {
@@ -163,6 +166,41 @@ TEST_F(SavingWhilePlaying, PlayAfterASaveLeavesTheGameUnsaved) {
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->GetMainMenu()->IsShown());
   EXPECT_FALSE(Shown(root, "game_saved"));
+}
+
+// A game resumed from a slot is saved back into it from the pause menu,
+// by the player's key and click: the slot takes the game at once, the
+// pause menu goes with the save dialog, and the game screen leaves for the
+// main menu, which says the game was saved.
+TEST_F(SavingWhilePlaying, SavingAResumedGameFromThePauseMenuGoesToTheMainMenu) {
+  SaveSlot(3, MakeSimulatedGame(FourComputersSetup()).get());
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(3));
+  GameWindow* screen = OpenScreen();
+  display_->platform.dx.KeepNoRecord();
+  ASSERT_TRUE(screen && EnterPlay(screen));
+  const CheckpointFile& checkpoints = game->GetController()->GetCheckpointFile();
+  PlayWhile(screen, [&] { return checkpoints.GetLastCheckpoint().empty(); });
+  ASSERT_FALSE(checkpoints.GetLastCheckpoint().empty());
+  const std::string checkpoint = checkpoints.GetLastCheckpoint();
+  // The program's script loop, and its dialogs opened for real.
+  Run("DoModal = gLibraryDoModal");
+  Start("while true do WaitForMessage() end");
+
+  manager_->HandleEvent(Event(kEventKeyDown, 0, 0, kKeyEscape));
+  manager_->HandleEvent(Event(kEventChar, 0, 0, kKeyEscape));
+  Frame(2);
+  TWindow* save = FindShownChild(manager_->GetTopModal(), "pause_save");
+  ASSERT_NE(save, nullptr) << LogText();
+  SendMouse(*manager_, kEventMouseMove, CentreOf(*save));
+  PressMouse(*manager_, CentreOf(*save));
+  for (int frame = 0; frame < 60 && !ModalOpen("KestraneMenusDlg"); ++frame) Frame();
+  ASSERT_TRUE(ModalOpen("KestraneMenusDlg")) << "on top: " << manager_->GetTopModal()->GetName().CStr();
+  EXPECT_EQ(ReadFile("SAVE_03"), checkpoint);
+  auto* root = dynamic_cast<MenuRoot*>(manager_->GetTopModal()->FindChild("menuroot", -1));
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->GetMainMenu()->IsShown());
+  EXPECT_TRUE(Shown(root, "game_saved"));
 }
 
 // The checkpoint file cannot be written in the middle of a game: the
