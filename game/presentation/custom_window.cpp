@@ -72,7 +72,33 @@ void CustomWindow::PauseEntities(bool paused) {
 
 void CustomWindow::LeaveTo(const TString& script) {
   next_script_ = script;
+  CloseCoveringDialogs();
   Leave();
+}
+
+// Only the top modal window runs its frames: under the pause menu, or what
+// it opened, the screen would not leave until the player closed them.
+void CustomWindow::CloseCoveringDialogs() {
+  TWindowManager* manager = GetWindowManager();
+  TModalWindow* host = GetModalParent();
+  if (!manager || !host) return;
+  // Each modal window is stacked as a child of the one below it.
+  TWindow* lowest = nullptr;
+  for (TWindow* modal = manager->GetTopModal(); modal; modal = modal->GetParent()) {
+    if (modal == host) {
+      if (lowest) manager->DoPopModal(ModalKey(*lowest));
+      return;
+    }
+    lowest = modal;
+  }
+}
+
+// An unnamed modal window is popped by its id string: an empty name would
+// match the first unnamed window below it instead.
+TString CustomWindow::ModalKey(const TWindow& modal) {
+  TString name = modal.GetName();
+  if (name.IsEmpty()) name = modal.GetIdString();
+  return name;
 }
 
 void CustomWindow::Enter() {
@@ -119,11 +145,7 @@ void CustomWindow::OnLeft() {
   // nothing to open the next script over.
   TWindow* parent = GetParent();
   if (!parent) return;
-  // An unnamed modal window is popped by its id string: an empty name
-  // would match the first unnamed window below it instead.
-  TString name = parent->GetName();
-  if (name.IsEmpty()) name = parent->GetIdString();
-  if (TWindowManager* manager = GetWindowManager()) manager->DoPopModal(name);
+  if (TWindowManager* manager = GetWindowManager()) manager->DoPopModal(ModalKey(*parent));
   OpenNextScript();
 }
 

@@ -80,6 +80,8 @@ class CustomWindow : public TWindow, public core::ManagedWindow {
   virtual void OnPauseRequest() {}
   // Pauses or resumes the animations of every registered entity.
   virtual void PauseEntities(bool paused);
+  // Closes the dialogs stacked over the screen (the pause menu and what it
+  // opened), then leaves towards the script.
   virtual void LeaveTo(const TString& script);
   virtual void Enter();
   virtual void Leave();
@@ -128,6 +130,12 @@ class CustomWindow : public TWindow, public core::ManagedWindow {
   void OpenNextScript();
 
  private:
+  // Pops the modal windows stacked over the screen's own; nothing when
+  // none is or the screen's is not stacked.
+  void CloseCoveringDialogs();
+  // The name DoPopModal finds the modal window by.
+  static TString ModalKey(const TWindow& modal);
+
   int32_t frame_counter_ = 0;
   int32_t phase_ = kPhaseNone;
   int32_t phase_before_pause_ = kPhaseNone;

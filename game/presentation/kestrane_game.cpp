@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/foundation/game_random.h"
 #include "engine/script/lua_table.h"
@@ -147,13 +148,13 @@ bool KestraneGame::SaveGame(int slot, SaveReport* report) {
   // The slot gets this game as at its last checkpoint, and only a game
   // that loads: the bytes it wrote itself, never what the checkpoint file
   // holds now (another copy of the program may have written it). A
-  // checkpoint still waiting to be written is written first.
+  // checkpoint still waiting to be written is tried again, but the slot
+  // does not wait on it: the game is kept in memory, and the checkpoint's
+  // trouble is told at the checkpoints, as in play.
+  std::string checkpoint_error;
+  const bool checkpoint_written = controller_->GetCheckpointFile().WriteAgain(&checkpoint_error);
   std::string error;
-  CheckpointFile& checkpoint_file = controller_->GetCheckpointFile();
-  if (!checkpoint_file.WriteAgain(&error)) {
-    return refuse("the game's checkpoint cannot be written: " + error);
-  }
-  const std::string& bytes = checkpoint_file.GetLastCheckpoint();
+  const std::string& bytes = controller_->GetCheckpointFile().GetLastCheckpoint();
   if (bytes.empty()) return refuse("the game has reached no checkpoint yet");
   std::unique_ptr<GameModelData> checkpoint = GameModel::ParseSavedGame(bytes, &error);
   if (!checkpoint) return refuse(error);
@@ -163,18 +164,48 @@ bool KestraneGame::SaveGame(int slot, SaveReport* report) {
   if (!written.file) return refuse(error);
   out.slot_written = true;
   out.text_written = written.text;
-  if (!out.text_written) {
-    out.problem = "the slot's text form cannot be written: " + error;
-    Log(kLogWarning, "Slot %d saved, but %s", slot, out.problem.c_str());
-  }
-  if (GameModel* model = controller_->GetModel()) profiles_.UpdateFromGame(model);
+  const auto warn = [&out, slot](const std::string& problem) {
+    if (out.problem.empty()) out.problem = problem;
+    Log(kLogWarning, "Slot %d saved, but %s", slot, problem.c_str());
+  };
+  if (!checkpoint_written) warn("the game's checkpoint file cannot be written: " + checkpoint_error);
+  if (!out.text_written) warn("the slot's text form cannot be written: " + error);
+  CreditProfilesWith(*checkpoint);
   out.profiles_saved = SaveProfiles();
-  if (!out.profiles_saved && out.problem.empty()) {
-    out.problem = "the profiles cannot be saved";
-    Log(kLogWarning, "Slot %d saved, but %s", slot, out.problem.c_str());
-  }
+  if (!out.profiles_saved) warn("the profiles cannot be saved");
   PlaySound(kSavedSound);
   return true;
+}
+
+// The running seats hold the slot's careers while the profiles take them,
+// which makes the slot's careers their career starts: the play since the
+// checkpoint counts at the next save or at the game's end, once.
+void KestraneGame::CreditProfilesWith(const GameModelData& saved) {
+  GameModel* model = controller_->GetModel();
+  if (model == nullptr) return;
+  model->SettlePlayTime();
+  struct Held {
+    PlayerData* seat;
+    PlayerData::PersistentStats stats;
+    uint32_t achievements;
+  };
+  std::vector<Held> held;
+  for (int i = 0; i < model->GetPlayerCount() && i < saved.players_size(); ++i) {
+    PlayerData* seat = model->GetPlayer(i)->GetData();
+    const PlayerData& slot_seat = saved.players(i);
+    if (seat->uid() == slot_seat.uid()) held.push_back({seat, slot_seat.persistent_stats(), slot_seat.achievements()});
+  }
+  const auto exchange = [&held] {
+    for (Held& h : held) {
+      h.seat->mutable_persistent_stats()->Swap(&h.stats);
+      const uint32_t achievements = h.seat->achievements();
+      h.seat->set_achievements(h.achievements);
+      h.achievements = achievements;
+    }
+  };
+  exchange();
+  profiles_.UpdateFromGame(model);
+  exchange();
 }
 
 bool KestraneGame::RestartGame() {

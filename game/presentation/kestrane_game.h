@@ -77,15 +77,15 @@ class KestraneGame {
   // False, leaving the controller without a game, when the slot does not
   // open.
   bool LoadGame(int slot);
-  // Slots 1 to 5: the game's last checkpoint, as the controller wrote it
-  // to the quick-save file and checked, becomes the slot's file (never the
-  // quick-save file's bytes: another copy of the program may have written
-  // it since); then the profiles take the game's results and are saved,
-  // and the saved sound plays. A checkpoint that could not be written is
-  // written first; when it still cannot be, nothing is written. Slot 0:
-  // the controller's game is written to it. True when the slot's file now
-  // holds the game; a game without a checkpoint yet writes nothing. The
-  // report tells each step.
+  // Slots 1 to 5: the game's last checkpoint, as the controller encoded
+  // and checked it, becomes the slot's file (never the quick-save file's
+  // bytes: another copy of the program may have written it since); then
+  // the profiles take the results the slot holds and are saved, and the
+  // saved sound plays. A checkpoint that could not be written is tried
+  // again; when it still cannot be, the slot is written all the same and
+  // the report says so. Slot 0: the controller's game is written to it.
+  // True when the slot's file now holds the game; a game without a
+  // checkpoint yet writes nothing. The report tells each step.
   bool SaveGame(int slot, SaveReport* report = nullptr);
   // Back to slot 0 and a new game with the same players, who take their
   // profiles' careers again; true when it runs.
@@ -129,6 +129,9 @@ class KestraneGame {
   // achievements, name and (a computer player) character; the game's own
   // memories stay.
   void MergeProfiles(GameModel* model);
+  // The profiles take the seats' results as the saved game holds them
+  // (the running game's seats are matched by place and uid).
+  void CreditProfilesWith(const GameModelData& saved);
 
   std::unique_ptr<QMGameController> controller_;
   std::shared_ptr<TickController> tick_controller_;

@@ -1,5 +1,8 @@
 #include "game/rules/kestrane_controller.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "game/rules/command.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
@@ -60,7 +63,17 @@ void KestraneController::SetModel(std::unique_ptr<GameModel> model, bool loaded)
 
 // The odds read the game's own time: a new game's starts at 0, a saved
 // one's where it was saved, whatever this controller played before.
-void KestraneController::TakeGameClock() { total_time_ = model_ ? model_->GetData()->game_timer() : 0; }
+void KestraneController::TakeGameClock() {
+  total_time_ = model_ ? model_->GetData()->game_timer() : 0;
+  TakeTimedLength();
+}
+
+void KestraneController::TakeTimedLength() {
+  if (!model_) return;
+  const GameModelData* data = model_->GetData();
+  const uint64_t length = uint64_t{data->game_timer()} + data->timedmode_timer();
+  timed_length_ = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
+}
 
 bool KestraneController::SaveGame(const std::string& path) {
   if (!model_) return false;
@@ -69,6 +82,8 @@ bool KestraneController::SaveGame(const std::string& path) {
 
 void KestraneController::Start() {
   time_up_ = false;
+  // The set-up chooses the length after the game was opened.
+  TakeTimedLength();
   top_state_waiting_ = false;
   // A second start replaces the stack built by the first.
   if (state_machine_) {
@@ -143,9 +158,12 @@ void KestraneController::Restart() {
   GameModelData* data = fresh->GetData();
   data->set_use_advisor(old_data->use_advisor());
   data->set_checkpoint(GameModelData::CHECKPOINT_INITIAL);
-  // The game mode keeps its default (elimination), so the copied timer, the
-  // time the old game had left, is not used.
-  data->set_timedmode_timer(old_data->timedmode_timer());
+  // The same game again: a timed one plays its whole length again, not the
+  // time the old game had left.
+  if (old_data->gamemode() == GameModelData::GAMEMODE_TIMED) {
+    data->set_gamemode(GameModelData::GAMEMODE_TIMED);
+    data->set_timedmode_timer(timed_length_);
+  }
 
   TearDown();
   model_ = std::move(fresh);

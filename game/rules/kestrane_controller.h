@@ -84,7 +84,8 @@ class KestraneController : public Controller, public IStateMachineListener {
   // Ends the game: every pending command, every state and the model are
   // freed; the controller is stopped.
   void Quit();
-  // A new game with the same players, started at once.
+  // A new game with the same players, advisor switch and mode (a timed
+  // game's rematch has its whole length), started at once.
   void Restart();
 
   // --- Per-frame update -----------------------------------------------------
@@ -196,6 +197,8 @@ class KestraneController : public Controller, public IStateMachineListener {
   void TearDown();
   // The game clock starts from the installed model's time played.
   void TakeGameClock();
+  // The timed game's length from its time played and its time left.
+  void TakeTimedLength();
   // The top state waits for a command that has not finished yet: its
   // Update would do nothing.
   bool StatesIdle() const {
@@ -214,6 +217,10 @@ class KestraneController : public Controller, public IStateMachineListener {
   // The game time ran out and the end of the game began: the debts still
   // open are settled above it rather than torn down again every frame.
   bool time_up_ = false;
+  // A timed game's whole length, taken when it is installed and when it
+  // starts: its time played and its time left sum to it only until the
+  // clock runs out, as the end of the game still plays after that.
+  uint32_t timed_length_ = 0;
   // Set by NoteTopStateWaiting, with the finished-command count then.
   bool top_state_waiting_ = false;
   uint64_t waiting_since_finished_ = 0;

@@ -11,7 +11,8 @@
 //   quit to the menus, which offer Load and do not call the game saved
 //   (it played on after the save); Load,
 //   slot 2 with its four names, accept: the game loaded is the slot's; two
-//   more turns of Ann; close, yes.
+//   more turns of Ann; Escape, Save: the loaded game goes back into slot 2
+//   at once and the main menu says it was saved; close, yes.
 // Ann answers whatever her turn asks (see AnnPlayer): the game follows the
 // frames' timing, so which questions come differs from run to run.
 // Then the program ended with 0, the trace log names no missing asset,
@@ -661,6 +662,8 @@ std::function<bool(TWindowManager*)> ClickUntil(const char* window, std::functio
 
 std::vector<Step> NewUserSteps() {
   auto click = [](const char* window) { return [window](TWindowManager* m) { return Click(m, window); }; };
+  // Slot 2 as the first save left it, before the loaded game is saved back.
+  auto slot_before = std::make_shared<std::string>();
   return {
       {"main menu, New", click("btn.new")},
       {"the first profile's name", [clicked = false](TWindowManager* m) mutable {
@@ -734,6 +737,15 @@ std::vector<Step> NewUserSteps() {
                             },
                             "loadconfirmmenu")},
       {"two more turns of Ann", PlayAnnTurns(2), 600},
+      {"Escape opens the pause menu over the loaded game",
+       [slot_before, escape = EscapeUntil("pause_save")](TWindowManager* m) {
+         if (slot_before->empty()) *slot_before = SlotDump();
+         return escape(m);
+       }},
+      {"Save: slot 2 takes the loaded game and the main menu says it was saved",
+       ClickUntil("pause_save", [slot_before](TWindowManager* m) {
+         return TopModalIs(m, "KestraneMenusDlg") && ShownWindow(m, "game_saved") && SlotDump() != *slot_before;
+       })},
       {"close", [](TWindowManager*) { return PushSyntheticClose(); }},
       {"yes", click("quitverify_yes")},
       // Never done: the program ends before the cap, or the cap ends it.

@@ -170,4 +170,17 @@ TEST_F(OptionsRulesTest, TheInGameRulesShowAtOnceAndCloseTheirDialog) {
   EXPECT_NE(manager_->GetTopModal(), dialog);
 }
 
+// The dialogs the pause menu opens cover it whole with an opaque picture
+// of their own: drawn over it, the pause panel would show through them.
+TEST_F(OptionsRulesTest, TheDialogsOfThePauseMenuHideIt) {
+  const std::pair<const char*, const char*> dialogs[] = {
+      {"scripts/options_ingame.lua", "OptionsDlg"},
+      {"scripts/rules_ingame.lua", "RulesDlg"},
+      {"scripts/savegame.lua", "SaveGameDlg"},
+  };
+  for (const auto& [script, modal_name] : dialogs) {
+    EXPECT_TRUE(OpenLayout(script, modal_name)->IsCovered()) << script;
+  }
+}
+
 }  // namespace

@@ -1,8 +1,9 @@
 // Saving while a game runs on the game screen, four computer players, 16 ms
 // a frame: saving into a slot and looking at the slots leave the game as it
 // was (the simulator's game, command for command and die for die), and a
-// checkpoint that cannot be written is shown, kept and written again before
-// a slot gets the game, through the real save dialog.
+// checkpoint that cannot be written is shown and kept, and a slot still
+// gets it, through the real save dialog; a resumed game saved from the
+// pause menu goes to the main menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "game/ai/simulated_game.h"
 #include "game/menus/tests/support/menu_screens_fixture.h"
 #include "game/presentation/save_files.h"
+#include "game/presentation/tests/humanplay/screen_input.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
+#include "game/rules/checkpoint_file.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {
@@ -165,57 +168,86 @@ TEST_F(SavingWhilePlaying, PlayAfterASaveLeavesTheGameUnsaved) {
   EXPECT_FALSE(Shown(root, "game_saved"));
 }
 
-// The user folder stops taking files in the middle of a game: the screen
-// says so at the checkpoint, a save into a slot fails on the save dialog
-// and leaves the slot as it was (it never gets the older game), and once
-// the folder takes files again the same save writes the game as at that
-// checkpoint.
-TEST_F(SavingWhilePlaying, ACheckpointThatCannotBeWrittenIsShownAndWrittenBeforeASlotSave) {
+// A game resumed from a slot is saved back into it from the pause menu,
+// by the player's key and click: the slot takes the game at once, the
+// pause menu goes with the save dialog, and the game screen leaves for the
+// main menu, which says the game was saved.
+TEST_F(SavingWhilePlaying, SavingAResumedGameFromThePauseMenuGoesToTheMainMenu) {
+  SaveSlot(3, MakeSimulatedGame(FourComputersSetup()).get());
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(3));
+  GameWindow* screen = OpenScreen();
+  display_->platform.dx.KeepNoRecord();
+  ASSERT_TRUE(screen && EnterPlay(screen));
+  const CheckpointFile& checkpoints = game->GetController()->GetCheckpointFile();
+  PlayWhile(screen, [&] { return checkpoints.GetLastCheckpoint().empty(); });
+  ASSERT_FALSE(checkpoints.GetLastCheckpoint().empty());
+  const std::string checkpoint = checkpoints.GetLastCheckpoint();
+  // The program's script loop, and its dialogs opened for real.
+  Run("DoModal = gLibraryDoModal");
+  Start("while true do WaitForMessage() end");
+
+  manager_->HandleEvent(Event(kEventKeyDown, 0, 0, kKeyEscape));
+  manager_->HandleEvent(Event(kEventChar, 0, 0, kKeyEscape));
+  Frame(2);
+  TWindow* save = FindShownChild(manager_->GetTopModal(), "pause_save");
+  ASSERT_NE(save, nullptr) << LogText();
+  SendMouse(*manager_, kEventMouseMove, CentreOf(*save));
+  PressMouse(*manager_, CentreOf(*save));
+  for (int frame = 0; frame < 60 && !ModalOpen("KestraneMenusDlg"); ++frame) Frame();
+  ASSERT_TRUE(ModalOpen("KestraneMenusDlg")) << "on top: " << manager_->GetTopModal()->GetName().CStr();
+  EXPECT_EQ(ReadFile("SAVE_03"), checkpoint);
+  auto* root = dynamic_cast<MenuRoot*>(manager_->GetTopModal()->FindChild("menuroot", -1));
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->GetMainMenu()->IsShown());
+  EXPECT_TRUE(Shown(root, "game_saved"));
+}
+
+// The checkpoint file cannot be written in the middle of a game: the
+// screen says so at the checkpoint, and a save into a slot through the
+// real save dialog still writes the game as at that checkpoint, kept in
+// memory, while the checkpoint file's trouble is told at the checkpoints
+// as before; once the folder takes the file again, a checkpoint writes it.
+TEST_F(SavingWhilePlaying, ASlotGetsTheCheckpointKeptInMemoryWhenTheCheckpointFileCannotBeWritten) {
   GameWindow* screen = StartScreenGame();
   ASSERT_NE(screen, nullptr);
   QMGameController* controller = KestraneGame::Instance()->GetController();
-  const SaveNotice& notice = screen->GetSaveNotice();
+  SaveNotice& notice = screen->GetSaveNotice();
   PlayWhile(screen, [&] { return !FileExists(kQuickSaveFile); });
   ASSERT_TRUE(FileExists(kQuickSaveFile));
   const std::string first_checkpoint = ReadFile(kQuickSaveFile);
-
-  TModalWindow* dialog = OpenSaveDialog();
-  ASSERT_EQ(Eval("OnSaveMenuBtnSaveSlot(0)"), "true");
-  manager_->DestroyPendingWindows();
-  ASSERT_EQ(ReadFile("SAVE_01"), first_checkpoint);
-  EXPECT_FALSE(notice.IsShown());
 
   BreakFolder(true);
   PlayWhile(screen, [&] { return !notice.IsShown(); });
   ASSERT_TRUE(notice.IsShown()) << "the failed checkpoint is shown";
   EXPECT_NE(Label(screen, "save_notice").find(Text("ui.ingame.savefailed")), std::string::npos);
-  EXPECT_TRUE(controller->GetCheckpointFile().HasUnwritten());
+  ASSERT_TRUE(controller->GetCheckpointFile().HasUnwritten());
   ASSERT_EQ(ReadFile(kQuickSaveFile), first_checkpoint) << "the older game is still there";
+  notice.Hide();
 
   app_->SetGameSaved(false);
-  dialog = OpenSaveDialog();
-  EXPECT_FALSE(Shown(dialog, "save.problem"));
-  EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(0)"), "false");
-  EXPECT_EQ(ReadFile("SAVE_01"), first_checkpoint);
-  EXPECT_TRUE(ModalOpen("SaveGameDlg"));
-  EXPECT_TRUE(Shown(dialog, "save.problem"));
-  EXPECT_EQ(Label(dialog, "save.problem"), Text("menu.save.failed"));
-  EXPECT_FALSE(app_->IsGameSaved());
-
-  BreakFolder(false);
+  TModalWindow* dialog = OpenSaveDialog();
   EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(0)"), "true");
+  EXPECT_FALSE(Shown(dialog, "save.problem"));
   manager_->DestroyPendingWindows();
   EXPECT_FALSE(ModalOpen("SaveGameDlg"));
   EXPECT_TRUE(app_->IsGameSaved());
-  EXPECT_FALSE(controller->GetCheckpointFile().HasUnwritten());
   const std::string slot = ReadFile("SAVE_01");
-  EXPECT_EQ(slot, ReadFile(kQuickSaveFile));
-  EXPECT_NE(slot, first_checkpoint) << "the game as at the failed checkpoint";
+  EXPECT_EQ(slot, controller->GetCheckpointFile().GetLastCheckpoint());
   GameModelData older;
-  GameModelData newer;
+  GameModelData saved;
   ASSERT_TRUE(older.ParseFromString(first_checkpoint));
-  ASSERT_TRUE(newer.ParseFromString(slot));
-  EXPECT_GT(newer.game_timer(), older.game_timer());
+  ASSERT_TRUE(saved.ParseFromString(slot));
+  EXPECT_GT(saved.game_timer(), older.game_timer()) << "the game as at the failed checkpoint";
+  EXPECT_EQ(ReadFile(kQuickSaveFile), first_checkpoint);
+  EXPECT_TRUE(controller->GetCheckpointFile().HasUnwritten());
+
+  PlayWhile(screen, [&] { return !notice.IsShown(); });
+  EXPECT_TRUE(notice.IsShown()) << "the next checkpoint that fails is told again";
+  BreakFolder(false);
+  PlayWhile(screen, [&] { return controller->GetCheckpointFile().HasUnwritten(); });
+  EXPECT_FALSE(controller->GetCheckpointFile().HasUnwritten());
+  EXPECT_EQ(ReadFile(kQuickSaveFile), controller->GetCheckpointFile().GetLastCheckpoint());
 }
 
 }  // namespace

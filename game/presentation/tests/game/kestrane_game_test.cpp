@@ -369,8 +369,9 @@ TEST_F(KestraneGameTest, SeatsSharingAProfileAddEachSeatsPlayToItsCareer) {
 }
 
 // A save into a slot is the quick-save file byte for byte (the game as at
-// its last checkpoint), with its text dump; the profiles take the running
-// game's results and the saved sound plays.
+// its last checkpoint), with its text dump; the profiles take the results
+// the slot holds, the play since counting at the next save, and the saved
+// sound plays.
 TEST_F(KestraneGameTest, SavingIntoASlotCopiesTheQuickSaveFile) {
   SaveProfiles();
   SaveGameFile("SAVE_01");
@@ -383,16 +384,34 @@ TEST_F(KestraneGameTest, SavingIntoASlotCopiesTheQuickSaveFile) {
   ASSERT_FALSE(quick_save.empty());
   // The game moves on after its checkpoint; the slot keeps the checkpoint.
   controller->GetModel()->GetData()->set_game_timer(123456);
-  controller->GetModel()->GetPlayer(0)->GetData()->mutable_persistent_stats()->set_wins(40);
+  PlayerData* seat = controller->GetModel()->GetPlayer(0)->GetData();
+  seat->mutable_persistent_stats()->set_wins(40);
+  seat->mutable_persistent_stats()->set_time_played(seat->persistent_stats().time_played() + 7000);
+  seat->set_achievements(seat->achievements() | 1u << 9);
+  const auto stored = [this] {
+    PlayerProfileManager profiles;
+    EXPECT_TRUE(profiles.Load(UserFile("PROFILES")));
+    const PlayerData& data = *profiles.FindByUid(101)->GetPlayer()->GetData();
+    return std::tuple{data.persistent_stats().wins(), data.persistent_stats().time_played(), data.achievements()};
+  };
 
   const int sounding = Playing(KestraneGame::kSavedSound);
   ASSERT_TRUE(game->SaveGame(2));
   EXPECT_EQ(ReadBytes(UserFile("SAVE_02")), quick_save);
   EXPECT_TRUE(fs::exists(UserFile("SAVE_02.txt")));
   EXPECT_EQ(Playing(KestraneGame::kSavedSound), sounding + 1);
-  PlayerProfileManager stored;
-  ASSERT_TRUE(stored.Load(UserFile("PROFILES")));
-  EXPECT_EQ(stored.FindByUid(101)->GetPlayer()->GetData()->persistent_stats().wins(), 40u);
+  std::unique_ptr<GameModel> slot = GameModel::Load(UserFile("SAVE_02"), false);
+  ASSERT_NE(slot, nullptr);
+  const PlayerData& slot_seat = *slot->GetPlayer(0)->GetData();
+  EXPECT_EQ(stored(), std::tuple(slot_seat.persistent_stats().wins(), slot_seat.persistent_stats().time_played(),
+                                 slot_seat.achievements()))
+      << "the profiles take what the slot holds";
+  EXPECT_EQ(seat->persistent_stats().wins(), 40u) << "the game plays on as it was";
+
+  // The play since that checkpoint counts at the next save, once.
+  Command::Step(controller->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+  ASSERT_TRUE(game->SaveGame(3));
+  EXPECT_EQ(stored(), std::tuple(40u, seat->persistent_stats().time_played(), seat->achievements()));
 
   // Slot 0 is written from the running game itself.
   ASSERT_TRUE(game->SaveGame(0));

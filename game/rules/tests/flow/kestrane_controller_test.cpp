@@ -351,6 +351,7 @@ TEST_F(GameControllerTest, QuitFreesStatesCommandsAndModel) {
 TEST_F(GameControllerTest, RestartKeepsPlayersAndAdvisorAndBeginsWithTheInitialRoll) {
   auto model = MakeFlowGame(3, {false, true, false});
   model->GetData()->set_use_advisor(true);
+  model->GetData()->set_gamemode(GameModelData::GAMEMODE_TIMED);
   model->GetData()->set_timedmode_timer(1234);
   model->GetPlayer(0)->GetData()->mutable_persistent_stats()->set_wins(5);
   model->GetData()->set_checkpoint(GameModelData::CHECKPOINT_TURN_END);
@@ -370,8 +371,9 @@ TEST_F(GameControllerTest, RestartKeepsPlayersAndAdvisorAndBeginsWithTheInitialR
   EXPECT_FALSE(fresh->GetPlayer(0)->IsComputer());
   EXPECT_EQ(fresh->GetPlayer(0)->GetData()->persistent_stats().wins(), 5u);
   EXPECT_TRUE(fresh->GetData()->use_advisor());
-  EXPECT_EQ(fresh->GetData()->timedmode_timer(), 1234u);
-  EXPECT_EQ(fresh->GetData()->gamemode(), GameModelData::GAMEMODE_ELIMINATION);
+  EXPECT_EQ(fresh->GetData()->gamemode(), GameModelData::GAMEMODE_TIMED);
+  EXPECT_EQ(fresh->GetData()->timedmode_timer(), 1234u) << "the whole length, not the time left";
+  EXPECT_EQ(fresh->GetData()->game_timer(), 0u);
   EXPECT_EQ(fresh->GetData()->checkpoint(), GameModelData::CHECKPOINT_INITIAL);
   // A loaded controller resumes the new game at its initial checkpoint.
   EXPECT_EQ(StackNames(controller_), std::vector<std::string>{"S0"});
@@ -379,6 +381,45 @@ TEST_F(GameControllerTest, RestartKeepsPlayersAndAdvisorAndBeginsWithTheInitialR
   EXPECT_FALSE(controller_.GetTurnFlow());
   EXPECT_EQ(controller_.GetRunState(), kRunRunning);
   EXPECT_EQ(ScriptState::live, live_before_ + 1);
+}
+
+// The rematch plays the old game's mode; a timed one its whole length,
+// which its time played and its time left give until the clock runs out
+// (the end of the game still plays after that).
+TEST_F(GameControllerTest, ARematchKeepsTheModeAndTheWholeLengthOfATimedGame) {
+  struct Case {
+    const char* what;
+    GameModelData::GameMode mode;
+    uint32_t played;
+    uint32_t left;
+    std::vector<uint32_t> frames;
+    uint32_t rematch_length;
+  };
+  const Case cases[] = {
+      {"elimination", GameModelData::GAMEMODE_ELIMINATION, 0, 0, {16, 16}, 0},
+      {"timed, under way", GameModelData::GAMEMODE_TIMED, 0, 1800000, {16, 400}, 1800000},
+      {"timed, resumed from a save", GameModelData::GAMEMODE_TIMED, 1000000, 800000, {16}, 1800000},
+      {"timed, ran out and ended", GameModelData::GAMEMODE_TIMED, 1000, 500, {500, 16, 300, 300}, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto model = MakeFlowGame(2);
+    model->GetData()->set_gamemode(c.mode);
+    model->GetData()->set_game_timer(c.played);
+    model->GetData()->set_timedmode_timer(c.left);
+    model->GetData()->set_checkpoint(GameModelData::CHECKPOINT_TURN_END);
+    controller_.SetModel(std::move(model), true);
+    controller_.on_create = [](int, ScriptState& state) { state.on_enter = WaitForever; };
+    controller_.Start();
+    for (uint32_t frame : c.frames) controller_.Update(frame);
+
+    controller_.Restart();
+    const GameModelData* rematch = controller_.GetModel()->GetData();
+    EXPECT_EQ(rematch->gamemode(), c.mode);
+    EXPECT_EQ(rematch->timedmode_timer(), c.rematch_length);
+    EXPECT_EQ(rematch->game_timer(), 0u);
+    controller_.Quit();
+  }
 }
 
 class TempDir {
