@@ -414,6 +414,27 @@ TEST_F(ComputerProfileMenuTest, UndoReloadsTheStoredProfileAndLaterCallsFindNoth
   EXPECT_NE(Profiles().FindBySetupName("Cpu"), nullptr);
 }
 
+// Undo takes back the edit only: profiles kept for this run (they could
+// not be saved) stay.
+TEST_F(ComputerProfileMenuTest, UndoKeepsTheProfilesThatCouldNotBeSaved) {
+  std::filesystem::create_directory(UserFile("PROFILES.tmp"));
+  WriteFile("PROFILES.tmp/held", "held");
+  Profile* profile = AddProfile(kProfileComputer, "Cpu");
+  AddProfile(kProfileComputer, "Rex");
+  ASSERT_FALSE(KestraneGame::Instance()->SaveProfiles());
+  ComputerProfileMenu* editor = OpenEditor(profile, ComputerProfileMenu::kExistingProfile);
+  ASSERT_NE(editor, nullptr);
+  Run("OnComputerProfileBtnStingy()");
+  Start("while true do WaitForMessage() end");
+  Frame();
+  ASSERT_TRUE(Child<TButton>(editor, "cancel_btn")->Press());
+  manager_->DestroyPendingWindows();
+  Profile* kept = Profiles().FindBySetupName("Cpu");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FALSE(AIOf(kept)->HasTrait(4));
+  EXPECT_NE(Profiles().FindBySetupName("Rex"), nullptr);
+}
+
 TEST_F(ComputerProfileMenuTest, AReadOnlyProfileRefusesEditsButKeepsTokenAndReset) {
   Profile* profile = AddProfile(kProfileComputer, "Fixed");
   PlayerData* data = profile->GetPlayer()->GetData();
