@@ -288,7 +288,7 @@ TEST_F(ProfileMenuTest, AStaleProfileAfterReloadIsFoundAgainByUid) {
   PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kExistingProfile);
   ASSERT_NE(editor, nullptr);
   Run("OnPlayerProfileBtnToken(2, false)");
-  // Cancel reloads: every Profile object is replaced.
+  // Cancel undoes the edit: the profile's Profile object is replaced.
   Run("OnPlayerProfileBtnCancel()");
   EXPECT_EQ(editor->GetProfile(), nullptr);
   EXPECT_NE(Profiles().FindByUid(uid)->GetPlayer()->GetData()->favorite_mover_type(), 2) << "not kept";

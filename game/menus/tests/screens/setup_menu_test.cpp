@@ -393,7 +393,7 @@ TEST_F(ComputerProfileMenuTest, AProfileThatCannotBeSavedIsSaidOnce) {
   EXPECT_EQ(profile->GetPlayer()->GetName(), "Kim");
 }
 
-TEST_F(ComputerProfileMenuTest, UndoReloadsTheStoredProfileAndLaterCallsFindNothing) {
+TEST_F(ComputerProfileMenuTest, UndoRestoresTheProfileAndLaterCallsFindNothing) {
   Profile* profile = AddProfile(kProfileComputer, "Cpu");
   AIOf(profile)->ToggleTraits(1);
   ASSERT_TRUE(KestraneGame::Instance()->SaveProfiles());
