@@ -135,7 +135,9 @@ local function PlayerProfileScreen()
     TokenButtons("0_token_btn_%d", 127, 116, function(t) OnPlayerProfileBtnToken(t, false) end, true),
     Text {
       name = "profile_tutorial", label = "",
-      x = 60, y = 190, w = 480, h = 100,
+      -- Room above Accept for a word on the stored profiles before the
+      -- tutorial's three lines.
+      x = 60, y = 190, w = 480, h = 130,
       flags = kHAlignCenter,
       font = { MenuPlain, 15, MenuInk },
     },

@@ -323,7 +323,8 @@ void ComputerProfileMenu::OnReturn(bool undo) {
       KestraneGame::Instance()->SaveProfiles();
     }
   } else if (undo) {
-    KestraneGame::Instance()->LoadProfiles();
+    // The edit goes; the other profiles stay, saved or not.
+    profile_.Undo();
   }
   profile_.Forget();
   MenuRoot* root = GetMenuRoot();
@@ -351,7 +352,9 @@ void ComputerProfileMenu::OnReset() {
   PlayerData* data = profile_.Data();
   if (!data) return;
   ResetCareerStats(data);
+  // Saved: an undo after it keeps the reset.
   KestraneGame::Instance()->SaveProfiles();
+  profile_.Keep();
   ShowStatistics();
 }
 

@@ -7,6 +7,7 @@
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
 #include "gen_src/PlayerData.pb.h"
+#include "gen_src/PlayerProfilesData.pb.h"
 
 namespace {
 
@@ -17,6 +18,19 @@ constexpr uint32_t kStartingCash = 37700;
 void EditedProfile::Set(Profile* profile) {
   set_ = profile != nullptr;
   uid_ = profile ? profile->GetUid() : 0;
+  Keep();
+}
+
+void EditedProfile::Keep() {
+  const Profile* profile = Get();
+  kept_ = profile ? profile->GetRecord()->SerializeAsString() : std::string();
+}
+
+void EditedProfile::Undo() {
+  Profile* profile = Get();
+  PlayerProfilesData::Profile record;
+  if (!profile || !record.ParseFromString(kept_)) return;
+  KestraneGame::Instance()->GetProfiles().ReplaceRecord(profile, record);
 }
 
 Profile* EditedProfile::Get() const {

@@ -1,7 +1,7 @@
 #pragma once
 // What the two profile editors share: the profile shown, kept by uid and
-// found again at each use (reloading the profiles replaces every Profile
-// object), the reset of its career, the duplicate-name test and the line
+// found again at each use (a save may replace Profile objects) with what
+// it was before the edit, the reset of its career, the duplicate-name test and the line
 // that tells why Accept did not go on.
 #include <cstdint>
 #include <string>
@@ -14,16 +14,22 @@ class TWindow;
 
 class EditedProfile {
  public:
-  // Null forgets.
+  // Null forgets. The profile as it is now is what Undo goes back to.
   void Set(Profile* profile);
   void Forget() { Set(nullptr); }
   // Null when none is set or the manager no longer holds it.
   Profile* Get() const;
   PlayerData* Data() const;
+  // The profile as it is now is what Undo goes back to (after a save).
+  void Keep();
+  // The profile goes back to what Set or Keep saw; the other profiles stay
+  // as they are (some may exist in this run only).
+  void Undo();
 
  private:
   uint32_t uid_ = 0;
   bool set_ = false;
+  std::string kept_;  // the record's bytes
 };
 
 // The career counters back to a new profile's, the highest cash to the

@@ -143,7 +143,12 @@ bool PlayerProfileMenu::IsFirstAfterDamagedProfiles() {
 void PlayerProfileMenu::RefreshStats() {
   if (mode_ != kExistingProfile) {
     TString tutorial = LocalText("firstprofile.tuto.1") + "\n" + LocalText("firstprofile.tuto.2");
-    if (IsFirstAfterDamagedProfiles()) {
+    const std::string& unreadable = KestraneGame::Instance()->GetProfilesUnreadable();
+    if (!unreadable.empty()) {
+      // Every profile made meanwhile is this run's only: said before the
+      // player types a name, not at Accept.
+      tutorial = LocalText("firstprofile.unreadable", EscapeMarkup(TString(unreadable.c_str()))) + "\n" + tutorial;
+    } else if (IsFirstAfterDamagedProfiles()) {
       const std::string& kept = KestraneGame::Instance()->GetProfilesSetAside();
       tutorial = LocalText("firstprofile.damaged", EscapeMarkup(TString(kept.c_str()))) + "\n" + tutorial;
     }
@@ -221,7 +226,8 @@ void PlayerProfileMenu::OnAccept() {
 void PlayerProfileMenu::OnCancel() {
   PlaySound(kCancelSound);
   if (mode_ != kNewProfile) {
-    KestraneGame::Instance()->LoadProfiles();
+    // The edit goes; the other profiles stay, saved or not.
+    profile_.Undo();
     profile_.Forget();
     MenuRoot* root = GetMenuRoot();
     SwitchTo(root ? root->GetSetupMenu() : nullptr);
@@ -273,7 +279,9 @@ void PlayerProfileMenu::OnReset() {
   PlayerData* data = DataOf(GetProfile());
   if (!data) return;
   ResetCareerStats(data);
+  // Saved: a Cancel after it keeps the reset.
   KestraneGame::Instance()->SaveProfiles();
+  profile_.Keep();
   RefreshStats();
 }
 

@@ -117,7 +117,9 @@ void KestraneGame::MergeProfiles(GameModel* model) {
     data->mutable_persistent_stats()->CopyFrom(stored->GetData()->persistent_stats());
     player->MarkCareerStart();
     player->SetAchievements(stored->GetAchievements());
-    data->set_name(stored->GetName());
+    // The name stays the seat's own, as the game was saved: a uid handed
+    // out twice by copies of the program sharing the profiles file once
+    // made one seat take another player's name.
     // The set-up finds a seat's profile by this name: a renamed profile
     // must still be found.
     data->set_setup_name(stored->GetData()->setup_name());
@@ -224,8 +226,7 @@ bool KestraneGame::ReadSaveSummary(int slot, std::vector<std::string>* names,
   if (!game) return false;
   for (int i = 0; i < game->players_size() && i < kMaxPlayers; ++i) {
     const PlayerData& player = game->players(i);
-    const Profile* profile = profiles_.FindByUid(player.uid());
-    names->push_back(profile ? profile->GetPlayer()->GetName() : player.name());
+    names->push_back(player.name());
   }
   *game_time = game->game_timer();
   *time_stamp = game->time_stamp();

@@ -72,8 +72,9 @@ class KestraneGame {
   SlotState GetSlotState(int slot) const;
   // The controller quits its game and opens the slot's (slot 0 as a new
   // game, the others resumed at their checkpoint); each player whose uid
-  // has a profile takes the profile's career, achievements, name and, for
-  // a computer player, character, keeping the memories the save holds.
+  // has a profile takes the profile's career, achievements and, for a
+  // computer player, character, keeping its name and the memories the save
+  // holds.
   // False, leaving the controller without a game, when the slot does not
   // open.
   bool LoadGame(int slot);
@@ -90,9 +91,9 @@ class KestraneGame {
   // Back to slot 0 and a new game with the same players, who take their
   // profiles' careers again; true when it runs.
   bool RestartGame();
-  // The players' names (a profile's name where its uid has one), the game
-  // time played and the time stamp of the slot's game; false, touching
-  // nothing, when LoadGame would not open the slot.
+  // The players' names as the slot holds them, the game time played and
+  // the time stamp of the slot's game; false, touching nothing, when
+  // LoadGame would not open the slot.
   bool ReadSaveSummary(int slot, std::vector<std::string>* names, uint32_t* game_time,
                        std::string* time_stamp) const;
   // A game of the slot to look at (a summary), made with the running
@@ -108,6 +109,9 @@ class KestraneGame {
   // Where a load in this run set a damaged profiles file aside; empty when
   // none was.
   const std::string& GetProfilesSetAside() const { return profiles_set_aside_; }
+  // The profiles file that exists but cannot be read, which no profile
+  // made now replaces; empty when there is none.
+  const std::string& GetProfilesUnreadable() const { return profiles_.GetUnreadablePath(); }
 
   QMGameController* GetController() const { return controller_.get(); }
   std::shared_ptr<TickController> GetTickController() const { return tick_controller_; }
@@ -126,8 +130,8 @@ class KestraneGame {
   // or when it does not open.
   static std::unique_ptr<GameModelData> ReadSlotData(int slot);
   // Each player whose uid has a profile takes the profile's career,
-  // achievements, name and (a computer player) character; the game's own
-  // memories stay.
+  // achievements, set-up name and (a computer player) character; the
+  // player's name and the game's own memories stay.
   void MergeProfiles(GameModel* model);
   // The profiles take the seats' results as the saved game holds them
   // (the running game's seats are matched by place and uid).

@@ -3,12 +3,15 @@
 #include <google/protobuf/text_format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
 
+#include "engine/platform/folder_lock.h"
 #include "game/rules/atomic_file_writer.h"
+#include "game/rules/career_gains.h"
 #include "game/rules/computer_player.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
@@ -39,53 +42,70 @@ PlayerProfilesData* PlayerProfileManager::EnsureData() {
 
 // --- Files -----------------------------------------------------------------------
 
+PlayerProfileManager::Stored PlayerProfileManager::ReadStored(const std::string& path, PlayerProfilesData* stored,
+                                                              std::string* reason) {
+  stored->Clear();
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  if (ec) {
+    *reason = "cannot look for " + path + ": " + ec.message();
+    return Stored::kUnreadable;
+  }
+  if (!exists) {
+    *reason = "no profiles file " + path + " yet";
+    return Stored::kMissing;
+  }
+  std::string bytes;
+  // Anything but a regular file (a FIFO would hold the open for good) holds
+  // no profiles: it counts as damaged.
+  const UserFileRead read = ReadUserFile(path, kMaxProfilesFileBytes, &bytes);
+  // Unreadable is not damaged: the file may be fine, so it stays where it
+  // is and nothing may be saved over it.
+  if (read == UserFileRead::kCannotOpen || read == UserFileRead::kCannotRead) {
+    *reason = "cannot read " + path;
+    return Stored::kUnreadable;
+  }
+  // Every file Save writes holds something: an empty one was cut short.
+  if (read != UserFileRead::kRead || bytes.empty() || !stored->ParseFromString(bytes)) {
+    stored->Clear();
+    *reason = "the profiles file " + path + " is damaged";
+    return Stored::kDamaged;
+  }
+  for (int i = 0; i < stored->profiles_size(); ++i) {
+    PlayerProfilesData::Profile* profile = stored->mutable_profiles(i);
+    if (profile->has_player_data()) KeepNamesAsTyped(profile->mutable_player_data());
+  }
+  return Stored::kRead;
+}
+
 bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
   Clear();
   EnsureData();
   set_aside_path_.clear();
   protected_path_.clear();
+  stored_.clear();
+  path_ = path;
 
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
-  if (ec) {
-    protected_path_ = path;
-    return Fail(error, "cannot look for " + path + ": " + ec.message());
-  }
-  if (!exists) return Fail(error, "no profiles file " + path + " yet");
-
-  std::string bytes;
-  // Anything but a regular file (a FIFO would hold the open for good) holds
-  // no profiles: it is set aside like a damaged file.
-  const UserFileRead read = ReadUserFile(path, kMaxProfilesFileBytes, &bytes);
-  if (read == UserFileRead::kCannotOpen) {
-    // Unreadable is not damaged: the file may be fine, so it stays where
-    // it is and nothing may be saved over it.
-    protected_path_ = path;
-    return Fail(error, "cannot open " + path + " for reading");
-  }
-  if (read == UserFileRead::kCannotRead) {
-    protected_path_ = path;
-    return Fail(error, "cannot read " + path);
-  }
-  // Every file Save writes holds something: an empty one was cut short.
-  const bool damaged = read != UserFileRead::kRead || bytes.empty() || !data_->ParseFromString(bytes);
-  if (damaged) {
-    data_->Clear();
-    std::string reason;
-    if (!SetAside(path, &reason)) {
+  std::string reason;
+  switch (ReadStored(path, data_.get(), &reason)) {
+    case Stored::kMissing:
+      return Fail(error, reason);
+    case Stored::kUnreadable:
       protected_path_ = path;
-      return Fail(error, "the profiles file " + path + " is damaged and cannot be set aside (" +
-                             reason + "); it is kept and will not be overwritten");
+      return Fail(error, reason + "; it is kept and will not be overwritten");
+    case Stored::kDamaged: {
+      std::string why;
+      if (!SetAside(path, &why)) {
+        protected_path_ = path;
+        return Fail(error, reason + " and cannot be set aside (" + why + "); it is kept and will not be overwritten");
+      }
+      return Fail(error, reason + "; it was set aside as " + set_aside_path_ + " and a new profiles file will be started");
     }
-    return Fail(error, "the profiles file " + path + " is damaged; it was set aside as " +
-                           set_aside_path_ + " and a new profiles file will be started");
+    case Stored::kRead:
+      break;
   }
-
-  for (int i = 0; i < data_->profiles_size(); ++i) {
-    PlayerProfilesData::Profile* profile = data_->mutable_profiles(i);
-    if (profile->has_player_data()) KeepNamesAsTyped(profile->mutable_player_data());
-    profiles_.push_back(std::make_unique<Profile>(profile));
-  }
+  for (int i = 0; i < data_->profiles_size(); ++i) profiles_.push_back(std::make_unique<Profile>(data_->mutable_profiles(i)));
+  RememberStored(*data_);
   return true;
 }
 
@@ -108,36 +128,97 @@ bool PlayerProfileManager::SetAside(const std::string& path, std::string* error)
   return false;
 }
 
+namespace {
+
+// Copies of the program hold the lock for one read and write of the file.
+constexpr std::chrono::milliseconds kProfilesLockWait{250};
+
+std::unique_ptr<platform::FolderLock> LockFolderOf(const std::string& path, std::string* problem) {
+  return platform::FolderLock::Take(std::filesystem::path(path).parent_path().string(), kProfilesLockWait, problem);
+}
+
+// The binary form and its text form; false when either cannot be made.
+bool EncodeProfiles(const PlayerProfilesData& data, std::string* binary, std::string* text) {
+  return data.SerializeToString(binary) && google::protobuf::TextFormat::PrintToString(data, text);
+}
+
+}  // namespace
+
 bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
   if (!data_) return Fail(error, "no profiles to save");
-  if (!protected_path_.empty() && protected_path_ == path) {
-    return Fail(error, "refusing to overwrite " + path + ", which could not be read");
+  std::string reason;
+  const std::unique_ptr<platform::FolderLock> lock = LockFolderOf(path, &reason);
+  if (!lock) return Fail(error, "cannot save: " + reason);
+  PlayerProfilesData stored;
+  const Stored state = ReadStored(path, &stored, &reason);
+  if (state == Stored::kUnreadable) {
+    protected_path_ = path;
+    return Fail(error, "refusing to overwrite " + path + ", which could not be read (" + reason + ")");
   }
+  if (state == Stored::kDamaged) {
+    std::string why;
+    if (!SetAside(path, &why)) {
+      protected_path_ = path;
+      return Fail(error, reason + " and cannot be set aside (" + why + "); it will not be overwritten");
+    }
+    Log(kLogWarning, "Profiles: %s; it was set aside as %s", reason.c_str(), set_aside_path_.c_str());
+  }
+  protected_path_.clear();
+  if (state == Stored::kRead) MergeStored(stored);
   // Present even at its default, so that no file of profiles is empty
   // (Load takes an empty one for a damaged file).
   data_->set_last_uid(data_->last_uid());
   std::string binary;
-  if (!data_->SerializeToString(&binary)) return Fail(error, "cannot encode the profiles");
   std::string text;
-  if (!google::protobuf::TextFormat::PrintToString(*data_, &text)) {
-    return Fail(error, "cannot write the text form of the profiles");
-  }
-  std::string reason;
-  if (!WriteFileWithTextForm(path, binary, text, &reason).Both()) {
+  if (!EncodeProfiles(*data_, &binary, &text)) return Fail(error, "cannot encode the profiles");
+  const WrittenWithTextForm written = WriteFileWithTextForm(path, binary, text, &reason);
+  if (!written.file) {
+    // The merged changes are this manager's now: the file still holds what
+    // was read.
+    if (state == Stored::kRead) RememberStored(stored);
     return Fail(error, "cannot save: " + reason);
   }
+  // The text form is for people to read; the game never reads it.
+  if (!written.text) Log(kLogWarning, "Profiles saved, but not their text form: %s", reason.c_str());
+  RememberStored(*data_);
   return true;
+}
+
+uint32_t PlayerProfileManager::TakeUid(uint32_t highest) {
+  if (path_.empty()) return highest + 1;
+  std::string reason;
+  const std::unique_ptr<platform::FolderLock> lock = LockFolderOf(path_, &reason);
+  PlayerProfilesData stored;
+  // Without the file there is nothing another copy could have handed out
+  // that this one has not seen; a file this copy may not replace stays as
+  // it is.
+  if (ReadStored(path_, &stored, &reason) != Stored::kRead) return highest + 1;
+  for (const auto& record : stored.profiles()) highest = std::max(highest, record.player_data().uid());
+  const uint32_t uid = std::max(highest, stored.last_uid()) + 1;
+  // Only under the lock may the file be written back: another copy's save
+  // could fall between the read and the write.
+  if (!lock) {
+    Log(kLogWarning, "Profiles: uid %u could not be marked as taken in %s: %s", uid, path_.c_str(), reason.c_str());
+    return uid;
+  }
+  stored.set_last_uid(uid);
+  std::string binary;
+  std::string text;
+  if (!EncodeProfiles(stored, &binary, &text) || !WriteFileWithTextForm(path_, binary, text, &reason).file) {
+    Log(kLogWarning, "Profiles: uid %u could not be marked as taken in %s: %s", uid, path_.c_str(), reason.c_str());
+  }
+  return uid;
 }
 
 // --- Profiles ----------------------------------------------------------------------
 
 Profile* PlayerProfileManager::AddProfile(int kind) {
   PlayerProfilesData* data = EnsureData();
-  // last_uid + 1; a hand-edited file whose last_uid lags behind its records
-  // must still not hand out a uid twice.
+  // After last_uid; a hand-edited file whose last_uid lags behind its
+  // records must still not hand out a uid twice.
   uint32_t highest = data->last_uid();
   for (const auto& record : data->profiles()) highest = std::max(highest, record.player_data().uid());
-  const uint32_t uid = highest + 1;
+  const uint32_t uid = TakeUid(highest);
   data->set_last_uid(uid);
 
   PlayerProfilesData_Profile* record = data->add_profiles();
@@ -199,16 +280,6 @@ Profile* PlayerProfileManager::FindBySetupName(const std::string& name) const {
   return nullptr;
 }
 
-namespace {
-// A counter's total after a seat's play since its career start; a counter
-// that went down (never in play) adds nothing, and the total stops at the
-// counter's limit rather than wrapping.
-uint32_t AddSeatGain(uint32_t total, uint32_t now, uint32_t start) {
-  const uint64_t gain = now > start ? now - start : 0;
-  return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{total} + gain, UINT32_MAX));
-}
-}  // namespace
-
 void PlayerProfileManager::UpdateFromGame(GameModel* model) {
   if (model == nullptr) return;
   model->SettlePlayTime();
@@ -220,16 +291,7 @@ void PlayerProfileManager::UpdateFromGame(GameModel* model) {
     // Added, not copied: several seats may play one (computer) profile, and
     // each seat's totals hold only its own play on top of the career.
     PlayerData* record = profile->GetRecord()->mutable_player_data();
-    PlayerData::PersistentStats* to = record->mutable_persistent_stats();
-    const PlayerData::PersistentStats& now = player->persistent_stats();
-    const PlayerData::PersistentStats& start = seat->GetCareerStart();
-    to->set_wins(AddSeatGain(to->wins(), now.wins(), start.wins()));
-    to->set_losses(AddSeatGain(to->losses(), now.losses(), start.losses()));
-    to->set_ties(AddSeatGain(to->ties(), now.ties(), start.ties()));
-    to->set_games_played(AddSeatGain(to->games_played(), now.games_played(), start.games_played()));
-    to->set_time_played(AddSeatGain(to->time_played(), now.time_played(), start.time_played()));
-    to->set_total_salary(AddSeatGain(to->total_salary(), now.total_salary(), start.total_salary()));
-    if (now.highest_cash() > to->highest_cash()) to->set_highest_cash(now.highest_cash());
+    AddCareerGains(record->mutable_persistent_stats(), player->persistent_stats(), seat->GetCareerStart());
     record->set_achievements(record->achievements() | player->achievements());
     seat->MarkCareerStart();
   }

@@ -6,13 +6,19 @@
 // renames it into place, and a file that cannot be read as profiles is
 // set aside under another name before anything can replace it, so a damaged
 // file is never silently overwritten by an empty list.
+//
+// Copies of the program may share the file. A save therefore reads it again
+// under a lock on its folder and merges it by uid with what this copy holds
+// (see Save), and a new profile's uid comes after every uid the file holds.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class GameModel;
 class PlayerProfilesData;
+class PlayerProfilesData_Profile;
 class Profile;
 
 enum ProfileKind : int {
@@ -34,16 +40,29 @@ class PlayerProfileManager {
   // renamed aside (see GetSetAsidePath) and the reason is
   // written to error and the debug log.
   bool Load(const std::string& path, std::string* error = nullptr);
-  // Writes the binary message to path and its text form to path + ".txt",
-  // each through a temporary file renamed into place. False, leaving the
-  // previous files whole, when a write fails, and refused for a file that
-  // Load found but could not read or set aside.
+  // Reads the file again and takes in what another copy of the program
+  // changed since this manager last read or wrote it, profile by uid:
+  // their new profiles join, theirs deleted go unless changed here, theirs
+  // changed replace those unchanged here, and where both changed one this
+  // copy's change stays with the other's play added to its career. Then
+  // writes the binary message to path and its text form to path + ".txt",
+  // each through a temporary file renamed into place; a text form that
+  // cannot be written is only logged. False, leaving the previous file
+  // whole, when the file cannot be written or the lock cannot be had, and
+  // refused for a file that exists but cannot be read (a damaged one is
+  // set aside first, as Load does).
   bool Save(const std::string& path, std::string* error = nullptr);
 
-  // A new profile with the next uid: kProfileHuman gets an advisor,
-  // kProfileComputer a computer player with no traits yet (the caller sets
-  // them); any other kind neither.
+  // A new profile with the next uid, after every uid this manager and the
+  // file it loaded hold (the file then keeps that uid as its last, so that
+  // another copy of the program never hands it out again): kProfileHuman
+  // gets an advisor, kProfileComputer a computer player with no traits yet
+  // (the caller sets them); any other kind neither.
   Profile* AddProfile(int kind);
+  // The profile takes the record's content (its uid stays), with a player
+  // built anew; the old Profile object goes. The new one, or nullptr for a
+  // profile the manager does not hold.
+  Profile* ReplaceRecord(Profile* profile, const PlayerProfilesData_Profile& record);
   // Removes the profile and its record; the last record takes its place in
   // the file. Nothing for a profile the manager does not hold.
   void RemoveProfile(Profile* profile);
@@ -69,18 +88,37 @@ class PlayerProfileManager {
   int CountProfiles() const { return static_cast<int>(profiles_.size()); }
   // Where the last Load put a damaged file; empty when it set none aside.
   const std::string& GetSetAsidePath() const { return set_aside_path_; }
+  // The file that exists but could be neither read nor set aside, which no
+  // save replaces; empty when there is none.
+  const std::string& GetUnreadablePath() const { return protected_path_; }
 
  private:
+  enum class Stored { kMissing, kRead, kUnreadable, kDamaged };
+  // The file's message, names as typed, into *stored when kRead.
+  static Stored ReadStored(const std::string& path, PlayerProfilesData* stored, std::string* reason);
   PlayerProfilesData* EnsureData();
   // Renames a damaged file to the first free "<path>.corrupt[.n]" name.
   bool SetAside(const std::string& path, std::string* error);
+  // The uid after highest and after every uid the loaded file now holds,
+  // which then keeps it as its last.
+  uint32_t TakeUid(uint32_t highest);
+  // Takes in another copy's changes from the file's message (see Save).
+  void MergeStored(const PlayerProfilesData& stored);
+  // Remembers the records as the file now holds them.
+  void RememberStored(const PlayerProfilesData& stored);
 
   std::unique_ptr<PlayerProfilesData> data_;
   std::vector<std::unique_ptr<Profile>> profiles_;
   std::string set_aside_path_;
-  // A file Load found but could neither read nor move away: saving over it
-  // would lose it.
+  // A file Load or Save found but could neither read nor move away: saving
+  // over it would lose it.
   std::string protected_path_;
+  // The file Load last read (whether or not it was there), consulted for
+  // new uids; empty before any Load.
+  std::string path_;
+  // Each record's bytes by uid as the file held them when this manager last
+  // read or wrote it: what neither side changed since.
+  std::map<uint32_t, std::string> stored_;
 };
 
 // A profiles file larger than this is not one (a few hundred bytes per

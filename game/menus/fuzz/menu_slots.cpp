@@ -22,13 +22,13 @@
 #include "engine/windows/window_style.h"
 #include "game/ai/ai.h"
 #include "game/base/tests/support/fake_app_services.h"
-#include "game/menus/fuzz/fuzz_user_folder.h"
 #include "game/menus/load_menu.h"
 #include "game/menus/load_save_confirm_menu.h"
 #include "game/menus/player_profile_menu.h"
 #include "game/menus/results_menu.h"
 #include "game/menus/tests/support/hand_built_screens.h"
 #include "game/presentation/kestrane_game.h"
+#include "game/rules/fuzz/fuzz_user_folder.h"
 #include "game/rules/profile.h"
 
 namespace {

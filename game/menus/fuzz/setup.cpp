@@ -15,10 +15,10 @@
 
 #include "engine/foundation/virtual_paths.h"
 #include "game/ai/ai.h"
-#include "game/menus/fuzz/fuzz_user_folder.h"
 #include "game/menus/setup_menu.h"
 #include "game/menus/tests/support/hand_built_screens.h"
 #include "game/presentation/kestrane_game.h"
+#include "game/rules/fuzz/fuzz_user_folder.h"
 
 namespace {
 

@@ -85,6 +85,17 @@ TEST_F(ProfileMenuTest, AfterDamagedProfilesTheFirstNewProfileSaysWhereTheOldFil
   EXPECT_EQ(Label(editor, "profile_tutorial"), tutorial);
 }
 
+// A profiles file that exists but cannot be read (a link to itself, which
+// not even root opens) is said at once on a new profile, not at Accept.
+TEST_F(ProfileMenuTest, UnreadableProfilesAreSaidBeforeANewProfileIsNamed) {
+  fs::create_symlink("PROFILES", UserFile("PROFILES"));
+  KestraneGame::Instance()->LoadProfiles();
+  PlayerProfileMenu* editor = OpenEditor(AddHuman(""), PlayerProfileMenu::kNewProfile);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Label(editor, "profile_tutorial"), Text("firstprofile.unreadable", UserFile("PROFILES").c_str()) + "\n" +
+                                                   Text("firstprofile.tuto.1") + "\n" + Text("firstprofile.tuto.2"));
+}
+
 TEST_F(ProfileMenuTest, ANewProfileShowsThePromptTheTutorialAndARandomToken) {
   Profile* profile = AddHuman("");
   PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kNewProfile);
@@ -183,6 +194,42 @@ TEST_F(ProfileMenuTest, AcceptSaysWhyItDoesNotGoOn) {
   EXPECT_EQ(profile->GetPlayer()->GetName(), "Kim");
 }
 
+// Profiles kept for this run only (they could not be saved) stay when an
+// edit of one is cancelled; the edit goes.
+TEST_F(ProfileMenuTest, CancelKeepsTheProfilesThatCouldNotBeSaved) {
+  fs::create_directory(UserFile("PROFILES.tmp"));
+  WriteFile("PROFILES.tmp/held", "held");
+  PlayerProfileMenu* editor = OpenEditor(AddHuman(""), PlayerProfileMenu::kNewProfile);
+  ASSERT_NE(editor, nullptr);
+  Start("while true do WaitForMessage() end");
+  const auto press = [&](const std::string& button) {
+    Frame();
+    ASSERT_TRUE(Child<TButton>(editor, button)->Press());
+    manager_->DestroyPendingWindows();
+  };
+  for (const char* name : {"Kim", "Lee"}) {
+    if (!editor->IsShown()) {
+      editor->SetProfile(AddHuman(""), PlayerProfileMenu::kNewProfile);
+      editor->Show();
+    }
+    NameField(editor, PlayerProfileMenu::kNewProfile)->SetLabel(name);
+    press("0_accept_btn");
+    press("0_accept_btn");
+    ASSERT_FALSE(editor->IsShown()) << name;
+  }
+  Profile* kim = Profiles().FindByName("Kim");
+  ASSERT_NE(kim, nullptr);
+  const int token = kim->GetPlayer()->GetData()->favorite_mover_type();
+  editor->SetProfile(kim, PlayerProfileMenu::kExistingProfile);
+  editor->Show();
+  editor->OnToken((token + 1) % 6, false);
+  press("btn.cancel");
+  ASSERT_NE(Profiles().FindByName("Kim"), nullptr);
+  EXPECT_NE(Profiles().FindByName("Lee"), nullptr);
+  EXPECT_EQ(Profiles().FindByName("Kim")->GetPlayer()->GetData()->favorite_mover_type(), token);
+  EXPECT_FALSE(FileExists("PROFILES"));
+}
+
 TEST_F(ProfileMenuTest, AnExistingProfileShowsItsStatisticsAndAchievements) {
   Profile* profile = AddHuman("Bob");
   PlayerData* data = profile->GetPlayer()->GetData();
@@ -245,7 +292,7 @@ TEST_F(ProfileMenuTest, AStaleProfileAfterReloadIsFoundAgainByUid) {
   PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kExistingProfile);
   ASSERT_NE(editor, nullptr);
   Run("OnPlayerProfileBtnToken(2, false)");
-  // Cancel reloads: every Profile object is replaced.
+  // Cancel undoes the edit: the profile's Profile object is replaced.
   Run("OnPlayerProfileBtnCancel()");
   EXPECT_EQ(editor->GetProfile(), nullptr);
   EXPECT_NE(Profiles().FindByUid(uid)->GetPlayer()->GetData()->favorite_mover_type(), 2) << "not kept";

@@ -393,7 +393,7 @@ TEST_F(ComputerProfileMenuTest, AProfileThatCannotBeSavedIsSaidOnce) {
   EXPECT_EQ(profile->GetPlayer()->GetName(), "Kim");
 }
 
-TEST_F(ComputerProfileMenuTest, UndoReloadsTheStoredProfileAndLaterCallsFindNothing) {
+TEST_F(ComputerProfileMenuTest, UndoRestoresTheProfileAndLaterCallsFindNothing) {
   Profile* profile = AddProfile(kProfileComputer, "Cpu");
   AIOf(profile)->ToggleTraits(1);
   ASSERT_TRUE(KestraneGame::Instance()->SaveProfiles());
@@ -412,6 +412,27 @@ TEST_F(ComputerProfileMenuTest, UndoReloadsTheStoredProfileAndLaterCallsFindNoth
   Run("OnComputerProfileBtnEager() OnStrategyComboBtnChoice(1) OnComputerProfileBtnToken(2) "
       "OnComputerProfileBtnReset() OnComputerProfileBtnAccept() OnComputerProfileBtnDelete()");
   EXPECT_NE(Profiles().FindBySetupName("Cpu"), nullptr);
+}
+
+// Undo takes back the edit only: profiles kept for this run (they could
+// not be saved) stay.
+TEST_F(ComputerProfileMenuTest, UndoKeepsTheProfilesThatCouldNotBeSaved) {
+  std::filesystem::create_directory(UserFile("PROFILES.tmp"));
+  WriteFile("PROFILES.tmp/held", "held");
+  Profile* profile = AddProfile(kProfileComputer, "Cpu");
+  AddProfile(kProfileComputer, "Rex");
+  ASSERT_FALSE(KestraneGame::Instance()->SaveProfiles());
+  ComputerProfileMenu* editor = OpenEditor(profile, ComputerProfileMenu::kExistingProfile);
+  ASSERT_NE(editor, nullptr);
+  Run("OnComputerProfileBtnStingy()");
+  Start("while true do WaitForMessage() end");
+  Frame();
+  ASSERT_TRUE(Child<TButton>(editor, "cancel_btn")->Press());
+  manager_->DestroyPendingWindows();
+  Profile* kept = Profiles().FindBySetupName("Cpu");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FALSE(AIOf(kept)->HasTrait(4));
+  EXPECT_NE(Profiles().FindBySetupName("Rex"), nullptr);
 }
 
 TEST_F(ComputerProfileMenuTest, AReadOnlyProfileRefusesEditsButKeepsTokenAndReset) {

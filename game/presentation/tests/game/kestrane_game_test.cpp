@@ -1,7 +1,8 @@
 // The game object on a temporary user folder: slot names, which slots open
 // and how, the profiles merged into a loaded game and its summary, saves
 // into slots of the game's last checkpoint (and what a missing one, or a
-// failing write, leaves; two copies of the program on one folder), the
+// failing write, leaves; two copies of the program on one folder, with
+// their profiles), the
 // achievements dropped with a game, restarts, and the tuning values read
 // from the window script.
 #include "game/presentation/kestrane_game.h"
@@ -143,9 +144,9 @@ TEST_F(KestraneGameTest, WhichSlotsOpenAndHow) {
   }
 }
 
-// A loaded player whose uid has a profile takes its career, achievements,
-// name and (a computer player) character; the summary shows the profile's
-// names; a player without a profile keeps what the save holds.
+// A loaded player whose uid has a profile takes its career, achievements
+// and (a computer player) character, keeping its name as the slot holds it
+// (the summary too); a player without a profile keeps what the save holds.
 TEST_F(KestraneGameTest, LoadingMergesTheProfilesByUid) {
   SaveProfiles();
   SaveGameFile("SAVE_01");
@@ -156,7 +157,7 @@ TEST_F(KestraneGameTest, LoadingMergesTheProfilesByUid) {
   uint32_t time = 0;
   std::string stamp;
   ASSERT_TRUE(game->ReadSaveSummary(1, &names, &time, &stamp));
-  EXPECT_EQ(names, (std::vector<std::string>{"Ada", "Bot", "Seat2"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Seat0", "Seat1", "Seat2"}));
   EXPECT_EQ(time, 90000u);
   EXPECT_FALSE(stamp.empty());
 
@@ -165,11 +166,11 @@ TEST_F(KestraneGameTest, LoadingMergesTheProfilesByUid) {
   const Player* ada = model->GetPlayer(0);
   const Player* bot = model->GetPlayer(1);
   const Player* seat2 = model->GetPlayer(2);
-  EXPECT_EQ(ada->GetName(), "Ada");
+  EXPECT_EQ(ada->GetName(), "Seat0");
   EXPECT_EQ(ada->GetData()->persistent_stats().wins(), 1u);
   EXPECT_EQ(ada->GetData()->persistent_stats().games_played(), 7u);
   EXPECT_EQ(ada->GetAchievements(), 2u);
-  EXPECT_EQ(bot->GetName(), "Bot");
+  EXPECT_EQ(bot->GetName(), "Seat1");
   EXPECT_EQ(bot->GetAchievements(), 4u);
   EXPECT_EQ(bot->GetData()->ai().characterism().personality_flags(),
             static_cast<uint32_t>(AIData::PERSONALITYTRAIT_GAMBLER));
@@ -698,6 +699,42 @@ TEST_F(TwoCopiesTest, EachCopySavesAndLoadsItsOwnGame) {
   EXPECT_TRUE(fs::exists(UserFile("~SAVE.txt")));
   EXPECT_EQ(LoadedTime(game, 2), 1000u);
   EXPECT_EQ(LoadedTime(game, 3), 4000u);
+}
+
+// Two copies on one folder that each loaded the profiles (Ann, human, uid
+// 1; Default, computer, uid 2) make a computer profile each: the second
+// copy "Yan" and saves, then the first "Zed" and saves: both profiles stay,
+// each with a uid of its own.
+TEST_F(TwoCopiesTest, EachCopyKeepsTheOthersProfiles) {
+  {
+    PlayerProfileManager profiles;
+    profiles.AddProfile(kProfileHuman)->GetPlayer()->GetData()->set_name("Ann");
+    profiles.AddProfile(kProfileComputer)->GetPlayer()->GetData()->set_name("Default");
+    ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
+  }
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_EQ(game->GetProfiles().CountProfiles(), 2);
+  const auto make = [](KestraneGame* copy, const char* name) {
+    copy->GetProfiles().AddProfile(kProfileComputer)->GetPlayer()->GetData()->set_name(name);
+    return copy->SaveProfiles();
+  };
+  ChildProcess other = ChildProcess::Fork([&] {
+    KestraneGame::Release();
+    return make(KestraneGame::Instance(), "Yan") ? 0 : 1;
+  });
+  ASSERT_GT(other.Pid(), 0);
+  const int status = other.WaitFor(std::chrono::minutes(1));
+  ASSERT_NE(status, -1) << "the second copy did not end";
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the second copy could not save its profile";
+  ASSERT_TRUE(make(game, "Zed"));
+
+  PlayerProfileManager stored;
+  ASSERT_TRUE(stored.Load(UserFile("PROFILES")));
+  std::vector<std::pair<uint32_t, std::string>> profiles;
+  for (const auto& profile : stored.GetProfiles()) profiles.emplace_back(profile->GetUid(), profile->GetPlayer()->GetName());
+  std::sort(profiles.begin(), profiles.end());
+  EXPECT_EQ(profiles, (std::vector<std::pair<uint32_t, std::string>>{{1, "Ann"}, {2, "Default"}, {3, "Yan"}, {4, "Zed"}}));
 }
 
 class KestraneGameScriptTest : public WithWindowScript<WindowSystemTest> {

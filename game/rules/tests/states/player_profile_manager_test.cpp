@@ -1,20 +1,26 @@
 // Player profiles: uids, order of records, searches, the file and its text
-// dump, and what happens to a damaged profiles file.
+// dump, what happens to a damaged profiles file, and two copies of the
+// program sharing one.
 #include "engine/foundation/tests/temp_folder.h"
 #include "game/rules/player_profile_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
 #include "game/rules/tests/fake_computer_player.h"
 #include "gen_src/AIData.pb.h"
+#include "gen_src/PlayerData.pb.h"
 #include "gen_src/PlayerProfilesData.pb.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +260,117 @@ TEST_F(ProfilesTest, UpdateFromGameAddsTheSeatsPlayAndAchievements) {
     EXPECT_EQ(d.achievements(), 0xDu) << call;
   }
   EXPECT_EQ(m.CountProfiles(), 1);
+}
+
+// Only the text form for people cannot be written: the profiles are saved.
+TEST_F(ProfilesTest, ATextFormThatCannotBeWrittenStillSaves) {
+  PlayerProfileManager m;
+  m.AddProfile(kProfileHuman)->GetPlayer()->GetData()->set_name("Kim");
+  fs::create_directories(path_ + ".txt.tmp");
+  std::string error;
+  EXPECT_TRUE(m.Save(path_, &error)) << error;
+  PlayerProfileManager loaded;
+  ASSERT_TRUE(loaded.Load(path_));
+  EXPECT_NE(loaded.FindByName("Kim"), nullptr);
+  EXPECT_FALSE(fs::exists(path_ + ".txt"));
+}
+
+// Two copies of the program, each with the list it loaded from one file
+// (Ann, human, uid 1; Default, computer, uid 2): whatever the order of
+// their changes and saves, neither drops, renames or counts again what the
+// other did, and no uid is handed out twice.
+TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
+  using Stored = std::vector<std::tuple<uint32_t, std::string, uint32_t>>;  // uid, name, wins; by uid
+  const auto named = [](PlayerProfileManager& m, int kind, const char* name) {
+    m.AddProfile(kind)->GetPlayer()->GetData()->set_name(name);
+  };
+  const auto add_wins = [](PlayerProfileManager& m, const char* name, uint32_t wins) {
+    PlayerData::PersistentStats* stats = m.FindByName(name)->GetPlayer()->GetData()->mutable_persistent_stats();
+    stats->set_wins(stats->wins() + wins);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(PlayerProfileManager& a, PlayerProfileManager& b)> steps;
+    Stored stored;
+  };
+  const Case cases[] = {
+      {"each makes a profile and saves",
+       [&](auto& a, auto& b) {
+         named(a, kProfileComputer, "Zed");
+         ASSERT_TRUE(a.Save(path_));
+         named(b, kProfileComputer, "Yan");
+         EXPECT_EQ(b.FindByName("Yan")->GetUid(), 4u) << "after the uids the file holds";
+         ASSERT_TRUE(b.Save(path_));
+       },
+       {{1, "Ann", 0}, {2, "Default", 0}, {3, "Zed", 0}, {4, "Yan", 0}}},
+      {"both make a profile before either saves",
+       [&](auto& a, auto& b) {
+         named(a, kProfileComputer, "Zed");
+         named(b, kProfileHuman, "Yan");
+         ASSERT_TRUE(b.Save(path_));
+         ASSERT_TRUE(a.Save(path_));
+       },
+       {{1, "Ann", 0}, {2, "Default", 0}, {3, "Zed", 0}, {4, "Yan", 0}}},
+      {"one renames, the other saves its own change",
+       [&](auto& a, auto& b) {
+         b.FindByName("Ann")->GetPlayer()->GetData()->set_name("Anna");
+         ASSERT_TRUE(b.Save(path_));
+         add_wins(a, "Default", 1);
+         ASSERT_TRUE(a.Save(path_));
+         EXPECT_NE(a.FindByName("Anna"), nullptr) << "the other's change reaches this copy";
+       },
+       {{1, "Anna", 0}, {2, "Default", 1}}},
+      {"one deletes, the other saves",
+       [&](auto& a, auto& b) {
+         b.RemoveProfile(b.FindByName("Default"));
+         ASSERT_TRUE(b.Save(path_));
+         ASSERT_TRUE(a.Save(path_));
+         EXPECT_EQ(a.FindByName("Default"), nullptr);
+       },
+       {{1, "Ann", 0}}},
+      {"one deletes what the other played",
+       [&](auto& a, auto& b) {
+         b.RemoveProfile(b.FindByName("Default"));
+         ASSERT_TRUE(b.Save(path_));
+         add_wins(a, "Default", 1);
+         ASSERT_TRUE(a.Save(path_));
+       },
+       {{1, "Ann", 0}, {2, "Default", 1}}},
+      {"both play one profile",
+       [&](auto& a, auto& b) {
+         add_wins(b, "Default", 3);
+         ASSERT_TRUE(b.Save(path_));
+         add_wins(a, "Default", 2);
+         ASSERT_TRUE(a.Save(path_));
+         ASSERT_TRUE(a.Save(path_));
+         ASSERT_TRUE(b.Save(path_));
+       },
+       {{1, "Ann", 0}, {2, "Default", 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path_);
+    {
+      PlayerProfileManager first;
+      named(first, kProfileHuman, "Ann");
+      named(first, kProfileComputer, "Default");
+      ASSERT_TRUE(first.Save(path_));
+    }
+    PlayerProfileManager a;
+    PlayerProfileManager b;
+    ASSERT_TRUE(a.Load(path_));
+    ASSERT_TRUE(b.Load(path_));
+    c.steps(a, b);
+    PlayerProfileManager loaded;
+    ASSERT_TRUE(loaded.Load(path_));
+    Stored stored;
+    for (const auto& profile : loaded.GetProfiles()) {
+      const PlayerData& data = profile->GetRecord()->player_data();
+      stored.emplace_back(data.uid(), data.name(), data.persistent_stats().wins());
+    }
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, c.stored);
+  }
 }
 
 TEST_F(ProfilesTest, ClearThenAddStartsAFreshMessage) {

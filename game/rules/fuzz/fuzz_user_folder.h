@@ -1,7 +1,7 @@
 #pragma once
-// The user folder of a menus fuzz target, made once per process with a
+// The user folder of a fuzz target, made once per process with a
 // unique name: in memory (/dev/shm) where the system has it, else in the
-// temporary folder. The screens save slot 0 and the profiles through synced
+// temporary folder. Slot 0 and the profiles are saved through synced
 // writes, which on a busy disk cost far more than the rest of a run. Empty
 // when no folder could be made.
 #include <stdlib.h>
