@@ -57,8 +57,8 @@ class GameScreenInput : public GameScreenTest {
 // order; a press goes down the list only until one takes it.
 TEST_F(GameScreenInput, ListenersHearTheInputInOrderAndAPressStopsWhereItIsTaken) {
   GameWindow* screen = PlayingScreen({SeatKind::kRandom, SeatKind::kRandom});
-  // The dice take the first press after they are made, as a throw.
-  EXPECT_TRUE(screen->OnMouseDown(TPoint{5, 6}));
+  // Dice that wait for no throw take no press.
+  EXPECT_FALSE(screen->OnMouseDown(TPoint{5, 6}));
   calls_.clear();
   NotingListener a(&calls_, "A"), b(&calls_, "B", true), c(&calls_, "C");
   for (InputListener* listener : std::vector<InputListener*>{&a, &b, &c}) screen->AddInputListener(listener);
