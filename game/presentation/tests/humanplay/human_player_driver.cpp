@@ -169,7 +169,21 @@ bool HumanPlayerDriver::ClickTaxi() {
   return true;
 }
 
+bool HumanPlayerDriver::IsTaxiShown() const {
+  auto* panel = dynamic_cast<TWindow*>(screen_->GetPlayerPanel(seat_));
+  TWindow* button = panel != nullptr ? panel->FindChild("btn_taxi", -1) : nullptr;
+  return button != nullptr && button->IsShownUpToModal();
+}
+
 // [Questions]
+
+void HumanPlayerDriver::AskPolicy(const std::function<void()>& ask, bool ride_question) {
+  const uint64_t draws = policy_->GetDrawCount();
+  ask();
+  if (!ride_question) return;
+  ++ride_questions_;
+  if (policy_->GetDrawCount() != draws) ++ride_choices_;
+}
 
 Player* HumanPlayerDriver::SeatPlayer() const {
   GameModel* model = controller_->GetModel();
@@ -455,8 +469,10 @@ bool HumanPlayerDriver::HandleTaxi(Command* command) {
   TaxiCommand scratch(controller_);
   scratch.SetKind(taxi->GetKind());
   ChoicePoll poll = FreshPoll();
-  policy_->Answer(scratch, poll);
   const bool on_chance = taxi->GetKind() == kTaxiOnChance;
+  // The chance panel before the draw asks only about the ride; a space's
+  // notice asks about it when it shows the taxi button beside it.
+  AskPolicy([&] { policy_->Answer(scratch, poll); }, on_chance || IsTaxiShown());
   const bool pressed = scratch.GetTaken() ? ClickTaxi() : on_chance ? ClickChance() : ClickWindow(notice);
   if (!pressed) Fail("the taxi answer cannot be given");
   return true;
@@ -472,7 +488,7 @@ bool HumanPlayerDriver::HandleJail(Command* command) {
   JailCommand scratch(controller_);
   scratch.SetKind(kind);
   ChoicePoll poll = FreshPoll();
-  policy_->Answer(scratch, poll);
+  AskPolicy([&] { policy_->Answer(scratch, poll); }, IsTaxiShown());
   const bool pressed = scratch.GetTaxiTaken() ? ClickTaxi() : ClickWindow(notice);
   if (!pressed) Fail("the jail notice cannot be answered");
   return true;

@@ -61,6 +61,12 @@ class HumanPlayerDriver {
   const std::vector<std::string>& GetActions() const { return actions_; }
   // Frames in which the seat's question found no button to press yet.
   int GetWaitingFrames() const { return waiting_frames_; }
+  // The questions about a taxi ride the screen asked the seat, and those of
+  // them in which the seat had a choice (the policy drew its answer, as the
+  // simulator's seat draws it in the same game): a question without one is
+  // a question the simulator's game does not ask.
+  int GetRideQuestions() const { return ride_questions_; }
+  int GetRideChoices() const { return ride_choices_; }
 
  private:
   // [Input]
@@ -76,10 +82,13 @@ class HumanPlayerDriver {
   bool ClickButton(const Button2D* button);
   // The seat's taxi button on its player panel.
   bool ClickTaxi();
+  bool IsTaxiShown() const;
   bool ClickChance();
   void PressKey(int8_t key);
 
   // [Questions]
+  // Asks the policy through ask, counting a question about a ride.
+  void AskPolicy(const std::function<void()>& ask, bool ride_question);
   Player* SeatPlayer() const;
   bool IsSeatsQuestion(const Command* command) const;
   // True when the command was answered or needs no answer now.
@@ -154,4 +163,6 @@ class HumanPlayerDriver {
   std::string fault_;
   std::vector<std::string> actions_;
   int waiting_frames_ = 0;
+  int ride_questions_ = 0;
+  int ride_choices_ = 0;
 };

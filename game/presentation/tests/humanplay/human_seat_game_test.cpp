@@ -145,6 +145,8 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
                               << "; achievement shown " << screen->GetBoundWindow("achievement_popup")->IsShown()
                               << ", advisor shown " << screen->GetAdvisor()->IsShown() << ", game time "
                               << controller->GetModel()->GetData()->game_timer();
+  // The screen asks about a ride only where the seat has one to choose.
+  EXPECT_EQ(player.GetRideQuestions(), player.GetRideChoices()) << "rides asked about without a choice";
   // The log tells every change of owner.
   EXPECT_GT(owners.Count(), 0u);
   for (const std::string& fault : owners.Unlogged(*controller->GetModel())) ADD_FAILURE() << "not logged: " << fault;
