@@ -7,7 +7,8 @@
 // simulator's for `--policies random,ai,ai,ai --max-turns T`, replaying the
 // screen's clock (the outcomes whose odds depend on game time then fall the
 // same in the longer screen game). The game log has a line for every change
-// of a district's owner.
+// of a district's owner, and the screen asks about a taxi ride only where
+// the seat decides one, as the simulator's seat does.
 //
 // Each seed's game is played to its end, each seed a test of its own so
 // that CTest's shares run them side by side; the sanitized build cuts them
