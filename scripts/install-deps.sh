@@ -14,7 +14,7 @@ packages=(
   # compression, images, sound
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libogg-dev libvorbis-dev
   # window, display, audio
-  libsdl2-dev libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri mesa-common-dev xvfb xauth
+  libsdl2-dev libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri mesa-common-dev libxtst-dev xvfb xauth
   # network (the HTTP tests' TLS server uses OpenSSL), preference store, XML benchmark
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libexpat1-dev
   # asset tools: fonts and drawn images

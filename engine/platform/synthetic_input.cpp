@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <cstring>
 
@@ -22,6 +23,15 @@ SDL_Window* TargetWindow() {
 Uint32 FocusWindowId() {
   SDL_Window* window = TargetWindow();
   return window ? SDL_GetWindowID(window) : 0;
+}
+
+// The window OpenGL draws into with its X11 connection; false under another
+// window system.
+bool X11Window(SDL_SysWMinfo* info) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) window = TargetWindow();
+  SDL_VERSION(&info->version);
+  return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
 }
 
 // The display reads the pointer's place from the window system, so the
@@ -53,13 +63,24 @@ bool PushSyntheticMouseMove(int x, int y) {
 }
 
 bool MoveSystemPointer(int x, int y) {
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
-  if (!window) window = TargetWindow();
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11Window(&info)) return false;
   XWarpPointer(info.info.x11.display, None, info.info.x11.window, 0, 0, 0, 0, x, y);
   XSync(info.info.x11.display, False);
+  return true;
+}
+
+bool PressSystemButton(bool down) {
+  SDL_SysWMinfo info;
+  if (!X11Window(&info)) return false;
+  Display* display = info.info.x11.display;
+  int event_base = 0;
+  int error_base = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) return false;
+  XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+  XSync(display, False);
   return true;
 }
 

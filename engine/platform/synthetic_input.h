@@ -15,6 +15,11 @@ bool PushSyntheticMouseMove(int x, int y);
 // another client (a remote desktop, XTEST) does: SDL hears of it only from
 // the window system's own events. False without an X11 window.
 bool MoveSystemPointer(int x, int y);
+// Presses or releases the left button where the pointer is, through the
+// X server's test extension as the user's mouse does: SDL hears of it only
+// from the window system's own events. False without an X11 window or the
+// extension.
+bool PressSystemButton(bool down);
 // The left button.
 bool PushSyntheticMouseButton(bool down, int x, int y);
 // A UTF-8 text of at most 31 bytes, as one text-input event.

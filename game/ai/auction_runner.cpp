@@ -171,11 +171,14 @@ bool AuctionRunner::Step(uint32_t elapsed_ms) {
     if (finished_) return true;
   }
   clock_ms_ += elapsed_ms;
+  // The humans' presses were made before this frame, at the price then on
+  // show: they come before the count closes the auction and before any
+  // computer bids in this frame.
+  HumanStep();
   if (clock_ms_ - last_bid_ms_ > kCloseAfterMs) {
     Finish(false);
     return true;
   }
   ComputerStep(elapsed_ms);
-  HumanStep();
   return false;
 }

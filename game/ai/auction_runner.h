@@ -2,9 +2,10 @@
 // The bidding of one auction without a screen, as the auction window and
 // its presenter run it: the opener's bid opens, every active seat may bid
 // the next step (computer players through their AuctionDecision, one of
-// them per frame in turn; the others through a HumanSeat), and the auction
-// closes when nobody has bid for 6000 game milliseconds. The winner and the
-// price are then written into the AuctionCommand.
+// them per frame in turn; the others through a HumanSeat, asked first in
+// each frame at the price the frame began with), and the auction closes
+// when nobody has bid for 6000 game milliseconds. The winner and the price
+// are then written into the AuctionCommand.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -53,6 +54,8 @@ class AuctionRunner {
   bool Step(uint32_t elapsed_ms);
 
   const AuctionBook& book() const { return book_; }
+  // Whether the opening bid has opened the book.
+  bool bidding() const { return bidding_; }
   // Game milliseconds since the last bid (or the opening) while the bidding
   // runs; the auction closes when this exceeds kCloseAfterMs.
   uint32_t silence_ms() const { return bidding_ ? clock_ms_ - last_bid_ms_ : 0; }

@@ -24,6 +24,7 @@ RandomChoicePolicy::~RandomChoicePolicy() = default;
 
 int RandomChoicePolicy::Draw(int n) {
   if (n <= 1) return 0;
+  ++draws_;
   return static_cast<int>(generator_() % static_cast<uint32_t>(n));
 }
 

@@ -50,6 +50,10 @@ class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
                           DealOfferPair& pair) override;
   SeatAnswer AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) override;
 
+  // The draws among two or more answers so far: a question answered
+  // without one left the player no choice.
+  uint64_t GetDrawCount() const { return draws_; }
+
  private:
   // A uniform draw in 0..n-1 (0 when n is not positive).
   int Draw(int n);
@@ -69,6 +73,7 @@ class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
   };
 
   std::mt19937 generator_;
+  uint64_t draws_ = 0;
   BidIntent intents_[kMaxPlayers];
   // Runs the auctions and deals this policy answers alone, with itself as
   // the seat of every human.

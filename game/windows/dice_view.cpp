@@ -34,7 +34,9 @@ void DiceView::WaitForThrow() {
 
 bool DiceView::OnMouseDown(TPoint point) {
   (void)point;
-  if (clicked_) return false;
+  // Once the throw is made, by this press or by the action bar's button,
+  // every press goes on to what lies under it (the pop-up that follows).
+  if (phase_ != kWaitingForThrow || clicked_) return false;
   clicked_ = true;
   return true;
 }

@@ -44,7 +44,8 @@ class DiceView : public DiceViewInterface, public InputListener {
   void Update(uint32_t elapsed_ms) override;
   bool IsRollDone() override;
 
-  // InputListener: the first press after WaitForThrow is the throw.
+  // InputListener: the first press after WaitForThrow, before the roll
+  // starts, is the throw.
   bool OnMouseDown(TPoint point) override;
 
   void Draw();

@@ -13,6 +13,7 @@
 #include "game/rules/debug_log.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
+#include "game/rules/money_text.h"
 #include "game/rules/player.h"
 #include "game/view_interfaces/board_view_interface.h"
 #include "game/view_interfaces/district_card_interface.h"
@@ -341,10 +342,17 @@ bool QMAuctionCommand::OnBid(int slot, int amount) {
     frame_.ShowLowerNotice(PresenterFrame::Text("negbal.auction", ShownName(*bidder)));
     return false;
   }
-  // The runner places it at its next step, and it is shown then.
+  // The runner places it at its next step, and it is shown then. The
+  // window shows the book's next bid, updated as each bid is placed.
   wished_bids_ |= 1u << slot;
   wished_amounts_[slot] = runner_ != nullptr ? runner_->book().NextBid() : amount;
   return false;
+}
+
+void QMAuctionCommand::SayBidTooLate(const Player& bidder, int next_bid) const {
+  frame_.ShowLowerNotice(
+      PresenterFrame::Text("negbal.auctionlate", ShownName(bidder), TString(FormatMoney(next_bid).c_str())));
+  if (AuctionDialogInterface* dialog = frame_.Views().auction) dialog->UpdateNextBidText();
 }
 
 void QMAuctionCommand::OnBidAccepted() {
@@ -375,9 +383,14 @@ bool QMAuctionCommand::WantsToBid(const AuctionCommand&, Player& bidder, int nex
   const uint32_t bit = 1u << seat;
   const bool wished = (wished_bids_ & bit) != 0;
   wished_bids_ &= ~bit;
-  // A press bids what the window showed: when another bid came first the
-  // price has risen, and the player has not agreed to the new one.
-  return wished && wished_amounts_[seat] == next_bid;
+  if (!wished) return false;
+  // A press bids what the window showed: the runner asks the humans before
+  // anyone else bids in the frame, so the price has risen only when another
+  // human's press of the same moment came first, and the player has not
+  // agreed to the new one.
+  if (wished_amounts_[seat] == next_bid) return true;
+  SayBidTooLate(bidder, next_bid);
+  return false;
 }
 
 bool QMAuctionCommand::MayStartBidding(const AuctionCommand&, int opening_bid) {

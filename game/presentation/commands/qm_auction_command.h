@@ -103,6 +103,9 @@ class QMAuctionCommand : public AuctionCommand,
   void EndBidding();
   // The advisor back where it stands after a bid.
   void OnBidAccepted();
+  // A press refused because another bid came first: said with the price
+  // now, which the window shows.
+  void SayBidTooLate(const Player& bidder, int next_bid) const;
   void PlayEffect();
   bool Finish();
   // The bidder's limit: worth for a declined district, cash otherwise.

@@ -24,6 +24,11 @@ bool QMDiceRollCommand::IsFollowUpThrow() const {
   return data.double_dice_count() > 1 || (data.double_dice_count() == 1 && !data.thrown_double());
 }
 
+bool QMDiceRollCommand::WaitsForClick() const {
+  const Player* player = GetCurrentPlayer();
+  return player != nullptr && !player->IsComputer() && !IsFollowUpThrow();
+}
+
 bool QMDiceRollCommand::BeginHuman() {
   const Player* player = GetCurrentPlayer();
   GameWindow* window = frame_.GetWindow();
@@ -49,15 +54,19 @@ bool QMDiceRollCommand::UpdateHuman() {
   switch (step_) {
     case kShowButton:
       if (views.action_bar) views.action_bar->HideAllButtons();
-      if (views.dice) views.dice->WaitForThrow();
-      if (views.action_bar) views.action_bar->ShowButton(kDiceButton);
+      // Only a throw that waits for the player offers the button and the
+      // dice to click: a computer's (under its turn banner) and a throw
+      // after a double roll on their own.
+      if (WaitsForClick()) {
+        if (views.dice) views.dice->WaitForThrow();
+        if (views.action_bar) views.action_bar->ShowButton(kDiceButton);
+      }
       step_ = kWaitForClick;
       return false;
     case kWaitForClick: {
       const bool pressed = views.action_bar && (views.action_bar->TakePressedAction() & kActionDiceRoll) != 0;
       const bool clicked = views.dice && views.dice->IsClicked();
-      const bool computer = player && player->IsComputer();
-      if (!pressed && !clicked && !IsFollowUpThrow() && !computer) return false;
+      if (!pressed && !clicked && WaitsForClick()) return false;
       PlaySound(kDiceShakeSound);
       step_ = kStartRoll;
       if (GameWindow* window = frame_.GetWindow()) {

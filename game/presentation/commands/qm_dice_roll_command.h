@@ -42,6 +42,8 @@ class QMDiceRollCommand : public DiceRollCommand {
  private:
   // A throw after a double of the same turn rolls on its own.
   bool IsFollowUpThrow() const;
+  // A human's first throw of the turn waits for a click; others do not.
+  bool WaitsForClick() const;
 
   PresenterFrame frame_;
   int step_ = kShowButton;

@@ -93,6 +93,9 @@ bool QMJailCommand::BeginHuman() {
     case kJailEnter:
       PlaySound(kGoToJailSound);
       popup_ = views.go_to_jail_notice;
+      // Left up by the ride's offer with the press that declined it: that
+      // press was on this notice.
+      if (popup_ != nullptr && popup_->IsShown() && popup_->IsClicked()) return true;
       break;
     case kJailLeave:
       PlaySound(kReleasedSound);

@@ -156,6 +156,10 @@ bool QMTaxiCommand::PopupClicked() const {
 }
 
 bool QMTaxiCommand::EndHuman() {
+  // Declining the ride to jail is a press on "Go to jail!" itself: the
+  // notice stays up, pressed, for the jail entry that follows, which would
+  // otherwise show it afresh and wait for a second press.
+  if (GetKind() == kTaxiOnGoToJail && !GetTaken() && notice_ != nullptr && notice_->IsClicked()) notice_ = nullptr;
   HidePopup();
   if (PlayerView2Interface* panel = CurrentPanel(frame_, GetCurrentPlayer())) panel->HideTaxiButton();
   return true;

@@ -105,14 +105,25 @@ TEST_F(DiceViewTest, FacesOutsideOneToSixAreRefused) {
 
 TEST_F(DiceViewTest, TheFirstPressAfterWaitingIsTheThrow) {
   DiceView dice;
-  EXPECT_TRUE(dice.OnMouseDown(TPoint{1, 1})) << "the flag starts clear";
-  EXPECT_FALSE(dice.OnMouseDown(TPoint{1, 1}));
+  EXPECT_FALSE(dice.OnMouseDown(TPoint{1, 1})) << "dice not waiting for a throw take no press";
   dice.WaitForThrow();
   EXPECT_EQ(dice.GetPhase(), DiceView::kWaitingForThrow);
   EXPECT_FALSE(dice.IsClicked());
   EXPECT_TRUE(dice.OnMouseDown(TPoint{400, 300}));
   EXPECT_TRUE(dice.IsClicked());
   EXPECT_FALSE(dice.OnMouseDown(TPoint{400, 300})) << "later presses pass through";
+}
+
+// Thrown by the action bar's button, the dice were never clicked: the press
+// after the roll is the pop-up's, not a throw's.
+TEST_F(DiceViewTest, ARollStartedWithoutAClickTakesNoPress) {
+  DiceView dice;
+  dice.WaitForThrow();
+  ASSERT_TRUE(dice.Roll(2, 5));
+  EXPECT_FALSE(dice.OnMouseDown(TPoint{400, 300})) << "while rolling";
+  for (int frame = 0; frame < 200 && !dice.IsRollDone(); ++frame) dice.Update(16);
+  EXPECT_FALSE(dice.OnMouseDown(TPoint{400, 300})) << "after the roll";
+  EXPECT_FALSE(dice.IsClicked());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The dice roll on the screen: the throw's log line, hints and mover by
 // the dice, doubles and jail; a human waits for a click, a computer player
-// and a throw after a double do not.
+// and a throw after a double do not, and are offered no button.
 #include "game/presentation/commands/qm_dice_roll_command.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/rules/choice_commands.h"
@@ -67,6 +67,10 @@ TEST_F(DiceRollTest, AComputerPlayerAndAThrowAfterADoubleRollWithoutAClick) {
     StepFrame(&roll);
     EXPECT_EQ(roll.GetStep(), QMDiceRollCommand::kStartRoll) << computer;
     EXPECT_EQ(Hints(), 0);
+    // Nothing to click: no button under a computer's turn banner, and the
+    // dice wait for no press.
+    EXPECT_FALSE(Called("bar show 6")) << computer;
+    EXPECT_FALSE(Called("dice wait")) << computer;
     EXPECT_LT(RunToDone(&roll), 20);
     TearDown();
     SetUp();

@@ -43,8 +43,9 @@ TEST_F(PresenterTest, ComputerPhasesRunOnlyForComputerPlayersOfPresentersThatHav
       EXPECT_EQ(presenter->HasAIPhases(), c.computer_phases);
       log_.clear();
       StepFrame(presenter.get());
-      // Only the human phases show the action bar, the pop-up or the panels.
-      const bool shown = !Calls("bar show").empty() || !Calls("buy show").empty() || !Calls("panel").empty();
+      // Only the human phases set the action bar, show the pop-up or the
+      // panels.
+      const bool shown = !Calls("bar ").empty() || !Calls("buy show").empty() || !Calls("panel").empty();
       EXPECT_EQ(shown, seat == SeatKind::kRandom || !c.computer_phases);
     }
     TearDown();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/windows/text.h"
 #include "game/ai/auction_decision.h"
@@ -13,6 +14,7 @@
 #include "game/ai/computer_choice_policy.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/rules/district.h"
+#include "game/rules/money_text.h"
 
 namespace {
 
@@ -129,8 +131,8 @@ TEST_F(AuctionPresenterTest, ABidIsCheckedAgainstTheBiddersMeansAndTheRunnerPlac
 }
 
 // A press bids the price the window showed: when another bid comes first
-// within the same step the price has risen and the press lapses; it is
-// taken once.
+// within the same step the price has risen and the press lapses, which the
+// screen says with the price now; it is taken once.
 TEST_F(AuctionPresenterTest, APressBidsThePriceShownOrNothing) {
   OpenGame({SeatKind::kRandom, SeatKind::kRandom});
   auto auction = Auction(kAuctionBankruptcy, false, 10);
@@ -140,10 +142,54 @@ TEST_F(AuctionPresenterTest, APressBidsThePriceShownOrNothing) {
   const int limit = P(1)->GetMoney();
   EXPECT_FALSE(auction->OnBid(1, shown));
   EXPECT_FALSE(auction->WantsToBid(*auction, *P(1), shown + 10, limit)) << "outbid first: the press lapses";
+  const std::string late =
+      PresenterFrame::Text("negbal.auctionlate", TString("P1"), TString(FormatMoney(shown + 10).c_str())).CStr();
+  EXPECT_NE(LowerText().find(late), std::string::npos) << LowerText();
   EXPECT_FALSE(auction->WantsToBid(*auction, *P(1), shown, limit)) << "a lapsed press is not kept";
   EXPECT_FALSE(auction->OnBid(1, shown));
   EXPECT_TRUE(auction->WantsToBid(*auction, *P(1), shown, limit));
   EXPECT_FALSE(auction->WantsToBid(*auction, *P(1), shown, limit)) << "taken once";
+}
+
+// While computers bid, a press at the price on show is placed at the next
+// step, before any computer bids in it: no computer's bid came before the
+// press. The same auction is played twice: first to find the frames in
+// which a computer bids, then with the seat pressing just before each.
+TEST_F(AuctionPresenterTest, APressWhileComputersBidIsPlacedAtThePriceShown) {
+  // The frames in which a computer bid, the seat pressing before frame
+  // press_frame; whether that press was placed.
+  const auto play = [this](int press_frame, std::vector<int>* computer_bids) {
+    OpenGame({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer});
+    for (int seat = 0; seat < 4; ++seat) P(seat)->SetMoney(40000);
+    model_->SetCurrentPlayerId(1);
+    auto auction = Auction(kAuctionDeclinedOrChosen, true);
+    bool placed = false;
+    for (int frame = 0; !auction->IsDone() && frame < 3000; ++frame) {
+      const AuctionRunner* runner = Runner(*auction);
+      const int before = runner != nullptr ? runner->book().highest_bid() : 0;
+      const int shown = views_.auction.GetNextBid();
+      if (frame == press_frame) views_.auction.Bid(0);
+      StepFrame(auction.get());
+      runner = Runner(*auction);
+      if (runner == nullptr || auction->GetWaitState() != QMAuctionCommand::kWaitBidding) continue;
+      const AuctionBook& book = runner->book();
+      // At most one computer bids in a frame: the seat's bid stands, or a
+      // computer's above it.
+      if (frame == press_frame) placed = book.highest_slot() == 0 || book.highest_bid() > shown;
+      if (computer_bids != nullptr && book.highest_bid() != before && book.highest_slot() != 0) {
+        computer_bids->push_back(frame);
+      }
+    }
+    TearDown();
+    SetUp();
+    return placed;
+  };
+  std::vector<int> computer_bids;
+  play(-1, &computer_bids);
+  ASSERT_GT(computer_bids.size(), 3u);
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_TRUE(play(computer_bids[i], nullptr)) << "the press before frame " << computer_bids[i] << " was lost";
+  }
 }
 
 TEST_F(AuctionPresenterTest, ABidForASlotWithoutAPlayerIsRefused) {

@@ -169,7 +169,21 @@ bool HumanPlayerDriver::ClickTaxi() {
   return true;
 }
 
+bool HumanPlayerDriver::IsTaxiShown() const {
+  auto* panel = dynamic_cast<TWindow*>(screen_->GetPlayerPanel(seat_));
+  TWindow* button = panel != nullptr ? panel->FindChild("btn_taxi", -1) : nullptr;
+  return button != nullptr && button->IsShownUpToModal();
+}
+
 // [Questions]
+
+void HumanPlayerDriver::AskPolicy(const std::function<void()>& ask, bool ride_question) {
+  const uint64_t draws = policy_->GetDrawCount();
+  ask();
+  if (!ride_question) return;
+  ++ride_questions_;
+  if (policy_->GetDrawCount() != draws) ++ride_choices_;
+}
 
 Player* HumanPlayerDriver::SeatPlayer() const {
   GameModel* model = controller_->GetModel();
@@ -455,8 +469,10 @@ bool HumanPlayerDriver::HandleTaxi(Command* command) {
   TaxiCommand scratch(controller_);
   scratch.SetKind(taxi->GetKind());
   ChoicePoll poll = FreshPoll();
-  policy_->Answer(scratch, poll);
   const bool on_chance = taxi->GetKind() == kTaxiOnChance;
+  // The chance panel before the draw asks only about the ride; a space's
+  // notice asks about it when it shows the taxi button beside it.
+  AskPolicy([&] { policy_->Answer(scratch, poll); }, on_chance || IsTaxiShown());
   const bool pressed = scratch.GetTaken() ? ClickTaxi() : on_chance ? ClickChance() : ClickWindow(notice);
   if (!pressed) Fail("the taxi answer cannot be given");
   return true;
@@ -472,7 +488,7 @@ bool HumanPlayerDriver::HandleJail(Command* command) {
   JailCommand scratch(controller_);
   scratch.SetKind(kind);
   ChoicePoll poll = FreshPoll();
-  policy_->Answer(scratch, poll);
+  AskPolicy([&] { policy_->Answer(scratch, poll); }, IsTaxiShown());
   const bool pressed = scratch.GetTaxiTaken() ? ClickTaxi() : ClickWindow(notice);
   if (!pressed) Fail("the jail notice cannot be answered");
   return true;
@@ -558,9 +574,7 @@ bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   FollowAuction(*auction);
   const int state = auction->GetWaitState();
   const bool opener = auction->GetCurrentPlayer() == player;
-  asked_ahead_ = -1;
   bidding_before_ = false;
-  before_bidding_ = state < QMAuctionCommand::kWaitBidding;
   if (state == QMAuctionCommand::kWaitBidPopup && opener) {
     if (!IsShown("btn_start")) return false;
     if (opening_given_) return true;
@@ -587,22 +601,17 @@ bool HumanPlayerDriver::HandleAuction(QMAuctionCommand* auction) {
   }
   if (state != QMAuctionCommand::kWaitBidding) return true;
   const AuctionRunner* runner = RunnerOf(auction);
-  if (runner == nullptr || !player->IsActive()) return true;
-  const AuctionBook& book = runner->book();
+  if (runner == nullptr || !runner->bidding() || !player->IsActive()) return true;
+  // The runner asks the seat first in the frame's step, at the price the
+  // frame begins with, unless it leads: the policy is asked now, so that a
+  // bid it places in this frame is pressed before it.
   bidding_before_ = true;
-  highest_slot_before_ = book.highest_slot();
-  highest_bid_before_ = book.highest_bid();
-  // The seat is asked this frame at the next bid unless it leads; when the
-  // policy has seen that price it has drawn its intent already, and is
-  // asked now, so that a bid it means to place this frame is pressed in
-  // time. A price it has not seen is asked after the frame (never a bid).
+  const AuctionBook& book = runner->book();
   const int price = book.NextBid();
-  if (highest_slot_before_ != seat_ && price == price_seen_ && price <= LimitOf(auction)) {
-    asked_ahead_ = price;
-    if (policy_->WantsToBid(*auction, *player, price, LimitOf(auction))) {
-      PressKey('q');
-      Did("bid " + std::to_string(price) + " with the seat key");
-    }
+  if (book.highest_slot() != seat_ && price <= LimitOf(auction) &&
+      policy_->WantsToBid(*auction, *player, price, LimitOf(auction))) {
+    PressKey('q');
+    Did("bid " + std::to_string(price) + " with the seat key");
   }
   return true;
 }
@@ -611,26 +620,10 @@ void HumanPlayerDriver::FollowAuction(const QMAuctionCommand& auction) {
   if (auction.GetPostNumber() == auction_) return;
   auction_ = auction.GetPostNumber();
   opening_given_ = false;
-  price_seen_ = -1;
-  asked_ahead_ = -1;
   bidding_before_ = false;
-  before_bidding_ = true;
   // The runner opens the auction at its first step: the intents start
   // afresh (no draw).
   policy_->OnAuctionOpened(auction);
-}
-
-bool HumanPlayerDriver::BiddingBeganThisFrame(const QMAuctionCommand& auction) {
-  if (!before_bidding_ || auction.GetWaitState() != QMAuctionCommand::kWaitBidding) return false;
-  const AuctionRunner* runner = RunnerOf(&auction);
-  const Player* player = SeatPlayer();
-  if (runner == nullptr || player == nullptr || !player->IsActive()) return false;
-  // The seat had no key to press yet: it bid nothing, and is asked unless
-  // it leads with its opening bid.
-  highest_slot_before_ = runner->book().highest_slot() == seat_ ? seat_ : -1;
-  highest_bid_before_ = runner->book().highest_bid();
-  asked_ahead_ = -1;
-  return true;
 }
 
 void HumanPlayerDriver::AfterFrame() {
@@ -648,25 +641,20 @@ void HumanPlayerDriver::AfterFrame() {
     auction_ = kNoCommand;
     return;
   }
-  // The runner asks the seat in the step that starts the bidding too.
-  if (!bidding_before_ && !BiddingBeganThisFrame(*auction)) return;
-  before_bidding_ = false;
+  // A frame whose bidding ran before it was asked about before it.
+  const bool asked_before = bidding_before_;
   bidding_before_ = false;
+  if (asked_before) return;
   Player* player = SeatPlayer();
   const AuctionRunner* runner = RunnerOf(auction);
-  // Closed this frame (the silence ran out before anyone was asked).
-  if (runner == nullptr || player == nullptr || auction->GetWaitState() != QMAuctionCommand::kWaitBidding) return;
+  if (runner == nullptr || !runner->bidding() || player == nullptr || !player->IsActive()) return;
+  // The bidding began in this frame's step, which asked the seat at the
+  // price after the opening bid unless the seat opened it (and leads); a
+  // computer asked after the seat may have bid that price since.
+  if (auction->GetCurrentPlayer() == player) return;
   const AuctionBook& book = runner->book();
-  int asked = -1;
-  if (book.highest_slot() == seat_) {
-    // The seat bid this frame, at the price it was asked.
-    if (highest_slot_before_ != seat_ || book.highest_bid() != highest_bid_before_) asked = book.highest_bid();
-  } else if (book.NextBid() <= LimitOf(auction)) {
-    asked = book.NextBid();
-  }
-  if (asked < 0) return;
-  price_seen_ = asked;
-  if (asked == asked_ahead_) return;
+  const int asked = runner->silence_ms() == 0 ? book.highest_bid() : book.NextBid();
+  if (asked > LimitOf(auction)) return;
   if (policy_->WantsToBid(*auction, *player, asked, LimitOf(auction))) {
     Fail("the policy bids " + std::to_string(asked) + " on a price first seen this frame");
   }

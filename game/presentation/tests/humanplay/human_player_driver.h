@@ -5,8 +5,9 @@
 // scratch command of the same kind, so the live one keeps only what the
 // screen writes) and gives that answer as a player would, with mouse and
 // key events sent through the window manager at the centre of the shown
-// button or window. After the frame it tells the policy which auction bids
-// the seat was asked for, so the policy draws exactly as it does in the
+// button or window. It asks the policy about each auction bid the runner
+// asks the seat for, before the frame (or after it, in the frame the
+// bidding begins), so the policy draws exactly as it does in the
 // simulator, where the runner asks it directly.
 //
 // Faked, for windows this branch does not have or that need the board: the
@@ -60,6 +61,12 @@ class HumanPlayerDriver {
   const std::vector<std::string>& GetActions() const { return actions_; }
   // Frames in which the seat's question found no button to press yet.
   int GetWaitingFrames() const { return waiting_frames_; }
+  // The questions about a taxi ride the screen asked the seat, and those of
+  // them in which the seat had a choice (the policy drew its answer, as the
+  // simulator's seat draws it in the same game): a question without one is
+  // a question the simulator's game does not ask.
+  int GetRideQuestions() const { return ride_questions_; }
+  int GetRideChoices() const { return ride_choices_; }
 
  private:
   // [Input]
@@ -75,10 +82,13 @@ class HumanPlayerDriver {
   bool ClickButton(const Button2D* button);
   // The seat's taxi button on its player panel.
   bool ClickTaxi();
+  bool IsTaxiShown() const;
   bool ClickChance();
   void PressKey(int8_t key);
 
   // [Questions]
+  // Asks the policy through ask, counting a question about a ride.
+  void AskPolicy(const std::function<void()>& ask, bool ride_question);
   Player* SeatPlayer() const;
   bool IsSeatsQuestion(const Command* command) const;
   // True when the command was answered or needs no answer now.
@@ -111,11 +121,8 @@ class HumanPlayerDriver {
   // [Auction]
   const AuctionRunner* RunnerOf(const QMAuctionCommand* auction) const;
   int LimitOf(const QMAuctionCommand* auction) const;
-  // After a frame that opened the bidding: sets what the book held before
-  // it, as the frames while bidding do.
   // A new auction: what the seat saw of the last one is forgotten.
   void FollowAuction(const QMAuctionCommand& auction);
-  bool BiddingBeganThisFrame(const QMAuctionCommand& auction);
 
   TWindowManager* manager_;
   GameWindow* screen_;
@@ -148,18 +155,14 @@ class HumanPlayerDriver {
   // The auction being followed.
   uint64_t auction_ = kNoCommand;
   bool opening_given_ = false;
-  // What the book looked like before the frame, and whether the policy was
-  // asked ahead for the price the seat is about to be asked.
+  // Whether the bidding ran before the frame (the seat was then asked
+  // before it, as the runner asks it in the frame).
   bool bidding_before_ = false;
-  // Whether the auction had not begun its bidding before the frame.
-  bool before_bidding_ = false;
-  int highest_slot_before_ = -1;
-  int highest_bid_before_ = 0;
-  int price_seen_ = -1;
-  int asked_ahead_ = -1;
 
   std::function<bool(Command*)> left_to_other_;
   std::string fault_;
   std::vector<std::string> actions_;
   int waiting_frames_ = 0;
+  int ride_questions_ = 0;
+  int ride_choices_ = 0;
 };

@@ -7,7 +7,8 @@
 // simulator's for `--policies random,ai,ai,ai --max-turns T`, replaying the
 // screen's clock (the outcomes whose odds depend on game time then fall the
 // same in the longer screen game). The game log has a line for every change
-// of a district's owner.
+// of a district's owner, and the screen asks about a taxi ride only where
+// the seat decides one, as the simulator's seat does.
 //
 // Each seed's game is played to its end, each seed a test of its own so
 // that CTest's shares run them side by side; the sanitized build cuts them
@@ -145,6 +146,8 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
                               << "; achievement shown " << screen->GetBoundWindow("achievement_popup")->IsShown()
                               << ", advisor shown " << screen->GetAdvisor()->IsShown() << ", game time "
                               << controller->GetModel()->GetData()->game_timer();
+  // The screen asks about a ride only where the seat has one to choose.
+  EXPECT_EQ(player.GetRideQuestions(), player.GetRideChoices()) << "rides asked about without a choice";
   // The log tells every change of owner.
   EXPECT_GT(owners.Count(), 0u);
   for (const std::string& fault : owners.Unlogged(*controller->GetModel())) ADD_FAILURE() << "not logged: " << fault;

@@ -14,6 +14,7 @@
 #include "game/presentation/tests/screen/screen_fakes.h"
 #include "game/rules/player.h"
 #include "game/rules/request_manager.h"
+#include "game/view_interfaces/dice_view_interface.h"
 #include "game/windows/rent_view.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -57,8 +58,8 @@ class GameScreenInput : public GameScreenTest {
 // order; a press goes down the list only until one takes it.
 TEST_F(GameScreenInput, ListenersHearTheInputInOrderAndAPressStopsWhereItIsTaken) {
   GameWindow* screen = PlayingScreen({SeatKind::kRandom, SeatKind::kRandom});
-  // The dice take the first press after they are made, as a throw.
-  EXPECT_TRUE(screen->OnMouseDown(TPoint{5, 6}));
+  // Dice that wait for no throw take no press.
+  EXPECT_FALSE(screen->OnMouseDown(TPoint{5, 6}));
   calls_.clear();
   NotingListener a(&calls_, "A"), b(&calls_, "B", true), c(&calls_, "C");
   for (InputListener* listener : std::vector<InputListener*>{&a, &b, &c}) screen->AddInputListener(listener);
@@ -83,6 +84,24 @@ TEST_F(GameScreenInput, ListenersHearTheInputInOrderAndAPressStopsWhereItIsTaken
   EXPECT_FALSE(screen->OnMouseDown(TPoint{5, 6}));
   EXPECT_EQ(calls_, (CallLog{"A down", "C down"}));
   EXPECT_EQ(KVMouseContext::Instance()->GetCapturedEntity(), nullptr);
+}
+
+// Thrown by the action bar's button, the dice were never clicked: the
+// presses after the throw reach what lies behind them (the board's pick of
+// a district a chance card asks for), while rolling and after.
+TEST_F(GameScreenInput, PressesAfterAThrowFromTheBarPassTheDice) {
+  GameWindow* screen = PlayingScreen({SeatKind::kRandom, SeatKind::kRandom});
+  DiceViewInterface* dice = screen->GetViews().dice;
+  ASSERT_NE(dice, nullptr);
+  NotingListener board(&calls_, "board", true);
+  screen->AddInputListener(&board);
+  dice->WaitForThrow();
+  ASSERT_TRUE(dice->Roll(2, 5));
+  EXPECT_TRUE(screen->OnMouseDown(TPoint{400, 300}));
+  for (int frame = 0; frame < 300 && !dice->IsRollDone(); ++frame) dice->Update(16);
+  EXPECT_TRUE(screen->OnMouseDown(TPoint{400, 300}));
+  EXPECT_EQ(calls_, (CallLog{"board down", "board down"}));
+  EXPECT_FALSE(dice->IsClicked());
 }
 
 // A listener that removes (and deletes) a later one in mid-pass: the later

@@ -1,10 +1,12 @@
 // A frame of play and the screen's operations for the presenters: the
 // application in the background, the last second of a timed game, the
 // fades, achievements, the board and its HUD, the cancel button of a
-// choice, the confirmation of spending and the player's turn banner.
+// choice, the confirmation of spending and the player's turn banner as the
+// turn passes.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "game/base/kestrane_button.h"
+#include "game/base/shown_name.h"
 #include "game/presentation/achievement_manager.h"
+#include "game/presentation/commands/presenter_frame.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/presentation/tests/screen/screen_fakes.h"
 #include "game/rules/district.h"
@@ -355,6 +359,28 @@ TEST_F(GameScreenPlay, ThePlayersTurnBannerShowsTheNameAsWritten) {
             "<outline color=\"333f3b\" size=\"3\">ANN \\<FONT FACE=X>'S TURN</outline>");
   screen->HidePlayerTurnText();
   EXPECT_FALSE(banner->IsShown());
+}
+
+// As the turn passes, the banner names the player whose turn it is.
+TEST_F(GameScreenPlay, TheTurnBannerNamesEachPlayerAsTheTurnPasses) {
+  const TempFolder saves(SaveFolderBase());
+  GameWindow* screen =
+      PlayLongGame(SimulatorGame({SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}), saves);
+  ASSERT_NE(screen, nullptr);
+  TText* banner = screen->GetPlayerTurnText();
+  std::set<int> named;
+  for (int frame = 0; frame < 40000 && named.size() < 3; ++frame) {
+    PlayFrame();
+    // The layout's banner stands shown, empty, until a turn first fills it.
+    if (!banner->IsShown() || banner->GetLabel().IsEmpty()) continue;
+    const Player* current = Model()->GetCurrentPlayer();
+    ASSERT_NE(current, nullptr);
+    const std::string label = banner->GetLabel().CStr();
+    const std::string expected = PresenterFrame::Text("ui.ingame.playerturn", ShownUpperName(*current)).CStr();
+    ASSERT_NE(label.find(expected), std::string::npos) << "in " << current->GetName() << "'s turn: " << label;
+    named.insert(current->GetIndex());
+  }
+  EXPECT_EQ(named.size(), 3u);
 }
 
 // The shipped layout gives every in-game window each child it binds, of

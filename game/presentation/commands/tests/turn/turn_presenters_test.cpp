@@ -288,6 +288,30 @@ TEST_F(TurnPresenterTest, JailKindsThirdAttemptAndTaxiWhileVisiting) {
   EXPECT_FALSE(panels_[0].prison);
 }
 
+// Landing on "Go to jail" offers the ride on the notice, then enters jail:
+// one press on the notice declines the ride and is the entry's press too,
+// with a taxi card or without.
+TEST_F(TurnPresenterTest, OnePressOnGoToJailDeclinesTheRideAndEntersJail) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  for (bool holds_taxi : {false, true}) {
+    SCOPED_TRACE(holds_taxi);
+    panels_[0].holds_taxi = holds_taxi;
+    QMTaxiCommand offer(controller_);
+    offer.SetKind(kTaxiOnGoToJail);
+    StepFrame(&offer);
+    ASSERT_TRUE(turn_views_.go_to_jail.shown);
+    turn_views_.go_to_jail.clicked = true;
+    RunToDone(&offer, 5);
+    ASSERT_TRUE(offer.IsDone());
+    EXPECT_FALSE(offer.GetTaken());
+    QMJailCommand enter(controller_);
+    enter.SetKind(kJailEnter);
+    EXPECT_LE(RunToDone(&enter, 5), 3) << "no second press";
+    EXPECT_TRUE(enter.IsDone());
+    EXPECT_FALSE(turn_views_.go_to_jail.shown);
+  }
+}
+
 TEST_F(TurnPresenterTest, AComputersJailCommandEndsInItsFirstUpdateWithoutAPopup) {
   Open({SeatKind::kComputer, SeatKind::kComputer});
   for (int kind : {kJailVisit, kJailEnter}) {
