@@ -248,6 +248,10 @@ int FirstPressGameMain(TPlatform* platform, const TString& command_line) {
   return GameMain(platform, command_line);
 }
 
+// Every end-to-end test of this executable runs the main routine, in any
+// order: the protocol buffers stay up between them.
+[[maybe_unused]] const bool kFirstPressKeepsProtobuf = (SetGameMainShutsDownProtobuf(false), true);
+
 TEST(FirstPressEndToEnd, AfterARollOnTheActionBarTheFirstPressOnBuyBuys) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X server: DISPLAY is unset";
   TempFolder folder;
@@ -257,11 +261,7 @@ TEST(FirstPressEndToEnd, AfterARollOnTheActionBarTheFirstPressOnBuyBuys) {
   std::filesystem::create_directory_symlink(KESTRANE_BUILD_ASSETS_DIR, program_folder + "/assets");
   FirstPressRun run;
   g_first_press = &run;
-  // Another end-to-end test of this executable runs the main routine after
-  // this one: the protocol buffers stay up for it.
-  SetGameMainShutsDownProtobuf(false);
   reference_frame::RunEngine(program_folder, folder.Path() + "/data", &FirstPressGameMain);
-  SetGameMainShutsDownProtobuf(true);
   g_first_press = nullptr;
 
   EXPECT_EQ(run.failure, "");
