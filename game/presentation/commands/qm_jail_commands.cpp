@@ -91,8 +91,10 @@ bool QMJailCommand::BeginHuman() {
       }
       break;
     case kJailEnter:
+      // No notice: the taxi offer on the way here has shown "Go to jail!"
+      // (or the card that sent the player did), a second would say it
+      // again.
       PlaySound(kGoToJailSound);
-      popup_ = views.go_to_jail_notice;
       break;
     case kJailLeave:
       PlaySound(kReleasedSound);
