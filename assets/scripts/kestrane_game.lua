@@ -319,11 +319,12 @@ end
 -- card category) stand where the code's placement puts them; each face has
 -- its title and its text.
 -- The title lies on the face's band between its two seals: white on the
--- darker bands, ink on the gold one (face 2).
+-- darker bands, ink on the gold one (face 2). A drawn card ends above the
+-- lower banner's row over the advisor, where its instruction stands.
 local function CardFace(n)
   return Bitmap {
     name = "chancecard0" .. n,
-    x = 270, y = 225,
+    x = 270, y = 185,
     image = "ui/cards/face_0" .. n,
     Text {
       name = "chancecard_titletext",

@@ -122,7 +122,7 @@ void DealRunner::Counter() {
   std::swap(offering_, answering_);
   if (DealDecision* offering = DecisionOf(offering_)) LoadTable(offering->GetDeal());
   if (exchanges_ >= kMaxExchanges) {
-    Cancel();
+    Cancel(DealEvent::kExchangesSpent);
     return;
   }
   SendOffer(DealEvent::kCounter);

@@ -53,8 +53,8 @@ class DealRunner {
   // A human's counter-offer, its pair put on the table first.
   void HumanCounter(const DealOfferPair& pair);
   void Accept();
-  // The deal ends without agreement: a refusal by the answering side, or
-  // given up.
+  // The deal ends without agreement: a refusal by the answering side,
+  // given up, or cut off by the cap on exchanges.
   void Cancel(DealEvent why = DealEvent::kCancel);
   // The seat hears what happened.
   void Tell(DealEvent event, const Player* from, const Player* to);

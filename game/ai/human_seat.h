@@ -19,8 +19,9 @@ enum class SeatAnswer { kNo, kYes, kNotYet };
 
 // What happened in a deal, told to the seat so that a screen can show it:
 // the partner found, an offer or counter-offer sent (the table as sent),
-// the answering side's acceptance or refusal, or the deal given up.
-enum class DealEvent { kPartner, kOffer, kCounter, kAccept, kRefuse, kCancel };
+// the answering side's acceptance or refusal, the deal given up, or ended
+// by the cap on exchanges with a counter-offer cut off.
+enum class DealEvent { kPartner, kOffer, kCounter, kAccept, kRefuse, kCancel, kExchangesSpent };
 
 class HumanSeat {
  public:
@@ -59,7 +60,7 @@ class HumanSeat {
   // AcceptsOffer; never by default.
   virtual bool CounterOffer(const DealCommand& deal, Player& human, DealOfferPair& pair);
   // What happened in the deal: from is the side that acted (the initiator
-  // for kPartner and kCancel), to the other side (either may be null when
+  // for kPartner, kCancel and kExchangesSpent), to the other side (either may be null when
   // the deal is given up before it has both); nothing by default.
   virtual void OnDealEvent(const DealCommand& deal, DealEvent event, const Player* from,
                            const Player* to, const DealOfferPair& table);

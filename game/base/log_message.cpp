@@ -13,6 +13,7 @@
 #include "engine/render/markup.h"
 #include "game/base/colors.h"
 #include "game/rules/building.h"
+#include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // What one label argument (%2 to %5) renders, and from which of A1..A4.
-enum class Render : uint8_t { kNone, kNumber, kMoney, kName, kDistrict, kType, kKind, kTaxiWay, kUnitFamily };
+enum class Render : uint8_t { kNone, kNumber, kMoney, kName, kDistrict, kType, kKind, kTaxiWay, kUnitFamily, kCard };
 
 struct Slot {
   Render render = Render::kNone;
@@ -29,7 +30,6 @@ struct Slot {
 
 struct Pattern {
   Slot slots[4];
-  bool silent = false;
 };
 
 constexpr Slot N(int a) { return {Render::kNumber, static_cast<uint8_t>(a)}; }
@@ -63,7 +63,7 @@ const Pattern kPatterns[] = {
     {},                                                                   // 19
     {{P(0), M(1), D(2)}},                                                 // 20
     {{P(0)}},                                                             // 21
-    {{}, true},                                                           // 22: no text
+    {{P(0), {Render::kCard, 1}}},                                         // 22
 };
 
 struct Message {
@@ -141,7 +141,7 @@ const Message kMessages[kLogMessageCount] = {
     {"log.dealcounter", 12},
     {"log.dealrefuse", 12},
     {"log.dealdistrict", 19},
-    {"log.dealmoney", 22},
+    {"log.dealmoney", 15},
     {"log.dealcard", 22},
     {"log.dealclearrent", 20},
     {"log.negativebalance", 0},
@@ -149,7 +149,26 @@ const Message kMessages[kLogMessageCount] = {
     {"log.resign", 0},
     {"log.bankruptcybank", 0},
     {"log.bankruptcyplayer", 21},
+    {"log.dealexchanges", 12},
+    {"log.chanceadvancefreeparking", 0},
 };
+
+// The cards a player holds and trades, by card type, as the deal's sides
+// name them; null for a card that is never held.
+const char* HeldCardLabel(int type) {
+  switch (type) {
+    case kCardRentDodge:
+      return "over.rentdodge";
+    case kCardTaxi:
+      return "over.taxi";
+    case kCardTaxDodge:
+      return "over.taxdodge";
+    case kCardGetOutOfJail:
+      return "over.getoutofjail";
+    default:
+      return nullptr;
+  }
+}
 
 constexpr int kBonusFirst = 10;
 constexpr int kBonusLast = 13;
@@ -260,6 +279,10 @@ TString RenderSlot(int id, const Slot& slot, const LogArguments& arguments) {
       return LogText(*number == 1 ? "log.taxi.backward" : "log.taxi.forward");
     case Render::kUnitFamily:
       return LogText(*number == 0 ? "residential" : "industrial");
+    case Render::kCard: {
+      const char* label = HeldCardLabel(*number);
+      return label != nullptr ? LogText(label) : WrongKind(id, slot.argument);
+    }
     default:
       return TString();
   }
@@ -287,7 +310,6 @@ TString FormatLogMessage(int id, const Player* player, const LogArguments& argum
   if (id < 0 || id >= kLogMessageCount) return TString();
   const Message& message = kMessages[id];
   const Pattern& pattern = kPatterns[message.pattern];
-  if (pattern.silent) return TString();
   TString texts[5] = {ColoredPlayerName(player)};
   for (int i = 0; i < 4; ++i) texts[i + 1] = RenderSlot(id, pattern.slots[i], arguments);
   return LogText(message.label, texts);

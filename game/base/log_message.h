@@ -1,5 +1,5 @@
 #pragma once
-// The game log's lines: FormatLogMessage turns a message id (0 to 76) and
+// The game log's lines: FormatLogMessage turns a message id (0 to 78) and
 // its arguments into the localised line that the history dialog shows and
 // the saved game keeps, player and district names in their colours.
 //
@@ -19,16 +19,17 @@ class District;
 class Player;
 
 // One further argument of a log message: nothing, a number (an amount, a
-// die, a building type), a district or a player (null: the bank).
+// die, a building type, a card type), a district or a player (null: the
+// bank).
 using LogArgument = std::variant<std::monostate, int, const District*, const Player*>;
 using LogArguments = std::array<LogArgument, 4>;
 
-inline constexpr int kLogMessageCount = 77;
+inline constexpr int kLogMessageCount = 79;
 
 // The line of the id about the acting player (null: the bank); empty for
-// an id outside 0..76 and for the ids without text (69, 70).
+// an id outside 0..78.
 TString FormatLogMessage(int id, const Player* player, const LogArguments& arguments);
-// The string-table label of the id; null outside 0..76.
+// The string-table label of the id; null outside 0..78.
 const char* LogMessageLabel(int id);
 // The escaped name in the player's colour; the bank's text for null.
 TString ColoredPlayerName(const Player* player);

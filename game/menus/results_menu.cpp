@@ -175,9 +175,13 @@ void TResultsMenu::FillRecords(const GameModel& model) {
                  investor ? TString::Format("%s: %s", LocalText("investor").CStr(),
                                             Escaped(investor->GetName()).CStr())
                           : LocalText("investor"));
-  menus::SetText(menus::MenuChild<TText>(this, "biggest.profitable"),
-                 TString::Format("%s:", LocalText("mostprofitable").CStr()));
+  // Without any rent paid no group made a profit: the line says so, where
+  // a group's icon would stand after its colon.
   const int group = stats->GetMostProfitableGroup();
+  menus::SetText(menus::MenuChild<TText>(this, "biggest.profitable"),
+                 group >= 0 ? TString::Format("%s:", LocalText("mostprofitable").CStr())
+                            : TString::Format("%s: %s", LocalText("mostprofitable").CStr(),
+                                              LocalText("mostprofitable.none").CStr()));
   menus::SetPicture(menus::MenuChild<TImage>(this, "biggest.profitable.img"),
                     group >= 0 ? TString::Format("menu/ico_%s", menus::ColorGroupName(group)) : TString());
 }

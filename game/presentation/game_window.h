@@ -207,6 +207,11 @@ class GameWindow : public CustomGame,
   void ShowLowerInstruction(const TString& text, const TVec4& color);
   // The instruction the lower banner holds; empty when it holds none.
   const TString& GetLowerInstruction() const { return lower_instruction_; }
+  // A chance card has just told the player of the space it sends them to
+  // (the taxi offer's kind of that space: Go, go to jail), whose notice
+  // would say it again; the next taxi offer takes it (-1: none told).
+  void SetSpaceToldByCard(int taxi_kind) { space_told_by_card_ = taxi_kind; }
+  int TakeSpaceToldByCard() { return std::exchange(space_told_by_card_, -1); }
   // Places the shown lower banner clear of the auction's strip and the
   // advisor; each frame, as they come and go.
   void PlaceLowerText();
@@ -336,6 +341,7 @@ class GameWindow : public CustomGame,
   int32_t lower_text_top_ = 0;
   // What ShowLowerInstruction left there, until the lower text changes.
   TString lower_instruction_;
+  int space_told_by_card_ = -1;
   TText* upper_text_ = nullptr;
   std::shared_ptr<ButtonBuffer> buttons_;
   InputListeners input_listeners_;

@@ -21,18 +21,24 @@ void GameWindow::Draw() {
 
 // Over the windows: the overlay sprites, the animations, the dice and,
 // while the screen loads, the piles of money; then the entity layer's
-// captured entity over the timed actions.
+// captured entity over the timed actions. While the game log is open,
+// what plays over the windows runs on unseen: a computer's purchase would
+// sparkle over the lines the player reads (the log lies amid the table,
+// where the effects play).
 void GameWindow::PostDraw() {
   TRenderer* renderer = TRenderer::Existing();
   const bool bracket = renderer && renderer->Begin2d();
-  for (const TSpritePtr& sprite : overlay_sprites_) DrawAtIdentity(sprite);
-  spinner_.Draw();
-  board_animations_[0].Draw();
-  board_animations_[1].Draw();
-  money_.Draw();
-  board_animations_[2].Draw();
-  board_animations_[3].Draw();
-  if (dice_) dice_->Draw();
+  const TWindow* log = GetBoundWindow("historylog_dialog");
+  if (log == nullptr || !log->IsShown()) {
+    for (const TSpritePtr& sprite : overlay_sprites_) DrawAtIdentity(sprite);
+    spinner_.Draw();
+    board_animations_[0].Draw();
+    board_animations_[1].Draw();
+    money_.Draw();
+    board_animations_[2].Draw();
+    board_animations_[3].Draw();
+    if (dice_) dice_->Draw();
+  }
   DrawAtIdentity(loading_.GetRoot());
   if (bracket) renderer->End2d();
   CustomGame::PostDraw();

@@ -21,6 +21,9 @@ class DealInterfaceListener {
   virtual void OnRefuse() = 0;
 };
 
+// How a negotiation ended, as the result page says it.
+enum class DealResult { kAccepted, kRefused, kExchangesSpent };
+
 class DealInterface {
  public:
   // The mode byte: 0 negotiating, 1 finished.
@@ -57,7 +60,7 @@ class DealInterface {
   // The result flag: the last answer was an acceptance / a refusal.
   virtual void SetAccepted(bool accepted) = 0;
   virtual bool IsRefused() const = 0;
-  virtual void ShowResult(bool accepted) = 0;
+  virtual void ShowResult(DealResult result) = 0;
   virtual void UpdateArrows() {}
   virtual void LockSides(bool locked) { (void)locked; }
   // The presenter passes the turn (side kPresenterSide).

@@ -22,7 +22,7 @@ class CardWindow : public TWindow, public Tooltip, public CardFaceInterface {
   static constexpr int kFaceCount = 6;
   // The face's corner lies this far right of and below the window's.
   static constexpr int kOffsetX = 270;
-  static constexpr int kOffsetY = 225;
+  static constexpr int kOffsetY = 185;
 
   ~CardWindow() override;
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int32_t kGap = 2;
-
 // The glyph bounds of the unit and the amount; false while either is empty.
 bool Bounds(TWindow* unit, const TText* amount, TRect* sign, TRect* digits) {
   const auto* unit_text = dynamic_cast<const TText*>(unit);
@@ -20,11 +18,11 @@ bool Bounds(TWindow* unit, const TText* amount, TRect* sign, TRect* digits) {
 void PlaceUnitBeforeAmount(TWindow* unit, const TText* amount) {
   TRect sign, digits;
   if (!Bounds(unit, amount, &sign, &digits)) return;
-  unit->SetPosition(amount->GetRect().left + digits.left - kGap - sign.right, unit->GetRect().top);
+  unit->SetPosition(amount->GetRect().left + digits.left - kUnitGap - sign.right, unit->GetRect().top);
 }
 
-void PlaceUnitAfterAmount(TWindow* unit, const TText* amount) {
+void PlaceUnitAfterAmount(TWindow* unit, const TText* amount, int32_t gap) {
   TRect sign, digits;
   if (!Bounds(unit, amount, &sign, &digits)) return;
-  unit->SetPosition(amount->GetRect().left + digits.right + kGap - sign.left, unit->GetRect().top);
+  unit->SetPosition(amount->GetRect().left + digits.right + gap - sign.left, unit->GetRect().top);
 }

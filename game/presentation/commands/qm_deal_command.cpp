@@ -9,6 +9,7 @@
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
+#include "game/rules/card.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/player_stats.h"
@@ -240,14 +241,30 @@ void QMDealCommand::ShowOffer(Player* from, Player* to, const DealOfferPair& tab
   wait_state_ = kWaitAnswer;
 }
 
-void QMDealCommand::ShowResult(bool accepted) {
+void QMDealCommand::ShowResult(DealResult result) {
   if (Advisor* advisor = frame_.GetAdvisor()) advisor->ClearMessages();
   if (DealInterface* deal = frame_.Views().deal) {
-    deal->ShowResult(accepted);
+    deal->ShowResult(result);
     deal->UpdateArrows();
     deal->Open(true);
   }
   wait_state_ = kWaitResult;
+}
+
+void QMDealCommand::WriteTradeLines(const DealOfferPair& table) const {
+  for (const DealOffer* side : {&table.First(), &table.Second()}) {
+    const DealOffer& other_side = side == &table.First() ? table.Second() : table.First();
+    const Player* giver = side->GetPlayer() != nullptr ? frame_.FindPlayer(side->GetPlayer()->GetIndex()) : nullptr;
+    const Player* taker =
+        other_side.GetPlayer() != nullptr ? frame_.FindPlayer(other_side.GetPlayer()->GetIndex()) : nullptr;
+    if (giver == nullptr) continue;
+    // The districts in one line: who changed owner shows on the board.
+    if (!side->GetDistricts().empty()) frame_.WriteLogLine(kLogTradeDistricts, giver);
+    if (side->GetMoney() > 0) frame_.WriteLogLine(kLogTradeMoney, giver, {taker, side->GetMoney()});
+    for (const Card* card : side->GetCards()) {
+      if (card != nullptr) frame_.WriteLogLine(kLogTradeCard, giver, {taker, card->GetType()});
+    }
+  }
 }
 
 void QMDealCommand::UnlockNetworker() {
@@ -285,28 +302,27 @@ void QMDealCommand::OnDealEvent(const DealCommand&, DealEvent event, const Playe
       break;
     case DealEvent::kAccept:
       frame_.WriteLogLine(kLogAccept, acting, {other});
-      // Each side that hands over districts: the log says who changed
-      // owner without a line per district.
-      for (const DealOffer* side : {&table.First(), &table.Second()}) {
-        const Player* giver = side->GetPlayer();
-        if (giver != nullptr && !side->GetDistricts().empty()) {
-          frame_.WriteLogLine(kLogTradeDistricts, frame_.FindPlayer(giver->GetIndex()));
-        }
-      }
-      ShowResult(true);
+      WriteTradeLines(table);
+      ShowResult(DealResult::kAccepted);
       UnlockNetworker();
       break;
     case DealEvent::kRefuse:
       frame_.WriteLogLine(kLogRefuse, acting, {other});
-      ShowResult(false);
+      ShowResult(DealResult::kRefused);
+      break;
+    case DealEvent::kExchangesSpent:
+      // The last counter-offer was made, not refused: the log and the
+      // screen say that the deal ran out of exchanges.
+      frame_.WriteLogLine(kLogExchangesSpent, acting, {other});
+      ShowResult(DealResult::kExchangesSpent);
       break;
     case DealEvent::kCancel:
-      // Given up with an offer on the table (the sides kept countering, or
-      // the table could no longer be carried out): the answering side ended
-      // it, which the log and the screen show as its refusal.
+      // Given up with an offer on the table (the table could no longer be
+      // carried out, or a computer gave up answering): the answering side
+      // ended it, which the log and the screen show as its refusal.
       if (offer_on_table_) {
         frame_.WriteLogLine(kLogRefuse, side_b_, {side_a_});
-        ShowResult(false);
+        ShowResult(DealResult::kRefused);
       } else {
         EndWithoutResult();
       }

@@ -46,6 +46,9 @@ class QMDealCommand : public DealCommand,
   static constexpr int kLogCounter = 66;
   static constexpr int kLogRefuse = 67;
   static constexpr int kLogTradeDistricts = 68;
+  static constexpr int kLogTradeMoney = 69;
+  static constexpr int kLogTradeCard = 70;
+  static constexpr int kLogExchangesSpent = 77;
   static constexpr int kAdvisorSound = 41;
   static constexpr int kNetworkerAchievement = 8;
   // The button of the partner pick's cancel.
@@ -108,7 +111,9 @@ class QMDealCommand : public DealCommand,
   void ShowPartnerButtons(const Player* initiator, bool shown);
   // The runner's events.
   void ShowOffer(Player* from, Player* to, const DealOfferPair& table, bool counter);
-  void ShowResult(bool accepted);
+  void ShowResult(DealResult result);
+  // What each side of an accepted table handed over.
+  void WriteTradeLines(const DealOfferPair& table) const;
   void UnlockNetworker();
   // The deal is over without a result page.
   void EndWithoutResult();

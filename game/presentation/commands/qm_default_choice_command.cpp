@@ -84,7 +84,9 @@ void QMDefaultChoiceCommand::OfferTurnHints() {
   int a = 0;
   int b = 0;
   player->GetDice(&a, &b);
-  if (a != b) frame_.OfferHint(HintSlot::kEndTurn);
+  // The hint names the Done button: only while the bar shows it (a player
+  // in debt may not end the turn).
+  if (a != b && IsOffered(kActionDone)) frame_.OfferHint(HintSlot::kEndTurn);
   if (!player->IsComputer()) {
     const uint32_t doubles = player->GetData()->double_dice_count();
     if (doubles == 1) frame_.OfferHint(HintSlot::kDouble);

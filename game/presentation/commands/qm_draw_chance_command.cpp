@@ -15,6 +15,7 @@
 #include "game/rules/game_model.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
+#include "game/rules/taxi_command.h"
 #include "game/view_interfaces/board_view_interface.h"
 #include "game/view_interfaces/choice_view_interfaces.h"
 
@@ -27,6 +28,19 @@ constexpr int kToxicPerPiece = 1000;
 // The model's district-mask flags: owned by another player, with a bonus.
 constexpr int kOwnedByOther = 0x02;
 constexpr int kWithBonus = 0x20;
+
+// The space a card sends the player to and says so itself, by the kind of
+// that space's taxi offer; -1 for the other cards.
+int SpaceToldBy(int card_type) {
+  switch (card_type) {
+    case kCardGo:
+      return kTaxiOnGo;
+    case kCardGoToJail:
+      return kTaxiOnGoToJail;
+    default:
+      return -1;
+  }
+}
 
 TString Decimal(int value) { return TString(std::to_string(value).c_str()); }
 TString Money(int thousands) { return TString(FormatMoney(thousands).c_str()); }
@@ -63,8 +77,13 @@ bool QMDrawChanceCommand::BeginHuman() {
   }
   if (player != nullptr && !player->IsComputer()) frame_.OfferHint(HintSlot::kChance);
   if (card == nullptr) return true;
+  // A human's card: a computer's taxi offers show no notice to take it.
+  const bool human = player != nullptr && !player->IsComputer();
+  if (GameWindow* window = frame_.GetWindow()) window->SetSpaceToldByCard(human ? SpaceToldBy(card->GetType()) : -1);
   ReactWithToken(card->GetType());
-  const Feedback feedback = FeedbackFor(card->GetType());
+  // The lines speak to the player who drew the card ("you pay", "choose"):
+  // a computer's card is told by the card alone.
+  const Feedback feedback = player != nullptr && !player->IsComputer() ? FeedbackFor(card->GetType()) : Feedback{};
   if (feedback.key != nullptr) {
     const TString text = PresenterFrame::Text(feedback.key, feedback.first, feedback.second);
     if (feedback.asks) {

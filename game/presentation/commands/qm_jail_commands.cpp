@@ -4,6 +4,7 @@
 #include "game/presentation/commands/computer_poll.h"
 #include "game/presentation/game_window.h"
 #include "game/rules/player.h"
+#include "game/rules/taxi_command.h"
 #include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/view_interfaces/dialog_interfaces.h"
 #include "game/view_interfaces/player_view2_interface.h"
@@ -90,13 +91,18 @@ bool QMJailCommand::BeginHuman() {
         if (panel != nullptr && panel->ShowTaxiButton()) frame_.OfferHint(HintSlot::kTaxi);
       }
       break;
-    case kJailEnter:
+    case kJailEnter: {
       PlaySound(kGoToJailSound);
+      // The card that sent the player here has said it already.
+      GameWindow* window = frame_.GetWindow();
+      if (window != nullptr && window->TakeSpaceToldByCard() == kTaxiOnGoToJail) break;
       popup_ = views.go_to_jail_notice;
       // Left up by the ride's offer with the press that declined it: that
-      // press was on this notice.
+      // press was on this notice. A third double comes with no offer, and
+      // the notice shows here.
       if (popup_ != nullptr && popup_->IsShown() && popup_->IsClicked()) return true;
       break;
+    }
     case kJailLeave:
       PlaySound(kReleasedSound);
       break;

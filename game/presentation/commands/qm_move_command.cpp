@@ -24,8 +24,11 @@ constexpr int kLogLandGo = 32;
 constexpr int kLogAdvanceToMiddleton = 52;
 constexpr int kLogAdvanceToDiamondHills = 53;
 constexpr int kLogAdvanceToGo = 54;
+constexpr int kLogAdvanceToFreeParking = 78;
 constexpr int kLogBackThreeSpaces = 50;
 constexpr int kLogRailroad = 60;
+constexpr int kGoPosition = 0;
+constexpr int kFreeParkingPosition = 20;
 constexpr int kMiddletonPosition = 24;
 constexpr int kDiamondHillsPosition = 39;
 // Where the Go spinner and the train show: right of a district's space.
@@ -151,18 +154,34 @@ void QMMoveCommand::WriteMoveLine(int steps) const {
       if (destination != nullptr) frame_.WriteLogLine(kLogRailroad, player, {destination});
       break;
     case kMoveByCardAdvance:
-      if (destination == nullptr) {
-        frame_.WriteLogLine(kLogAdvanceToGo, player);
-      } else if (destination->GetPosition() == kMiddletonPosition) {
-        frame_.WriteLogLine(kLogAdvanceToMiddleton, player);
-      } else if (destination->GetPosition() == kDiamondHillsPosition) {
-        frame_.WriteLogLine(kLogAdvanceToDiamondHills, player);
-      }
+      // Once per card, on its first leg, naming where the card sends the
+      // token: a move past Go is two legs, the first stopping on Go.
+      if ((GetFlags() & kMoveFlagFirstLeg) != 0) WriteAdvanceLine(*player);
       break;
     case kMoveBackThreeSpaces:
       frame_.WriteLogLine(kLogBackThreeSpaces, player);
       break;
     default:
+      break;
+  }
+}
+
+void QMMoveCommand::WriteAdvanceLine(const Player& player) const {
+  switch (GetFinalPosition()) {
+    case kGoPosition:
+      frame_.WriteLogLine(kLogAdvanceToGo, &player);
+      break;
+    case kFreeParkingPosition:
+      frame_.WriteLogLine(kLogAdvanceToFreeParking, &player);
+      break;
+    case kMiddletonPosition:
+      frame_.WriteLogLine(kLogAdvanceToMiddleton, &player);
+      break;
+    case kDiamondHillsPosition:
+      frame_.WriteLogLine(kLogAdvanceToDiamondHills, &player);
+      break;
+    default:
+      Log(kLogWarning, "Card advance to %d has no log line", GetFinalPosition());
       break;
   }
 }

@@ -61,6 +61,7 @@ class QMMoveCommand : public MoveCommand {
   TVec2 ScreenOffset(const TVec2& cells) const;
 
   void WriteMoveLine(int steps) const;
+  void WriteAdvanceLine(const Player& player) const;
   void StartTaxi();
   void DropTaxi();
   void StartLiftOff();

@@ -111,6 +111,15 @@ bool QMTaxiCommand::BeginHuman() {
   const bool taxi_shown = panel != nullptr && panel->ShowTaxiButton();
   if (taxi_shown) frame_.OfferHint(HintSlot::kTaxi);
   const GameViews& views = frame_.Views();
+  // After the card that sent the player here, the space's notice would
+  // only say it again: it shows when it asks, beside the taxi button.
+  GameWindow* window = frame_.GetWindow();
+  const bool told = window != nullptr && window->TakeSpaceToldByCard() == GetKind();
+  if (told && !taxi_shown) {
+    // Nor does the jail entry that follows say it.
+    if (GetKind() == kTaxiOnGoToJail) window->SetSpaceToldByCard(kTaxiOnGoToJail);
+    return true;
+  }
   switch (GetKind()) {
     case kTaxiOnGo:
       notice_ = views.go_notice;

@@ -129,6 +129,7 @@ void DealDialog::PostInit(TWindowStyle* style) {
   dollar_text_ = BindDealChild<TText>(this, "cash_dollar");
   unit_text_ = BindDealChild<TText>(this, "cash_unit");
   thousands_text_ = BindDealChild<TText>(this, "cash_thousands_text");
+  point_text_ = BindDealChild<TText>(this, "cash_point");
   name_panel_ = BindDealChild<TImage>(this, "player_name_panel");
   avatar_ = BindDealChild<TImage>(this, "player_avatar");
   frame_ = BindDealChild<TImage>(this, "player_frame");

@@ -39,6 +39,8 @@ class DealDialog : public TWindow {
   static constexpr int32_t kMillionsCap = 999000;
   static constexpr int32_t kThousandsCap = 990;
   static constexpr int32_t kThousandStep = 10;
+  // Pixels between the decimal point and the digits on either side.
+  static constexpr int32_t kPointGap = 1;
   // The places of the two sides, on the screen and on the result page.
   static constexpr TPoint kLeftPlace{4, 303};
   static constexpr TPoint kRightPlace{512, 303};
@@ -81,6 +83,9 @@ class DealDialog : public TWindow {
   void Reset();
   // Thousands; the step buttons show only above 0.
   void SetCashLimit(int32_t limit);
+  // The cash left shows what the player holds after the deal's result:
+  // the money held now plus the change the deal makes (thousands).
+  void ShowCashAfterDeal(int32_t change);
   void RefreshAddButtons();
   void HideEditButtons();
   void Show() { TWindow::Show(); }
@@ -153,6 +158,7 @@ class DealDialog : public TWindow {
   // with the "M" just after them.
   void ShowMillions(const TString& digits);
   void ShowThousands(const TString& digits);
+  void PlaceCashTexts();
   void RefreshThousandsText();
   void RefreshRemaining();
   void RefreshEditing();
@@ -184,6 +190,7 @@ class DealDialog : public TWindow {
   TText* dollar_text_ = nullptr;
   TText* unit_text_ = nullptr;
   TText* thousands_text_ = nullptr;
+  TText* point_text_ = nullptr;
   TImage* name_panel_ = nullptr;
   TImage* avatar_ = nullptr;
   TImage* frame_ = nullptr;

@@ -63,11 +63,21 @@ void DealDialog::RefreshMillionsText() {
 
 void DealDialog::ShowMillions(const TString& digits) {
   if (millions_text_) millions_text_->SetLabel(digits);
-  PlaceUnitBeforeAmount(dollar_text_, millions_text_);
+  PlaceCashTexts();
 }
 
 void DealDialog::ShowThousands(const TString& digits) {
   if (thousands_text_) thousands_text_->SetLabel(digits);
+  PlaceCashTexts();
+}
+
+// One figure, "$0.00M": the sign against the millions, the point after
+// them and the thousands after the point, each in a box of its own (the
+// point's box stood apart from fewer thousands' digits, "$0. 00M").
+void DealDialog::PlaceCashTexts() {
+  PlaceUnitBeforeAmount(dollar_text_, millions_text_);
+  PlaceUnitAfterAmount(point_text_, millions_text_, kPointGap);
+  PlaceUnitAfterAmount(thousands_text_, point_text_, kPointGap);
   PlaceUnitAfterAmount(unit_text_, thousands_text_);
 }
 
@@ -102,6 +112,12 @@ void DealDialog::RefreshRemaining() {
   if (player_ == nullptr) return;
   const int32_t money = player_->GetMoney();
   remaining_ = std::min(money, money - offer_.GetMoney());
+  if (cash_text_) cash_text_->SetLabel(MoneyLabel(remaining_));
+}
+
+void DealDialog::ShowCashAfterDeal(int32_t change) {
+  if (player_ == nullptr) return;
+  remaining_ = player_->GetMoney() + change;
   if (cash_text_) cash_text_->SetLabel(MoneyLabel(remaining_));
 }
 

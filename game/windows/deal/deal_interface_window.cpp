@@ -137,6 +137,8 @@ void DealInterfaceWindow::SetPlayers(Player* left, Player* right) {
   acting_ = left;
   if (right_) right_->SetPlayer(right);
   other_ = right;
+  // Whose controls act follows the players.
+  for (int side = kLeft; side <= kRight; ++side) SetSideState(side, GetSideState(side));
 }
 
 void DealInterfaceWindow::SetOffers(const DealOfferPair& pair) {
@@ -246,12 +248,14 @@ void DealInterfaceWindow::SetOfferingSide(int side) {
 }
 
 void DealInterfaceWindow::OnOffer(int side) {
+  if (side != kPresenterSide && !IsPlayersSide(side)) return;
   SetOfferingSide(side);
   if (listener_ && side != kPresenterSide && !listener_->OnOffer()) return;
   PassTurn(false);
 }
 
 void DealInterfaceWindow::OnCounter(int side) {
+  if (side != kPresenterSide && !IsPlayersSide(side)) return;
   SetOfferingSide(side);
   if (listener_ && side != kPresenterSide && !listener_->OnCounter()) return;
   PassTurn(true);
@@ -317,18 +321,30 @@ void DealInterfaceWindow::HideSideButtons(int side) {
   }
 }
 
+// A computer player's side shows its looks greyed and no button that acts:
+// the computer answers through the presenter, and a press there would act
+// in its name.
 void DealInterfaceWindow::SetSideState(int side, SideState state) {
   const SideWindows& w = sides_[static_cast<size_t>(side)];
   states_[static_cast<size_t>(side)] = state;
   const bool composing = state == kComposeEmpty || state == kComposeReady;
-  SetWindowShown(w.offer, state == kComposeReady);
-  SetWindowShown(w.offer_disabled, state == kComposeEmpty);
-  SetWindowShown(w.cancel, composing);
-  SetWindowShown(w.accept, state == kAnswer);
-  SetWindowShown(w.accept_disabled, state == kAnswerChanged);
-  SetWindowShown(w.refuse, !composing);
-  SetWindowShown(w.counter, state == kAnswerChanged);
-  SetWindowShown(w.counter_disabled, state != kAnswerChanged);
+  const bool live = IsPlayersSide(side);
+  const bool offer = live && state == kComposeReady;
+  const bool accept = live && state == kAnswer;
+  const bool counter = live && state == kAnswerChanged;
+  SetWindowShown(w.offer, offer);
+  SetWindowShown(w.offer_disabled, composing && !offer);
+  SetWindowShown(w.cancel, live && composing);
+  SetWindowShown(w.accept, accept);
+  SetWindowShown(w.accept_disabled, !composing && !accept);
+  SetWindowShown(w.refuse, live && !composing);
+  SetWindowShown(w.counter, counter);
+  SetWindowShown(w.counter_disabled, !counter);
+}
+
+bool DealInterfaceWindow::IsPlayersSide(int side) const {
+  const DealDialog* panel = GetPanel(side);
+  return panel != nullptr && IsHumanPlayer(panel->GetPlayer());
 }
 
 DealInterfaceWindow::SideState DealInterfaceWindow::GetSideState(int side) const {
@@ -350,14 +366,22 @@ void DealInterfaceWindow::UpdateButtons() {
     LockForPicking();
     return;
   }
+  // The result page shows no side buttons.
+  if (OnResultPage()) return;
   const int side = SideOf(acting_);
-  const SideWindows& w = sides_[static_cast<size_t>(side)];
   const bool empty = DealIsEmpty();
-  if (w.cancel && w.cancel->IsShown()) {
+  if (IsComposing(side)) {
     SetSideState(side, empty ? kComposeEmpty : kComposeReady);
-  } else if (w.refuse && w.refuse->IsShown()) {
+  } else {
     SetSideState(side, empty ? kAnswer : kAnswerChanged);
   }
+}
+
+bool DealInterfaceWindow::OnResultPage() const { return ok_button_ != nullptr && ok_button_->IsShown(); }
+
+bool DealInterfaceWindow::IsComposing(int side) const {
+  const SideState state = GetSideState(side);
+  return state == kComposeEmpty || state == kComposeReady;
 }
 
 void DealInterfaceWindow::NotifyOfferChanged() {
@@ -382,17 +406,17 @@ void DealInterfaceWindow::LockForPicking() {
     if (panel) panel->HideEditButtons();
   }
   locked_ = true;
-  const SideWindows& w = sides_[static_cast<size_t>(SideOf(acting_))];
-  if (w.cancel && w.cancel->IsShown()) {
+  if (OnResultPage()) return;
+  const int side = SideOf(acting_);
+  const SideWindows& w = sides_[static_cast<size_t>(side)];
+  SetWindowShown(w.counter, false);
+  SetWindowShown(w.counter_disabled, true);
+  if (IsComposing(side)) {
     SetWindowShown(w.offer, false);
-    SetWindowShown(w.counter, false);
     SetWindowShown(w.offer_disabled, true);
-    SetWindowShown(w.counter_disabled, true);
-  } else if (w.refuse && w.refuse->IsShown()) {
+  } else {
     SetWindowShown(w.accept, false);
-    SetWindowShown(w.counter, false);
     SetWindowShown(w.accept_disabled, true);
-    SetWindowShown(w.counter_disabled, true);
   }
 }
 
@@ -400,17 +424,22 @@ void DealInterfaceWindow::OnAddItemButton(int side, int action, int argument) {
   if (DealDialog* panel = GetPanel(side)) panel->HandleAction(action, argument);
 }
 
-void DealInterfaceWindow::OnAccept(int) {
+// Only a human player's own side acts: the buttons of a computer's side
+// are never live (SetSideState), and a press in its name is refused.
+void DealInterfaceWindow::OnAccept(int side) {
+  if (!IsPlayersSide(side)) return;
   PlaySound(kAcceptSound);
   if (listener_) listener_->OnAccept();
 }
 
-void DealInterfaceWindow::OnRefuse(int) {
+void DealInterfaceWindow::OnRefuse(int side) {
+  if (!IsPlayersSide(side)) return;
   PlaySound(kNoDealSound);
   if (listener_) listener_->OnRefuse();
 }
 
-void DealInterfaceWindow::OnCancel(int) {
+void DealInterfaceWindow::OnCancel(int side) {
+  if (!IsPlayersSide(side)) return;
   PlaySound(kNoDealSound);
   if (listener_) listener_->OnCancel();
   Close();
@@ -473,8 +502,19 @@ bool DealInterfaceWindow::OnDistrictClicked(int district_id) {
 
 // [Result]
 
-void DealInterfaceWindow::ShowResult(bool accepted) {
-  if (result_text_) result_text_->SetLabel(LocalText(accepted ? "result.deal.accept" : "result.deal.refuse"));
+void DealInterfaceWindow::ShowResult(DealResult result) {
+  static constexpr const char* kResultKeys[] = {"result.deal.accept", "result.deal.refuse", "result.deal.exchanges"};
+  if (result_text_) result_text_->SetLabel(LocalText(kResultKeys[static_cast<int>(result)]));
+  // Each side's cash as the result leaves it: the deal's money changes
+  // hands only when accepted (the model carries it out after this page).
+  const bool accepted = result == DealResult::kAccepted;
+  for (int side = kLeft; side <= kRight; ++side) {
+    DealDialog* panel = GetPanel(side);
+    const DealDialog* other = GetPanel(1 - side);
+    if (panel == nullptr) continue;
+    const int32_t change = accepted && other != nullptr ? other->GetOffer().GetMoney() - panel->GetOffer().GetMoney() : 0;
+    panel->ShowCashAfterDeal(change);
+  }
 }
 
 void DealInterfaceWindow::ShowResultPage(bool shown) {

@@ -69,7 +69,8 @@ class DealInterfaceWindow : public GameChildWindow, public DealInterface, public
   // The result page shows the result; there is no flag to keep.
   void SetAccepted(bool) override {}
   bool IsRefused() const override { return false; }
-  void ShowResult(bool accepted) override;
+  // The result's words, and each side's cash as the result leaves it.
+  void ShowResult(DealResult result) override;
   void UpdateArrows() override { SetResultLayout(true); }
   void LockSides(bool locked) override { EnableEditing(!locked); }
   void PassOffer(int side) override { OnOffer(side); }
@@ -123,6 +124,10 @@ class DealInterfaceWindow : public GameChildWindow, public DealInterface, public
   };
 
   int SideOf(const Player* player) const;
+  // The side of a human player: its buttons act.
+  bool IsPlayersSide(int side) const;
+  bool IsComposing(int side) const;
+  bool OnResultPage() const;
   void SetSideState(int side, SideState state);
   void HideSideButtons(int side);
   void ShowTurnMarks(int side, bool shown);

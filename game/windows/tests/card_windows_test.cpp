@@ -40,8 +40,9 @@ class CardWindowsTest : public GameWidgetTest {
     TWindowStyle style(tables_.Make("{ w = 800, h = 600 }"));
     window->Init(&style);
     for (int n = 1; n <= CardWindow::kFaceCount; ++n) {
-      auto* face = Build(new TWindow(), "{ name = 'chancecard0" + std::to_string(n) +
-                                            "', x = 270, y = 225, w = 260, h = 170 }",
+      auto* face = Build(new TWindow(), "{ name = 'chancecard0" + std::to_string(n) + "', x = " +
+                                            std::to_string(CardWindow::kOffsetX) + ", y = " +
+                                            std::to_string(CardWindow::kOffsetY) + ", w = 260, h = 170 }",
                          window);
       Build(new TText(false), "{ name = 'chancecard_titletext', x = 10, y = 8, w = 240, h = 30 }", face);
       Build(new TText(false), "{ name = 'chancecard_text', x = 16, y = 48, w = 228, h = 110 }", face);
@@ -122,8 +123,8 @@ TEST_F(CardWindowsTest, CardsWithoutAFaceChangeNothing) {
 TEST_F(CardWindowsTest, ThePopUpPointLiesAtTheFacesCorner) {
   CardWindow* window = BuildCardWindow();
   window->SetPosition(520, 300);
-  EXPECT_EQ(window->GetRect().left, 250);
-  EXPECT_EQ(window->GetRect().top, 75);
+  EXPECT_EQ(window->GetFace(0)->GetScreenRect().left - root_->GetScreenRect().left, 520);
+  EXPECT_EQ(window->GetFace(0)->GetScreenRect().top - root_->GetScreenRect().top, 300);
 }
 
 TEST_F(CardWindowsTest, ThePopUpWaitsForTheMouseToRestThenFadesIn) {

@@ -129,7 +129,7 @@ TEST_F(SeatEventsTest, CounterOffersAlternateTheSidesUntilTheExchangesRunOut) {
     // Each counter-offer is the table that was sent.
     EXPECT_EQ(seat.money[i], 500 + 100 * (i - 1)) << i;
   }
-  EXPECT_EQ(seat.events.back().event, DealEvent::kCancel);
+  EXPECT_EQ(seat.events.back().event, DealEvent::kExchangesSpent);
   EXPECT_TRUE(deal.GetNoAgreement());
   EXPECT_TRUE(game_->GetTransactionCart().Empty());
 }

@@ -36,7 +36,8 @@ std::string ShowingTable() {
     rows += Row(LogMessageLabel(id), std::string(LogMessageLabel(id)) + "|%1%|%2%|%3%|%4%|%5%");
   }
   for (const char* label : {"log.thebank", "log.taxi.forward", "log.taxi.backward", "residential", "industrial",
-                            "log.planperm.bonus", "log.planperm.hazard", "STR_SUMMERGATE", "STR_DIAMOND_HILLS"}) {
+                            "log.planperm.bonus", "log.planperm.hazard", "STR_SUMMERGATE", "STR_DIAMOND_HILLS",
+                            "over.rentdodge", "over.taxi", "over.taxdodge", "over.getoutofjail"}) {
     rows += Row(label, std::string("T:") + label);
   }
   for (int type = 0; type < 18; ++type) rows += Row(Building::GetTypeName(type), std::string("T:") + Building::GetTypeName(type));
@@ -119,8 +120,15 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
       {62, {6, blue_, 1500}, {"T:special.skyscraper", kBlue, money}},
       {63, {15, blue_, 1500}, {"T:hazard.sewageplant", kBlue, money}},
       {68, {}, {}},
+      {69, {bob_, 1500}, {kBob, money}},
+      {70, {bob_, kCardRentDodge}, {kBob, "T:over.rentdodge"}},
+      {70, {bob_, kCardTaxi}, {kBob, "T:over.taxi"}},
+      {70, {bob_, kCardTaxDodge}, {kBob, "T:over.taxdodge"}},
+      {70, {bob_, kCardGetOutOfJail}, {kBob, "T:over.getoutofjail"}},
       {71, {bob_, 1500, brown_}, {kBob, money, kBrown}},
       {76, {bob_}, {kBob}},
+      {77, {bob_}, {kBob}},
+      {78, {}, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Line(c.id, ann_, c.arguments), Label(c.id, kAnn, c.expected[0], c.expected[1], c.expected[2], c.expected[3]))
@@ -128,10 +136,9 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
   }
 }
 
-TEST_F(LogMessageTest, IdsWithoutTextGiveNothing) {
-  for (int id : {69, 70, 77, 1000, -1}) EXPECT_EQ(Line(id, ann_, {1, 2, 3, 4}), "") << id;
+TEST_F(LogMessageTest, IdsOutsideTheTableGiveNothing) {
+  for (int id : {kLogMessageCount, 1000, -1}) EXPECT_EQ(Line(id, ann_, {1, 2, 3, 4}), "") << id;
   for (int id = 0; id < kLogMessageCount; ++id) {
-    if (id == 69 || id == 70) continue;
     EXPECT_EQ(Line(id, ann_).rfind(LogMessageLabel(id), 0), 0u) << id;
   }
 }
@@ -160,6 +167,8 @@ TEST_F(LogMessageTest, ArgumentsOfAnotherKindRenderEmpty) {
   EXPECT_EQ(Line(14, ann_, {static_cast<const District*>(nullptr)}), Label(14, kAnn));
   EXPECT_EQ(Line(46, ann_, {18, blue_}), Label(46, kAnn, "", kBlue));
   EXPECT_EQ(Line(46, ann_, {-1, blue_}), Label(46, kAnn, "", kBlue));
+  // A card that is never held (the congestion charge) names no card.
+  EXPECT_EQ(Line(70, ann_, {bob_, kCardCongestion}), Label(70, kAnn, kBob));
 }
 
 // The texts of names and kinds looked up once are kept only while the
@@ -212,7 +221,8 @@ TEST(LogMessageShippedStrings, EveryLineIsComplete) {
       for (const LogArguments& arguments : {LogArguments{1, district, 2, 1500}, LogArguments{bob, district, district},
                                             LogArguments{1500, bob}, LogArguments{district, bob},
                                             LogArguments{10, bob, district}, LogArguments{bob, 1500, district},
-                                            LogArguments{district, 1500}, LogArguments{district_id % 18, district, 300}}) {
+                                            LogArguments{district, 1500}, LogArguments{district_id % 18, district, 300},
+                                            LogArguments{bob, district_id % 4}}) {
         const std::string line = FormatLogMessage(id, ann, arguments).CStr();
         EXPECT_EQ(line.find("#####"), std::string::npos) << id << " " << line;
       }

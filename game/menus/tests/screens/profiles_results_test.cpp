@@ -364,6 +364,16 @@ TEST_F(ResultsTest, RowsRecordsAndTheMostProfitableGroup) {
   EXPECT_TRUE(ShowsPicture(results, "biggest.profitable.img", "menu/ico_azure"));
 }
 
+// A game in which nobody paid rent has no most profitable group: the line
+// says so rather than ending in a colon with nothing after it.
+TEST_F(ResultsTest, WithoutRentNoGroupIsTheMostProfitable) {
+  MenuRoot* root = OpenResults(MakeGame({SeatKind::kRandom, SeatKind::kComputer}));
+  ASSERT_NE(root, nullptr);
+  MenuWindow* results = root->GetScreen("resultsmenu");
+  EXPECT_EQ(Label(results, "biggest.profitable"), Text("mostprofitable") + ": " + Text("mostprofitable.none"));
+  EXPECT_FALSE(ShowsPicture(results, "biggest.profitable.img", "menu/ico_brown"));
+}
+
 // A name wider than its plate keeps to one line, shortened with "…":
 // wrapped, it showed only the bottoms of its first line's letters.
 TEST_F(ResultsTest, ALongNameKeepsToOneLineOnItsPlate) {

@@ -13,6 +13,7 @@
 #include "game/presentation/advisor.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/commands/tests/recording_deal_screen.h"
+#include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/transaction_cart.h"
 
@@ -136,8 +137,10 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
   EXPECT_EQ((TPoint{place.left, place.top}), Advisor::kPlaceLeft);
   // A gift: the advisor rates what the human is about to send.
   Own(0, 9);
+  model_->TransferCard(-1, 1, 0);
   screen_deal_.left.SetMoney(3000);
   screen_deal_.left.AddDistrict(model_->GetDistrictById(9));
+  screen_deal_.left.AddCard(model_->GetCardById(1));
   deal->OnOfferChanged();
   ASSERT_EQ(AdvisorMessages(), 1);
   ASSERT_TRUE(deal->OnOffer());
@@ -150,9 +153,11 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
   StepWhile(*deal, QMDealCommand::kWaitAnswer);
   ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitResult);
   EXPECT_TRUE(Logged("deal result accepted")) << "a gift is taken";
-  // The log says the deal was made and who handed over districts.
+  // The log says the deal was made and what each side handed over.
   EXPECT_TRUE(InHistory("65 p1 p0"));
   EXPECT_TRUE(InHistory("68 p0"));
+  EXPECT_TRUE(InHistory("69 p0 p1 3000")) << "the money the human gave";
+  EXPECT_TRUE(InHistory("70 p0 p1 " + std::to_string(model_->GetCardById(1)->GetType()))) << "the card it gave";
   EXPECT_FALSE(InHistory("68 p1")) << "the partner gave no district";
   EXPECT_FALSE(deal->GetNoAgreement());
   EXPECT_FALSE(model_->GetTransactionCart().Empty());
@@ -255,8 +260,8 @@ TEST_F(DealPresenterTest, AComputersOfferIsShownAndTheHumanCountersOrRefuses) {
 }
 
 // Two sides that keep countering: the runner gives the deal up at its cap,
-// and the side whose counter-offer was cut off is shown and logged as
-// refusing, rather than the deal vanishing.
+// which the screen and the log say as such: the side whose counter-offer
+// was cut off refused nothing.
 TEST_F(DealPresenterTest, ADealGivenUpAfterRepeatedCountersIsLoggedAndShown) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
   P(0)->SetMoney(40000);
@@ -279,9 +284,11 @@ TEST_F(DealPresenterTest, ADealGivenUpAfterRepeatedCountersIsLoggedAndShown) {
   StepFrame(deal.get());
   EXPECT_EQ(deal->GetWaitState(), QMDealCommand::kWaitResult);
   EXPECT_TRUE(deal->GetNoAgreement());
-  EXPECT_TRUE(Logged("deal result refused"));
+  EXPECT_TRUE(Logged("deal result exchanges spent"));
+  EXPECT_FALSE(Logged("deal result refused"));
+  EXPECT_TRUE(InHistory("77 p0 p1"));
   const std::string refusal = cut_off == P(0) ? "67 p0 p1" : "67 p1 p0";
-  EXPECT_TRUE(InHistory(refusal)) << refusal;
+  EXPECT_FALSE(InHistory(refusal)) << refusal;
   EXPECT_FALSE(deal->IsDone()) << "the result page waits for its OK";
 }
 

@@ -44,7 +44,10 @@ class RecordingDealScreen : public DealInterface, public RecordingView {
   uint8_t GetMode() const override { return mode; }
   void SetAccepted(bool a) override { accepted = a; }
   bool IsRefused() const override { return false; }
-  void ShowResult(bool a) override { Note(std::string("result ") + (a ? "accepted" : "refused")); }
+  void ShowResult(DealResult result) override {
+    static constexpr const char* kWords[] = {"accepted", "refused", "exchanges spent"};
+    Note(std::string("result ") + kWords[static_cast<int>(result)]);
+  }
   void PassOffer(int side) override { Note("pass offer " + N(side)); }
   void PassCounter(int side) override { Note("pass counter " + N(side)); }
   void PressOk() override {

@@ -1,6 +1,8 @@
 // The turn's action on the screen: what one frame's inputs answer, the
 // resignation's confirmation, the intervention dialog, a computer player's
 // decision.
+#include "game/base/local_text.h"
+#include "game/presentation/advisor.h"
 #include "game/presentation/commands/qm_default_choice_command.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/rules/request_manager.h"
@@ -92,6 +94,35 @@ TEST_F(TurnActionTest, ResignationIsConfirmed) {
     ASSERT_TRUE(choice.IsDone());
     EXPECT_EQ(choice.GetResult(), kActionBankrupt);
     EXPECT_EQ(History().back(), c.line);
+  }
+}
+
+// The end-of-turn hint tells the player to press Done: it comes only when
+// the bar shows Done, never to a player in debt, who may not end the turn.
+TEST_F(TurnActionTest, TheDoneHintComesOnlyWithTheDoneButton) {
+  const TString hint = LocalText("quickhint.endturn");
+  const struct {
+    const char* name;
+    int32_t money;
+    uint32_t offered;
+    bool hinted;
+  } cases[] = {
+      {"a turn that may end", 5000, kTurnMask, true},
+      {"in debt", -100, kActionBankrupt | kActionDeal | kActionMortgage, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Advisor* advisor = screen_->GetAdvisor();
+    P(0)->SetMoney(c.money);
+    P(0)->SetDice(1, 2);
+    QMDefaultChoiceCommand choice(controller_, c.offered);
+    StepFrame(&choice);
+    bool hinted = false;
+    for (int i = 0; i < advisor->GetMessageCount(); ++i) hinted = hinted || advisor->GetMessageText(i) == hint;
+    EXPECT_EQ(hinted, c.hinted);
+    choice.EndHuman();
+    TearDown();
+    SetUp();
   }
 }
 

@@ -10,6 +10,8 @@
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
 #include "game/presentation/tests/deal/deal_screen_fixture.h"
+#include "game/presentation/tests/humanplay/screen_input.h"
+#include "game/windows/window_parts.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ struct SeatCase {
 
 // A side composing with nothing on the table, without the turn.
 constexpr const char* kComposeEmpty = "cancel | offer counter";
+// A computer player's side: greyed looks, nothing that acts.
+constexpr const char* kComputersSide = "| offer counter";
 
 TEST_F(DealScreenStates, ButtonsAndTurnFollowSeatsAndEvents) {
   const SeatCase cases[] = {
@@ -75,8 +79,10 @@ TEST_F(DealScreenStates, ButtonsAndTurnFollowSeatsAndEvents) {
        "accept refuse | counter *", kComposeEmpty, kHuman, {"offer", "counter"}},
       {"a refused offer keeps the turn", kPartner, false, false, {"cash 0", "offer 0"}, "offer cancel | counter *",
        kComposeEmpty, kHuman, {"offer"}},
-      {"an offer to a computer", kComputer, true, false, {"cash 0", "offer 0"}, kComposeEmpty, kComposeEmpty,
+      {"an offer to a computer", kComputer, true, false, {"cash 0", "offer 0"}, kComposeEmpty, kComputersSide,
        kComputer, {"offer"}},
+      {"a computer's side stays dead as the deal changes", kComputer, true, false, {"cash 0", "offer 0", "cash 1"},
+       kComposeEmpty, kComputersSide, kComputer, {"offer"}},
       {"the presenter's side skips the listener", kPartner, true, false, {"cash 0", "offer 2"}, kComposeEmpty,
        "accept refuse | counter *", kPartner, {}},
       {"a human being rated is human", kPartner, true, true, {"cash 0", "offer 0"}, kComposeEmpty,
@@ -97,6 +103,32 @@ TEST_F(DealScreenStates, ButtonsAndTurnFollowSeatsAndEvents) {
     P(kHuman)->UseAdvisorAsAI(false);
     deal_->Close();
   }
+}
+
+// A computer's offer to the player: the computer's side shows no control
+// that acts, so a press where its Cancel stood ends nothing, and a press
+// in its name is refused; the player's side answers.
+TEST_F(DealScreenStates, OnAComputersOfferOnlyThePlayersControlsAct) {
+  Give(kComputer, {20});
+  DealOfferPair offer;
+  offer.First().SetPlayer(P(kComputer));
+  offer.First().AddDistrict(D(20));
+  offer.Second().SetPlayer(P(kHuman));
+  offer.Second().SetMoney(1000);
+  deal_->SetPlayers(P(kComputer), P(kHuman));
+  deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
+  deal_->SetOffers(offer);
+  deal_->PassOffer(DealInterface::kPresenterSide);
+  EXPECT_EQ(Look("left"), kComputersSide);
+  EXPECT_EQ(Look("right"), "accept refuse | counter *");
+  TWindow* cancel = deal_->FindChild("btn_cancel_left", -1);
+  ASSERT_NE(cancel, nullptr);
+  PressMouse(*manager_, CentreOf(*cancel));
+  Run("OnCancel(0) OnAccept(0) OnRefuse(0) OnCounter(0) OnOffer(0)");
+  EXPECT_TRUE(listener_.calls.empty());
+  EXPECT_TRUE(deal_->IsOpen());
+  Run("OnRefuse(1)");
+  EXPECT_EQ(listener_.calls, std::vector<std::string>{"refuse"});
 }
 
 // Offer and counter sound 27 and 22; "OnOffer" records the offering side,
@@ -202,7 +234,7 @@ TEST_F(DealScreenTest, OffersAreLaidOutByPlayer) {
 // OK finishes, closes and puts everything back.
 TEST_F(DealScreenTest, TheResultPageShowsAndOkFinishes) {
   Begin(kHuman, kComputer);
-  deal_->ShowResult(true);
+  deal_->ShowResult(DealResult::kAccepted);
   deal_->UpdateArrows();
   deal_->Open(true);
   EXPECT_EQ(std::string(dynamic_cast<TText*>(deal_->FindChild("result_deal_text", -1))->GetLabel().CStr()),
@@ -225,9 +257,41 @@ TEST_F(DealScreenTest, TheResultPageShowsAndOkFinishes) {
   EXPECT_EQ(left_arrow->GetRect().left, 271);
   EXPECT_EQ(left_->GetRect().left, DealDialog::kLeftPlace.x);
   EXPECT_EQ(right_->GetRect().left, DealDialog::kRightPlace.x);
-  deal_->ShowResult(false);
+  deal_->ShowResult(DealResult::kRefused);
   EXPECT_EQ(std::string(dynamic_cast<TText*>(deal_->FindChild("result_deal_text", -1))->GetLabel().CStr()),
             "Deal refused.");
+  deal_->ShowResult(DealResult::kExchangesSpent);
+  EXPECT_EQ(std::string(dynamic_cast<TText*>(deal_->FindChild("result_deal_text", -1))->GetLabel().CStr()),
+            "Too many offers.");
+}
+
+// The result page shows each side's cash as the result leaves it: after a
+// refusal what the player holds, after an acceptance what the deal's money
+// makes of it; not what the offer would have left.
+TEST_F(DealScreenTest, TheResultPageShowsTheCashTheResultLeaves) {
+  const struct {
+    DealResult result;
+    int32_t left_change;
+    int32_t right_change;
+  } cases[] = {
+      {DealResult::kRefused, 0, 0},
+      {DealResult::kExchangesSpent, 0, 0},
+      {DealResult::kAccepted, -1000 + 20, 1000 - 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    Begin(kHuman, kPartner);
+    Act(0, A::kMillionsUp);
+    Act(1, A::kThousandsUp);
+    Act(1, A::kThousandsUp);
+    ASSERT_EQ(Label(left_, "player_cashvalue_text"), MoneyLabel(P(kHuman)->GetMoney() - 1000).CStr());
+    deal_->ShowResult(c.result);
+    deal_->UpdateArrows();
+    deal_->Open(true);
+    EXPECT_EQ(Label(left_, "player_cashvalue_text"), MoneyLabel(P(kHuman)->GetMoney() + c.left_change).CStr());
+    EXPECT_EQ(Label(right_, "player_cashvalue_text"), MoneyLabel(P(kPartner)->GetMoney() + c.right_change).CStr());
+    Run("OnBtnOk()");
+  }
 }
 
 // Start joins the board's picking once, with the two players' districts

@@ -33,7 +33,7 @@ TEST_F(DealPixels, TheResultPageShowsTheGreyArrowsAtTheirPlaces) {
   const uint32_t before_left = Pixel(grey_left.x, grey_left.y);
   const uint32_t before_right = Pixel(grey_right.x, grey_right.y);
 
-  deal->ShowResult(true);
+  deal->ShowResult(DealResult::kAccepted);
   deal->UpdateArrows();
   deal->Open(false);
   DrawFrame();

@@ -10,6 +10,9 @@
 
 #include "engine/windows/tests/support/windows_outside_parents.h"
 #include "engine/windows/text.h"
+#include "engine/render/animated_sprite.h"
+#include "game/presentation/board_animation.h"
+#include "game/presentation/commands/qm_district_transaction_command.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -95,6 +98,34 @@ TEST_F(GameScreenPixels, TheNoticesOverTheBoardAreOutlinedInInk) {
     EXPECT_GE(first, 0) << notice->GetName().CStr();
     EXPECT_GT(last - first, 100) << notice->GetName().CStr();
   }
+}
+
+// An effect that plays over the windows (a district bought sparkles) is
+// not drawn over the open game log: the log's lines stay as they were.
+TEST_F(GameScreenPixels, NoEffectPlaysOverTheOpenLog) {
+  TWindow* log = screen_->GetBoundWindow("historylog_dialog");
+  ASSERT_NE(log, nullptr);
+  const TRect area = log->GetScreenRect();
+  const TVec2 middle(static_cast<float>(area.left + area.right) / 2, static_cast<float>(area.top + area.bottom) / 2);
+  const auto picture = [this, &area] {
+    std::vector<uint32_t> pixels;
+    for (int y = area.top; y < area.bottom; y += 2) {
+      for (int x = area.left; x < area.right; x += 2) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
+  DrawFrame();
+  const std::vector<uint32_t> table = picture();
+  screen_->GetBoardAnimation(1).Start(QMDistrictTransactionCommand::kBuyingEffect, middle);
+  ASSERT_EQ(screen_->GetBoardAnimation(1).GetState(), BoardAnimation::kPlaying);
+  DrawFrame();
+  ASSERT_NE(picture(), table) << "the sparkle shows over the table";
+  log->Show();
+  DrawFrame();
+  const std::vector<uint32_t> with_effect = picture();
+  screen_->GetBoardAnimation(1).GetSprite()->SetVisible(false);
+  DrawFrame();
+  EXPECT_EQ(with_effect, picture()) << "the sparkle is drawn over the log";
 }
 
 // Windows draw clipped to their parents: no part of the layout may lie

@@ -15,6 +15,7 @@
 #include "game/presentation/advisor.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/presentation/tests/support/entity_layout_items.h"
+#include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -27,6 +28,7 @@
 #include "game/view_interfaces/district_card_interface.h"
 #include "game/view_interfaces/player_view2_interface.h"
 #include "game/windows/buy_view.h"
+#include "game/windows/deal/deal_dialog.h"
 #include "game/windows/deal/deal_interface_window.h"
 #include "game/windows/rent_view.h"
 #include "game/windows/typed_bid.h"
@@ -183,9 +185,11 @@ TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {
   advisor->AddMessage("hud.deal.pick");
   advisor->Show();
   ExpectNoFaults("deal");
-  deal->ShowResult(true);
-  deal->UpdateArrows();
-  ExpectNoFaults("deal result");
+  for (const DealResult result : {DealResult::kAccepted, DealResult::kRefused, DealResult::kExchangesSpent}) {
+    deal->ShowResult(result);
+    deal->UpdateArrows();
+    ExpectNoFaults("deal result " + std::to_string(static_cast<int>(result)));
+  }
   // A rent to negotiate: its caption on one line beside the amount.
   deal->Open(false);
   deal->SetAmountToNegotiate(kLargeSum);
@@ -217,10 +221,10 @@ TEST_F(LayoutFaultsTest, TheUnitsStandAgainstTheDigits) {
     return (second->GetScreenRect().left + second->GetTextBounds().left) -
            (first->GetScreenRect().left + first->GetTextBounds().right);
   };
-  const auto expect_close = [&gap](const char* first_name, const char* second_name, int amount) {
+  const auto expect_close = [&gap](const char* first_name, const char* second_name, int amount, int most = 4) {
     const int between = gap(first_name, second_name);
     EXPECT_GE(between, 0) << first_name << " " << amount;
-    EXPECT_LE(between, 4) << first_name << " " << amount;
+    EXPECT_LE(between, most) << first_name << " " << amount;
   };
   AuctionDialogInterface* auction = Views().auction;
   const int humans[4] = {0, 0, 0, 0};
@@ -236,13 +240,27 @@ TEST_F(LayoutFaultsTest, TheUnitsStandAgainstTheDigits) {
   ASSERT_NE(deal, nullptr);
   deal->SetPlayers(Model()->GetPlayer(0), Model()->GetPlayer(1));
   deal->Open(false);
-  DrawFrame();
-  expect_close("cash_dollar", "cash_million_text", 0);
-  expect_close("cash_thousands_text", "cash_unit", 0);
+  DealDialog* side = deal->GetPanel(DealInterfaceWindow::kLeft);
+  ASSERT_NE(side, nullptr);
+  side->SetCashLimit(kLargeSum);
+  // $0.00M, $0.01M, $12.01M: the point stands against the digits on
+  // either side too, "$0. 00M" read as a gap in the figure.
+  for (const int millions : {0, 0, 12}) {
+    for (int step = 0; step < millions; ++step) side->MillionsUp();
+    DrawFrame();
+    const int amount = side->GetMillions() + side->GetThousands();
+    expect_close("cash_dollar", "cash_million_text", amount);
+    // A decimal point hugs its digits closer than a unit.
+    expect_close("cash_million_text", "cash_point", amount, DealDialog::kPointGap + 1);
+    expect_close("cash_point", "cash_thousands_text", amount, DealDialog::kPointGap + 1);
+    expect_close("cash_thousands_text", "cash_unit", amount);
+    side->ThousandsUp();
+  }
 }
 
 // The deal's picker has room for the districts' numbers only: each icon's
 // hint names its district.
+
 TEST_F(LayoutFaultsTest, TheDealsPickerNamesItsDistricts) {
   auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
   ASSERT_NE(deal, nullptr);
@@ -307,10 +325,19 @@ TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
     buy.Hide();
   }
   {
+    // As the rent opens it: the card beside the pop-up, the advisor beside
+    // it with the rent's hints.
     RentView rent(Model());
     for (int seat = 0; seat < seat_count_; ++seat) rent.AddPlayer(Model()->GetPlayer(seat));
     rent.Show(21, true, true, true);
-    ExpectNoFaults("rent");
+    Views().district_card->SetPosition(rent.GetCardPosition());
+    Views().district_card->SetDistrict(Priciest());
+    screen_->GetAdvisor()->PlaceBesidePopUp();
+    for (const char* key : {"quickhint.owneddistrict", "quickhint.reservecards", "quickhint.rentdodgecard",
+                            "quickhint.taxi"}) {
+      ShowAdvisor(key);
+      ExpectNoFaults(std::string("rent with ") + key);
+    }
     rent.Show(21, false, false, false);
     rent.Hide();
   }
@@ -366,11 +393,22 @@ TEST_P(AdvisorLayoutTest, TheAdvisorBesideTheBuildPanel) {
 TEST_P(AdvisorLayoutTest, TheCardsInstructionsInTheLowerBanner) {
   ASSERT_NE(ShowAdvisor("quickhint.chance"), nullptr);
   screen_->GetAdvisor()->PlaceAtRest();
-  for (const char* key : {"feedback.chanceauction", "feedback.chanceprison", "feedback.chancerailroad",
-                          "feedback.chancefreebuild1", "feedback.chancesewage", "feedback.chanceearthquake1",
-                          "feedback.chanceearthquake2", "feedback.chanceinheritance", "feedback.chancesteal"}) {
-    screen_->ShowLowerInstruction(LocalText(key), GameWindow::kNoticeColor);
-    ExpectNoFaults(key);
+  const struct {
+    const char* key;
+    int card_type;
+  } instructions[] = {{"feedback.chanceauction", kCardAuction},        {"feedback.chanceprison", kCardOvercrowding},
+                      {"feedback.chancerailroad", kCardRailroad},      {"feedback.chancefreebuild1", kCardFreeBuild},
+                      {"feedback.chancesewage", kCardSewage},          {"feedback.chanceearthquake1", kCardEarthquake},
+                      {"feedback.chanceearthquake2", kCardEarthquake}, {"feedback.chanceinheritance", kCardInheritance},
+                      {"feedback.chancesteal", kCardSteal}};
+  for (const auto& instruction : instructions) {
+    // The card that gives it is on show, then the choice it asks for.
+    Views().chance->SetCard(Model()->FindCardOfType(instruction.card_type, 0));
+    Views().chance->ShowCard();
+    screen_->ShowLowerInstruction(LocalText(instruction.key), GameWindow::kNoticeColor);
+    ExpectNoFaults(std::string(instruction.key) + " under its card");
+    Views().chance->Hide();
+    ExpectNoFaults(instruction.key);
   }
 }
 

@@ -143,6 +143,39 @@ TEST_F(FlowPresenterTest, ForwardWalkOverGoStepsThroughGoAndLogsPassing) {
   }
 }
 
+// A card's advance is logged once, naming where the card sends the token,
+// also when the way passes Go: its first leg stops there (landing on Go,
+// for the wage), which is no advance to Go.
+TEST_F(FlowPresenterTest, ACardsAdvanceNamesWhereItGoesOnce) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  struct Leg {
+    int to, final_position, flags;
+  };
+  struct Case {
+    const char* card;
+    int from;
+    std::vector<Leg> legs;
+    std::vector<int> lines;
+  };
+  const Case cases[] = {
+      {"Go", 7, {{0, 0, kMoveFlagFirstLeg}}, {54, 32}},
+      {"congestion charge", 7, {{20, 20, kMoveFlagFirstLeg}}, {78}},
+      {"congestion charge past Go", 36, {{0, 20, kMoveFlagFirstLeg}, {20, 20, 0}}, {78, 32}},
+      {"Middleton past Go", 36, {{0, 24, kMoveFlagFirstLeg}, {24, 24, 0}}, {52, 32}},
+      {"Diamond Hills", 22, {{39, 39, kMoveFlagFirstLeg}}, {53}},
+  };
+  for (const Case& c : cases) {
+    views_.history.lines.clear();
+    PlaceCurrent(c.from);
+    for (const Leg& leg : c.legs) {
+      QMMoveCommand command(controller_);
+      command.Init(kMoveByCardAdvance, leg.to, leg.final_position, leg.flags);
+      EXPECT_LT(RunToDone(&command), 1000) << c.card;
+    }
+    EXPECT_EQ(LineIds(), c.lines) << c.card;
+  }
+}
+
 // A board whose jail space has two cells, the visitors' and the jail's,
 // as the real board's: it keeps the last cell each token was put on.
 class JailCellBoard : public RecordingMoverBoard {

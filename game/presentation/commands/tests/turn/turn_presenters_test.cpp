@@ -84,6 +84,14 @@ class TurnPresenterTest : public PresenterTest {
     P(seat)->AddDistrict(district);
   }
   unsigned Achievements(int seat) const { return P(seat)->GetData()->achievements(); }
+  // The first card of the type is the deck's next.
+  void PutOnTopOfTheDeck(int card_type) {
+    GameModelData* data = model_->GetData();
+    const int id = model_->FindCardOfType(card_type, 0)->GetId();
+    for (int index = 0; index < data->chance_card_deck_size(); ++index) {
+      if (data->chance_card_deck(index) == id) data->set_chance_card_index(index);
+    }
+  }
   // Frames of the entity layer's clock (which the trade-unit sequence
   // follows) and of the command, until it is done.
   int RunOnTheEntityClock(Command* command) {
@@ -174,12 +182,7 @@ TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card_type);
     Open({SeatKind::kRandom, SeatKind::kRandom});
-    // The card is the deck's next.
-    GameModelData* data = model_->GetData();
-    const int id = model_->FindCardOfType(c.card_type, 0)->GetId();
-    for (int index = 0; index < data->chance_card_deck_size(); ++index) {
-      if (data->chance_card_deck(index) == id) data->set_chance_card_index(index);
-    }
+    PutOnTopOfTheDeck(c.card_type);
     {
       QMDrawChanceCommand chance(controller_);
       StepFrame(&chance);
@@ -198,6 +201,25 @@ TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
     }
     TearDown();
     SetUp();
+  }
+}
+
+// The lower line speaks to the player who drew the card: a computer's card
+// asks the watching player to choose nothing.
+TEST_F(TurnPresenterTest, AComputersCardSaysNothingToThePlayer) {
+  for (SeatKind seat : {SeatKind::kRandom, SeatKind::kComputer}) {
+    SCOPED_TRACE(seat == SeatKind::kComputer ? "computer" : "human");
+    Open({seat, SeatKind::kComputer});
+    PutOnTopOfTheDeck(kCardEarthquake);
+    QMDrawChanceCommand chance(controller_);
+    StepFrame(&chance);
+    ASSERT_EQ(chance.GetCard()->GetType(), kCardEarthquake);
+    TText* lower = screen_->GetLowerText();
+    const std::string shown = lower != nullptr && lower->IsShown() ? lower->GetLabel().CStr() : "";
+    EXPECT_EQ(shown.find("Choose") != std::string::npos, seat == SeatKind::kRandom) << shown;
+    views_.chance.clicked = true;
+    RunToDone(&chance, 200);
+    screen_->CloseGame();
   }
 }
 
@@ -276,9 +298,13 @@ TEST_F(TurnPresenterTest, JailKindsThirdAttemptAndTaxiWhileVisiting) {
   EXPECT_FALSE(turn_views_.just_visiting.shown);
   EXPECT_FALSE(panels_[0].taxi_button);
 
+  // With no offer before it (a third double), entering shows "Go to jail!"
+  // and waits for its press.
   QMJailCommand enter(controller_);
   enter.SetKind(kJailEnter);
   StepFrame(&enter);
+  EXPECT_TRUE(turn_views_.go_to_jail.shown);
+  EXPECT_FALSE(enter.IsDone());
   turn_views_.go_to_jail.clicked = true;
   RunToDone(&enter, 5);
   EXPECT_TRUE(panels_[0].prison);
@@ -401,6 +427,54 @@ TEST_F(TurnPresenterTest, TaxiWaitsOnTheNoticeOfItsKind) {
   odd.SetKind(1);
   RunToDone(&odd, 5);
   EXPECT_TRUE(odd.IsDone());
+}
+
+// The space a card sent the player to says it again only to ask about a
+// taxi: after the Go card or the go-to-jail card, its notice shows beside
+// the taxi button or not at all; reached otherwise, it shows.
+TEST_F(TurnPresenterTest, ASpacesNoticeDoesNotRepeatTheCard) {
+  struct Case {
+    const char* name;
+    int card_type;  // -1: no card before
+    int kind;
+    bool holds_taxi;
+    bool notice;
+  };
+  const Case cases[] = {
+      {"the Go card", kCardGo, kTaxiOnGo, false, false},
+      {"the Go card with a taxi to offer", kCardGo, kTaxiOnGo, true, true},
+      {"the go-to-jail card", kCardGoToJail, kTaxiOnGoToJail, false, false},
+      {"Go reached by the dice", -1, kTaxiOnGo, false, true},
+      {"the go-to-jail space", -1, kTaxiOnGoToJail, false, true},
+      {"another card, then Go", kCardGoBack, kTaxiOnGo, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open({SeatKind::kRandom, SeatKind::kRandom});
+    if (c.card_type >= 0) {
+      PutOnTopOfTheDeck(c.card_type);
+      QMDrawChanceCommand chance(controller_);
+      StepFrame(&chance);
+      views_.chance.clicked = true;
+      RunToDone(&chance, 5);
+    }
+    panels_[0].holds_taxi = c.holds_taxi;
+    QMTaxiCommand taxi(controller_);
+    taxi.SetKind(c.kind);
+    StepFrame(&taxi);
+    const bool shown = c.kind == kTaxiOnGo ? turn_views_.go.shown : turn_views_.go_to_jail.shown;
+    EXPECT_EQ(shown, c.notice);
+    EXPECT_EQ(taxi.IsDone(), !c.notice) << "nothing to click, nothing to wait for";
+    if (c.card_type == kCardGoToJail) {
+      // Nor does the jail entry that follows the card say it again.
+      QMJailCommand enter(controller_);
+      enter.SetKind(kJailEnter);
+      RunToDone(&enter, 5);
+      EXPECT_TRUE(enter.IsDone());
+      EXPECT_FALSE(turn_views_.go_to_jail.shown);
+    }
+    screen_->CloseGame();
+  }
 }
 
 // Before the draw a chance space has only the ride to offer: with a taxi card
