@@ -6,9 +6,12 @@
 #include "engine/windows/window_manager.h"
 #include "game/board/board_view.h"
 #include "game/menus/tests/support/real_board.h"
+#include "game/presentation/kestrane_game.h"
 #include "game/presentation/tests/humanplay/screen_input.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/view_interfaces/board_input_manager_interface.h"
+#include "game/rules/game_model.h"
+#include "game/rules/player.h"
 #include "game/view_interfaces/board_view_interface.h"
 
 namespace {
@@ -26,11 +29,17 @@ class HoverCardLogTest : public GameScreenTest {
     ASSERT_TRUE(EnterPlay(screen_));
     // The program's script loop, which runs the commands of pressed buttons.
     Start("while true do WaitForMessage() end");
-    // Played to the human seat's first throw, the board at rest; the board
-    // then answers the pointer as on the turn's choice: every district lit
-    // when hovered, the card following the hover.
-    for (int frame = 0; frame < 3000 && !Shown("Btn_ActionBar_DiceRoll"); ++frame) PlayFrame();
-    ASSERT_TRUE(Shown("Btn_ActionBar_DiceRoll"));
+    // Played into the computer's first turn, where nothing of the player's
+    // holds the pointer (the player's own throw makes the board a place to
+    // click for the dice); the board then answers the pointer as on the
+    // turn's choice: every district lit when hovered, the card following
+    // the hover.
+    const auto computers_turn = [this] {
+      const Player* current = KestraneGame::Instance()->GetController()->GetModel()->GetCurrentPlayer();
+      return current != nullptr && current->IsComputer();
+    };
+    for (int frame = 0; frame < 3000 && !computers_turn(); ++frame) PlayFrame();
+    ASSERT_TRUE(computers_turn());
     PlaySecond();
     BoardInputManagerInterface* picking = screen_->GetBoard()->GetInputManager();
     ASSERT_NE(picking, nullptr);
