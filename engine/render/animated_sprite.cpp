@@ -1,5 +1,6 @@
 #include "engine/render/animated_sprite.h"
 
+#include "engine/foundation/clock.h"
 #include "engine/foundation/platform.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/render/anim_playback.h"
@@ -10,6 +11,16 @@
 const void* TAnimatedSprite::ClassId() {
   static const char id = 0;
   return &id;
+}
+
+TClock* TAnimatedSprite::PlaybackClock() {
+  // Never destroyed: tasks of sprites that outlive the statics still read it.
+  static TClock* clock = [] {
+    auto* made = new TClock();
+    made->Start();
+    return made;
+  }();
+  return clock;
 }
 
 std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int32_t layer) {
@@ -99,7 +110,7 @@ void TAnimatedSprite::InitScript() {
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
   auto* script = new TScript();
-  script->SetClock(nullptr);
+  script->SetClock(PlaybackClock());
   platform->AddTask(script);
   playback.main_script = script;
   playback.main_listed = true;
@@ -128,7 +139,7 @@ void TAnimatedSprite::StartThread() {
   if (!platform || !playback.main_script) return;
   TScript* task = playback.main_script->CreateCoroutine();
   if (!task) return;
-  task->SetClock(nullptr);
+  task->SetClock(PlaybackClock());
   platform->AddTask(task);
   playback.animation_task = task;
   playback.animation_listed = true;

@@ -3,10 +3,10 @@
 // a script state of the sprite's own: the animation's script text runs in
 // it, and one coroutine of it, a timed task on the platform's task list, is
 // the animation in progress (it shows a frame, asks to be woken after a
-// delay and yields). The state holds the built-in library
-// "ganimationscript" and the sprite's eleven bound functions
-// (anim_script_bindings.h). Main thread only; needs the platform facade for
-// its task list.
+// delay and yields); every sprite's tasks run on one playback clock. The
+// state holds the built-in library "ganimationscript" and the sprite's
+// eleven bound functions (anim_script_bindings.h). Main thread only; needs
+// the platform facade for its task list.
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +14,7 @@
 #include "engine/render/sprite.h"
 
 class TAnimatedTexture;
+class TClock;
 class TScript;
 struct TAnimPlayback;
 
@@ -64,6 +65,12 @@ class TAnimatedSprite : public TSprite {
   std::shared_ptr<TAnimatedTexture> GetAnimatedTexture() const;
   // The played texture's script text; "" without one.
   TString GetScript() const;
+
+  // The clock every sprite's script tasks run on, running from its first
+  // use. The window manager stands it while the screen that plays sprites is
+  // covered: a sprite that went on playing there would change nothing on
+  // screen (nothing asks for a redraw) and then jump at the next redraw.
+  static TClock* PlaybackClock();
 
   // The sprite's script state and its animation coroutine; null when absent.
   TScript* GetMainScript() const;

@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "engine/foundation/config.h"
+#include "engine/foundation/clock.h"
 #include "engine/foundation/platform.h"
+#include "engine/render/animated_sprite.h"
 #include "engine/render/dx_display_handler.h"
 #include "engine/render/renderer.h"
 #include "engine/foundation/trace_log.h"
@@ -276,7 +278,19 @@ void TWindowManager::PushModal(TModalWindow* modal) {
   if (modal->GetWidth() == 0 && modal->GetParent()) {
     modal->SetSize(modal->GetParent()->GetWidth(), modal->GetParent()->GetHeight());
   }
+  SettlePlaybackClock();
   Invalidate();
+}
+
+void TWindowManager::SettlePlaybackClock() {
+  const bool covered = std::any_of(std::next(modal_stack_.begin(), modal_stack_.empty() ? 0 : 1), modal_stack_.end(),
+                                   [](const TModalWindow* modal) { return modal->PlaysSprites(); });
+  TClock* clock = TAnimatedSprite::PlaybackClock();
+  if (covered) {
+    clock->Pause();
+  } else {
+    clock->Start();
+  }
 }
 
 void TWindowManager::PopModal() {
@@ -297,6 +311,7 @@ void TWindowManager::PopModal() {
   }
   TModalPoppedSpider spider;
   top->VisitChildren(spider, false);
+  SettlePlaybackClock();
   Invalidate();
   stack_changed_while_drawing_ = true;
 }

@@ -119,6 +119,7 @@ class TWindowManager {
   TModalWindow* GetTopModal() const { return modal_stack_.empty() ? nullptr : modal_stack_.front(); }
   TModalWindow* GetRootWindow() const { return root_; }
   int GetModalDepth() const { return static_cast<int>(modal_stack_.size()); }
+  // Both settle the sprites' playback clock (TModalWindow::SetPlaysSprites).
   void PushModal(TModalWindow* modal);
   void PopModal();
   // Makes the window the root and first modal window, sized to the
@@ -150,6 +151,9 @@ class TWindowManager {
   // Pops modal windows until none of the stack is the window or inside it;
   // then resumes the top one's clock. Nothing when none is.
   void PopModalsHeldBy(const TWindow* window);
+  // The sprites' playback clock stands while a stacked window that plays
+  // sprites is covered, and runs otherwise.
+  void SettlePlaybackClock();
   void DispatchMouse(const TEvent& event);
   void DispatchToTracking(const TEvent& event);
   // Lets tracked windows hidden since they took the mouse go.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/asset_manager.h"
+#include "engine/foundation/clock.h"
 #include "engine/foundation/tests/fake_platform.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/animated_texture.h"
@@ -101,6 +102,22 @@ TEST_F(AnimatedSpriteTest, TheDefaultScriptShowsEachFrameFor60Ms) {
     EXPECT_EQ(expected, sprite->GetAnimatedTexture()->GetCurrentFrame());
     EXPECT_EQ(t < 180, sprite->IsPlaying(0));
   });
+}
+
+TEST_F(AnimatedSpriteTest, AnAnimationStandsWhileThePlaybackClockIsPaused) {
+  AddAnimation("held", 3, "");
+  auto sprite = Playing("held");
+  At(30);
+  TClock* playback = TAnimatedSprite::PlaybackClock();
+  playback->Pause();
+  At(15000);
+  const bool kept = sprite->GetCurrentFrame() == 0;
+  playback->Start();
+  EXPECT_TRUE(kept) << "the frame moved on while the clock stood";
+  At(15029);
+  EXPECT_EQ(0, sprite->GetCurrentFrame());
+  At(15030);
+  EXPECT_EQ(1, sprite->GetCurrentFrame()) << "on from where it stood, 60 ms a frame";
 }
 
 TEST_F(AnimatedSpriteTest, FadeoutStepsTheAlphaWithEachFrame) {
