@@ -58,6 +58,11 @@ class TAnimatedSprite : public TSprite {
   // Stops the animation and drops the script state: the next Play starts
   // over ("Die").
   void Die();
+  // For a sprite whose script only picks the frames it shows (a board's
+  // building parts, hundreds of them, each state tens of KB): once an
+  // animation ends, the script state goes in the next task passes, the
+  // frame shown stays, and the next Play builds the state again.
+  void SetDropsScriptWhenDone(bool drops) { drops_script_ = drops; }
 
   // Ignored below -1; selected in the played texture when it has the frame.
   void SetCurrentFrame(int32_t index);
@@ -83,10 +88,16 @@ class TAnimatedSprite : public TSprite {
   void InitScript();
   // A fresh coroutine replaces the animation task.
   void StartThread();
+  // The end of an animation: with SetDropsScriptWhenDone, a task drops the
+  // state in later passes (never inside its own run).
+  void OnAnimationEnded();
+  friend class TSpriteScriptDropTask;
 
   std::unique_ptr<TAnimPlayback> playback_;
   // The played texture and the sprite's frame in it, kept in the sprite
   // itself: every draw reads both, and the playback is another allocation.
   std::shared_ptr<TAnimatedTexture> anim_texture_;
   int32_t current_frame_ = 0;
+  bool drops_script_ = false;
+  bool drop_pending_ = false;
 };

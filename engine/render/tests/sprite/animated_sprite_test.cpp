@@ -120,6 +120,27 @@ TEST_F(AnimatedSpriteTest, AnAnimationStandsWhileThePlaybackClockIsPaused) {
   EXPECT_EQ(1, sprite->GetCurrentFrame()) << "on from where it stood, 60 ms a frame";
 }
 
+TEST_F(AnimatedSpriteTest, ASpriteThatDropsItsScriptKeepsNoStateOnceItsAnimationEnds) {
+  AddAnimation("picked", 3, "function Pick() frames{3} end");
+  for (const bool drops : {false, true}) {
+    SCOPED_TRACE(drops);
+    start_ = FakeEngineTime::Now();
+    auto sprite = TAnimatedSprite::Create(0);
+    sprite->SetTexture(TAnimatedTexture::Get("anims/picked"));
+    sprite->SetDropsScriptWhenDone(drops);
+    for (int round = 0; round < 2; ++round) {
+      sprite->Play("Pick");
+      EXPECT_NE(sprite->GetMainScript(), nullptr);
+      At(100 * round + 10);
+      EXPECT_NE(sprite->GetMainScript(), nullptr) << "still waiting in its frame";
+      At(100 * round + 60);
+      At(100 * round + 61);
+      EXPECT_EQ(sprite->GetMainScript() == nullptr, drops);
+      EXPECT_EQ(sprite->GetCurrentFrame(), 2) << "the frame picked stays";
+    }
+  }
+}
+
 TEST_F(AnimatedSpriteTest, FadeoutStepsTheAlphaWithEachFrame) {
   AddAnimation("fade", 4, "function DoAnim() fadeout(4); frames{1,2,3,4}; frames{1} end");
   auto sprite = Playing("fade");
