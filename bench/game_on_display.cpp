@@ -17,7 +17,9 @@
 // getrusage (every thread of the process: run with LP_NUM_THREADS=0 so
 // that Mesa draws on the main thread). CPU depends on the machine's load;
 // fragments, bytes, task counts and wake-ups per second do not.
-// KESTRANE_BENCH_GAME_SECONDS sets how long the game is played (90).
+// KESTRANE_BENCH_GAME_SECONDS sets how long the game is played (90); a game
+// of five minutes or more also gives its largest resident memory over the
+// first five, where a long game's growth shows apart from its start.
 //
 // Needs an X server: LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0 xvfb-run -a
 // build/bench/bench_game_on_display
@@ -158,6 +160,7 @@ struct Figures {
   double idle_menu_wakes = 0;
   double idle_menu_frames = 0;
   double game_resident_mb = 0;
+  double five_minutes_resident_mb = 0;
   double game_cores = 0;
   double game_frames_per_second = 0;
   double game_cpu_ms_per_frame = 0;
@@ -278,6 +281,7 @@ class Driver : public TTask {
       case kGame: {
         const double played = stretch_.Wall();
         figures_->game_resident_mb = std::max(figures_->game_resident_mb, ResidentMb());
+        if (played < kFiveMinutes) figures_->five_minutes_resident_mb = figures_->game_resident_mb;
         if (figures_->tasks_after_a_minute < 0 && played >= 60)
           figures_->tasks_after_a_minute = platform_->GetTaskList()->Count();
         if (played < game_seconds_ && GameWindow::GetCurrent()) return true;
@@ -353,6 +357,7 @@ class Driver : public TTask {
   static constexpr double kSettleSeconds = 3;
   static constexpr double kIdleSeconds = 6;
   static constexpr double kStageCapSeconds = 60;
+  static constexpr double kFiveMinutes = 300;
 
   double Cores() const { return (CpuSeconds() - stretch_.cpu) / stretch_.Wall(); }
   void Next(Stage stage) {
@@ -417,6 +422,7 @@ void Print(const Figures& f) {
   Line("  its frames drawn", f.idle_menu_frames, "/s", "");
   std::snprintf(aim, sizeof aim, "aim <= %.0f", kGameResidentAimMb);
   Line("resident during the game (largest)", f.game_resident_mb, "MB", aim);
+  if (f.played_seconds >= 300) Line("  over its first five minutes", f.five_minutes_resident_mb, "MB", aim);
   std::snprintf(aim, sizeof aim, "aim <= %.2f M (two thirds of %.2f M)", kFragmentsBefore * 2 / 3 / 1e6,
                 kFragmentsBefore / 1e6);
   Line("fragments shaded per frame in the game", f.game_fragments_per_frame / 1e6, "M", aim);

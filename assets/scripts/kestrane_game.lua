@@ -81,7 +81,7 @@ end
 
 -- Both fades darken the whole screen; the code drives their alpha.
 local function Fade(name)
-  return Bitmap { name = name, x = 0, y = 0, image = "ui/common/black" }
+  return Bitmap { name = name, x = 0, y = 0, image = "ui/common/black", w = 800, h = 600, stretch = true }
 end
 
 -- The button that cancels a choice on the board: the code places it and
@@ -1265,7 +1265,7 @@ MakeDialog {
   -- The white table under the board. Full-size and opaque, it makes the
   -- dialog hide the screens below, so every frame paints the whole screen
   -- and nothing of a closed dialog stays on it.
-  Bitmap { name = "table", x = 0, y = 0, image = "ui/common/table" },
+  Bitmap { name = "table", x = 0, y = 0, image = "ui/common/table", w = 800, h = 600, stretch = true },
   GameWindow {
     name = "KestraneGameWindow",
     x = 0, y = 0, w = 800, h = 600,
@@ -1303,7 +1303,7 @@ MakeDialog {
     HistoryLogDialog(),
     -- Every question lies above all the windows before it, the district
     -- card among them.
-    Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade", alpha = true },
+    Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade", alpha = true, w = 800, h = 600, stretch = true },
     QuestionDialog(),
     ResignDialog(),
     AchievementWindow(),

@@ -24,21 +24,52 @@
 
 namespace {
 
-// Whether the triangle of pre-transformed vertices (screen x, y first, the
-// texture coordinates at byte 24) shows a texture of tw x th texels smaller
-// than its texels along either screen axis, where a mipmap would be read.
-bool Minifies(const uint8_t* a, const uint8_t* b, const uint8_t* c, float tw, float th) {
-  float pa[8];
-  float pb[8];
-  float pc[8];
-  std::memcpy(pa, a, sizeof pa);
-  std::memcpy(pb, b, sizeof pb);
-  std::memcpy(pc, c, sizeof pc);
-  const float dx1 = pb[0] - pa[0], dy1 = pb[1] - pa[1], dx2 = pc[0] - pa[0], dy2 = pc[1] - pa[1];
+// A vertex as the mipmap check reads it: its place in screen pixels and its
+// texture coordinates.
+struct ScreenTexel {
+  float x = 0;
+  float y = 0;
+  float u = 0;
+  float v = 0;
+};
+
+// The vertex (position first, the texture coordinates at byte 24) through
+// the screen transform, the pixels of the viewport scale included (where it
+// lands does not matter, only how far apart vertices land); false behind
+// the eye, where the draw is clipped and nothing can be told.
+bool ToScreen(const uint8_t* vertex, bool pre_transformed, const float (&to_clip)[4][4], float half_w, float half_h,
+              ScreenTexel* out) {
+  float p[8];
+  std::memcpy(p, vertex, sizeof p);
+  out->u = p[6];
+  out->v = p[7];
+  if (pre_transformed) {
+    out->x = p[0];
+    out->y = p[1];
+    return true;
+  }
+  float clip[4];
+  for (int j = 0; j < 4; ++j) clip[j] = p[0] * to_clip[0][j] + p[1] * to_clip[1][j] + p[2] * to_clip[2][j] + to_clip[3][j];
+  if (clip[3] <= 1e-6f) return false;
+  out->x = clip[0] / clip[3] * half_w;
+  out->y = clip[1] / clip[3] * half_h;
+  return true;
+}
+
+// The row-vector product a b.
+void Multiply(const float (&a)[4][4], const float (&b)[4][4], float (&out)[4][4]) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) out[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
+}
+
+// Whether the triangle shows a texture of tw x th texels smaller than its
+// texels along either screen axis, where a mipmap would be read.
+bool Minifies(const ScreenTexel& a, const ScreenTexel& b, const ScreenTexel& c, float tw, float th) {
+  const float dx1 = b.x - a.x, dy1 = b.y - a.y, dx2 = c.x - a.x, dy2 = c.y - a.y;
   const float det = dx1 * dy2 - dx2 * dy1;
   if (std::fabs(det) < 1e-6f) return false;  // no area: nothing is sampled
-  const float du1 = (pb[6] - pa[6]) * tw, du2 = (pc[6] - pa[6]) * tw;
-  const float dv1 = (pb[7] - pa[7]) * th, dv2 = (pc[7] - pa[7]) * th;
+  const float du1 = (b.u - a.u) * tw, du2 = (c.u - a.u) * tw;
+  const float dv1 = (b.v - a.v) * th, dv2 = (c.v - a.v) * th;
   // Texels per pixel along x and along y.
   const float dudx = (du1 * dy2 - du2 * dy1) / det, dvdx = (dv1 * dy2 - dv2 * dy1) / det;
   const float dudy = (dx1 * du2 - dx2 * du1) / det, dvdy = (dx1 * dv2 - dx2 * dv1) / det;
@@ -382,22 +413,33 @@ void GlDevice::Append(uint32_t type, uint32_t fvf, const uint8_t* vertices, uint
     }
   }
   // A mipmapped texture makes its chain only once a draw shows it smaller
-  // than its texels; transformed vertices are not followed, and ask at once.
+  // than its texels: most pictures are only ever drawn at their size, and a
+  // chain is a third more memory.
   GlTextureSurface* unasked = nullptr;
   if (state_.stage_states[D3DTSS_MIPFILTER] != D3DTFP_NONE) {
     unasked = dynamic_cast<GlTextureSurface*>(texture_.get());
     if (unasked && !unasked->MipmapsUnasked()) unasked = nullptr;
-    if (unasked && fvf != D3DFVF_TLVERTEX) {
-      unasked->AskMipmaps();
-      unasked = nullptr;
-    }
   }
+  const bool pre_transformed = fvf == D3DFVF_TLVERTEX;
+  float to_clip[4][4] = {};
+  if (unasked && !pre_transformed) {
+    float view[4][4];
+    Multiply(state_.transforms[D3DTRANSFORMSTATE_WORLD].m, state_.transforms[D3DTRANSFORMSTATE_VIEW].m, view);
+    Multiply(view, state_.transforms[D3DTRANSFORMSTATE_PROJECTION].m, to_clip);
+  }
+  const float half_w = static_cast<float>(state_.viewport.width) / 2;
+  const float half_h = static_cast<float>(state_.viewport.height) / 2;
   auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
     indices_.push_back(base + a);
     indices_.push_back(base + b);
     indices_.push_back(base + c);
-    if (unasked && Minifies(vertices + a * kDxVertexSize, vertices + b * kDxVertexSize, vertices + c * kDxVertexSize,
-                            static_cast<float>(unasked->Width()), static_cast<float>(unasked->Height()))) {
+    if (!unasked) return;
+    ScreenTexel sa, sb, sc;
+    const bool seen = ToScreen(vertices + a * kDxVertexSize, pre_transformed, to_clip, half_w, half_h, &sa) &&
+                      ToScreen(vertices + b * kDxVertexSize, pre_transformed, to_clip, half_w, half_h, &sb) &&
+                      ToScreen(vertices + c * kDxVertexSize, pre_transformed, to_clip, half_w, half_h, &sc);
+    if (!seen ||
+        Minifies(sa, sb, sc, static_cast<float>(unasked->Width()), static_cast<float>(unasked->Height()))) {
       unasked->AskMipmaps();
       unasked = nullptr;
     }

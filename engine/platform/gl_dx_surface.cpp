@@ -127,9 +127,14 @@ bool GlTextureSurface::Allocate() {
   GLenum format;
   GLenum type;
   GlFormatOf(Format(), system_->Gl().es2_compatibility, &internal_format, &format, &type);
+  // One level until a chain is made: with OpenGL's first filter, which reads
+  // mipmaps, the driver may set room aside for a whole chain at once.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, internal_format, static_cast<GLsizei>(Width()), static_cast<GLsizei>(Height()), 0,
                format, type, nullptr);
   std::fill(std::begin(applied_), std::end(applied_), -1);
+  applied_[3] = GL_LINEAR;
   dirty_ = Bounds();
   has_dirty_ = true;
   if (OutOfMemory()) {
@@ -210,6 +215,7 @@ void GlTextureSurface::Bind(uint32_t address_u, uint32_t address_v, uint32_t mag
   };
   const bool mipmapped = (Caps().caps & DDSCAPS_MIPMAP) && mip != D3DTFP_NONE && mipmaps_asked_;
   if (mipmapped && !mipmaps_made_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
     system_->Gl().GenerateMipmap(GL_TEXTURE_2D);
     mipmaps_made_ = true;
   }

@@ -53,6 +53,15 @@ void TAnimPlayback::StopAll() {
   parked_main_script = script;
 }
 
+void TAnimPlayback::DeleteParked() {
+  // The coroutine before the state it runs on.
+  delete parked_animation_task;
+  parked_animation_task = nullptr;
+  delete parked_main_script;
+  parked_main_script = nullptr;
+  parked_task_owner = nullptr;
+}
+
 void TAnimPlayback::Unlist(TScript* task) {
   bool* listed = !task ? nullptr : task == animation_task ? &animation_listed : task == main_script ? &main_listed : nullptr;
   if (!listed || !*listed) return;

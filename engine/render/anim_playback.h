@@ -27,6 +27,9 @@ struct TAnimPlayback {
   // Takes the main script or the animation task off the platform's list
   // once it has nothing left to run; the playback keeps it.
   void Unlist(TScript* task);
+  // Deletes what is parked: only from outside every run of the scripts
+  // (a task pass of another task), once nothing is listed.
+  void DeleteParked();
 
   TScript* main_script = nullptr;
   TScript* animation_task = nullptr;

@@ -1,5 +1,8 @@
 #include "engine/render/animated_sprite.h"
 
+#include <algorithm>
+
+#include "engine/foundation/clock.h"
 #include "engine/foundation/platform.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/render/anim_playback.h"
@@ -10,6 +13,49 @@
 const void* TAnimatedSprite::ClassId() {
   static const char id = 0;
   return &id;
+}
+
+// Drops a sprite's script state once its animation has ended, from a pass
+// of its own, where none of the sprite's scripts runs; waits while the
+// sprite plays again. Two steps: the scripts leave the task list in one
+// pass and are deleted in a later one, as the list lets go of a task it
+// was running only at the end of the pass (a task made meanwhile at a freed
+// task's address would be taken for the freed one).
+class TSpriteScriptDropTask : public TTask {
+ public:
+  explicit TSpriteScriptDropTask(std::weak_ptr<TSprite> sprite) : sprite_(std::move(sprite)) {}
+  uint32_t MsUntilReady(uint32_t longest) const override {
+    return TAnimatedSprite::PlaybackClock()->IsPaused() ? longest : std::min(longest, kPollMs);
+  }
+  bool DoTask() override {
+    const std::shared_ptr<TAnimatedSprite> sprite = CastToAnimatedSprite(sprite_.lock());
+    if (!sprite) return false;
+    TAnimPlayback& playback = *sprite->playback_;
+    if (!sprite->drops_script_ || (parked_ && !playback.main_script)) {
+      if (parked_) playback.DeleteParked();
+      sprite->drop_pending_ = false;
+      return false;
+    }
+    parked_ = false;
+    if (sprite->IsPlaying(0)) return true;
+    playback.StopAll();
+    parked_ = true;
+    return true;
+  }
+
+ private:
+  std::weak_ptr<TSprite> sprite_;
+  bool parked_ = false;
+};
+
+TClock* TAnimatedSprite::PlaybackClock() {
+  // Never destroyed: tasks of sprites that outlive the statics still read it.
+  static TClock* clock = [] {
+    auto* made = new TClock();
+    made->Start();
+    return made;
+  }();
+  return clock;
 }
 
 std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int32_t layer) {
@@ -99,7 +145,7 @@ void TAnimatedSprite::InitScript() {
   TPlatform* platform = TPlatform::Instance();
   if (!platform) return;
   auto* script = new TScript();
-  script->SetClock(nullptr);
+  script->SetClock(PlaybackClock());
   platform->AddTask(script);
   playback.main_script = script;
   playback.main_listed = true;
@@ -128,11 +174,14 @@ void TAnimatedSprite::StartThread() {
   if (!platform || !playback.main_script) return;
   TScript* task = playback.main_script->CreateCoroutine();
   if (!task) return;
-  task->SetClock(nullptr);
+  task->SetClock(PlaybackClock());
   platform->AddTask(task);
   playback.animation_task = task;
   playback.animation_listed = true;
-  task->SetOnEnded([&playback](TScript* ended) { playback.Unlist(ended); });
+  task->SetOnEnded([this](TScript* ended) {
+    playback_->Unlist(ended);
+    if (ended == playback_->animation_task) OnAnimationEnded();
+  });
 }
 
 void TAnimatedSprite::Play(const TString& function) {
@@ -153,6 +202,14 @@ void TAnimatedSprite::Play(const TString& function) {
   lua_gettable(L, LUA_GLOBALSINDEX);
   TString error;
   if (task->StartFunction(&error) != 0) TraceLog("TAnimatedSprite::Play: lua_resume error: %s", error.CStr());
+}
+
+void TAnimatedSprite::OnAnimationEnded() {
+  if (!drops_script_ || drop_pending_) return;
+  TPlatform* platform = TPlatform::Instance();
+  if (!platform) return;
+  drop_pending_ = true;
+  platform->AddTask(new TSpriteScriptDropTask(weak_from_this()));
 }
 
 void TAnimatedSprite::Stop() { playback_->StopAnimation(); }

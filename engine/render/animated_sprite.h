@@ -3,10 +3,10 @@
 // a script state of the sprite's own: the animation's script text runs in
 // it, and one coroutine of it, a timed task on the platform's task list, is
 // the animation in progress (it shows a frame, asks to be woken after a
-// delay and yields). The state holds the built-in library
-// "ganimationscript" and the sprite's eleven bound functions
-// (anim_script_bindings.h). Main thread only; needs the platform facade for
-// its task list.
+// delay and yields); every sprite's tasks run on one playback clock. The
+// state holds the built-in library "ganimationscript" and the sprite's
+// eleven bound functions (anim_script_bindings.h). Main thread only; needs
+// the platform facade for its task list.
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +14,7 @@
 #include "engine/render/sprite.h"
 
 class TAnimatedTexture;
+class TClock;
 class TScript;
 struct TAnimPlayback;
 
@@ -57,6 +58,11 @@ class TAnimatedSprite : public TSprite {
   // Stops the animation and drops the script state: the next Play starts
   // over ("Die").
   void Die();
+  // For a sprite whose script only picks the frames it shows (a board's
+  // building parts, hundreds of them, each state tens of KB): once an
+  // animation ends, the script state goes in the next task passes, the
+  // frame shown stays, and the next Play builds the state again.
+  void SetDropsScriptWhenDone(bool drops) { drops_script_ = drops; }
 
   // Ignored below -1; selected in the played texture when it has the frame.
   void SetCurrentFrame(int32_t index);
@@ -64,6 +70,12 @@ class TAnimatedSprite : public TSprite {
   std::shared_ptr<TAnimatedTexture> GetAnimatedTexture() const;
   // The played texture's script text; "" without one.
   TString GetScript() const;
+
+  // The clock every sprite's script tasks run on, running from its first
+  // use. The window manager stands it while the screen that plays sprites is
+  // covered: a sprite that went on playing there would change nothing on
+  // screen (nothing asks for a redraw) and then jump at the next redraw.
+  static TClock* PlaybackClock();
 
   // The sprite's script state and its animation coroutine; null when absent.
   TScript* GetMainScript() const;
@@ -76,10 +88,16 @@ class TAnimatedSprite : public TSprite {
   void InitScript();
   // A fresh coroutine replaces the animation task.
   void StartThread();
+  // The end of an animation: with SetDropsScriptWhenDone, a task drops the
+  // state in later passes (never inside its own run).
+  void OnAnimationEnded();
+  friend class TSpriteScriptDropTask;
 
   std::unique_ptr<TAnimPlayback> playback_;
   // The played texture and the sprite's frame in it, kept in the sprite
   // itself: every draw reads both, and the playback is another allocation.
   std::shared_ptr<TAnimatedTexture> anim_texture_;
   int32_t current_frame_ = 0;
+  bool drops_script_ = false;
+  bool drop_pending_ = false;
 };

@@ -59,6 +59,10 @@ void TImage::Init(TWindowStyle* style) {
   if (style->GetBool("vflip", false)) flip |= kFlipVertical;
   SetFlip(flip);
   SetRotate(style->GetBool("rotate", false));
+  if (style->GetBool("stretch", false)) {
+    stretch_width_ = style->GetInt("w", 0);
+    stretch_height_ = style->GetInt("h", 0);
+  }
   std::shared_ptr<TTexture> texture;
   if (!image.IsEmpty()) {
     texture = mask.IsEmpty() ? TTexture::Get(image, fetch) : TTexture::GetMasked(image, mask, fetch);
@@ -76,6 +80,11 @@ void TImage::Draw() {
   const bool began = !renderer->IsIn2d() && renderer->Begin2d();
   TDrawParams params(TVec2(0.0f, 0.0f), alpha_, scale_, 0);
   params.flags |= static_cast<int32_t>(flip_) | kDrawPivotValid;
+  if (stretch_width_ > 0 && stretch_height_ > 0 && texture_->GetWidth() > 0 && texture_->GetHeight() > 0) {
+    params = TDrawParams(TVec2(0.0f, 0.0f), alpha_, 1.0f, static_cast<int32_t>(flip_) | kDrawPivotValid);
+    params.matrix.Scale(static_cast<float>(stretch_width_) / static_cast<float>(texture_->GetWidth()),
+                        static_cast<float>(stretch_height_) / static_cast<float>(texture_->GetHeight()));
+  }
   if (quarter_turn_) {
     params.pivot = TVec2(0.0f, static_cast<float>(texture_->GetHeight()));
     params.matrix.Rotate(kQuarterTurn);
@@ -112,6 +121,10 @@ void TImage::SetRotate(bool on) {
 
 void TImage::SizeToPicture() {
   if (!texture_) return;
+  if (stretch_width_ > 0 && stretch_height_ > 0) {
+    SetSize(stretch_width_, stretch_height_);
+    return;
+  }
   const int32_t width = ScaledSize(texture_->GetWidth(), scale_);
   const int32_t height = ScaledSize(texture_->GetHeight(), scale_);
   if (quarter_turn_) {

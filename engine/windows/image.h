@@ -5,8 +5,10 @@
 // manager skip what lies below a full-screen picture.
 //
 // Style keys: "image", "mask" (only with "image"), "scale", "alpha",
-// "mipmap", "hflip", "vflip", "rotate", "autoscale" and the placement keys
-// ("w" and "h" only matter while the window has no picture).
+// "mipmap", "hflip", "vflip", "rotate", "autoscale", "stretch" and the
+// placement keys ("w" and "h" only matter while the window has no picture,
+// or with "stretch": the picture is stretched over w x h, so that a
+// full-screen picture of one colour is held as a few texels).
 #include <cstdint>
 #include <memory>
 
@@ -57,6 +59,9 @@ class TImage : public TWindow {
 
   std::shared_ptr<TTexture> texture_;
   float scale_ = 1.0f;
+  // With "stretch": the window's size, which the picture is stretched over.
+  int32_t stretch_width_ = 0;
+  int32_t stretch_height_ = 0;
   float alpha_ = 1.0f;
   uint32_t flip_ = 0;
   bool quarter_turn_ = false;

@@ -53,6 +53,10 @@ class TModalWindow : public TWindow {
   void RunTasks(int pass) { tasks_.Run(pass); }
   uint32_t MsUntilTasksReady(uint32_t longest) const { return tasks_.MsUntilReady(longest); }
   TClock* GetClock() { return &clock_; }
+  // The window shows animated sprites whose playback stands, as its clock
+  // does, while another modal window covers it (the game screen).
+  void SetPlaysSprites(bool plays) { plays_sprites_ = plays; }
+  bool PlaysSprites() const { return plays_sprites_; }
 
   // [Focus child]
   TWindow* GetFocusChild() const { return focus_child_; }
@@ -96,6 +100,7 @@ class TModalWindow : public TWindow {
   void UpdateOpaque();
 
   TClock clock_;
+  bool plays_sprites_ = false;
   TWindow* focus_child_ = nullptr;
   std::vector<TWindow*> covering_;
   std::map<TString, TString> hot_keys_;

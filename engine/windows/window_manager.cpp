@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "engine/foundation/config.h"
+#include "engine/foundation/clock.h"
 #include "engine/foundation/platform.h"
+#include "engine/render/animated_sprite.h"
 #include "engine/render/dx_display_handler.h"
 #include "engine/render/renderer.h"
 #include "engine/foundation/trace_log.h"
@@ -218,7 +220,17 @@ void TWindowManager::DestroyWindow(TWindow* window) {
 
 namespace {
 constexpr size_t kFreedMemoryToReturn = size_t{32} << 20;
+// While frames are drawn: how often the freed memory is looked at, and how
+// much of it is worth the walk.
+constexpr uint32_t kFreedMemoryCheckMs = 10000;
+constexpr size_t kFreedMemoryToReturnInPlay = size_t{4} << 20;
 }  // namespace
+
+void TWindowManager::ReturnFreedMemory(uint32_t now) {
+  if (now - last_memory_check_time_ < kFreedMemoryCheckMs) return;
+  last_memory_check_time_ = now;
+  if (mallinfo2().fordblks > kFreedMemoryToReturnInPlay) malloc_trim(0);
+}
 
 void TWindowManager::DestroyPendingWindows() {
   if (windows_to_destroy_.empty()) return;
@@ -276,7 +288,19 @@ void TWindowManager::PushModal(TModalWindow* modal) {
   if (modal->GetWidth() == 0 && modal->GetParent()) {
     modal->SetSize(modal->GetParent()->GetWidth(), modal->GetParent()->GetHeight());
   }
+  SettlePlaybackClock();
   Invalidate();
+}
+
+void TWindowManager::SettlePlaybackClock() {
+  const bool covered = std::any_of(std::next(modal_stack_.begin(), modal_stack_.empty() ? 0 : 1), modal_stack_.end(),
+                                   [](const TModalWindow* modal) { return modal->PlaysSprites(); });
+  TClock* clock = TAnimatedSprite::PlaybackClock();
+  if (covered) {
+    clock->Pause();
+  } else {
+    clock->Start();
+  }
 }
 
 void TWindowManager::PopModal() {
@@ -297,6 +321,7 @@ void TWindowManager::PopModal() {
   }
   TModalPoppedSpider spider;
   top->VisitChildren(spider, false);
+  SettlePlaybackClock();
   Invalidate();
   stack_changed_while_drawing_ = true;
 }
@@ -509,6 +534,7 @@ void TWindowManager::Draw() {
   redraw_requested_ = false;
   DrawModalStack();
   renderer->EndDraw(true);
+  ReturnFreedMemory(now);
 }
 
 uint32_t TWindowManager::MsUntilNextFrame(uint32_t longest) const {

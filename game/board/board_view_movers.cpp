@@ -129,6 +129,7 @@ void BoardView::PlaceEnvironment() {
     sprite->SetDepthBias(EnvironmentDepthBias(row.piece));
     sprite->SetSortMode(EnvironmentSortMode(row.piece));
     sprite->SetVisible(true);
+    sprite->SetDropsScriptWhenDone(true);  // it only picks its frame
     sprite->Play(name);
     environment_.push_back(sprite);
   }

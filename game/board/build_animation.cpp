@@ -52,10 +52,14 @@ void BuildStack(IsoGrid* grid, const TString& first_name, int middle_floors, con
   const TVec2 above_storey = NextStoreyOffset(storey, storey_name);
   *first = IsoSprite::Create(grid, first_name);
   if (ground) (*first)->SetTexture(ground);
+  // A storey plays once and holds its last frame; a building keeps its
+  // stacks as long as it stands.
+  (*first)->SetDropsScriptWhenDone(true);
   pieces->push_back(*first);
   auto add_child = [&](const std::shared_ptr<TAnimatedTexture>& animation, int storeys_below) {
     std::shared_ptr<TAnimatedSprite> piece = TAnimatedSprite::Create(0);
     if (animation) piece->SetTexture(animation);
+    piece->SetDropsScriptWhenDone(true);
     PlaceAt(*piece, above_ground + above_storey * static_cast<float>(storeys_below - 1));
     (*first)->AddChild(piece);
     pieces->push_back(piece);

@@ -49,6 +49,9 @@ BuildingInstance::BuildingInstance(Building* building, IsoGrid* grid, TickContro
     part->SetScreenOffset(TVec2(0, 0));
     part->SetSortMode(GetBuildingPartSortValue(type, i));
     part->SetVisible(false);
+    // A part's script only picks its frame: a city of buildings would
+    // otherwise keep a script state for every part.
+    part->SetDropsScriptWhenDone(true);
     parts_.push_back(std::move(part));
   }
   const Building::Shape* footprint = building_->GetShape(LayoutRotation());

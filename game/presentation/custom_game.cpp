@@ -24,6 +24,11 @@ TWindow* CustomGame::Create() { return new CustomGame(); }
 // [SECTION] Window operations
 // ---------------------------------------------------------------------------
 
+void CustomGame::Init(TWindowStyle* style) {
+  CustomWindow::Init(style);
+  if (TModalWindow* host = GetModalParent()) host->SetPlaysSprites(true);
+}
+
 void CustomGame::PostDraw() {
   TRenderer* renderer = TRenderer::Existing();
   const bool bracket = renderer && renderer->Begin2d();

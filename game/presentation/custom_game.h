@@ -38,6 +38,8 @@ class CustomGame : public CustomWindow {
     return class_id == GetFactory() || TWindow::IsKindOf(class_id);
   }
 
+  // Its modal window plays the screen's sprites: they stand with its clock.
+  void Init(TWindowStyle* style) override;
   // The captured entity over the timed actions, in a 2D bracket.
   void PostDraw() override;
   // The mode handler, the phase handler, then the entity layer's clock and

@@ -33,7 +33,6 @@ void AchievementPopup::PostInit(TWindowStyle* style) {
   achievement_text_ = BindTypedChild<TText>(this, kPopupOwner, "achievement_text");
   sprite_ = TAnimatedSprite::Create(0);
   if (sprite_) {
-    sprite_->SetTexture(TAnimatedTexture::Get(kAnimation, TString(), TString()));
     sprite_->SetVisible(true);
     sprite_->GetDrawParams().matrix.row[2] = TVec3(TVec2(0, 0), 1.0f);
   }
@@ -44,6 +43,11 @@ void AchievementPopup::Show(const TString& player_name, int achievement_id) {
   TWindow::Show();
   if (player_name_) player_name_->SetLabel(LocalText("achievement.unlocked", EscapeMarkup(player_name)));
   SetTitle(achievement_id);
+  // The medal is a large picture that most games never show: it loads with
+  // the first pop-up and stays for the next.
+  if (sprite_ && !sprite_->GetAnimatedTexture()) {
+    sprite_->SetTexture(TAnimatedTexture::Get(kAnimation, TString(), TString()));
+  }
   if (sprite_) sprite_->Play("DoAnim");
   SetWindowShown(Shade(), true);
   TickController* ticks = TickController::Current();

@@ -16,6 +16,12 @@ inline void SetColor(cairo_t* cr, const palette::Rgb& c, double alpha = 1.0) {
 
 inline constexpr double kPi = 3.14159265358979323846;
 
+// A full-screen picture of one colour is written this small, with sides
+// that are powers of two (the display pads other sides with transparent
+// texels, which a stretched picture would blend in at its edges); its
+// layouts stretch it over the screen (Bitmap's "stretch").
+inline constexpr int kOneColourSide = 8;
+
 // Starts a closed sub-path: the rectangle with quarter-circle corners of
 // radius r.
 inline void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {

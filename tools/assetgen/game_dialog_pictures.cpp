@@ -145,16 +145,18 @@ bool WriteMedalFrame(const std::string& path) {
 }
 
 // The table the board lies on: the game screen's whole picture behind the
-// board, repainted every frame.
+// board, repainted every frame. This and the shade are of one colour: the
+// layouts stretch a small picture over the screen (kOneColourSide), which
+// the display holds in a few texels instead of a screenful.
 bool WriteTable(const std::string& path) {
-  return DrawPng(path, 800, 600, [](cairo_t* cr) {
+  return DrawPng(path, kOneColourSide, kOneColourSide, [](cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
   });
 }
 
 bool WriteShade(const std::string& path) {
-  return DrawPng(path, 800, 600, [](cairo_t* cr) {
+  return DrawPng(path, kOneColourSide, kOneColourSide, [](cairo_t* cr) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
     cairo_paint(cr);
   });

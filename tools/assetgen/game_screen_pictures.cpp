@@ -12,12 +12,11 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kUndoSide = 48;
 
+// Of one colour: stretched over the screen by the layouts.
 bool WriteBlack(const std::string& path) {
-  return DrawPng(path, kScreenWidth, kScreenHeight, [](cairo_t* cr) {
+  return DrawPng(path, kOneColourSide, kOneColourSide, [](cairo_t* cr) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
   });

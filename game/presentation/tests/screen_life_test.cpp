@@ -1,7 +1,9 @@
 // The game screen through the window system, frame by frame: entering and
 // leaving, the modal window it pops, the next script, the per-frame step of
-// the entity layer, input, freezing, pausing with the shipped pause layout,
-// and two screens in a row.
+// the entity layer, input, freezing, pausing with the shipped pause layout
+// (the sprites' playback stands through it), and two screens in a row.
+#include "engine/foundation/clock.h"
+#include "engine/render/animated_sprite.h"
 #include "engine/windows/button.h"
 #include "entity/entity_registry.h"
 #include "game/presentation/tests/support/screen_test_support.h"
@@ -13,6 +15,19 @@ using Log = std::vector<std::string>;
 class ScreenLifeTest : public ScreenTest {
  protected:
   Log Take() { return TakeGameLog(); }
+  // A screen in play on the shipped layouts, its script waiting.
+  ProbeGame* PlayingOnShippedAssets() {
+    UseShippedAssets();
+    ProbeGame* screen = BuildScreen();
+    Start("while true do WaitForMessage() end");
+    screen->StartPlayMode();
+    return screen;
+  }
+  // Escape as from the keyboard: the press, then its character.
+  void PressEscape() {
+    manager_->HandleEvent(Event(kEventKeyDown, 0, 0, kKeyEscape));
+    manager_->HandleEvent(Event(kEventChar, 0, 0, kKeyEscape));
+  }
 };
 
 TEST_F(ScreenLifeTest, InitTakesTheFocusRegistersAndKeepsThePath) {
@@ -128,15 +143,10 @@ TEST_F(ScreenLifeTest, EscapeOpensThePauseLayout) {
 // The shipped layout, opened by Escape as the game does and by the screen's
 // own pause: its resume button closes it, and in the second case unpauses.
 TEST_F(ScreenLifeTest, ThePauseLayoutResumes) {
-  UseShippedAssets();
-  ProbeGame* screen = BuildScreen();
-  Start("while true do WaitForMessage() end");
+  ProbeGame* screen = PlayingOnShippedAssets();
   TModalWindow* game_modal = screen->GetModalParent();
-  screen->StartPlayMode();
-
-  manager_->HandleEvent(Event(kEventKeyDown, 0, 0, kKeyEscape));
-  // The press's character follows, as from the keyboard: the pause stays.
-  manager_->HandleEvent(Event(kEventChar, 0, 0, kKeyEscape));
+  // The press's character follows: the pause stays.
+  PressEscape();
   ASSERT_NE(manager_->GetTopModal(), game_modal) << LogText();
   auto* resume = TButton::Cast(manager_->GetTopModal()->FindChild("pause_resume", -1));
   ASSERT_NE(resume, nullptr) << LogText();
@@ -159,6 +169,29 @@ TEST_F(ScreenLifeTest, ThePauseLayoutResumes) {
   EXPECT_EQ(screen->GetMode(), CustomGame::kModePlay);
   EXPECT_EQ(screen->GetPhase(), CustomWindow::kPhaseNone);
   EXPECT_FALSE(LogContains("Lua error")) << LogText();
+}
+
+// The picture stands through a pause: a sprite that played on would show
+// its whole pause's worth of frames at the first redraw.
+TEST_F(ScreenLifeTest, TheSpritesPlaybackStandsWhileThePauseLayoutIsOpen) {
+  ProbeGame* screen = PlayingOnShippedAssets();
+  TModalWindow* game_modal = screen->GetModalParent();
+  const TClock* playback = TAnimatedSprite::PlaybackClock();
+  Frame();
+  const uint32_t at_pause = playback->GetTime();
+  PressEscape();
+  ASSERT_NE(manager_->GetTopModal(), game_modal) << LogText();
+  Frame(900);  // 15 s
+  EXPECT_EQ(playback->GetTime(), at_pause);
+  auto* resume = TButton::Cast(manager_->GetTopModal()->FindChild("pause_resume", -1));
+  ASSERT_NE(resume, nullptr) << LogText();
+  resume->DoCommand();
+  Frame(2);
+  ASSERT_EQ(manager_->GetTopModal(), game_modal);
+  const uint32_t resumed = playback->GetTime();
+  EXPECT_LE(resumed, at_pause + 2 * CustomWindow::kFrameIntervalMs) << "on from where it stood";
+  Frame();
+  EXPECT_EQ(playback->GetTime(), resumed + CustomWindow::kFrameIntervalMs);
 }
 
 TEST_F(ScreenLifeTest, AFreezeParksTheSceneUntilTheScreenUnfreezes) {

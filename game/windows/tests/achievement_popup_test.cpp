@@ -82,6 +82,7 @@ TEST_F(AchievementPopupTest, NamesThePlayerAndTheAchievementOfTheId) {
 
 TEST_F(AchievementPopupTest, ClosesOnTheFirstTickAfterTheAnimationAndReportsOnce) {
   ASSERT_TRUE(popup_->GetSprite());
+  EXPECT_FALSE(popup_->GetSprite()->GetAnimatedTexture()) << "the medal loads with the first pop-up, not before";
   popup_->Show("Ann", 3);
   Play(2);
   EXPECT_TRUE(popup_->IsShown()) << "the medal still turns";

@@ -2,12 +2,14 @@
 // its load on, at its own size (an even size above a side that is no power
 // of two, not the next power), and reads back as written when something
 // locks it again; a mipmapped picture shows its chain where it is drawn
-// smaller, and its texels where it is drawn at its size.
+// smaller, and its texels where it is drawn at its size, and makes the
+// chain only once a draw shows it smaller.
 #include <malloc.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/platform/gl_dx_objects.h"
 #include "engine/render/tests/gl/gl_test_support.h"
 #include "engine/render/texture.h"
 
@@ -118,6 +120,22 @@ TEST_F(GlTextureMemoryTest, AMipmappedPictureShowsItsChainOnlyWhereDrawnSmaller)
   Background(TVec4(0, 0, 1, 1));
   DrawFrame(t, 100, 100, 64, 64, 1);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
+}
+
+// Pictures drawn through the projection, as sprites are, are followed as
+// closely as those drawn at screen pixels: one only ever drawn at its size
+// is never given a chain.
+TEST_F(GlTextureMemoryTest, AMipmappedPictureMakesItsChainOnlyOnceDrawnSmaller) {
+  auto t = host.MakeTexture(kTextureAlpha | kTextureMipmap);
+  ASSERT_TRUE(DxData(t)->Create(256, 128, false));
+  ASSERT_TRUE(DxData(t)->SetPixels(256, 128, Pattern(256, 128).data()));
+  auto* surface = dynamic_cast<GlTextureSurface*>(DxData(t)->Surface().get());
+  ASSERT_NE(surface, nullptr);
+  DrawFrame(t, 0, 0, 256, 128, 1);
+  DrawFrame(t, 300, 50.5f, 256, 128, 1);
+  EXPECT_TRUE(surface->MipmapsUnasked()) << "drawn at its size";
+  DrawFrame(t, 0, 0, 128, 64, 1);
+  EXPECT_FALSE(surface->MipmapsUnasked()) << "drawn smaller";
 }
 
 }  // namespace

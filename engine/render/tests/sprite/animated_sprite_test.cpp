@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/asset_manager.h"
+#include "engine/foundation/clock.h"
 #include "engine/foundation/tests/fake_platform.h"
 #include "engine/render/animated_sprite.h"
 #include "engine/render/animated_texture.h"
@@ -101,6 +102,43 @@ TEST_F(AnimatedSpriteTest, TheDefaultScriptShowsEachFrameFor60Ms) {
     EXPECT_EQ(expected, sprite->GetAnimatedTexture()->GetCurrentFrame());
     EXPECT_EQ(t < 180, sprite->IsPlaying(0));
   });
+}
+
+TEST_F(AnimatedSpriteTest, AnAnimationStandsWhileThePlaybackClockIsPaused) {
+  AddAnimation("held", 3, "");
+  auto sprite = Playing("held");
+  At(30);
+  TClock* playback = TAnimatedSprite::PlaybackClock();
+  playback->Pause();
+  At(15000);
+  const bool kept = sprite->GetCurrentFrame() == 0;
+  playback->Start();
+  EXPECT_TRUE(kept) << "the frame moved on while the clock stood";
+  At(15029);
+  EXPECT_EQ(0, sprite->GetCurrentFrame());
+  At(15030);
+  EXPECT_EQ(1, sprite->GetCurrentFrame()) << "on from where it stood, 60 ms a frame";
+}
+
+TEST_F(AnimatedSpriteTest, ASpriteThatDropsItsScriptKeepsNoStateOnceItsAnimationEnds) {
+  AddAnimation("picked", 3, "function Pick() frames{3} end");
+  for (const bool drops : {false, true}) {
+    SCOPED_TRACE(drops);
+    start_ = FakeEngineTime::Now();
+    auto sprite = TAnimatedSprite::Create(0);
+    sprite->SetTexture(TAnimatedTexture::Get("anims/picked"));
+    sprite->SetDropsScriptWhenDone(drops);
+    for (int round = 0; round < 2; ++round) {
+      sprite->Play("Pick");
+      EXPECT_NE(sprite->GetMainScript(), nullptr);
+      At(100 * round + 10);
+      EXPECT_NE(sprite->GetMainScript(), nullptr) << "still waiting in its frame";
+      At(100 * round + 60);
+      At(100 * round + 61);
+      EXPECT_EQ(sprite->GetMainScript() == nullptr, drops);
+      EXPECT_EQ(sprite->GetCurrentFrame(), 2) << "the frame picked stays";
+    }
+  }
 }
 
 TEST_F(AnimatedSpriteTest, FadeoutStepsTheAlphaWithEachFrame) {

@@ -1,5 +1,5 @@
-// Image windows: size from the picture, the opaque flag, autoscale and the
-// quad they draw.
+// Image windows: size from the picture (or a picture stretched over the
+// window), the opaque flag, autoscale and the quad they draw.
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +33,7 @@ TEST_F(ImageWindowTest, SizeComesFromThePictureRoundedAndTurned) {
       // 66.67 and 33.33: rounding adds a half and truncates.
       {"{ image = " + opaque + ", scale = 1/3 }", 67, 33, true},
       {"{ image = " + opaque + ", scale = 1/128 }", 2, 1, true},
+      {"{ image = " + opaque + ", scale = 0.5, w = 300, h = 30, stretch = true }", 300, 30, true},
       // A mask without an image loads nothing; "w" and "h" give the size.
       {"{ mask = " + opaque + ", w = 30, h = 40 }", 30, 40, false},
       {"{ image = 'fixtures/image_window/missing.png', w = 30, h = 40 }", 30, 40, false},
@@ -128,6 +129,9 @@ TEST_F(ImageWindowTest, FlipsAndTheQuarterTurnKeepTheQuadInsideTheWindow) {
       {", vflip = true", 0, 50},
       {", hflip = true, vflip = true", 100, 50},
       {", rotate = true", 50, 0},
+      // Stretched over the window, the scale left aside.
+      {", stretch = true, w = 300, h = 30", 0, 0},
+      {", stretch = true, w = 300, h = 30, vflip = true", 0, 30},
   };
   for (const Case& c : cases) {
     TImage* image = Image("{ image = " + Quoted(kOpaque) + ", scale = 0.5" + c.keys + " }");

@@ -1,6 +1,9 @@
 // Modal windows: hot keys, Enter and Escape, close messages, focus child,
-// clocks and the closing message.
+// clocks (the sprites' playback clock among them) and the closing message.
 #include <algorithm>
+
+#include "engine/foundation/clock.h"
+#include "engine/render/animated_sprite.h"
 
 #include "engine/windows/hot_key_labels.h"
 #include "engine/windows/tests/support/windows_test_support.h"
@@ -138,6 +141,31 @@ TEST_F(ModalTest, CoveredModalWindowsAnimationsWaitForThePop) {
   time_.Advance(50);
   manager_->HandleEvent(Event(kEventIdle));
   EXPECT_EQ(updates(), 1);
+}
+
+TEST_F(ModalTest, TheSpritesPlaybackStandsWhileAWindowThatPlaysThemIsCovered) {
+  TModalWindow* root = MakeRoot();
+  const TClock* playback = TAnimatedSprite::PlaybackClock();
+  auto cover = [this](const char* name) {
+    auto* dialog = new TModalWindow();
+    dialog->SetName(name);
+    manager_->PushModal(dialog);
+  };
+  cover("dialog");
+  EXPECT_FALSE(playback->IsPaused()) << "the covered root plays no sprites";
+  manager_->DoPopModal("dialog");
+  root->SetPlaysSprites(true);
+  EXPECT_FALSE(playback->IsPaused()) << "on top";
+  cover("pause");
+  cover("options");
+  EXPECT_TRUE(playback->IsPaused());
+  manager_->DoPopModal("options");
+  EXPECT_TRUE(playback->IsPaused()) << "still covered";
+  manager_->DoPopModal("pause");
+  EXPECT_FALSE(playback->IsPaused());
+  cover("quit");
+  DeleteManager();
+  EXPECT_FALSE(playback->IsPaused()) << "no window is left to hold it";
 }
 
 }  // namespace
