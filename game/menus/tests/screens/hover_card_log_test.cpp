@@ -34,7 +34,7 @@ class HoverCardLogTest : public GameScreenTest {
     // click for the dice); the board then answers the pointer as on the
     // turn's choice: every district lit when hovered, the card following
     // the hover.
-    const auto computers_turn = [this] {
+    const auto computers_turn = [] {
       const Player* current = KestraneGame::Instance()->GetController()->GetModel()->GetCurrentPlayer();
       return current != nullptr && current->IsComputer();
     };
