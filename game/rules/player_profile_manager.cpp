@@ -3,12 +3,15 @@
 #include <google/protobuf/text_format.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
 
+#include "engine/platform/file_system.h"
 #include "engine/platform/folder_lock.h"
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/career_gains.h"
@@ -111,21 +114,14 @@ bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
 
 bool PlayerProfileManager::SetAside(const std::string& path, std::string* error) {
   // Never replace an earlier set-aside copy: each may be someone's career.
-  for (int n = 0; n < 1000; ++n) {
-    const std::string candidate =
-        path + ".corrupt" + (n == 0 ? std::string() : "." + std::to_string(n));
-    std::error_code ec;
-    if (std::filesystem::exists(candidate, ec) || ec) continue;
-    std::filesystem::rename(path, candidate, ec);
-    if (ec) {
-      if (error) *error = ec.message();
-      return false;
-    }
-    set_aside_path_ = candidate;
-    return true;
+  errno = 0;
+  const std::string aside = platform::SetFileAside(path, ".corrupt");
+  if (aside.empty()) {
+    if (error) *error = errno != 0 ? std::strerror(errno) : "no free name to set it aside";
+    return false;
   }
-  if (error) *error = "no free name to set it aside";
-  return false;
+  set_aside_path_ = aside;
+  return true;
 }
 
 namespace {
