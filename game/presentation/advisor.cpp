@@ -23,8 +23,15 @@ constexpr const char* kPortraitPictures[] = {
     "hud/shape_5",         "hud/shape_5_cut",     "hud/ico_tzoauction0",
     "hud/ico_tzoauction1", "hud/ico_tzoauction2", "hud/ico_tzoauction3",
 };
+// The same portraits for the narrow panel beside the pop-ups: the same
+// bubble with a smaller figure.
+constexpr const char* kNarrowPortraitPictures[] = {
+    "hud/shape_5_narrow",         "hud/shape_5_cut_narrow",     "hud/ico_tzoauction0_narrow",
+    "hud/ico_tzoauction1_narrow", "hud/ico_tzoauction2_narrow", "hud/ico_tzoauction3_narrow",
+};
 constexpr int32_t kPortraitKinds = static_cast<int32_t>(std::size(kPortraitPictures));
 static_assert(kPortraitKinds == Advisor::kPortraitCount1 + 1);
+static_assert(std::size(kNarrowPortraitPictures) == std::size(kPortraitPictures));
 
 TPoint LayoutPlace(const TWindow* window) {
   return window ? TPoint{window->GetRect().left, window->GetRect().top} : TPoint{};
@@ -77,6 +84,7 @@ void Advisor::PostInit(TWindowStyle* style) {
   left_arrow_place_ = LayoutPlace(left_arrow_);
   right_arrow_place_ = LayoutPlace(right_arrow_);
   counter_place_ = LayoutPlace(counter_);
+  wide_width_ = GetWidth();
   PlaceAtRest();
   ClearMessages();
 }
@@ -202,10 +210,18 @@ void Advisor::SetPortrait(int32_t kind) {
     // countdown always.
     if (first || kind != kPortraitAuctionDone) closable_ = false;
   }
+  picture_kind_ = kind;
+  ShowPortraitPicture();
+}
+
+void Advisor::ShowPortraitPicture() {
   if (portrait_ == nullptr) return;
-  portrait_pictures_.resize(kPortraitKinds);
-  TTexturePtr& picture = portrait_pictures_[static_cast<size_t>(kind)];
-  if (!picture) picture = TTexture::Get(kPortraitPictures[kind], 0);
+  portrait_pictures_.resize(2 * kPortraitKinds);
+  const auto index = static_cast<size_t>(picture_kind_ + (narrow_ ? kPortraitKinds : 0));
+  TTexturePtr& picture = portrait_pictures_[index];
+  if (!picture) {
+    picture = TTexture::Get(narrow_ ? kNarrowPortraitPictures[picture_kind_] : kPortraitPictures[picture_kind_], 0);
+  }
   portrait_->SetImage(picture, 1.0f);
 }
 
@@ -214,30 +230,35 @@ void Advisor::PlaceAtRest() {
   // right lay over the lower-right panel's dice, the buy and rent buttons,
   // the mortgage panel and the dialogs.
   SetPosition(kPlaceRest.x, kPlaceRest.y);
-  ApplyLayout(true);
+  ApplyLayout(true, false);
 }
 
 void Advisor::PlaceBesidePopUp() {
   SetPosition(kPlaceBesidePopUp.x, kPlaceBesidePopUp.y);
-  ApplyLayout(false);
+  ApplyLayout(false, true);
 }
 
 void Advisor::PlaceBesideBuildPanel() {
   SetPosition(kPlaceBuild.x, kPlaceBuild.y);
-  ApplyLayout(true);
+  ApplyLayout(true, false);
 }
 
 void Advisor::PlaceAtLeft() {
   SetPosition(kPlaceLeft.x, kPlaceLeft.y);
-  ApplyLayout(true);
+  ApplyLayout(true, false);
 }
 
 void Advisor::PlaceAtRight() {
   SetPosition(kPlaceRight.x, kPlaceRight.y);
-  ApplyLayout(false);
+  ApplyLayout(false, false);
 }
 
-void Advisor::ApplyLayout(bool mirrored) {
+void Advisor::ApplyLayout(bool mirrored, bool narrow) {
+  if (narrow != narrow_) {
+    narrow_ = narrow;
+    SetSize(narrow ? kNarrowWidth : wide_width_, GetHeight());
+    ShowPortraitPicture();
+  }
   mirrored_ = mirrored;
   if (portrait_) portrait_->SetFlip(mirrored ? uint32_t{TImage::kFlipHorizontal} : 0u);
   const int32_t text_shift = mirrored ? kMirroredTextShift : 0;

@@ -50,11 +50,15 @@ class Advisor : public TWindow {
   // players, mirrored at the lower left: under the lower-left player panel
   // and its dice, above the action bar, left of the auction's strip, the
   // mortgage panel and the dialogs. Beside the buy and rent pop-up, whose
-  // frame reaches the rest place's bubble, at the lower right, its bubble
-  // over the frame's empty corner under the buttons. The deal's left and
-  // right places lie above the deal screen's side panels (from y 303).
+  // frame reaches the rest place's bubble, narrow at the lower right,
+  // between the frame and the screen's edge: the wide panel has no room
+  // there. The deal's left and right places lie above the deal screen's
+  // side panels (from y 303).
   static constexpr TPoint kPlaceRest{5, 395};
-  static constexpr TPoint kPlaceBesidePopUp{550, 395};
+  static constexpr TPoint kPlaceBesidePopUp{602, 395};
+  // The narrow panel's width: its bubble, text and controls are the wide
+  // panel's, its figure smaller.
+  static constexpr int32_t kNarrowWidth = 196;
   static constexpr TPoint kPlaceRight{550, 148};
   static constexpr TPoint kPlaceLeft{50, 148};
   // While a build panel is open (the player panels hidden): lower left,
@@ -109,7 +113,7 @@ class Advisor : public TWindow {
 
   // The rest place, mirrored, whatever the number of players.
   void PlaceAtRest();
-  // Beside the buy or rent pop-up, normal layout.
+  // Beside the buy or rent pop-up, normal layout, narrow.
   void PlaceBesidePopUp();
   // Beside a build panel, mirrored.
   void PlaceBesideBuildPanel();
@@ -124,6 +128,7 @@ class Advisor : public TWindow {
   uint32_t GetCurrentIndex() const { return current_; }
   bool IsClosable() const { return closable_; }
   bool IsMirrored() const { return mirrored_; }
+  bool IsNarrow() const { return narrow_; }
   const TString& GetMessageText(int index) const { return messages_[static_cast<size_t>(index)].text; }
 
   // The script functions of the arrows: one message back or on (sound 78,
@@ -143,7 +148,9 @@ class Advisor : public TWindow {
     HintManager::FirstTimeHint* hint;
   };
 
-  void ApplyLayout(bool mirrored);
+  void ApplyLayout(bool mirrored, bool narrow);
+  // The picture of the last portrait kind set, wide or narrow.
+  void ShowPortraitPicture();
   bool HasMoreAfterCurrent() const;
 
   TImage* portrait_ = nullptr;
@@ -165,9 +172,13 @@ class Advisor : public TWindow {
   bool enabled_ = false;
   std::array<bool, 4> played_{};
   int32_t portrait_kind_ = kPortraitAdvisor;
+  // The last kind that has a picture.
+  int32_t picture_kind_ = kPortraitAdvisor;
   bool closable_ = true;
   int32_t last_jump_ = 0;
   bool mirrored_ = false;
+  bool narrow_ = false;
+  int32_t wide_width_ = 0;
   HintManager* hint_manager_ = nullptr;
   TScriptBindings bindings_;
 };

@@ -23,6 +23,12 @@ constexpr PlayPicture kPlayPictures[] = {
     {"hud/ico_tzoauction1", false},
     {"hud/ico_tzoauction2", false},
     {"hud/ico_tzoauction3", false},
+    {"hud/shape_5_narrow", false},
+    {"hud/shape_5_cut_narrow", false},
+    {"hud/ico_tzoauction0_narrow", false},
+    {"hud/ico_tzoauction1_narrow", false},
+    {"hud/ico_tzoauction2_narrow", false},
+    {"hud/ico_tzoauction3_narrow", false},
     // The seats' name plates and icon frames, the dice faces.
     {"hud/ico_lplayername_01", false},
     {"hud/ico_lplayername_02", false},

@@ -6,6 +6,11 @@
 // panel from either side, and nothing on a picture is lettering that would
 // read backwards: the countdown shows its seconds as pips on a clock.
 //
+// Each picture has a narrow twin, 196 x 150, for the place beside the buy
+// and rent pop-ups, where the screen's right edge leaves no room for the
+// wide panel: the same bubble, where the layout puts the same text and
+// controls, with a smaller figure beside it.
+//
 // Also the arrow buttons that page through the messages (up, down, over,
 // and the disabled arrow that lies under each).
 #include <cairo.h>
@@ -19,11 +24,27 @@
 
 namespace {
 
-constexpr int kPanelWidth = 250;
 constexpr int kPanelHeight = 150;
 // The bubble's box; flipped it spans 104 to 246.
 constexpr double kBubbleLeft = 4, kBubbleTop = 6, kBubbleRight = 146, kBubbleBottom = 144;
+// The figures are drawn standing at this centre, their feet at kFeet.
 constexpr double kFigureCentre = 200;
+constexpr double kFeet = 146;
+
+// A panel's width, where its figure stands and how large, and where the
+// bubble's tail points (its top; it is 22 high).
+struct PanelShape {
+  int width;
+  double figure_centre;
+  double figure_scale;
+  double tail_top;
+  double tail_reach;
+};
+constexpr PanelShape kWidePanel{250, kFigureCentre, 1.0, 50, 14};
+// The narrow twins: the people at 0.6, the auction's icons, which are
+// wider, at half size; the tail points at the head or the clock's centre.
+constexpr PanelShape kNarrowPanel{196, 173, 0.6, 86, 8};
+constexpr PanelShape kNarrowIconPanel{196, 170, 0.5, 94, 8};
 constexpr int kArrowSide = 24;
 
 void FillAndStroke(cairo_t* cr, const palette::Rgb& fill, double width) {
@@ -34,14 +55,15 @@ void FillAndStroke(cairo_t* cr, const palette::Rgb& fill, double width) {
 
 // Paper with the ink border and the panels' soft shadow; its tail points
 // at the character.
-void DrawBubble(cairo_t* cr) {
+void DrawBubble(cairo_t* cr, const PanelShape& shape) {
   const double w = kBubbleRight - kBubbleLeft;
   const double h = kBubbleBottom - kBubbleTop - palette::kShadowDy;
+  const double tail = shape.tail_top;
   auto outline = [&](double dx, double dy) {
     RoundedRectPath(cr, kBubbleLeft + dx, kBubbleTop + dy, w - palette::kShadowDx, h, 12);
-    cairo_move_to(cr, kBubbleRight - palette::kShadowDx - 1 + dx, 50 + dy);
-    cairo_line_to(cr, kBubbleRight + 14 + dx, 62 + dy);
-    cairo_line_to(cr, kBubbleRight - palette::kShadowDx - 1 + dx, 72 + dy);
+    cairo_move_to(cr, kBubbleRight - palette::kShadowDx - 1 + dx, tail + dy);
+    cairo_line_to(cr, kBubbleRight + shape.tail_reach + dx, tail + 12 + dy);
+    cairo_line_to(cr, kBubbleRight - palette::kShadowDx - 1 + dx, tail + 22 + dy);
     cairo_close_path(cr);
   };
   outline(palette::kShadowDx, palette::kShadowDy);
@@ -53,7 +75,7 @@ void DrawBubble(cairo_t* cr) {
   cairo_fill_preserve(cr);
   StrokeInInk(cr, 2.0);
   // The tail's seam is painted over so that bubble and tail read as one.
-  cairo_rectangle(cr, kBubbleRight - palette::kShadowDx - 3, 52, 4, 18);
+  cairo_rectangle(cr, kBubbleRight - palette::kShadowDx - 3, tail + 2, 4, 18);
   SetColor(cr, palette::kPanelPaper);
   cairo_fill(cr);
 }
@@ -224,37 +246,39 @@ void DrawGavel(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
+// The figure is drawn at its wide place, then scaled about its feet and
+// moved to the shape's centre.
 template <typename Figure>
-bool WritePanel(const std::string& path, Figure figure) {
-  return DrawPng(path, kPanelWidth, kPanelHeight, [&](cairo_t* cr) {
-    DrawBubble(cr);
+bool WritePanel(const std::string& path, const PanelShape& shape, Figure figure) {
+  return DrawPng(path, shape.width, kPanelHeight, [&](cairo_t* cr) {
+    DrawBubble(cr, shape);
+    cairo_save(cr);
+    cairo_translate(cr, shape.figure_centre, kFeet);
+    cairo_scale(cr, shape.figure_scale, shape.figure_scale);
+    cairo_translate(cr, -kFigureCentre, -kFeet);
     figure(cr);
+    cairo_restore(cr);
   });
 }
 
-bool WriteAdvisor(const std::string& path) {
-  return WritePanel(path, [](cairo_t* cr) {
-    DrawPlanner(cr);
-    DrawClipboard(cr);
-  });
+void DrawAdvisor(cairo_t* cr) {
+  DrawPlanner(cr);
+  DrawClipboard(cr);
 }
 
-bool WriteAdvisorDeal(const std::string& path) {
-  return WritePanel(path, [](cairo_t* cr) {
-    DrawPlanner(cr);
-    DrawHandshakeSign(cr);
-  });
+void DrawAdvisorDeal(cairo_t* cr) {
+  DrawPlanner(cr);
+  DrawHandshakeSign(cr);
 }
 
-bool WriteAuctionSold(const std::string& path) { return WritePanel(path, DrawGavel); }
-bool WriteAuctionThree(const std::string& path) {
-  return WritePanel(path, [](cairo_t* cr) { DrawCountdown(cr, 3); });
+template <int kSecondsLeft>
+void DrawCountdownOf(cairo_t* cr) {
+  DrawCountdown(cr, kSecondsLeft);
 }
-bool WriteAuctionTwo(const std::string& path) {
-  return WritePanel(path, [](cairo_t* cr) { DrawCountdown(cr, 2); });
-}
-bool WriteAuctionOne(const std::string& path) {
-  return WritePanel(path, [](cairo_t* cr) { DrawCountdown(cr, 1); });
+
+template <const PanelShape& kShape, void (*kFigure)(cairo_t*)>
+bool WritePanelOf(const std::string& path) {
+  return WritePanel(path, kShape, kFigure);
 }
 
 // [Arrow buttons]
@@ -283,12 +307,18 @@ bool WriteArrow(const std::string& path) {
 
 }  // namespace
 
-KESTRANE_GENERATED_ASSET("hud/shape_5.png", WriteAdvisor);
-KESTRANE_GENERATED_ASSET("hud/shape_5_cut.png", WriteAdvisorDeal);
-KESTRANE_GENERATED_ASSET("hud/ico_tzoauction0.png", WriteAuctionSold);
-KESTRANE_GENERATED_ASSET("hud/ico_tzoauction1.png", WriteAuctionThree);
-KESTRANE_GENERATED_ASSET("hud/ico_tzoauction2.png", WriteAuctionTwo);
-KESTRANE_GENERATED_ASSET("hud/ico_tzoauction3.png", WriteAuctionOne);
+KESTRANE_GENERATED_ASSET("hud/shape_5.png", (WritePanelOf<kWidePanel, DrawAdvisor>));
+KESTRANE_GENERATED_ASSET("hud/shape_5_cut.png", (WritePanelOf<kWidePanel, DrawAdvisorDeal>));
+KESTRANE_GENERATED_ASSET("hud/ico_tzoauction0.png", (WritePanelOf<kWidePanel, DrawGavel>));
+KESTRANE_GENERATED_ASSET("hud/ico_tzoauction1.png", (WritePanelOf<kWidePanel, DrawCountdownOf<3>>));
+KESTRANE_GENERATED_ASSET("hud/ico_tzoauction2.png", (WritePanelOf<kWidePanel, DrawCountdownOf<2>>));
+KESTRANE_GENERATED_ASSET("hud/ico_tzoauction3.png", (WritePanelOf<kWidePanel, DrawCountdownOf<1>>));
+KESTRANE_GENERATED_ASSET("hud/shape_5_narrow.png", (WritePanelOf<kNarrowPanel, DrawAdvisor>));
+KESTRANE_GENERATED_ASSET("hud/shape_5_cut_narrow.png", (WritePanelOf<kNarrowPanel, DrawAdvisorDeal>));
+KESTRANE_GENERATED_ASSET("hud/ico_tzoauction0_narrow.png", (WritePanelOf<kNarrowIconPanel, DrawGavel>));
+KESTRANE_GENERATED_ASSET("hud/ico_tzoauction1_narrow.png", (WritePanelOf<kNarrowIconPanel, DrawCountdownOf<3>>));
+KESTRANE_GENERATED_ASSET("hud/ico_tzoauction2_narrow.png", (WritePanelOf<kNarrowIconPanel, DrawCountdownOf<2>>));
+KESTRANE_GENERATED_ASSET("hud/ico_tzoauction3_narrow.png", (WritePanelOf<kNarrowIconPanel, DrawCountdownOf<1>>));
 KESTRANE_GENERATED_ASSET("ui/common/arrow_left_01.png", (WriteArrow<-1, RoundLook::kUp>));
 KESTRANE_GENERATED_ASSET("ui/common/arrow_left_02.png", (WriteArrow<-1, RoundLook::kDown>));
 KESTRANE_GENERATED_ASSET("ui/common/arrow_left_03.png", (WriteArrow<-1, RoundLook::kOver>));

@@ -37,17 +37,20 @@ TEST_F(AdvisorTest, TheLayoutBuildsItsChildrenAndItStartsEmptyAndHidden) {
 TEST_F(AdvisorTest, PlacesAndLayouts) {
   struct Case {
     const char* what;
-    std::vector<std::string> steps;  // "rest", "popup", "left", "right"
+    std::vector<std::string> steps;  // "rest", "popup", "left", "right", "deal" (the deal portrait)
     TPoint place;
     bool mirrored;
+    const char* picture;  // the narrow ones beside the pop-up, as wide as the panel
   };
   const Case cases[] = {
-      {"as built: at rest", {}, {5, 395}, true},
-      {"at rest", {"right", "rest"}, {5, 395}, true},
-      {"at the right", {"right"}, {550, 148}, false},
-      {"at the left", {"right", "left"}, {50, 148}, true},
-      {"beside the pop-up", {"left", "popup"}, {550, 395}, false},
-      {"back at rest", {"popup", "rest"}, {5, 395}, true},
+      {"as built: at rest", {}, {5, 395}, true, "hud/shape_5"},
+      {"at rest", {"right", "rest"}, {5, 395}, true, "hud/shape_5"},
+      {"at the right", {"right"}, {550, 148}, false, "hud/shape_5"},
+      {"at the left", {"right", "left"}, {50, 148}, true, "hud/shape_5"},
+      {"beside the pop-up", {"left", "popup"}, {602, 395}, false, "hud/shape_5_narrow"},
+      {"a portrait beside the pop-up", {"popup", "deal"}, {602, 395}, false, "hud/shape_5_cut_narrow"},
+      {"back at rest", {"popup", "rest"}, {5, 395}, true, "hud/shape_5"},
+      {"at the right with the portrait", {"popup", "deal", "right"}, {550, 148}, false, "hud/shape_5_cut"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,13 +60,17 @@ TEST_F(AdvisorTest, PlacesAndLayouts) {
       if (step == "popup") advisor->PlaceBesidePopUp();
       if (step == "left") advisor->PlaceAtLeft();
       if (step == "right") advisor->PlaceAtRight();
+      if (step == "deal") advisor->SetPortrait(Advisor::kPortraitDeal);
     }
     EXPECT_EQ(Place(advisor), c.place);
     EXPECT_EQ(advisor->IsMirrored(), c.mirrored);
     const int text_shift = c.mirrored ? 107 : 0;
     const int shift = c.mirrored ? 102 : 0;
-    EXPECT_EQ(static_cast<TImage*>(Child(advisor, "advisor_panel"))->GetFlip(), c.mirrored ? 1u : 0u);
-    EXPECT_EQ(Place(Child(advisor, "advisor_panel")), (TPoint{0, 0})) << "the picture never moves";
+    auto* portrait = static_cast<TImage*>(Child(advisor, "advisor_panel"));
+    EXPECT_EQ(portrait->GetFlip(), c.mirrored ? 1u : 0u);
+    EXPECT_EQ(portrait->GetTexture(), TTexture::Get(c.picture, 0));
+    EXPECT_EQ(advisor->GetWidth(), portrait->GetWidth());
+    EXPECT_EQ(Place(portrait), (TPoint{0, 0})) << "the picture never moves";
     EXPECT_EQ(Place(Child(advisor, "advisor_text")), (TPoint{12 + text_shift, 14}));
     EXPECT_EQ(Place(Child(advisor, "advisor_counter")), (TPoint{40 + shift, 116}));
     for (const char* name : {"advisor_leftarrow", "advisor_leftarrow_disabled"})

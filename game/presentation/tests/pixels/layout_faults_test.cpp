@@ -278,6 +278,22 @@ class AdvisorLayoutTest : public LayoutFaultsTest, public ::testing::WithParamIn
  protected:
   AdvisorLayoutTest() { seat_count_ = GetParam(); }
 
+  // The advisor's picture lies clear of the pop-up's frame (the first
+  // shown group of the entity layer): its bubble is no lid on the frame's
+  // corner, even where that corner holds nothing.
+  void ExpectClearOfThePopUpFrame(const std::string& scene) {
+    std::vector<LayoutItem> items;
+    int next_piece = 1;
+    AppendLayeredEntityItems(&next_piece, &items);
+    ASSERT_FALSE(items.empty()) << scene << ": no pop-up shown";
+    ASSERT_TRUE(items.front().picture) << scene << ": " << items.front().path;
+    const TWindow* panel = screen_->GetAdvisor()->FindChild("advisor_panel", -1);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(RectsOverlap(panel->GetScreenRect(), items.front().rect, 0))
+        << scene << ": the advisor " << LayoutRectText(panel->GetScreenRect()) << " over the frame "
+        << LayoutRectText(items.front().rect);
+  }
+
   Advisor* ShowAdvisor(const char* key) {
     auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
     if (advisor == nullptr) return nullptr;
@@ -322,6 +338,7 @@ TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
     Views().district_card->SetPosition(buy.GetCardPosition());
     Views().district_card->SetDistrict(Priciest());
     ExpectNoFaults("buy");
+    ExpectClearOfThePopUpFrame("buy");
     buy.Hide();
   }
   {
@@ -337,6 +354,7 @@ TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
                             "quickhint.taxi"}) {
       ShowAdvisor(key);
       ExpectNoFaults(std::string("rent with ") + key);
+      ExpectClearOfThePopUpFrame(std::string("rent with ") + key);
     }
     rent.Show(21, false, false, false);
     rent.Hide();
