@@ -24,7 +24,6 @@ RandomChoicePolicy::~RandomChoicePolicy() = default;
 
 int RandomChoicePolicy::Draw(int n) {
   if (n <= 1) return 0;
-  ++draws_;
   return static_cast<int>(generator_() % static_cast<uint32_t>(n));
 }
 
@@ -57,6 +56,7 @@ bool HoldsTaxi(const Player* player) {
 // [Space questions]
 
 bool RandomChoicePolicy::Answer(BuyChoiceCommand& command, ChoicePoll&) {
+  Observe(command);
   const District* district = command.GetDistrict();
   const Player* player = command.GetCurrentPlayer();
   std::vector<int> answers = {kBuySendToAuction};
@@ -69,6 +69,7 @@ bool RandomChoicePolicy::Answer(BuyChoiceCommand& command, ChoicePoll&) {
 }
 
 bool RandomChoicePolicy::Answer(RentChoiceCommand& command, ChoicePoll&) {
+  Observe(command);
   uint32_t offered = static_cast<uint32_t>(command.GetOffered());
   if (HoldsTaxi(command.GetCurrentPlayer())) offered |= kRentTaxi;
   command.SetResult(PickBit(offered));
@@ -76,21 +77,25 @@ bool RandomChoicePolicy::Answer(RentChoiceCommand& command, ChoicePoll&) {
 }
 
 bool RandomChoicePolicy::Answer(JailChoiceCommand& command, ChoicePoll&) {
+  Observe(command);
   command.SetResult(PickBit(static_cast<uint32_t>(command.GetOffered())));
   return true;
 }
 
 bool RandomChoicePolicy::Answer(IndustryTaxCommand& command, ChoicePoll&) {
+  Observe(command);
   command.SetResult(PickBit(static_cast<uint32_t>(command.GetOffered())));
   return true;
 }
 
 bool RandomChoicePolicy::Answer(TaxiCommand& command, ChoicePoll&) {
+  Observe(command);
   command.SetTaken(HoldsTaxi(command.GetCurrentPlayer()) && OneIn(2));
   return true;
 }
 
 bool RandomChoicePolicy::Answer(JailCommand& command, ChoicePoll&) {
+  Observe(command);
   command.SetTaxiTaken(command.GetKind() == kJailVisit && HoldsTaxi(command.GetCurrentPlayer()) &&
                        OneIn(2));
   return true;
@@ -99,6 +104,7 @@ bool RandomChoicePolicy::Answer(JailCommand& command, ChoicePoll&) {
 // [Turn action]
 
 bool RandomChoicePolicy::Answer(DefaultChoiceCommand& command, ChoicePoll&) {
+  Observe(command);
   const Player* player = command.GetCurrentPlayer();
   const uint32_t offered = static_cast<uint32_t>(command.GetOffered());
   if ((offered & kActionIntervention) != 0 && player != nullptr) {
@@ -127,6 +133,7 @@ bool RandomChoicePolicy::Answer(DefaultChoiceCommand& command, ChoicePoll&) {
 // [Choices]
 
 bool RandomChoicePolicy::Answer(DistrictChoiceCommand& command, ChoicePoll&) {
+  Observe(command);
   const Player* player = command.GetCurrentPlayer();
   const GameModel* model = command.GetModel();
   if (HoldsTaxi(player) && OneIn(8)) {
@@ -157,6 +164,7 @@ bool RandomChoicePolicy::Answer(DistrictChoiceCommand& command, ChoicePoll&) {
 }
 
 bool RandomChoicePolicy::Answer(SpaceChoiceCommand& command, ChoicePoll&) {
+  Observe(command);
   std::vector<int> positions;
   for (int p = 0; p < kBoardSpaceCount; ++p) {
     if (command.IsCandidate(p)) positions.push_back(p);
@@ -170,6 +178,7 @@ bool RandomChoicePolicy::Answer(SpaceChoiceCommand& command, ChoicePoll&) {
 }
 
 bool RandomChoicePolicy::Answer(ChooseActionCommand& command, ChoicePoll&) {
+  Observe(command);
   command.SetTitle("");
   command.SetChosen("");
   return true;
@@ -178,6 +187,7 @@ bool RandomChoicePolicy::Answer(ChooseActionCommand& command, ChoicePoll&) {
 // [Building]
 
 bool RandomChoicePolicy::Answer(BuildingChoiceCommand& command, ChoicePoll&) {
+  Observe(command);
   command.BeginChoice();
   GameModel* model = command.GetModel();
   District* district = command.GetDistrict();

@@ -12,6 +12,7 @@
 // it has (no bid, build or offer beyond its cash). Now and then another of
 // its seats asks to intervene in a turn, as a human would with the keys.
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/ai/human_seat.h"
 #include "game/rules/board_tables.h"
 
+class GameCommand;
 class GameModel;
 
 class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
@@ -50,9 +52,12 @@ class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
                           DealOfferPair& pair) override;
   SeatAnswer AcceptsOffer(const DealCommand& deal, Player& human, const DealOfferPair& pair) override;
 
-  // The draws among two or more answers so far: a question answered
-  // without one left the player no choice.
-  uint64_t GetDrawCount() const { return draws_; }
+  // Told of each question this player answers itself (every Answer above
+  // but the auction's and the deal's, whose runners ask through the seat),
+  // with the command as the rules posted it, before it is answered: for
+  // tests that set the questions of a game beside those a screen shows.
+  using QuestionObserver = std::function<void(const GameCommand&)>;
+  void SetQuestionObserver(QuestionObserver observer) { observer_ = std::move(observer); }
 
  private:
   // A uniform draw in 0..n-1 (0 when n is not positive).
@@ -63,6 +68,9 @@ class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
   // One of the active players without a computer player other than index,
   // uniformly; -1 when there is none.
   int RandomOtherHuman(const GameModel& model, int index);
+  void Observe(const GameCommand& command) const {
+    if (observer_) observer_(command);
+  }
 
   // What a human bidder means to do at the current price: decided once per
   // new next bid, so that the bidding of random players dies out.
@@ -73,7 +81,7 @@ class RandomChoicePolicy : public ChoicePolicy, public HumanSeat {
   };
 
   std::mt19937 generator_;
-  uint64_t draws_ = 0;
+  QuestionObserver observer_;
   BidIntent intents_[kMaxPlayers];
   // Runs the auctions and deals this policy answers alone, with itself as
   // the seat of every human.

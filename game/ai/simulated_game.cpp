@@ -169,6 +169,7 @@ SimulationResult RunSimulatedGame(const SimulationSetup& setup) {
   // The random seats draw from their own generator, seeded from the game's
   // seed so that the same seed plays the same game.
   RandomChoicePolicy random(setup.seed * 2654435761u + 12345u);
+  random.SetQuestionObserver(setup.on_random_question);
   ComputerChoicePolicy policy(&random, &random);
   SimulationController controller(&policy, result);
   controller.SetReplayedClock(setup.replayed_clock);

@@ -6,12 +6,14 @@
 // is checked for consistency after every turn, and stops at its end, at a
 // turn cap, or when nothing has happened for too long.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 struct AIParameters;
+class GameCommand;
 class GameModel;
 
 enum class SeatKind { kComputer, kRandom };
@@ -58,6 +60,9 @@ struct SimulationSetup {
   // command the time of its own entry, so that the outcomes whose odds
   // depend on game time fall as they fell there.
   std::vector<uint32_t> replayed_clock;
+  // Told of each question a random seat answers, before its answer
+  // (RandomChoicePolicy::SetQuestionObserver).
+  std::function<void(const GameCommand&)> on_random_question;
 };
 
 struct SimulationResult {

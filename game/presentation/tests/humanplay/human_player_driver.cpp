@@ -133,15 +133,15 @@ bool HumanPlayerDriver::ClickWindow(const char* name) {
   return true;
 }
 
-bool HumanPlayerDriver::ClickButton(const Button2D* button) {
-  if (button == nullptr || !button->IsVisible() || !button->IsListening()) {
-    return false;
-  }
+bool HumanPlayerDriver::IsPressable(const Button2D* button) {
+  if (button == nullptr || !button->IsVisible() || !button->IsListening()) return false;
   const int32_t state = button->GetButtonState();
-  if (state < Button2D::kUp || state >= Button2D::kDisabled) {
-    return false;
-  }
-  const std::shared_ptr<StaticEntity2D>& image = button->GetImage(state);
+  return state >= Button2D::kUp && state < Button2D::kDisabled;
+}
+
+bool HumanPlayerDriver::ClickButton(const Button2D* button) {
+  if (!IsPressable(button)) return false;
+  const std::shared_ptr<StaticEntity2D>& image = button->GetImage(button->GetButtonState());
   if (!image || !image->GetSprite()) {
     return false;
   }
@@ -177,12 +177,9 @@ bool HumanPlayerDriver::IsTaxiShown() const {
 
 // [Questions]
 
-void HumanPlayerDriver::AskPolicy(const std::function<void()>& ask, bool ride_question) {
-  const uint64_t draws = policy_->GetDrawCount();
-  ask();
-  if (!ride_question) return;
-  ++ride_questions_;
-  if (policy_->GetDrawCount() != draws) ++ride_choices_;
+void HumanPlayerDriver::Asked(std::string about, std::set<std::string> answers) {
+  if (IsTaxiShown()) answers.insert("taxi");
+  questions_.push_back(SeatQuestion{std::move(about), std::move(answers)});
 }
 
 Player* HumanPlayerDriver::SeatPlayer() const {
@@ -280,6 +277,13 @@ bool HumanPlayerDriver::HandleAction(Command* command) {
       planned_.erase(command->GetPostNumber());
       return false;
     }
+    std::set<std::string> offered;
+    for (const ActionButtons& entry : ActionButtonTable()) {
+      for (const char* name : entry.names) {
+        if (IsShown(name)) offered.insert(TurnActionAnswer(entry.action));
+      }
+    }
+    Asked("turn action", offered);
     DefaultChoiceCommand scratch(controller_, static_cast<uint32_t>(action->GetOffered()));
     scratch.SetOffered(action->GetOffered());
     ChoicePoll poll = FreshPoll();
@@ -342,6 +346,10 @@ bool HumanPlayerDriver::HandleBuy(Command* command) {
   auto* view = dynamic_cast<BuyView*>(screen_->GetViews().buy);
   if (view == nullptr || !view->GetBuyButton() || !view->GetBuyButton()->IsVisible()) return false;
   if (!FirstSight(command)) return true;
+  std::set<std::string> offered;
+  if (IsPressable(view->GetBuyButton().get())) offered.insert("buy");
+  if (IsPressable(view->GetAuctionButton().get())) offered.insert("auction");
+  Asked("buy", offered);
   BuyChoiceCommand scratch(controller_);
   ChoicePoll poll = FreshPoll();
   policy_->Answer(scratch, poll);
@@ -366,6 +374,11 @@ bool HumanPlayerDriver::HandleRent(Command* command) {
   auto* view = dynamic_cast<RentView*>(screen_->GetViews().rent);
   if (view == nullptr || !view->GetPayButton() || !view->GetPayButton()->IsVisible()) return false;
   if (!FirstSight(command)) return true;
+  std::set<std::string> offered;
+  if (IsPressable(view->GetPayButton().get())) offered.insert("pay");
+  if (IsPressable(view->GetDealButton().get())) offered.insert("deal");
+  if (IsPressable(view->GetDodgeButton().get())) offered.insert("dodge");
+  Asked("rent", offered);
   RentChoiceCommand scratch(controller_, rent->GetOffered());
   ChoicePoll poll = FreshPoll();
   policy_->Answer(scratch, poll);
@@ -394,6 +407,11 @@ bool HumanPlayerDriver::HandleJailChoice(Command* command) {
   auto* jail = static_cast<QMJailChoiceCommand*>(command);
   if (!IsShown("Btn_injail_paybail") && !IsShown("Btn_injail_double")) return false;
   if (!FirstSight(command)) return true;
+  std::set<std::string> offered;
+  if (IsShown("Btn_injail_paybail")) offered.insert("bail");
+  if (IsShown("Btn_injail_double")) offered.insert("double");
+  if (IsShown("Btn_injail_usecard")) offered.insert("card");
+  Asked("jail choice", offered);
   JailChoiceCommand scratch(controller_, jail->GetOffered());
   ChoicePoll poll = FreshPoll();
   policy_->Answer(scratch, poll);
@@ -419,6 +437,10 @@ bool HumanPlayerDriver::HandleTax(Command* command) {
   auto* tax = static_cast<QMIndustryTaxCommand*>(command);
   if (!IsShown("Btn_industrytax_pay") && !IsShown("Btn_industrytax_dodge")) return false;
   if (!FirstSight(command)) return true;
+  std::set<std::string> offered;
+  if (IsShown("Btn_industrytax_pay")) offered.insert("pay");
+  if (IsShown("Btn_industrytax_dodge")) offered.insert("dodge");
+  Asked("industry tax", offered);
   IndustryTaxCommand scratch(controller_, tax->GetOffered());
   ChoicePoll poll = FreshPoll();
   policy_->Answer(scratch, poll);
@@ -470,9 +492,10 @@ bool HumanPlayerDriver::HandleTaxi(Command* command) {
   scratch.SetKind(taxi->GetKind());
   ChoicePoll poll = FreshPoll();
   const bool on_chance = taxi->GetKind() == kTaxiOnChance;
-  // The chance panel before the draw asks only about the ride; a space's
-  // notice asks about it when it shows the taxi button beside it.
-  AskPolicy([&] { policy_->Answer(scratch, poll); }, on_chance || IsTaxiShown());
+  // A press on the notice (on the chance panel before the draw) declines
+  // the ride.
+  Asked("taxi offer " + std::to_string(taxi->GetKind()), {"no taxi"});
+  policy_->Answer(scratch, poll);
   const bool pressed = scratch.GetTaken() ? ClickTaxi() : on_chance ? ClickChance() : ClickWindow(notice);
   if (!pressed) Fail("the taxi answer cannot be given");
   return true;
@@ -488,7 +511,8 @@ bool HumanPlayerDriver::HandleJail(Command* command) {
   JailCommand scratch(controller_);
   scratch.SetKind(kind);
   ChoicePoll poll = FreshPoll();
-  AskPolicy([&] { policy_->Answer(scratch, poll); }, IsTaxiShown());
+  Asked("jail notice " + std::to_string(kind), {"no taxi"});
+  policy_->Answer(scratch, poll);
   const bool pressed = scratch.GetTaxiTaken() ? ClickTaxi() : ClickWindow(notice);
   if (!pressed) Fail("the jail notice cannot be answered");
   return true;
@@ -512,6 +536,11 @@ bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
     }
     return true;
   }
+  std::set<std::string> offered;
+  // The board's pick is faked: its answer is the question's candidates.
+  if (choice->GetCandidateMask() != 0) offered.insert(DistrictsAnswer(choice->GetCandidateMask()));
+  if (IsShown("Btn_mortgage_cancel") || IsShown("select_district_cancel")) offered.insert("cancel");
+  Asked("district choice " + std::to_string(choice->GetKind()), offered);
   DistrictChoiceCommand scratch(controller_, choice->GetCandidateMask(), choice->GetKind());
   ChoicePoll poll = FreshPoll();
   policy_->Answer(scratch, poll);
@@ -542,6 +571,12 @@ bool HumanPlayerDriver::HandleDistrictChoice(Command* command) {
 bool HumanPlayerDriver::HandleSpaceChoice(Command* command) {
   auto* choice = static_cast<QMSpaceChoiceCommand*>(command);
   if (!FirstSight(command)) return true;
+  std::set<std::string> offered;
+  if (choice->GetCandidatesLow() != 0 || choice->GetCandidatesHigh() != 0) {
+    offered.insert(SpacesAnswer(choice->GetCandidatesLow(), choice->GetCandidatesHigh()));
+  }
+  if (IsShown("select_district_cancel")) offered.insert("cancel");
+  Asked("space choice", offered);
   SpaceChoiceCommand scratch(controller_, choice->GetCandidatesLow(), choice->GetCandidatesHigh(), choice->GetKind());
   ChoicePoll poll = FreshPoll();
   policy_->Answer(scratch, poll);

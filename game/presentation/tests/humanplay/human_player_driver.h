@@ -8,7 +8,10 @@
 // button or window. It asks the policy about each auction bid the runner
 // asks the seat for, before the frame (or after it, in the frame the
 // bidding begins), so the policy draws exactly as it does in the
-// simulator, where the runner asks it directly.
+// simulator, where the runner asks it directly. With each question it
+// answers on a window it notes the answers the screen offers there
+// (GetQuestions), for the test to set beside the answers the rules leave
+// the simulator's seat.
 //
 // Faked, for windows this branch does not have or that need the board: the
 // board's picking (a chosen district or space reaches the presenter as the
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "engine/foundation/rect.h"
+#include "game/presentation/tests/humanplay/seat_questions.h"
 
 class AuctionRunner;
 class Command;
@@ -61,12 +65,12 @@ class HumanPlayerDriver {
   const std::vector<std::string>& GetActions() const { return actions_; }
   // Frames in which the seat's question found no button to press yet.
   int GetWaitingFrames() const { return waiting_frames_; }
-  // The questions about a taxi ride the screen asked the seat, and those of
-  // them in which the seat had a choice (the policy drew its answer, as the
-  // simulator's seat draws it in the same game): a question without one is
-  // a question the simulator's game does not ask.
-  int GetRideQuestions() const { return ride_questions_; }
-  int GetRideChoices() const { return ride_choices_; }
+  // The questions the screen asked the seat (but the auction's and the
+  // deal's), in order, each with the answers its windows offered as the
+  // driver first saw them up: the shown and pressable answer controls, and
+  // the taxi button on the seat's panel whatever the question (the board's
+  // pick, which is faked, as the question's candidates).
+  const std::vector<SeatQuestion>& GetQuestions() const { return questions_; }
 
  private:
   // [Input]
@@ -80,6 +84,8 @@ class HumanPlayerDriver {
   TWindow* FindShown(const char* name) const;
   // A pop-up's entity button, when shown and listening.
   bool ClickButton(const Button2D* button);
+  // Whether the button is shown, listening and not greyed.
+  static bool IsPressable(const Button2D* button);
   // The seat's taxi button on its player panel.
   bool ClickTaxi();
   bool IsTaxiShown() const;
@@ -87,8 +93,9 @@ class HumanPlayerDriver {
   void PressKey(int8_t key);
 
   // [Questions]
-  // Asks the policy through ask, counting a question about a ride.
-  void AskPolicy(const std::function<void()>& ask, bool ride_question);
+  // Notes the question the seat is shown with the answers offered, and the
+  // taxi button when it is shown.
+  void Asked(std::string about, std::set<std::string> answers);
   Player* SeatPlayer() const;
   bool IsSeatsQuestion(const Command* command) const;
   // True when the command was answered or needs no answer now.
@@ -163,6 +170,5 @@ class HumanPlayerDriver {
   std::string fault_;
   std::vector<std::string> actions_;
   int waiting_frames_ = 0;
-  int ride_questions_ = 0;
-  int ride_choices_ = 0;
+  std::vector<SeatQuestion> questions_;
 };

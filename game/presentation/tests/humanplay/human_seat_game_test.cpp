@@ -7,8 +7,14 @@
 // simulator's for `--policies random,ai,ai,ai --max-turns T`, replaying the
 // screen's clock (the outcomes whose odds depend on game time then fall the
 // same in the longer screen game). The game log has a line for every change
-// of a district's owner, and the screen asks about a taxi ride only where
-// the seat decides one, as the simulator's seat does.
+// of a district's owner. Wherever the seat has a choice, the screen asks
+// what the simulator's game asks: the questions of the seat's turns (all
+// but the auction's and the deal's) that leave two answers or more come in
+// the same order in both games, each with the same answers, those the
+// screen's windows offer (its shown answer controls, the taxi button on the
+// seat's panel) and those the rules leave the seat in the simulator's
+// command (seat_questions.h). A notice with a single press may show on one
+// side only.
 //
 // Each seed's game is played to its end, each seed a test of its own so
 // that CTest's shares run them side by side; the sanitized build cuts them
@@ -16,7 +22,9 @@
 // plays that seed in place of each test's (run one with --gtest_filter) and
 // KESTRANE_HUMANPLAY_TURNS caps the turns (0: the whole game);
 // KESTRANE_HUMANPLAY_DUMP=<path> writes both histories to <path>.screen and
-// <path>.simulated and the player's answers to <path>.actions.
+// <path>.simulated, the player's answers to <path>.actions and the
+// questions of both games to <path>.screen-questions and
+// <path>.simulated-questions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +32,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <typeinfo>
@@ -39,9 +48,11 @@
 #include "game/presentation/tests/humanplay/human_player_driver.h"
 #include "game/presentation/tests/humanplay/owner_changes.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
+#include "game/presentation/tests/humanplay/seat_questions.h"
 #include "game/presentation/tests/humanplay/silent_build_panel.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/rules/command.h"
+#include "game/rules/game_command.h"
 #include "gen_src/GameModelData.pb.h"
 
 namespace {
@@ -146,8 +157,6 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
                               << "; achievement shown " << screen->GetBoundWindow("achievement_popup")->IsShown()
                               << ", advisor shown " << screen->GetAdvisor()->IsShown() << ", game time "
                               << controller->GetModel()->GetData()->game_timer();
-  // The screen asks about a ride only where the seat has one to choose.
-  EXPECT_EQ(player.GetRideQuestions(), player.GetRideChoices()) << "rides asked about without a choice";
   // The log tells every change of owner.
   EXPECT_GT(owners.Count(), 0u);
   for (const std::string& fault : owners.Unlogged(*controller->GetModel())) ADD_FAILURE() << "not logged: " << fault;
@@ -171,14 +180,25 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   // The simulator's game, on the screen's clock.
   const std::vector<std::string>& history = controller->GetHistory();
   setup.replayed_clock = controller->GetHistoryClock();
+  std::vector<SeatQuestion> asked;
+  setup.on_random_question = [&asked](const GameCommand& command) {
+    if (std::optional<SeatQuestion> question = RulesQuestion(command)) asked.push_back(*question);
+  };
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_NE(simulated.end, SimulationResult::End::kHung);
+  // Wherever the seat has a choice, the screen offers it the answers the
+  // rules leave it, in the same questions.
+  EXPECT_EQ(QuestionsParting(player.GetQuestions(), asked, setup.max_turns > 0), "");
   if (const char* dump = std::getenv("KESTRANE_HUMANPLAY_DUMP")) {
     std::ofstream screen_out(std::string(dump) + ".screen"), simulated_out(std::string(dump) + ".simulated");
     for (const std::string& line : history) screen_out << line << "\n";
     for (const std::string& line : simulated.history) simulated_out << line << "\n";
     std::ofstream actions_out(std::string(dump) + ".actions");
     for (const std::string& line : player.GetActions()) actions_out << line << "\n";
+    std::ofstream shown_out(std::string(dump) + ".screen-questions");
+    for (const SeatQuestion& question : player.GetQuestions()) shown_out << DescribeQuestion(question) << "\n";
+    std::ofstream asked_out(std::string(dump) + ".simulated-questions");
+    for (const SeatQuestion& question : asked) asked_out << DescribeQuestion(question) << "\n";
   }
   if (setup.max_turns > 0) {
     // Capped: the screen stopped once it had as many commands.

@@ -1,0 +1,43 @@
+#pragma once
+// The questions a game puts to the human seat, each with the answers open
+// to the seat, named by what they do in the rules: on the screen the
+// answers its windows offer (the shown answer controls), in the simulator's
+// game the answers the rules leave the seat in the question's command. The
+// two games must ask the same questions with the same answers wherever the
+// seat has a choice; a question with a single answer (a notice to press)
+// may be shown by one side only.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class GameCommand;
+
+struct SeatQuestion {
+  // What is asked: "buy", "rent", "turn action", "taxi offer 3"...
+  std::string about;
+  // "buy", "auction", "taxi", "pay", "cancel", "districts 0x..."...
+  std::set<std::string> answers;
+};
+
+// The question and its answers, on one line.
+std::string DescribeQuestion(const SeatQuestion& question);
+
+// The answer of a turn action bit ("roll", "done", "bankrupt"...).
+std::string TurnActionAnswer(uint32_t action);
+// The answer of picking one of the districts of the mask, or of the spaces
+// of the two words.
+std::string DistrictsAnswer(uint32_t mask);
+std::string SpacesAnswer(uint32_t low, uint32_t high);
+
+// The answers the rules leave the current player in the command: nothing
+// for a command the seat answers on no window (the build panels are silent
+// stand-ins; an intervention is asked with the keys).
+std::optional<SeatQuestion> RulesQuestion(const GameCommand& command);
+
+// Where the questions with a choice (two answers or more) of the screen's
+// game and of the simulator's part, in order; empty when they do not. A game
+// cut short at a cap is compared as far as both went.
+std::string QuestionsParting(const std::vector<SeatQuestion>& screen, const std::vector<SeatQuestion>& simulated,
+                             bool cut_short);
