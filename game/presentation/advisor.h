@@ -128,7 +128,6 @@ class Advisor : public TWindow {
   uint32_t GetCurrentIndex() const { return current_; }
   bool IsClosable() const { return closable_; }
   bool IsMirrored() const { return mirrored_; }
-  bool IsNarrow() const { return narrow_; }
   const TString& GetMessageText(int index) const { return messages_[static_cast<size_t>(index)].text; }
 
   // The script functions of the arrows: one message back or on (sound 78,

@@ -1,5 +1,5 @@
-// The advisor panel built by the shipped game layout: its two layouts and
-// places, paging through its messages with the counter and arrows, the
+// The advisor panel built by the shipped game layout: its layouts (normal,
+// mirrored, narrow) and places, paging through its messages with the counter and arrows, the
 // 2000 ms rule of new hints, the portraits with their sound and their hold
 // on the panel, closing by a click, and its script functions.
 #include <string>
@@ -34,6 +34,8 @@ TEST_F(AdvisorTest, TheLayoutBuildsItsChildrenAndItStartsEmptyAndHidden) {
 
 // The picture flips and the text, arrows and counter move into the flipped
 // bubble; the normal layout puts everything back where the layout has it.
+// Beside the pop-up the panel is as narrow as its narrow portrait, whose
+// bubble is the wide one's: the text and controls stay.
 TEST_F(AdvisorTest, PlacesAndLayouts) {
   struct Case {
     const char* what;
