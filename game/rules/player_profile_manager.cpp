@@ -92,7 +92,10 @@ bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
   std::string reason;
   switch (ReadStored(path, data_.get(), &reason)) {
     case Stored::kMissing:
-      return Fail(error, reason);
+      // A first start, not a fault: no warning or error line for it.
+      Log(kLogTrace, "Profiles: %s", reason.c_str());
+      if (error) *error = reason;
+      return false;
     case Stored::kUnreadable:
       protected_path_ = path;
       return Fail(error, reason + "; it is kept and will not be overwritten");

@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
@@ -158,11 +160,17 @@ TEST_F(ProfilesTest, SaveAndLoadKeepCharacterAndWriteTheTextDump) {
   EXPECT_EQ(loaded.AddProfile(kProfileHuman)->GetUid(), 3u);
 }
 
+// A first start: no file yet, which is no warning or error in the log.
 TEST_F(ProfilesTest, MissingFileLeavesAnEmptyManagerThatCanSave) {
+  std::ostringstream log;
+  SetDebugLogStream(&log);
+  SetDebugLogLevelMask(kLogWarning | kLogError);
   PlayerProfileManager m;
   m.AddProfile(kProfileHuman);
   std::string error;
   EXPECT_FALSE(m.Load(path_, &error));
+  ResetDebugLog();
+  EXPECT_EQ(log.str(), "");
   EXPECT_EQ(m.CountProfiles(), 0);
   EXPECT_TRUE(m.GetSetAsidePath().empty());
   m.AddProfile(kProfileHuman);
