@@ -78,10 +78,11 @@ void TImage::Draw() {
   if (!texture_ || alpha_ <= 0.0f) return;
   TRenderer* renderer = TRenderer::Instance();
   const bool began = !renderer->IsIn2d() && renderer->Begin2d();
-  TDrawParams params(TVec2(0.0f, 0.0f), alpha_, scale_, 0);
+  const bool stretched =
+      stretch_width_ > 0 && stretch_height_ > 0 && texture_->GetWidth() > 0 && texture_->GetHeight() > 0;
+  TDrawParams params(TVec2(0.0f, 0.0f), alpha_, stretched ? 1.0f : scale_, 0);
   params.flags |= static_cast<int32_t>(flip_) | kDrawPivotValid;
-  if (stretch_width_ > 0 && stretch_height_ > 0 && texture_->GetWidth() > 0 && texture_->GetHeight() > 0) {
-    params = TDrawParams(TVec2(0.0f, 0.0f), alpha_, 1.0f, static_cast<int32_t>(flip_) | kDrawPivotValid);
+  if (stretched) {
     params.matrix.Scale(static_cast<float>(stretch_width_) / static_cast<float>(texture_->GetWidth()),
                         static_cast<float>(stretch_height_) / static_cast<float>(texture_->GetHeight()));
   }

@@ -28,8 +28,7 @@ void GameWindow::Draw() {
 void GameWindow::PostDraw() {
   TRenderer* renderer = TRenderer::Existing();
   const bool bracket = renderer && renderer->Begin2d();
-  const TWindow* log = GetBoundWindow("historylog_dialog");
-  if (log == nullptr || !log->IsShown()) {
+  if (!IsLogShown()) {
     for (const TSpritePtr& sprite : overlay_sprites_) DrawAtIdentity(sprite);
     spinner_.Draw();
     board_animations_[0].Draw();

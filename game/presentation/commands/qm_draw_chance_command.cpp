@@ -75,15 +75,15 @@ bool QMDrawChanceCommand::BeginHuman() {
     view->ShowCard();
     shown_ = true;
   }
-  if (player != nullptr && !player->IsComputer()) frame_.OfferHint(HintSlot::kChance);
+  const bool human = player != nullptr && !player->IsComputer();
+  if (human) frame_.OfferHint(HintSlot::kChance);
   if (card == nullptr) return true;
   // A human's card: a computer's taxi offers show no notice to take it.
-  const bool human = player != nullptr && !player->IsComputer();
   if (GameWindow* window = frame_.GetWindow()) window->SetSpaceToldByCard(human ? SpaceToldBy(card->GetType()) : -1);
   ReactWithToken(card->GetType());
   // The lines speak to the player who drew the card ("you pay", "choose"):
   // a computer's card is told by the card alone.
-  const Feedback feedback = player != nullptr && !player->IsComputer() ? FeedbackFor(card->GetType()) : Feedback{};
+  const Feedback feedback = human ? FeedbackFor(card->GetType()) : Feedback{};
   if (feedback.key != nullptr) {
     const TString text = PresenterFrame::Text(feedback.key, feedback.first, feedback.second);
     if (feedback.asks) {
