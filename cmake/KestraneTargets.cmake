@@ -65,9 +65,11 @@ endfunction()
 # GoogleTest and the standard headers most tests use, compiled once into a
 # header that every test executable reuses: parsing and instantiating them
 # took a good part of each test unit's compile time. Off when a compiler
-# launcher (ccache) is set, as ccache does not cache units that use one, and
-# in the ThreadSanitizer build, whose one test executable would not repay it.
-if(KESTRANE_TESTS AND NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT KESTRANE_TSAN)
+# launcher (ccache) is set, as ccache does not cache units that use one; in
+# the ThreadSanitizer build, whose one test executable would not repay it;
+# and with GCC, whose precompiled header loses the standard headers' standing
+# as system headers, so that their inlined code warns in every test unit.
+if(KESTRANE_TESTS AND NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT KESTRANE_TSAN AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_library(kestrane_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_compile_options(kestrane_test_pch PRIVATE ${KESTRANE_WARNINGS})
   target_link_libraries(kestrane_test_pch PRIVATE GTest::gtest)
