@@ -222,8 +222,8 @@ QMFeedbackCommand::QMFeedbackCommand(QMGameController* controller) : FeedbackCom
 bool QMFeedbackCommand::BeginHuman() {
   const int kind = GetFeedbackId();
   remaining_ms_ = kShownMs;
-  if (kind < 0 || kind >= kFeedbackCount) {
-    Log(kLogTrace, "Feedback of kind %d not shown", kind);
+  if (!IsShown(kind)) {
+    if (kind < 0 || kind >= kFeedbackCount) Log(kLogTrace, "Feedback of kind %d not shown", kind);
     remaining_ms_ = 0;
     return true;
   }
@@ -246,7 +246,7 @@ bool QMFeedbackCommand::UpdateHuman() {
 
 bool QMFeedbackCommand::EndHuman() {
   const int kind = GetFeedbackId();
-  if (kind >= 0 && kind < kFeedbackCount) ShowLine(TString());
+  if (IsShown(kind)) ShowLine(TString());
   return true;
 }
 

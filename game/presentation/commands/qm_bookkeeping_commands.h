@@ -79,6 +79,9 @@ class QMFeedbackCommand : public FeedbackCommand {
 
   // Kinds 14 and above use the lower line, the others the upper.
   static bool UsesLowerLine(int kind) { return kind >= kFeedbackNoRentMortgaged; }
+  // Every kind shows but toxic waste's want of a sewage plant, which the
+  // card's own line has told already.
+  static bool IsShown(int kind) { return kind >= 0 && kind < kFeedbackCount && kind != kFeedbackNoSewageOwned; }
 
  private:
   void ShowLine(const TString& text) const;

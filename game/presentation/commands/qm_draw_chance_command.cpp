@@ -29,14 +29,25 @@ constexpr int kToxicPerPiece = 1000;
 constexpr int kOwnedByOther = 0x02;
 constexpr int kWithBonus = 0x20;
 
+int CountPiecesOfType(const Player& player, int type) {
+  int count = 0;
+  for (const District* district : player.GetDistricts()) {
+    for (const Building* piece : district->GetBuildings()) count += piece && piece->GetType() == type ? 1 : 0;
+  }
+  return count;
+}
+
 // The space a card sends the player to and says so itself, by the kind of
-// that space's taxi offer; -1 for the other cards.
-int SpaceToldBy(int card_type) {
+// that space's taxi offer; -1 for the other cards. Toxic waste sends a
+// player without a sewage plant to jail, and its line says so.
+int SpaceToldBy(int card_type, const Player& player) {
   switch (card_type) {
     case kCardGo:
       return kTaxiOnGo;
     case kCardGoToJail:
       return kTaxiOnGoToJail;
+    case kCardToxicWaste:
+      return CountPiecesOfType(player, kSewagePlant) == 0 ? kTaxiOnGoToJail : -1;
     default:
       return -1;
   }
@@ -50,14 +61,6 @@ TString Money(int thousands) { return TString(FormatMoney(thousands).c_str()); }
 bool CanBuildFree(GameModel& model, Player& player) {
   if (player.GetDistricts().empty() || !model.HasAvailableBuilding(TypeBit(kResidential))) return false;
   return BuildableDistrictMask(&model, kResidential, GetUnmortgagedDistricts(&player)) != 0;
-}
-
-int CountPiecesOfType(const Player& player, int type) {
-  int count = 0;
-  for (const District* district : player.GetDistricts()) {
-    for (const Building* piece : district->GetBuildings()) count += piece && piece->GetType() == type ? 1 : 0;
-  }
-  return count;
 }
 
 }  // namespace
@@ -79,7 +82,7 @@ bool QMDrawChanceCommand::BeginHuman() {
   if (human) frame_.OfferHint(HintSlot::kChance);
   if (card == nullptr) return true;
   // A human's card: a computer's taxi offers show no notice to take it.
-  if (GameWindow* window = frame_.GetWindow()) window->SetSpaceToldByCard(human ? SpaceToldBy(card->GetType()) : -1);
+  if (GameWindow* window = frame_.GetWindow()) window->SetSpaceToldByCard(human ? SpaceToldBy(card->GetType(), *player) : -1);
   ReactWithToken(card->GetType());
   // The lines speak to the player who drew the card ("you pay", "choose"):
   // a computer's card is told by the card alone.
@@ -176,7 +179,9 @@ QMDrawChanceCommand::Feedback QMDrawChanceCommand::FeedbackFor(int card_type) co
       feedback.asks = true;
       break;
     case kCardRepossessed:
+      // With districts the player chooses the one the bank takes.
       feedback.key = districts == 0 ? "feedback.chancerepossessed2" : "feedback.chancerepossessed1";
+      feedback.asks = districts > 0;
       break;
     case kCardSteal:
       feedback.key = "feedback.chancesteal";

@@ -418,7 +418,7 @@ TEST_P(AdvisorLayoutTest, TheCardsInstructionsInTheLowerBanner) {
                       {"feedback.chancerailroad", kCardRailroad},      {"feedback.chancefreebuild1", kCardFreeBuild},
                       {"feedback.chancesewage", kCardSewage},          {"feedback.chanceearthquake1", kCardEarthquake},
                       {"feedback.chanceearthquake2", kCardEarthquake}, {"feedback.chanceinheritance", kCardInheritance},
-                      {"feedback.chancesteal", kCardSteal}};
+                      {"feedback.chancesteal", kCardSteal},            {"feedback.chancerepossessed1", kCardRepossessed}};
   for (const auto& instruction : instructions) {
     // The card that gives it is on show, then the choice it asks for.
     Views().chance->SetCard(Model()->FindCardOfType(instruction.card_type, 0));
@@ -427,6 +427,16 @@ TEST_P(AdvisorLayoutTest, TheCardsInstructionsInTheLowerBanner) {
     ExpectNoFaults(std::string(instruction.key) + " under its card");
     Views().chance->Hide();
     ExpectNoFaults(instruction.key);
+  }
+  // Every card's own words, over the longest line a card gives.
+  screen_->ShowLowerText(LocalText("feedback.chancerepossessed2"), GameWindow::kNoticeColor);
+  for (int type = kCardTaxi; type <= kCardSteal; ++type) {
+    const Card* card = Model()->FindCardOfType(type, 0);
+    ASSERT_NE(card, nullptr) << type;
+    Views().chance->SetCard(card);
+    Views().chance->ShowCard();
+    ExpectNoFaults("the card of type " + std::to_string(type));
+    Views().chance->Hide();
   }
 }
 

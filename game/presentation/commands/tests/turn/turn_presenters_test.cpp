@@ -178,10 +178,12 @@ TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
   const Case cases[] = {{kCardAuction, kChooseAuctionDistrict},
                         {kCardOvercrowding, kChoosePlanningPermissionDistrict},
                         {kCardInheritance, kChooseInheritanceDistrict},
-                        {kCardSteal, kChooseStealDistrict}};
+                        {kCardSteal, kChooseStealDistrict},
+                        {kCardRepossessed, kChooseRepossessedDistrict}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card_type);
     Open({SeatKind::kRandom, SeatKind::kRandom});
+    Own(2, 0);  // the bank has a district to repossess
     PutOnTopOfTheDeck(c.card_type);
     {
       QMDrawChanceCommand chance(controller_);
@@ -447,14 +449,19 @@ TEST_F(TurnPresenterTest, ASpacesNoticeDoesNotRepeatTheCard) {
       {"Go reached by the dice", -1, kTaxiOnGo, false, true},
       {"the go-to-jail space", -1, kTaxiOnGoToJail, false, true},
       {"another card, then Go", kCardGoBack, kTaxiOnGo, false, true},
+      {"toxic waste without a sewage plant", kCardToxicWaste, kTaxiOnGoToJail, false, false},
+      {"toxic waste without a sewage plant, with a taxi to offer", kCardToxicWaste, kTaxiOnGoToJail, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open({SeatKind::kRandom, SeatKind::kRandom});
+    // The recording notices outlive the game: none left up by a case before.
+    turn_views_.go.shown = turn_views_.go_to_jail.shown = false;
     if (c.card_type >= 0) {
       PutOnTopOfTheDeck(c.card_type);
       QMDrawChanceCommand chance(controller_);
       StepFrame(&chance);
+      ASSERT_EQ(chance.GetCard()->GetType(), c.card_type);
       views_.chance.clicked = true;
       RunToDone(&chance, 5);
     }
@@ -465,7 +472,7 @@ TEST_F(TurnPresenterTest, ASpacesNoticeDoesNotRepeatTheCard) {
     const bool shown = c.kind == kTaxiOnGo ? turn_views_.go.shown : turn_views_.go_to_jail.shown;
     EXPECT_EQ(shown, c.notice);
     EXPECT_EQ(taxi.IsDone(), !c.notice) << "nothing to click, nothing to wait for";
-    if (c.card_type == kCardGoToJail) {
+    if (c.kind == kTaxiOnGoToJail && c.card_type >= 0 && !c.holds_taxi) {
       // Nor does the jail entry that follows the card say it again.
       QMJailCommand enter(controller_);
       enter.SetKind(kJailEnter);
@@ -509,6 +516,13 @@ TEST_F(TurnPresenterTest, FeedbackStaysTwoSecondsAndAComputerSeesNone) {
   command.SetFeedbackId(kFeedbackNoRentMortgaged);
   EXPECT_NEAR(RunToDone(&command), 2000 / 16, 3);
   EXPECT_EQ(views_.history.lines, std::vector<std::string>({"20 p0 p1 d1"}));
+
+  // Toxic waste's want of a sewage plant: the card's line has said it.
+  QMFeedbackCommand told(controller_);
+  told.SetFeedbackId(kFeedbackNoSewageOwned);
+  EXPECT_LE(RunToDone(&told), 3);
+  ASSERT_NE(screen_->GetUpperText(), nullptr);
+  EXPECT_EQ(std::string(screen_->GetUpperText()->GetLabel().CStr()).find("sewage"), std::string::npos);
 
   model_->SetCurrentPlayerId(1);
   QMFeedbackCommand computer(controller_);
