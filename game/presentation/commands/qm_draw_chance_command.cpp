@@ -82,7 +82,9 @@ bool QMDrawChanceCommand::BeginHuman() {
   if (human) frame_.OfferHint(HintSlot::kChance);
   if (card == nullptr) return true;
   // A human's card: a computer's taxi offers show no notice to take it.
-  if (GameWindow* window = frame_.GetWindow()) window->SetSpaceToldByCard(human ? SpaceToldBy(card->GetType(), *player) : -1);
+  if (GameWindow* window = frame_.GetWindow()) {
+    window->SetSpaceToldByCard(human ? SpaceToldBy(card->GetType(), *player) : -1);
+  }
   ReactWithToken(card->GetType());
   // The lines speak to the player who drew the card ("you pay", "choose"):
   // a computer's card is told by the card alone.

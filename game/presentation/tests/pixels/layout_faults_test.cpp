@@ -418,7 +418,8 @@ TEST_P(AdvisorLayoutTest, TheCardsInstructionsInTheLowerBanner) {
                       {"feedback.chancerailroad", kCardRailroad},      {"feedback.chancefreebuild1", kCardFreeBuild},
                       {"feedback.chancesewage", kCardSewage},          {"feedback.chanceearthquake1", kCardEarthquake},
                       {"feedback.chanceearthquake2", kCardEarthquake}, {"feedback.chanceinheritance", kCardInheritance},
-                      {"feedback.chancesteal", kCardSteal},            {"feedback.chancerepossessed1", kCardRepossessed}};
+                      {"feedback.chancesteal", kCardSteal},
+                      {"feedback.chancerepossessed1", kCardRepossessed}};
   for (const auto& instruction : instructions) {
     // The card that gives it is on show, then the choice it asks for.
     Views().chance->SetCard(Model()->FindCardOfType(instruction.card_type, 0));

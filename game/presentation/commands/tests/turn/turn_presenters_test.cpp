@@ -183,7 +183,7 @@ TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card_type);
     Open({SeatKind::kRandom, SeatKind::kRandom});
-    Own(2, 0);  // the bank has a district to repossess
+    Own(2, 0);  // a district for the bank to repossess
     PutOnTopOfTheDeck(c.card_type);
     {
       QMDrawChanceCommand chance(controller_);
