@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
@@ -23,15 +24,11 @@ constexpr const char* kPortraitPictures[] = {
     "hud/shape_5",         "hud/shape_5_cut",     "hud/ico_tzoauction0",
     "hud/ico_tzoauction1", "hud/ico_tzoauction2", "hud/ico_tzoauction3",
 };
-// The same portraits for the narrow panel beside the pop-ups: the same
-// bubble with a smaller figure.
-constexpr const char* kNarrowPortraitPictures[] = {
-    "hud/shape_5_narrow",         "hud/shape_5_cut_narrow",     "hud/ico_tzoauction0_narrow",
-    "hud/ico_tzoauction1_narrow", "hud/ico_tzoauction2_narrow", "hud/ico_tzoauction3_narrow",
-};
+// The narrow panel beside the pop-ups has each portrait's twin, named with
+// this suffix: the same bubble with a smaller figure.
+constexpr const char* kNarrowSuffix = "_narrow";
 constexpr int32_t kPortraitKinds = static_cast<int32_t>(std::size(kPortraitPictures));
 static_assert(kPortraitKinds == Advisor::kPortraitCount1 + 1);
-static_assert(std::size(kNarrowPortraitPictures) == std::size(kPortraitPictures));
 
 TPoint LayoutPlace(const TWindow* window) {
   return window ? TPoint{window->GetRect().left, window->GetRect().top} : TPoint{};
@@ -220,7 +217,9 @@ void Advisor::ShowPortraitPicture() {
   const auto index = static_cast<size_t>(picture_kind_ + (narrow_ ? kPortraitKinds : 0));
   TTexturePtr& picture = portrait_pictures_[index];
   if (!picture) {
-    picture = TTexture::Get(narrow_ ? kNarrowPortraitPictures[picture_kind_] : kPortraitPictures[picture_kind_], 0);
+    std::string name = kPortraitPictures[picture_kind_];
+    if (narrow_) name += kNarrowSuffix;
+    picture = TTexture::Get(name.c_str(), 0);
   }
   portrait_->SetImage(picture, 1.0f);
 }

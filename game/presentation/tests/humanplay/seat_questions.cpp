@@ -180,8 +180,7 @@ std::string QuestionsParting(const std::vector<SeatQuestion>& screen, const std:
   const std::vector<size_t> asked = choices(simulated);
   const size_t count = cut_short ? std::min(shown.size(), asked.size()) : std::max(shown.size(), asked.size());
   for (size_t i = 0; i < count; ++i) {
-    const bool same = i < shown.size() && i < asked.size() &&
-                      DescribeQuestion(screen[shown[i]]) == DescribeQuestion(simulated[asked[i]]);
+    const bool same = i < shown.size() && i < asked.size() && screen[shown[i]] == simulated[asked[i]];
     if (!same) {
       return "question " + std::to_string(i + 1) + " with a choice: the screen asks " + told(screen, shown, i) +
              ", the simulator's game " + told(simulated, asked, i);

@@ -19,6 +19,8 @@ struct SeatQuestion {
   std::string about;
   // "buy", "auction", "taxi", "pay", "cancel", "districts 0x..."...
   std::set<std::string> answers;
+
+  bool operator==(const SeatQuestion&) const = default;
 };
 
 // The question and its answers, on one line.
