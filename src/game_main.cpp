@@ -178,6 +178,8 @@ int GameMain(TPlatform* platform, const TString& /*command_line*/) {
   if (manager) RegisterWindowTypes(manager);
   if (manager) RunScript(manager, kMainLoopScript);
 
+  // Until here a quit signal ended the start where it stood.
+  LetTheMainLoopTakeQuitSignals();
   TEvent event;
   for (platform->GetEvent(event); event.type != kEventQuit; platform->GetEvent(event)) {
     // A quit signal ends the program as the quit question's "Yes" does,

@@ -1,6 +1,6 @@
 #include "engine/foundation/asset_scan.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/foundation/virtual_paths.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/small_file_reader.h"
 
 namespace {
 
@@ -18,25 +19,32 @@ TBuiltInFilesRegistrar g_registrar = nullptr;
 bool g_first_peek = false;
 
 // The exclusion file lies in the current folder and is read directly, not
-// through the virtual names it is about to filter.
+// through the virtual names it is about to filter. Whatever else stands
+// under its name (a FIFO would hold the start for good) is passed over.
 void LoadExclusionFile() {
   const char* name = g_first_peek ? kFirstPeekExclusionFileName : kExclusionFileName;
-  FILE* file = fopen(name, "rb");
-  if (!file) return;
+  const size_t limit = static_cast<size_t>(kMaxExclusionFileSize) - 1;
   std::string text;
-  if (fseek(file, 0, SEEK_END) == 0) {
-    long size = ftell(file);
-    if (size > 0 && size < kMaxExclusionFileSize) {
-      text.resize(static_cast<size_t>(size));
-      fseek(file, 0, SEEK_SET);
-      text.resize(fread(text.data(), 1, text.size(), file));
-    }
+  const platform::SmallFileRead read = platform::ReadSmallFile(name, limit, &text);
+  if (read != platform::SmallFileRead::kRead) {
+    const std::string refusal = platform::SmallFileRefusal(name, read, limit, errno);
+    if (!refusal.empty()) TraceLog("Asset scan: %s %s; no names are excluded", name, refusal.c_str());
+    return;
   }
-  fclose(file);
   if (!text.empty()) LoadExclusionList(TString(text.data(), static_cast<int>(text.size())), true);
 }
 
-void ScanTree(const TString& root, const TString& prefix, int depth,
+// A data folder is the user's, and other programs write there too: a link
+// in it to a folder outside it ("x -> /") would have the start list the
+// whole disk. The scan stays inside the real folder (empty: anywhere, as
+// in the program's own assets).
+bool LeadsOutside(const TString& path, const std::string& inside) {
+  if (inside.empty()) return false;
+  const std::string real = platform::RealPath(path.CStr());
+  return real != inside && real.compare(0, inside.size() + 1, inside + "/") != 0;
+}
+
+void ScanTree(const TString& root, const TString& prefix, int depth, const std::string& inside,
               std::set<platform::FileIdentity>& visited) {
   if (depth > kMaxScanDepth) {
     TraceLog("Asset scan: %s is nested too deeply; not scanned", root.CStr());
@@ -73,7 +81,11 @@ void ScanTree(const TString& root, const TString& prefix, int depth,
     TString path = root + "/" + name;
     if (is_folder) {
       if (lower_name == TString(".svn")) continue;
-      ScanTree(path, prefix.IsEmpty() ? TString() : prefix + name + "/", depth + 1, visited);
+      if (LeadsOutside(path, inside)) {
+        TraceLog("Asset scan: %s leads out of %s; not scanned", path.CStr(), inside.c_str());
+        continue;
+      }
+      ScanTree(path, prefix.IsEmpty() ? TString() : prefix + name + "/", depth + 1, inside, visited);
     } else {
       RegisterVirtualFile(virtual_name, path);
     }
@@ -88,7 +100,10 @@ void SetFirstPeekExclusion(bool first_peek) { g_first_peek = first_peek; }
 
 void ScanFolder(const TString& root, const TString& prefix) {
   std::set<platform::FileIdentity> visited;
-  ScanTree(root, prefix, 0, visited);
+  // Only the data folders, which have a prefix, are held inside.
+  const std::string inside = prefix.IsEmpty() ? std::string() : platform::RealPath(root.CStr());
+  if (!prefix.IsEmpty() && inside.empty()) return;
+  ScanTree(root, prefix, 0, inside, visited);
 }
 
 void ScanAssets() {

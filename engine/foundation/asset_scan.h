@@ -32,5 +32,6 @@ void ScanAssets();
 // Registers one folder tree. With an empty prefix, names are relative to
 // the assets folder; otherwise each name is prefix + its path below root.
 // Links are followed, but each folder (by device and inode) is scanned once:
-// a folder reached again through a link, a loop included, is skipped.
+// a folder reached again through a link, a loop included, is skipped. Below
+// a data folder (a prefix), a link to a folder outside it is not followed.
 void ScanFolder(const TString& root, const TString& prefix);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/foundation/module_notice.h"
 #include "engine/platform/module_loader.h"
 
 namespace {
@@ -17,7 +18,10 @@ void LookUpHandlerOnce() {
 }
 
 std::unique_ptr<TDllCollateHandler> HandlerFromModule(std::unique_ptr<TPlatformModule> module) {
-  if (!module) return nullptr;
+  if (!module) {
+    TraceModuleRefusal();
+    return nullptr;
+  }
   auto entry = reinterpret_cast<TCollateFunction>(module->FindSymbol(kCollateEntryName));
   if (!entry) return nullptr;  // the module is unloaded as it goes out of scope
   return std::make_unique<TDllCollateHandler>(std::move(module), entry);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/online/simple_http.h"
+#include "engine/foundation/module_notice.h"
 #include "engine/platform/module_loader.h"
 
 namespace {
@@ -29,7 +30,10 @@ std::vector<const char*> Pointers(const std::vector<TString>& texts) {
 
 std::unique_ptr<HiscoreServerLibrary> HiscoreServerLibrary::Load() {
   std::unique_ptr<TPlatformModule> module = TPlatformModule::LoadFromProgramFolder(kHiscoreServerLibraryName);
-  if (!module) return nullptr;
+  if (!module) {
+    TraceModuleRefusal();
+    return nullptr;
+  }
   return std::unique_ptr<HiscoreServerLibrary>(new HiscoreServerLibrary(std::move(module)));
 }
 

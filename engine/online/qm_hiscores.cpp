@@ -92,7 +92,11 @@ void TQmHiscores::ReadEndpointFile() {
   std::string text;
   // Not a FIFO or a device: the start must never wait on this file.
   const platform::SmallFileRead read = platform::ReadSmallFile(kEndpointFileName, kMaxEndpointFileBytes, &text);
-  if (read == platform::SmallFileRead::kCannotOpen && errno == ENOENT) return;
+  if (read != platform::SmallFileRead::kRead) {
+    const std::string refusal = platform::SmallFileRefusal(kEndpointFileName, read, kMaxEndpointFileBytes, errno);
+    if (!refusal.empty()) TraceLog("HiScores: %s %s; it is ignored", kEndpointFileName, refusal.c_str());
+    return;
+  }
   std::string line = text.substr(0, text.find('\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > kMaxEndpointLength || !ParseHttpAddress(line, nullptr)) {

@@ -132,6 +132,9 @@ class TQmHiscores {
  private:
   // [Construction]
   void SetAsideUnreadableFile();
+  // Moves the file out of the way under a free ".unreadable" name and says
+  // why (the reason follows the path in the trace line).
+  void SetAside(const std::string& path, const char* why);
   void ReadServerLibrary();
   void ReadHiscoreXml();
   void ReadEndpointFile();

@@ -152,6 +152,13 @@ bool TQmHiscores::IsValidUserName(const char* text) { return ::IsValidUserName(t
 
 void TQmHiscores::SetAsideUnreadableFile() {
   const std::string path = ResolvePath(kHiscoreFileName, false).CStr();
+  // A link that leads nowhere may be the user's own doing (the table moved
+  // to another disk that is not there now): it is kept, not replaced.
+  bool loop = false;
+  if (platform::IsBrokenLink(path, &loop)) {
+    SetAside(path, loop ? "is a link that leads round in a loop" : "is a link to a file that does not exist");
+    return;
+  }
   if (!platform::IsRegularFile(path) || platform::CanAccess(path, platform::kAccessRead)) return;
   // Another user's file holds nothing of this user's: the next save
   // replaces it with a file of this user's alone.
@@ -159,13 +166,17 @@ void TQmHiscores::SetAsideUnreadableFile() {
     TraceLog("HiScores: %s cannot be read and is another user's; the next score replaces it\n", path.c_str());
     return;
   }
+  SetAside(path, "cannot be read");
+}
+
+void TQmHiscores::SetAside(const std::string& path, const char* why) {
   local_set_aside_ = platform::SetFileAside(path, ".unreadable");
   if (local_set_aside_.empty()) {
     local_file_kept_ = true;
-    TraceLog("HiScores: %s cannot be read, nor set aside; no score is stored over it\n", path.c_str());
+    TraceLog("HiScores: %s %s, nor can it be set aside; no score is stored over it\n", path.c_str(), why);
     return;
   }
-  TraceLog("HiScores: %s cannot be read; it was set aside as %s and a new table is started\n", path.c_str(),
+  TraceLog("HiScores: %s %s; it was set aside as %s and a new table is started\n", path.c_str(), why,
            local_set_aside_.c_str());
 }
 

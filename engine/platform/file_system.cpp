@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,14 @@ bool IsRegularFile(const std::string& path) {
 bool IsOwnRegularFile(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
+bool IsBrokenLink(const std::string& path, bool* loop) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  if (stat(path.c_str(), &st) == 0) return false;
+  if (loop) *loop = errno == ELOOP;
+  return errno == ENOENT || errno == ELOOP;
 }
 
 std::FILE* OpenRegularFile(const std::string& path, const char* mode) {
@@ -64,6 +73,15 @@ bool GetFileIdentity(const std::string& path, FileIdentity* identity) {
   identity->device = static_cast<uint64_t>(st.st_dev);
   identity->inode = static_cast<uint64_t>(st.st_ino);
   return true;
+}
+
+std::string RealPath(const std::string& path) {
+  if (path.empty()) return std::string();
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return std::string();
+  std::string real(resolved);
+  std::free(resolved);
+  return real;
 }
 
 bool MakeDirectory(const std::string& path) {

@@ -21,6 +21,9 @@ bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // A regular file (links followed) whose owner is the process's user.
 bool IsOwnRegularFile(const std::string& path);
+// A link that leads to nothing: to a name that does not exist, or round in
+// a loop. *loop (when given) tells which.
+bool IsBrokenLink(const std::string& path, bool* loop = nullptr);
 
 // What a file or folder is, whatever name (or link) reaches it.
 struct FileIdentity {
@@ -32,6 +35,10 @@ struct FileIdentity {
 };
 // Links are followed. False when the path cannot be reached.
 bool GetFileIdentity(const std::string& path, FileIdentity* identity);
+
+// The path with every link, "." and ".." resolved (realpath(3)); empty when
+// some part of it cannot be reached.
+std::string RealPath(const std::string& path);
 
 // One level. True when the folder exists afterwards (made now or before).
 bool MakeDirectory(const std::string& path);

@@ -1,6 +1,7 @@
 #include "engine/platform/module_loader.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "engine/platform/directory_listing.h"
 
 namespace {
+
+thread_local std::string g_refusal;
 
 bool IsPlainModuleName(const std::string& name) {
   static const std::string kSuffix = ".so";
@@ -28,6 +31,7 @@ std::unique_ptr<TPlatformModule> TPlatformModule::LoadFromProgramFolder(const st
 
 std::unique_ptr<TPlatformModule> TPlatformModule::LoadFromFolder(const std::string& folder,
                                                                  const std::string& file_name) {
+  g_refusal.clear();
   if (folder.empty() || !IsPlainModuleName(file_name)) return nullptr;
   std::string path = folder;
   if (path.back() != '/') path += '/';
@@ -40,11 +44,29 @@ std::unique_ptr<TPlatformModule> TPlatformModule::LoadFromFolder(const std::stri
     if (!getcwd(cwd, sizeof cwd)) return nullptr;
     path = std::string(cwd) + "/" + path;
   }
-  if (access(path.c_str(), R_OK) != 0) return nullptr;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return nullptr;
+  // dlopen's own open of a FIFO waits for a writer, for good, and a device
+  // would be read without end: only a regular file is loaded. stat opens
+  // nothing.
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    g_refusal = file_name + " is not a regular file (a FIFO, a folder, a device or a broken link); not loaded";
+    return nullptr;
+  }
+  if (access(path.c_str(), R_OK) != 0) {
+    g_refusal = file_name + " cannot be read; not loaded";
+    return nullptr;
+  }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return nullptr;
+  if (!handle) {
+    const char* error = dlerror();
+    g_refusal = file_name + " could not be loaded: " + (error ? error : "no reason given");
+    return nullptr;
+  }
   return std::unique_ptr<TPlatformModule>(new TPlatformModule(handle));
 }
+
+const std::string& TPlatformModule::LastRefusal() { return g_refusal; }
 
 TPlatformModule::~TPlatformModule() {
   if (handle_) dlclose(handle_);

@@ -23,6 +23,11 @@ class TPlatformModule {
   TPlatformModule(const TPlatformModule&) = delete;
   TPlatformModule& operator=(const TPlatformModule&) = delete;
 
+  // Why the calling thread's last load found a file under the name and
+  // still loaded nothing (not a regular file, unreadable, refused by the
+  // loader), for the trace log; empty when it loaded or found no file.
+  static const std::string& LastRefusal();
+
   // The address of an exported symbol, or null.
   void* FindSymbol(const char* name) const;
 

@@ -1,16 +1,43 @@
 #include "engine/platform/quit_signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
 volatile sig_atomic_t g_quit_signal = 0;
+volatile sig_atomic_t g_loop_takes_signals = 0;
 
-void NoteQuitSignal(int signal_number) { g_quit_signal = signal_number; }
+// Only what is safe in a signal handler: no formatting, one write.
+void SayStartEnded(int signal_number) {
+  static const char kHead[] = "Quit signal ";
+  static const char kTail[] = " during the start: the program ends\n";
+  char line[sizeof kHead + sizeof kTail + 8];
+  size_t length = 0;
+  for (const char* c = kHead; *c; ++c) line[length++] = *c;
+  if (signal_number >= 10) line[length++] = static_cast<char>('0' + signal_number / 10 % 10);
+  line[length++] = static_cast<char>('0' + signal_number % 10);
+  for (const char* c = kTail; *c; ++c) line[length++] = *c;
+  const ssize_t ignored = write(STDERR_FILENO, line, length);
+  (void)ignored;
+}
+
+void NoteQuitSignal(int signal_number) {
+  if (!g_loop_takes_signals) {
+    // Nothing would ask after the flag while the start is held in a call
+    // that does not return (an open, a load, a driver): the start ends
+    // here. It has nothing of the player's half written: every file is
+    // written beside its name and renamed into place.
+    SayStartEnded(signal_number);
+    _exit(0);
+  }
+  g_quit_signal = signal_number;
+}
 
 }  // namespace
 
 void InstallQuitSignalHandlers() {
+  g_loop_takes_signals = 0;
   struct sigaction action = {};
   action.sa_handler = NoteQuitSignal;
   sigemptyset(&action.sa_mask);
@@ -21,6 +48,8 @@ void InstallQuitSignalHandlers() {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
 }
+
+void LetTheMainLoopTakeQuitSignals() { g_loop_takes_signals = 1; }
 
 int TakeQuitSignal() {
   const int taken = g_quit_signal;

@@ -5,12 +5,17 @@
 // event, which the window reports as a close request, and the program sat
 // on the question until it was killed.
 //
-// The handler only notes the signal; the main loop asks after it between
-// events, on the main thread.
+// Until the main loop runs, a quit signal ends the start at once, with
+// status 0 and a line on standard error: the start may be held in a call
+// that never returns. From then on the handler only notes the signal; the
+// main loop asks after it between events, on the main thread.
 
 // Installs the handlers (SA_RESTART). Call before the window exists: SDL
 // leaves handlers it finds in place.
 void InstallQuitSignalHandlers();
+
+// From here on the main loop takes the signals (call just before it).
+void LetTheMainLoopTakeQuitSignals();
 
 // The signal that arrived since the last call (SIGTERM or SIGINT), or 0.
 int TakeQuitSignal();

@@ -12,7 +12,8 @@ ReadOnlyMapping::~ReadOnlyMapping() { Close(); }
 bool ReadOnlyMapping::Open(const std::string& path) {
   Close();
   if (path.empty()) return false;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO under the name would hold the open until a writer came.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
+#include "engine/platform/file_system.h"
 #include "engine/platform/unique_fd.h"
 
 namespace platform {
@@ -40,6 +42,24 @@ SmallFileRead ReadSmallFile(const std::string& path, size_t max_bytes, std::stri
   content.resize(got);
   *bytes = std::move(content);
   return SmallFileRead::kRead;
+}
+
+std::string SmallFileRefusal(const std::string& path, SmallFileRead read, size_t max_bytes, int error) {
+  switch (read) {
+    case SmallFileRead::kRead: return std::string();
+    case SmallFileRead::kCannotOpen: {
+      bool loop = false;
+      if ((error == ENOENT || error == ELOOP) && IsBrokenLink(path, &loop)) {
+        return loop ? "is a link that leads round in a loop" : "is a link to a file that does not exist";
+      }
+      if (error == ENOENT) return std::string();
+      return std::string("cannot be opened (") + std::strerror(error) + ")";
+    }
+    case SmallFileRead::kNotRegular: return "is a FIFO, a folder or a device, not a regular file";
+    case SmallFileRead::kTooLarge: return "is larger than " + std::to_string(max_bytes) + " bytes";
+    case SmallFileRead::kCannotRead: return std::string("cannot be read (") + std::strerror(error) + ")";
+  }
+  return "?";
 }
 
 }  // namespace platform

@@ -21,4 +21,11 @@ enum class SmallFileRead {
 // On kRead, *bytes holds the whole file; otherwise it is left empty.
 SmallFileRead ReadSmallFile(const std::string& path, size_t max_bytes, std::string* bytes);
 
+// Why the read of path took nothing, to follow the file's name in a trace
+// line ("is a FIFO, a folder or a device, not a regular file", "is a link
+// that leads round in a loop"); error is the errno ReadSmallFile left.
+// Empty when the file was read, or when nothing at all (not even a link)
+// stands under the name.
+std::string SmallFileRefusal(const std::string& path, SmallFileRead read, size_t max_bytes, int error);
+
 }  // namespace platform

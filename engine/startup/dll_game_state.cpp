@@ -1,7 +1,10 @@
 #include "engine/startup/dll_game_state.h"
 
+#include "engine/foundation/module_notice.h"
+
 bool TDllGameState::Load(const std::string& folder, const std::string& file_name) {
   plugin_ = TGameStatePlugin::Load(folder, file_name);
+  if (!plugin_) TraceModuleRefusal();
   return plugin_ != nullptr;
 }
 

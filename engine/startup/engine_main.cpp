@@ -6,6 +6,7 @@
 #include "engine/foundation/config.h"
 #include "engine/foundation/data_folders.h"
 #include "engine/foundation/game_random.h"
+#include "engine/foundation/module_notice.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/platform/game_state_plugin.h"
 #include "engine/platform/test_harness.h"
@@ -97,6 +98,7 @@ int EngineMain(int argc, char** argv, TGameMainFunction game_main, bool skip_sin
   // 1 and 2: a harness may hand over a vector of its own, ended by a null.
   char** arguments = argv;
   std::unique_ptr<TTestHarness> harness = TTestHarness::Load(FolderOfPath(native.ProgramPath()), &arguments);
+  if (!harness) TraceModuleRefusal();
   const TCommandLine line = ParseCommandLine(arguments == argv ? argc : CountArguments(arguments), arguments);
 
   std::unique_ptr<TEnginePlatform> platform;

@@ -5,9 +5,10 @@
 // empty file, and a file of another owner (uid "nobody", mode 0644; the
 // tests run as root, who can still read it). Shared by the engine's and the
 // game's test suites. Files the engine reads from outside the user folder
-// meet more: a link to /dev/zero (endless bytes), a 2 GB sparse file, and a
+// meet more: a link to /dev/zero (endless bytes), a 2 GB sparse file, a
 // file its owner cannot read (mode 0000; a test reads it on a thread that
-// gave up root's power over permissions, ReadAsPlainUser).
+// gave up root's power over permissions, ReadAsPlainUser), a link that leads
+// round in a loop and a link to a file that does not exist.
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -22,7 +23,18 @@
 #include <string>
 #include <vector>
 
-enum class HostileFile { kFifo, kFolder, kLinkToFifo, kEmpty, kOtherOwner, kLinkToZero, kSparse, kUnreadable };
+enum class HostileFile {
+  kFifo,
+  kFolder,
+  kLinkToFifo,
+  kEmpty,
+  kOtherOwner,
+  kLinkToZero,
+  kSparse,
+  kUnreadable,
+  kLinkLoop,
+  kDanglingLink
+};
 
 inline const std::vector<HostileFile>& AllHostileFiles() {
   static const std::vector<HostileFile> kinds = {HostileFile::kFifo, HostileFile::kFolder, HostileFile::kLinkToFifo,
@@ -32,9 +44,9 @@ inline const std::vector<HostileFile>& AllHostileFiles() {
 
 // What may stand under the name of a file from outside the user folder.
 inline const std::vector<HostileFile>& AllHostileOutsideFiles() {
-  static const std::vector<HostileFile> kinds = {HostileFile::kFifo,       HostileFile::kLinkToFifo,
-                                                 HostileFile::kLinkToZero, HostileFile::kSparse,
-                                                 HostileFile::kFolder,     HostileFile::kUnreadable};
+  static const std::vector<HostileFile> kinds = {
+      HostileFile::kFifo,       HostileFile::kLinkToFifo, HostileFile::kLinkToZero, HostileFile::kSparse,
+      HostileFile::kFolder,     HostileFile::kUnreadable, HostileFile::kLinkLoop,   HostileFile::kDanglingLink};
   return kinds;
 }
 
@@ -48,8 +60,23 @@ inline const char* HostileFileName(HostileFile kind) {
     case HostileFile::kLinkToZero: return "a link to /dev/zero";
     case HostileFile::kSparse: return "a 2 GB sparse file";
     case HostileFile::kUnreadable: return "a file of mode 0000";
+    case HostileFile::kLinkLoop: return "a link loop";
+    case HostileFile::kDanglingLink: return "a dangling link";
   }
   return "?";
+}
+
+// How the engine's reader of small outside files says each kind refused
+// (platform::SmallFileRefusal), in the trace line after the file's name; a
+// sparse file's line goes on with the reader's limit.
+inline const char* SaidOfOutsideFile(HostileFile kind) {
+  switch (kind) {
+    case HostileFile::kSparse: return "is larger than ";
+    case HostileFile::kUnreadable: return "cannot be opened (Permission denied)";
+    case HostileFile::kLinkLoop: return "is a link that leads round in a loop";
+    case HostileFile::kDanglingLink: return "is a link to a file that does not exist";
+    default: return "is a FIFO, a folder or a device, not a regular file";
+  }
 }
 
 inline constexpr uid_t kNobody = 65534;
@@ -79,6 +106,13 @@ inline bool MakeHostileFile(const std::string& path, HostileFile kind, const std
     case HostileFile::kUnreadable:
       std::ofstream(path, std::ios::binary) << bytes;
       return chmod(path.c_str(), 0) == 0;
+    case HostileFile::kLinkLoop: {
+      // The name leads to a link that leads back to the name.
+      const std::string target = path + ".target";
+      std::filesystem::remove_all(target, ec);
+      return symlink(target.c_str(), path.c_str()) == 0 && symlink(path.c_str(), target.c_str()) == 0;
+    }
+    case HostileFile::kDanglingLink: return symlink((path + ".missing").c_str(), path.c_str()) == 0;
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,16 @@ Window ProgramWindow(Display* display, pid_t pid) {
   return found;
 }
 
+// The program's window once it appears; 0 when it has not within 20 s.
+Window AwaitProgramWindow(Display* display, pid_t pid) {
+  Window window = 0;
+  for (int i = 0; i < 1000 && !window; ++i) {
+    window = ProgramWindow(display, pid);
+    if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return window;
+}
+
 // What a window manager sends when the user clicks the close box.
 void CloseWindow(Display* display, Window window) {
   XEvent event = {};
@@ -99,9 +110,10 @@ void CloseWindow(Display* display, Window window) {
 // Starts the built program with its own data folder (so that a copy of the
 // game the user runs is not the first instance) and no runtime folder (so
 // the lock lies there too); without_display also takes the display away.
-// Its standard error goes to the file errors, when one is named. The
-// program ends with the test (ChildProcess).
-ChildProcess StartProgram(const TempFolder& folder, bool without_display, const std::string& errors = "") {
+// Its standard error goes to the file errors, when one is named; options
+// follow the program's name. The program ends with the test (ChildProcess).
+ChildProcess StartProgram(const TempFolder& folder, bool without_display, const std::string& errors = "",
+                          std::vector<std::string> options = {}) {
   const auto dropped = [&](const std::string& entry) {
     for (const char* name : {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=",
                              "LSAN_OPTIONS="}) {
@@ -124,7 +136,9 @@ ChildProcess StartProgram(const TempFolder& folder, bool without_display, const 
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = KESTRANE_PROGRAM;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<char*> argv = {program.data()};
+  for (std::string& option : options) argv.push_back(option.data());
+  argv.push_back(nullptr);
   // Only calls safe in a child of a threaded process from here on.
   return ChildProcess::Fork([&] {
     if (!errors.empty()) {
@@ -132,7 +146,7 @@ ChildProcess StartProgram(const TempFolder& folder, bool without_display, const 
       if (file < 0 || dup2(file, 2) < 0) return 127;
       close(file);
     }
-    execve(program.c_str(), argv, envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     return 127;
   });
 }
@@ -171,11 +185,7 @@ TEST(Program, TheCloseBoxAsksAndTheQuitSignalsEnd) {
     ASSERT_FALSE(folder.Path().empty());
     ChildProcess child = StartProgram(folder, false);
     ASSERT_GT(child.Pid(), 0);
-    Window window = 0;
-    for (int i = 0; i < 1000 && !window; ++i) {
-      window = ProgramWindow(display, child.Pid());
-      if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    Window window = AwaitProgramWindow(display, child.Pid());
     EXPECT_NE(window, 0u) << "the program's window appears";
     const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
     EXPECT_TRUE(HasSocket(user_folder)) << "the first instance listens for raise requests";
@@ -189,6 +199,32 @@ TEST(Program, TheCloseBoxAsksAndTheQuitSignalsEnd) {
     EXPECT_NE(log.find("Quit signal " + std::to_string(signal_number) + ": the program ends"), std::string::npos)
         << log;
   }
+}
+
+// A FIFO named like the exclusion file in the folder the program works in
+// ("-wd=") held the start in its open, and SIGTERM, restarted there, could
+// not end it. The start passes it over and the window comes.
+TEST(Program, AFifoInTheWorkingFolderHoldsNoStart) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  GoneWindowsTolerated tolerated;
+  const std::unique_ptr<Display, decltype(&XCloseDisplay)> connection(XOpenDisplay(nullptr), &XCloseDisplay);
+  Display* display = connection.get();
+  ASSERT_NE(display, nullptr);
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string working = folder.Path() + "/working";
+  fs::create_directory(working);
+  fs::create_directory_symlink(KESTRANE_BUILD_ASSETS_DIR, working + "/assets");
+  ASSERT_EQ(mkfifo((working + "/final.txt").c_str(), 0644), 0);
+  ChildProcess child = StartProgram(folder, false, "", {"-wd=" + working});
+  ASSERT_GT(child.Pid(), 0);
+  const Window window = AwaitProgramWindow(display, child.Pid());
+  EXPECT_NE(window, 0u) << "the program's window appears";
+  child.Signal(SIGTERM);
+  EXPECT_EQ(ExitStatus(child), 0);
+  const fs::path user_folder = fs::path(folder.Path()) / "Lurka" / "Kestrane";
+  const std::string log = engine_test::ReadFile((user_folder / "logfile.txt").string());
+  EXPECT_NE(log.find("Asset scan: final.txt is a FIFO, a folder or a device"), std::string::npos) << log;
 }
 
 // Without a display SDL would open an invisible window; the start fails

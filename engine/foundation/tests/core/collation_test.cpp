@@ -4,12 +4,16 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
 #include "engine/foundation/tstring.h"
 #include "engine/platform/module_loader.h"
+#include "engine/foundation/tests/hostile_files.h"
 #include "engine/foundation/tests/temp_folder.h"
+#include "engine/foundation/trace_log.h"
 
 namespace {
 
@@ -50,6 +54,21 @@ TEST(CollationTest, ModuleWithoutTheEntryIsRefused) {
   TempFolder folder;
   std::filesystem::copy_file(libm, folder.Path() + "/" + kCollateModuleName);
   EXPECT_EQ(nullptr, CreateCollateHandlerFrom(folder.Path()));
+}
+
+// dlopen's own open of a FIFO under the module's name waited for a writer,
+// and the start with it; the module is passed over, and the log says why.
+TEST(CollationTest, AFifoInPlaceOfTheModuleIsPassedOverAndSaid) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo((folder.Path() + "/" + kCollateModuleName).c_str(), 0644), 0);
+  SetLogFile(folder.Path().c_str());
+  EXPECT_TRUE(EndsWithoutWaiting(folder.Path() + "/" + kCollateModuleName,
+                                 [&] { EXPECT_EQ(nullptr, CreateCollateHandlerFrom(folder.Path())); }));
+  SetLogFile(nullptr);
+  std::ifstream in(folder.Path() + "/logfile.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find(std::string("Module ") + kCollateModuleName + " is not a regular file"), std::string::npos)
+      << log;
 }
 
 TEST(ModuleLoaderTest, LoadsOnlyPlainSoNamesFromTheFolder) {

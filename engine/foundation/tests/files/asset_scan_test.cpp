@@ -1,5 +1,6 @@
 // The start-up asset scan.
 #include "engine/foundation/file.h"
+#include "engine/foundation/tests/hostile_files.h"
 #include "file_test_support.h"
 #include "pack_builder.h"
 
@@ -71,6 +72,37 @@ TEST_F(AssetScanTest, AnOversizedExclusionFileIsIgnored) {
   EXPECT_NE(Target("a.txt"), "");
 }
 
+// The exclusion file lies in the folder the program works in, which the
+// command line may name: a FIFO there held the start for good, and a link
+// to /dev/zero was read until the limit. Whatever stands under the name,
+// the scan goes on at once, says why it excludes nothing, and excludes it.
+TEST_F(AssetScanTest, AnExclusionFileThatIsNoSmallFileIsPassedOverAndSaid) {
+  WriteBytes(root_ / "assets/a.txt", "a");
+  StartLog();
+  for (const bool first_peek : {false, true}) {
+    const std::string name = first_peek ? kFirstPeekExclusionFileName : kExclusionFileName;
+    for (HostileFile kind : AllHostileOutsideFiles()) {
+      SCOPED_TRACE(name + " is " + HostileFileName(kind));
+      const std::string path = (root_ / name).string();
+      ASSERT_TRUE(MakeHostileFile(path, kind, "a.txt\n"));
+      ClearVirtualFiles();
+      ClearExclusionList();
+      SetFirstPeekExclusion(first_peek);
+      const size_t logged = Log().size();
+      EXPECT_TRUE(EndsWithoutWaiting(path, [&] {
+        ASSERT_TRUE(ReadAsPlainUser());
+        ScanAssets();
+      }));
+      EXPECT_NE(Target("a.txt"), "");
+      const std::string log = Log().substr(logged);
+      EXPECT_NE(log.find("Asset scan: " + name + " " + SaidOfOutsideFile(kind)), std::string::npos) << log;
+      EXPECT_NE(log.find("; no names are excluded"), std::string::npos) << log;
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  }
+}
+
 TEST_F(AssetScanTest, DataFoldersAreScannedUnderTheirPrefixes) {
   WriteBytes(root_ / "user/Strings_Extra.XML", "u");
   WriteBytes(root_ / "user/sub/hiscore.dat", "h");
@@ -107,6 +139,45 @@ TEST_F(AssetScanTest, RealAssetsReplaceBuiltInFiles) {
   ScanAssets();
   EXPECT_EQ(Read("__systemcursor__.png"), "real");
   EXPECT_EQ(Read("builtin.txt"), "built-in");
+}
+
+// A link in a data folder to a large folder elsewhere ("x -> /") had the
+// start list the whole disk. Links that stay inside the data folder are
+// followed; one that leads out is not, with a trace line. The program's own
+// assets may still link where their installer put them (below).
+TEST_F(AssetScanTest, NoLinkOutOfADataFolderIsFollowed) {
+  WriteBytes(root_ / "common/inner/kept.txt", "k");
+  WriteBytes(root_ / "elsewhere/deep/outside.txt", "o");
+  fs::create_directory_symlink(root_ / "common/inner", root_ / "common/again");
+  fs::create_directory_symlink(root_ / "elsewhere", root_ / "common/x");
+  fs::create_directory_symlink("../elsewhere/deep", root_ / "user/y");
+  const auto scanned = [] {
+    std::vector<std::string> names;
+    TString name;
+    for (const char* folder : {"user:", "common:"}) {
+      name = TString();
+      while (FindNextVirtualFile(folder, name, true)) names.push_back(name.CStr());
+    }
+    return names;
+  };
+  StartLog();
+  ScanAssets();
+  // Under either name of the folder inside, whichever the listing gives first.
+  const std::vector<std::string> names = scanned();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0] == "common:inner/kept.txt" || names[0] == "common:again/kept.txt") << names[0];
+  EXPECT_NE(Log().find("Asset scan: " + Common() + "/x leads out of " + fs::canonical(root_ / "common").string() +
+                       "; not scanned"),
+            std::string::npos)
+      << Log();
+  EXPECT_NE(Log().find(User() + "/y leads out of"), std::string::npos) << Log();
+
+  // A data folder that is itself a link is held inside where it leads.
+  fs::remove_all(root_ / "user");
+  fs::create_directory_symlink(root_ / "elsewhere", root_ / "user");
+  ClearVirtualFiles();
+  ScanAssets();
+  EXPECT_EQ(scanned(), std::vector<std::string>({"user:deep/outside.txt", names[0]}));
 }
 
 TEST_F(AssetScanTest, LinkedFoldersAreScannedOnceAndLoopsEnd) {

@@ -37,6 +37,7 @@ TEST_F(OutsideFilesTest, OnlySmallRegularFilesAreReadAndNothingWaits) {
       {HostileFile::kFifo, SmallFileRead::kNotRegular},       {HostileFile::kLinkToFifo, SmallFileRead::kNotRegular},
       {HostileFile::kLinkToZero, SmallFileRead::kNotRegular}, {HostileFile::kSparse, SmallFileRead::kTooLarge},
       {HostileFile::kFolder, SmallFileRead::kNotRegular},     {HostileFile::kUnreadable, SmallFileRead::kCannotOpen},
+      {HostileFile::kLinkLoop, SmallFileRead::kCannotOpen},   {HostileFile::kDanglingLink, SmallFileRead::kCannotOpen},
   };
   ASSERT_EQ(std::size(hostile), AllHostileOutsideFiles().size());
   for (const auto& c : hostile) {
@@ -51,10 +52,13 @@ TEST_F(OutsideFilesTest, OnlySmallRegularFilesAreReadAndNothingWaits) {
       error = errno;
     }));
     EXPECT_STREQ(SmallFileReadName(read), SmallFileReadName(c.expected));
-    if (c.kind == HostileFile::kUnreadable) {
-      EXPECT_EQ(error, EACCES);
-    }
     EXPECT_EQ(bytes, "");
+    // The trace line says what stands there.
+    const std::string refusal = platform::SmallFileRefusal(Path(), read, 1024, error);
+    EXPECT_EQ(refusal.rfind(SaidOfOutsideFile(c.kind), 0), 0u) << refusal;
+    if (c.kind == HostileFile::kSparse) {
+      EXPECT_EQ(refusal, "is larger than 1024 bytes");
+    }
   }
 
   const struct {
@@ -77,6 +81,7 @@ TEST_F(OutsideFilesTest, OnlySmallRegularFilesAreReadAndNothingWaits) {
   fs::remove(Path());
   EXPECT_EQ(platform::ReadSmallFile(Path(), 1024, &bytes), SmallFileRead::kCannotOpen);
   EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(platform::SmallFileRefusal(Path(), SmallFileRead::kCannotOpen, 1024, ENOENT), "") << "a missing file is no news";
 }
 
 TEST_F(OutsideFilesTest, AMachineIdIsTheFirstLineOfASmallRegularFile) {

@@ -240,6 +240,79 @@ TEST_F(QmHiscoresLocalTest, AnUnreadableFileOfTheUsersOwnIsSetAside) {
   }
 }
 
+// A link that leads nowhere was replaced by the next score without a word:
+// it may be the user's own (a table moved to a disk that is not there now).
+// It is set aside, as an unreadable file is, and said.
+TEST_F(QmHiscoresLocalTest, ALinkThatLeadsNowhereIsSetAsideAndSaid) {
+  const std::string path = HiscoreFile().string();
+  const struct {
+    HostileFile kind;
+    const char* traced;
+  } cases[] = {
+      {HostileFile::kLinkLoop, "hiscore.dat is a link that leads round in a loop; it was set aside as "},
+      {HostileFile::kDanglingLink, "hiscore.dat is a link to a file that does not exist; it was set aside as "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HostileFileName(c.kind));
+    for (const auto& entry : fs::directory_iterator(root_ / "user")) fs::remove(entry.path());
+    ASSERT_TRUE(MakeHostileFile(path, c.kind));
+    const fs::path target = fs::read_symlink(path);
+    const size_t logged = Log().size();
+    int rows = -1;
+    std::string aside = "(none)";
+    EXPECT_TRUE(EndsWithoutWaiting(path, [&] {
+      auto client = MakeClient();
+      rows = client->GetTableCount(true);
+      aside = client->LocalFileSetAside();
+      EXPECT_TRUE(client->AddScore(20, true, nullptr));
+    }));
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(aside, path + ".unreadable");
+    EXPECT_TRUE(fs::is_symlink(aside));
+    EXPECT_EQ(fs::read_symlink(aside), target) << "the link itself is kept";
+    const std::string log = Log().substr(logged);
+    EXPECT_NE(log.find(c.traced), std::string::npos) << log;
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos);
+  }
+}
+
+// Nor does anything else that may stand under the name hold the start or
+// pass unsaid: each is refused at once with a trace line of its own.
+TEST_F(QmHiscoresLocalTest, NothingUnderTheFilesNameWaitsOrPassesUnsaid) {
+  const std::string path = HiscoreFile().string();
+  const struct {
+    HostileFile kind;
+    const char* said;
+  } cases[] = {
+      {HostileFile::kFifo, "hiscore.dat is a FIFO, a device or a socket"},
+      {HostileFile::kLinkToFifo, "hiscore.dat is a FIFO, a device or a socket"},
+      {HostileFile::kLinkToZero, "hiscore.dat is a FIFO, a device or a socket"},
+      {HostileFile::kSparse, "Checksum did not match"},
+      {HostileFile::kFolder, "hiscore.dat is a folder"},
+      {HostileFile::kUnreadable, "hiscore.dat cannot be read; it was set aside"},
+      {HostileFile::kLinkLoop, "hiscore.dat is a link that leads round in a loop; it was set aside"},
+      {HostileFile::kDanglingLink, "hiscore.dat is a link to a file that does not exist; it was set aside"},
+  };
+  ASSERT_EQ(std::size(cases), AllHostileOutsideFiles().size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HostileFileName(c.kind));
+    for (const auto& entry : fs::directory_iterator(root_ / "user")) fs::remove_all(entry.path());
+    ASSERT_TRUE(MakeHostileFile(path, c.kind, "abc"));
+    const size_t logged = Log().size();
+    int rows = -1;
+    EXPECT_TRUE(EndsWithoutWaiting(path, [&] {
+      ASSERT_TRUE(ReadAsPlainUser());
+      rows = MakeClient()->GetTableCount(true);
+    }));
+    EXPECT_EQ(rows, 0);
+    const std::string log = Log().substr(logged);
+    EXPECT_NE(log.find(c.said), std::string::npos) << log;
+  }
+}
+
 TEST_F(QmHiscoresLocalTest, AFileWithTooManyRowsKeepsTheFirstFiveHundredInScoreOrder) {
   std::string plain = "<?xml version=\"1.0\"?>\n<score name=\"mode1\">";
   for (int i = 0; i < 600; ++i) {

@@ -96,20 +96,26 @@ TEST_F(QmHiscoresRequestTest, TheEndpointIsTheFirstLineOfHiscoreserverTxt) {
 
 // The file is read at start: nothing under its name may hold the start
 // (a FIFO), grow the client without bound (a link to /dev/zero) or be read
-// whole when it is far larger than an address (a sparse file).
+// whole when it is far larger than an address (a sparse file). The trace
+// says what stands there: it was said to name no address.
 TEST_F(QmHiscoresRequestTest, AnEndpointFileThatIsNoSmallFileIsIgnoredWithoutWaiting) {
   const std::string path = (root_ / "hiscoreserver.txt").string();
   for (HostileFile kind : AllHostileOutsideFiles()) {
     SCOPED_TRACE(HostileFileName(kind));
     ASSERT_TRUE(MakeHostileFile(path, kind, std::string(kEndpoint) + "\n"));
     StartLog();
+    const size_t logged = Log().size();
     std::string endpoint = "(none)";
     EXPECT_TRUE(EndsWithoutWaiting(path, [&] {
       ASSERT_TRUE(ReadAsPlainUser());
       endpoint = MakeClient()->server_endpoint().CStr();
     }));
     EXPECT_EQ(endpoint, "");
-    EXPECT_NE(Log().find("hiscoreserver.txt does not name"), std::string::npos) << Log();
+    const std::string log = Log().substr(logged);
+    EXPECT_NE(log.find(std::string("HiScores: hiscoreserver.txt ") + SaidOfOutsideFile(kind)), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("; it is ignored"), std::string::npos) << log;
+    EXPECT_EQ(log.find("does not name"), std::string::npos) << log;
   }
 }
 

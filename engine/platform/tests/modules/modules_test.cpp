@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/tests/hostile_files.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/platform/game_state_plugin.h"
 #include "engine/platform/host_bridge.h"
+#include "engine/platform/module_loader.h"
 #include "engine/platform/test_harness.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +121,64 @@ TEST_F(ModuleFolderTest, HarnessReplacesTheArgumentsAndGetsTheQuitFrame) {
   // The harness's end was closed after the frame.
   EXPECT_EQ(read(pair[1], bytes, sizeof bytes), 0);
   close(pair[1]);
+}
+
+// Every module the program loads from its folder, with whatever may stand
+// under its name: dlopen's own open of a FIFO waited for a writer, and the
+// start with it, for good. Nothing is loaded, nothing waits, and the
+// refusal says why for the trace log.
+TEST_F(ModuleFolderTest, WhatIsNoModuleFileIsRefusedWithoutWaiting) {
+  const struct {
+    HostileFile kind;
+    const char* said;
+  } cases[] = {
+      {HostileFile::kFifo, "is not a regular file"},
+      {HostileFile::kLinkToFifo, "is not a regular file"},
+      {HostileFile::kLinkToZero, "is not a regular file"},
+      {HostileFile::kSparse, "could not be loaded: "},
+      {HostileFile::kFolder, "is not a regular file"},
+      {HostileFile::kUnreadable, "cannot be read"},
+      {HostileFile::kLinkLoop, "is not a regular file"},
+      {HostileFile::kDanglingLink, "is not a regular file"},
+  };
+  ASSERT_EQ(std::size(cases), AllHostileOutsideFiles().size());
+  for (const char* name : {"qmHarness.so", "qmlocale.so", "qmservlet_stub.so", "a.qmmod.so"}) {
+    const std::string path = folder_.Path() + "/" + name;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(name) + " is " + HostileFileName(c.kind));
+      ASSERT_TRUE(MakeHostileFile(path, c.kind, "abc"));
+      bool loaded = true;
+      std::string refusal;
+      EXPECT_TRUE(EndsWithoutWaiting(path, [&] {
+        ASSERT_TRUE(ReadAsPlainUser());
+        loaded = TPlatformModule::LoadFromFolder(folder_.Path(), name) != nullptr;
+        refusal = TPlatformModule::LastRefusal();
+      }));
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(refusal.rfind(std::string(name) + " " + c.said, 0), 0u) << refusal;
+    }
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  // A missing module is no news.
+  EXPECT_EQ(TPlatformModule::LoadFromFolder(folder_.Path(), "qmlocale.so"), nullptr);
+  EXPECT_EQ(TPlatformModule::LastRefusal(), "");
+  // The harness and the plug-ins load through the same door.
+  char arg0[] = "game";
+  char* vector[] = {arg0, nullptr};
+  char** argv = vector;
+  for (HostileFile kind : {HostileFile::kFifo, HostileFile::kLinkToZero}) {
+    SCOPED_TRACE(HostileFileName(kind));
+    const std::string harness = folder_.Path() + "/qmHarness.so";
+    const std::string plugin = folder_.Path() + "/b.qmmod.so";
+    ASSERT_TRUE(MakeHostileFile(harness, kind));
+    ASSERT_TRUE(MakeHostileFile(plugin, kind));
+    EXPECT_TRUE(EndsWithoutWaiting(harness, [&] { EXPECT_EQ(TTestHarness::Load(folder_.Path(), &argv), nullptr); }));
+    EXPECT_TRUE(EndsWithoutWaiting(plugin, [&] {
+      EXPECT_EQ(TGameStatePlugin::List(folder_.Path()), (std::vector<std::string>{"b.qmmod.so"}));
+      EXPECT_EQ(TGameStatePlugin::Load(folder_.Path(), "b.qmmod.so"), nullptr);
+    }));
+  }
 }
 
 }  // namespace
