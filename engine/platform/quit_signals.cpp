@@ -7,6 +7,7 @@ namespace {
 
 volatile sig_atomic_t g_quit_signal = 0;
 volatile sig_atomic_t g_loop_takes_signals = 0;
+constexpr unsigned kStartGraceSeconds = 5;
 
 // Only what is safe in a signal handler: no formatting, one write.
 void SayStartEnded(int signal_number) {
@@ -22,14 +23,28 @@ void SayStartEnded(int signal_number) {
   (void)ignored;
 }
 
+void EndTheStart(int signal_number) {
+  SayStartEnded(signal_number);
+  _exit(0);
+}
+
+// The start's grace has run out and the main loop has not taken the signal.
+void EndAHeldStart(int /*alarm*/) {
+  if (!g_loop_takes_signals && g_quit_signal != 0) EndTheStart(g_quit_signal);
+}
+
 void NoteQuitSignal(int signal_number) {
   if (!g_loop_takes_signals) {
     // Nothing would ask after the flag while the start is held in a call
-    // that does not return (an open, a load, a driver): the start ends
-    // here. It has nothing of the player's half written: every file is
-    // written beside its name and renamed into place.
-    SayStartEnded(signal_number);
-    _exit(0);
+    // that does not return (an open, a load, a driver): unless the main
+    // loop takes it within the grace, the start ends where it stands, as
+    // it does at once at a second signal. It has nothing of the player's
+    // half written: every file is written beside its name and renamed into
+    // place.
+    if (g_quit_signal != 0) EndTheStart(signal_number);
+    g_quit_signal = signal_number;
+    alarm(kStartGraceSeconds);
+    return;
   }
   g_quit_signal = signal_number;
 }
@@ -47,9 +62,14 @@ void InstallQuitSignalHandlers() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = EndAHeldStart;
+  sigaction(SIGALRM, &action, nullptr);
 }
 
-void LetTheMainLoopTakeQuitSignals() { g_loop_takes_signals = 1; }
+void LetTheMainLoopTakeQuitSignals() {
+  g_loop_takes_signals = 1;
+  alarm(0);
+}
 
 int TakeQuitSignal() {
   const int taken = g_quit_signal;

@@ -5,16 +5,18 @@
 // event, which the window reports as a close request, and the program sat
 // on the question until it was killed.
 //
-// Until the main loop runs, a quit signal ends the start at once, with
-// status 0 and a line on standard error: the start may be held in a call
-// that never returns. From then on the handler only notes the signal; the
-// main loop asks after it between events, on the main thread.
+// The handler notes the signal; the main loop asks after it between events,
+// on the main thread. The start may be held in a call that never returns:
+// a quit signal the main loop has not taken within 5 s (SIGALRM), or a
+// second one, ends the start where it stands, with status 0 and a line on
+// standard error.
 
 // Installs the handlers (SA_RESTART). Call before the window exists: SDL
 // leaves handlers it finds in place.
 void InstallQuitSignalHandlers();
 
-// From here on the main loop takes the signals (call just before it).
+// From here on the main loop takes the signals (call just before it): the
+// start's grace ends.
 void LetTheMainLoopTakeQuitSignals();
 
 // The signal that arrived since the last call (SIGTERM or SIGINT), or 0.

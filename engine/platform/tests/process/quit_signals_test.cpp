@@ -1,7 +1,8 @@
 // The quit signals in a process of their own: before the main loop takes
 // them, a start held in a call that never returns (here the open of a FIFO
-// no one writes to) ends on SIGTERM or SIGINT with status 0 and says so;
-// once the loop takes them, the signal is only noted for it.
+// no one writes to) ends on SIGTERM or SIGINT with status 0 and says so,
+// after a grace or at a second signal; once the loop takes them, the
+// signal is only noted for it.
 #include <fcntl.h>
 #include <signal.h>
 #include <string.h>
@@ -41,8 +42,16 @@ int TakeAfterSignalling() {
 }
 
 TEST(QuitSignals, AStartHeldInASystemCallEndsOnAQuitSignal) {
-  for (const int signal_number : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(strsignal(signal_number));
+  const struct {
+    int signal_number;
+    int times;
+    std::chrono::seconds within;  // the grace is 5 s; a second signal ends at once
+  } cases[] = {
+      {SIGTERM, 1, std::chrono::seconds(10)},
+      {SIGINT, 2, std::chrono::seconds(3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal_number)) + " x" + std::to_string(c.times));
     TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     const std::string fifo = folder.Path() + "/final.txt";
@@ -65,13 +74,17 @@ TEST(QuitSignals, AStartHeldInASystemCallEndsOnAQuitSignal) {
     }
     // Time to reach the open.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    child.Signal(signal_number);
-    const int status = child.WaitFor(std::chrono::seconds(5));
+    for (int i = 0; i < c.times; ++i) {
+      // Two signals sent at once arrive as one.
+      if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      child.Signal(c.signal_number);
+    }
+    const int status = child.WaitFor(c.within);
     ASSERT_NE(status, -1) << "the start still waits";
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadText(errors),
-              "Quit signal " + std::to_string(signal_number) + " during the start: the program ends\n");
+              "Quit signal " + std::to_string(c.signal_number) + " during the start: the program ends\n");
   }
 }
 
