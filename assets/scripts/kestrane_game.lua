@@ -444,8 +444,9 @@ end
 -- between them each side's turn arrow, offer panel and buttons, and the
 -- result page. A side panel shows the player, five item slots (each remove
 -- button inside its filled-slot picture, so that it shows only over an
--- item), the cash in millions and tens of thousands with its step buttons,
--- the deal's value and the item picker over the slots. Script numbers: the
+-- item), the cash as the game writes money between its steps of a million
+-- and of ten thousand, the deal's value and the item picker over the
+-- panel. Script numbers: the
 -- side (0 left, 1 right), then the action and its argument.
 local kDealSides = { "left", "right" }
 local kPickerCards = { "hud/ico_free", "hud/ico_taxi", "hud/ico_taxi", "hud/ico_tax", "hud/ico_jail_01",

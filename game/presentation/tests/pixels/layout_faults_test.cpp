@@ -10,7 +10,6 @@
 #include "engine/windows/text.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
-#include "game/base/kestrane_button.h"
 #include "game/base/local_text.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
