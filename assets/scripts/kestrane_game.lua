@@ -376,7 +376,8 @@ local function DistrictCardLayout()
     Window { name = "districtcard_panel", x = 10, y = 0, w = 180, h = 250 },
     CardText("districtcard_name", 15, 5, 170, 40, 16, kHAlignCenter + kVAlignCenter),
     CardText("districtcard_landrent", 20, 50, 160, 18, 13),
-    CardText("districtcard_costs", 20, 70, 160, 120, 12),
+    CardText("districtcard_rentlabels", 20, 78, 160, 112, 12),
+    CardText("districtcard_costs", 20, 78, 160, 112, 12, kHAlignRight),
     CardText("districtcard_buildingcosts", 20, 196, 160, 48, 11),
     Bitmap { name = "districtcard_mortgage", x = 30, y = 90, image = "ui/districtcard/mortgaged" },
     Bitmap { name = "owner_tab", x = 150, y = 48, image = "hud/ico_ownertab_01" },
@@ -443,8 +444,9 @@ end
 -- between them each side's turn arrow, offer panel and buttons, and the
 -- result page. A side panel shows the player, five item slots (each remove
 -- button inside its filled-slot picture, so that it shows only over an
--- item), the cash in millions and tens of thousands with its step buttons,
--- the deal's value and the item picker over the slots. Script numbers: the
+-- item), the cash as the game writes money between its steps of a million
+-- and of ten thousand, the deal's value and the item picker over the
+-- panel. Script numbers: the
 -- side (0 left, 1 right), then the action and its argument.
 local kDealSides = { "left", "right" }
 local kPickerCards = { "hud/ico_free", "hud/ico_taxi", "hud/ico_taxi", "hud/ico_tax", "hud/ico_jail_01",
@@ -489,8 +491,7 @@ local function DealItemSlot(side, slot)
   }
 end
 
--- The districts' names by id, the picker's hints: its icons have room for
--- the number only.
+-- The districts' names by id, which the picker shows as the board does.
 local kDistrictNames = {
   "STR_SUMMERGATE", "STR_STONESIDE", "STR_WESTLANDS", "STR_BAYVIEW_DOCK", "STR_BRIGHTSIDE", "STR_OLD_TOWN",
   "STR_HARBOR_HEIGHT", "STR_CENTRAL_QUAY", "STR_SHINE_VILLAGE", "STR_EAST_BANK", "STR_TREETOP_PARK", "STR_SEAVIEW",
@@ -498,42 +499,48 @@ local kDistrictNames = {
   "STR_THE_MARINA", "STR_RIVERSIDE", "STR_FORTUNE_VALLEY", "STR_DIAMOND_HILLS",
 }
 
-local function DealPickerIcon(side, icon, x, y)
-  local picture, caption, tip
-  if icon < 22 then
-    picture = "hud/ico_" .. kDistrictPictures[icon + 1]
-    caption = tostring(icon + 1)
-    tip = kDistrictNames[icon + 1]
-  else
-    picture = kPickerCards[icon - 21]
-    caption = ""
-  end
-  -- Only a district's icon hints: the cards' pictures say what they are.
-  local kind = tip and KestraneButton or Button
-  return kind {
+-- A district of the picker: a row with its group's colour and its name,
+-- in two columns of eleven by id (a colour group stays together). The
+-- code shows the rows of the districts the player may offer.
+local kPickerRows = 11
+local kPickerRowPitch = 15
+local kPickerTop = 22
+
+local function DealPickerDistrict(side, icon)
+  local column = icon >= kPickerRows and 1 or 0
+  return Button {
     name = "ico_pop_card_" .. icon,
-    x = x, y = y,
-    graphics = { "ui/deal/pick_01", "ui/deal/pick_02", "ui/deal/pick_03" },
+    x = 8 + column * 122, y = kPickerTop + (icon - column * kPickerRows) * kPickerRowPitch,
+    w = 117, h = 16,
+    graphics = { "ui/deal/pick_row_01", "ui/deal/pick_row_02", "ui/deal/pick_row_03" },
     command = function() OnAddItemButton(side, 7, icon) end,
-    tooltip = tip,
-    Bitmap { name = "picture", x = 4, y = 4, image = picture },
-    DealText("label", 12, 6, 16, 18, caption, kHAlignCenter + kVAlignCenter, 11),
+    Bitmap { name = "picture", x = 3, y = 1, scale = 0.5, image = "hud/ico_" .. kDistrictPictures[icon + 1] },
+    DealText("label", 18, 0, 96, 13, kDistrictNames[icon + 1], kVAlignCenter, 10),
   }
 end
 
+-- A held card of the picker: its picture says what it is.
+local function DealPickerCard(side, icon)
+  return Button {
+    name = "ico_pop_card_" .. icon,
+    x = 10 + (icon - 22) * 33, y = kPickerTop + kPickerRows * kPickerRowPitch + 4,
+    graphics = { "ui/deal/pick_01", "ui/deal/pick_02", "ui/deal/pick_03" },
+    command = function() OnAddItemButton(side, 7, icon) end,
+    Bitmap { name = "picture", x = 4, y = 4, image = kPickerCards[icon - 21] },
+  }
+end
+
+-- Over the side panel while an item is picked: the districts by name, the
+-- cards below them.
 local function DealPicker(side)
   local picker = {
     name = "pop_deal_panel",
-    x = 8, y = 60, image = "ui/deal/picker",
-    DealText("pick_caption", 10, 4, 180, 20, "hud.deal.pick"),
-    DealRoundButton("btn_pick_cancel", 220, 5, "btn_remove", function() OnAddItemButton(side, 1, 0) end),
+    x = 4, y = 3, image = "ui/deal/picker",
+    DealText("pick_caption", 12, 2, 180, 18, "hud.deal.pick"),
+    DealRoundButton("btn_pick_cancel", 228, 2, "btn_remove", function() OnAddItemButton(side, 1, 0) end),
   }
-  -- Seven icons a row, four rows.
-  for row = 0, 3 do
-    for column = 0, 6 do
-      table.insert(picker, DealPickerIcon(side, row * 7 + column, 8 + column * 33, 26 + row * 33))
-    end
-  end
+  for icon = 0, 21 do table.insert(picker, DealPickerDistrict(side, icon)) end
+  for icon = 22, 27 do table.insert(picker, DealPickerCard(side, icon)) end
   return Bitmap(picker)
 end
 
@@ -559,15 +566,11 @@ local function DealSidePanel(side, x)
     DealText("cash_caption", 8, 204, 50, 22, "hud.deal.cash"),
     DealRoundButton("btn_UpDown_Deal_0", 56, 198, "btn_up", function() OnAddItemButton(side, 3, 0) end),
     DealRoundButton("btn_UpDown_Deal_1", 56, 216, "btn_down", function() OnAddItemButton(side, 4, 0) end),
-    DealText("cash_dollar", 76, 204, 10, 22, "#$"),
-    DealText("cash_million_text", 84, 204, 30, 22, "0", kHAlignRight + kVAlignCenter),
-    DealText("cash_point", 114, 204, 6, 22, "."),
-    DealText("cash_thousands_text", 120, 204, 20, 22, "00"),
-    DealText("cash_unit", 140, 204, 12, 22, "#M"),
+    DealText("cash_amount_text", 76, 204, 78, 22, "", kHAlignCenter + kVAlignCenter),
     DealRoundButton("btn_UpDown_Deal_2", 154, 198, "btn_up", function() OnAddItemButton(side, 5, 0) end),
     DealRoundButton("btn_UpDown_Deal_3", 154, 216, "btn_down", function() OnAddItemButton(side, 6, 0) end),
-    DealText("deal_total_caption", 180, 192, 76, 16, "hud.deal.total", kHAlignRight + kVAlignCenter),
-    DealText("result_deal_value_text", 180, 210, 76, 18, "", kHAlignRight + kVAlignCenter),
+    DealText("deal_total_caption", 180, 202, 76, 15, "hud.deal.total", kHAlignRight + kVAlignCenter),
+    DealText("result_deal_value_text", 180, 217, 76, 18, "", kHAlignRight + kVAlignCenter),
     DealPicker(side),
   }) do
     table.insert(panel, child)
@@ -787,9 +790,8 @@ local function AuctionWindow()
   return AuctionDialog(window)
 end
 
--- The opener's bid pop-up: the amount as the game writes money, "$1.25M",
--- the millions and the two digits after the point (hundreds and tens of
--- thousands) each with its steps.
+-- The opener's bid pop-up: the amount as the game writes money ("$10K",
+-- "$1.25M") between its steps of a million and of ten thousand.
 local function BidPopup()
   local step = function(delta) return function() OnAuctionButtonInitialBid(delta) end end
   return Window {
@@ -798,15 +800,11 @@ local function BidPopup()
     Bitmap { name = "bidpopup_panel", x = 0, y = 0, image = "hud/auction_panel" },
     Caption("bidpopup_title", "hud.auction.opening", 0, 6, kStripW, 26, 20),
     Caption("auction_amount", "", 0, 32, kStripW, 22, 15),
-    Caption("bidpopup_unit", "#$", 144, 86, 20, 32, 24),
-    SmallButton("btn_plusM", 174, 58, "#+", step(1000), "tip.bid.millionup"),
-    Caption("bidpopup_valueM", "0", 164, 86, 54, 32, 24, kHAlignRight + kVAlignCenter),
-    SmallButton("btn_minusM", 174, 122, "#-", step(-1000), "tip.bid.milliondown"),
-    Caption("bidpopup_point", "#.", 218, 86, 12, 32, 24),
-    SmallButton("btn_plusK", 228, 58, "#+", step(10), "tip.bid.thousandsup"),
-    Caption("bidpopup_valueK", "00", 230, 86, 40, 32, 24, kVAlignCenter),
-    SmallButton("btn_minusK", 228, 122, "#-", step(-10), "tip.bid.thousandsdown"),
-    Caption("bidpopup_unitM", "#M", 270, 86, 24, 32, 24),
+    SmallButton("btn_plusM", 174, 58, "#+1M", step(1000), "tip.bid.millionup"),
+    SmallButton("btn_minusM", 174, 122, "#-1M", step(-1000), "tip.bid.milliondown"),
+    SmallButton("btn_plusK", 228, 58, "#+10K", step(10), "tip.bid.thousandsup"),
+    SmallButton("btn_minusK", 228, 122, "#-10K", step(-10), "tip.bid.thousandsdown"),
+    Caption("bidpopup_value", "", 144, 86, 150, 32, 24),
     DialogButton("btn_start", 340, 80, "hud.auction.start", function() OnAuctionButtonStart() end),
     DialogButton("btn_return", 430, 80, "hud.auction.return", function() OnAuctionButtonReturn() end),
   }

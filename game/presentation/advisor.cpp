@@ -139,6 +139,10 @@ void Advisor::Show() {
     ShowMessage();
     TWindow::Show();
   }
+  ShowPaging();
+}
+
+void Advisor::ShowPaging() {
   const bool paging = messages_.size() >= 2;
   SetShown(counter_, paging);
   SetShown(left_arrow_disabled_, paging);
@@ -149,6 +153,22 @@ void Advisor::ClearMessages() {
   messages_.clear();
   Hide();
   current_ = 0;
+}
+
+void Advisor::WithdrawHint(const HintManager::FirstTimeHint& hint) {
+  const auto found = std::find_if(messages_.begin(), messages_.end(), [&hint](const Message& message) {
+    return message.hint && message.hint->GetId() == hint.GetId();
+  });
+  if (found == messages_.end()) return;
+  const auto index = static_cast<uint32_t>(found - messages_.begin());
+  messages_.erase(found);
+  if (messages_.empty()) {
+    ClearMessages();
+    return;
+  }
+  if (index < current_ || current_ >= messages_.size()) --current_;
+  ShowMessage();
+  ShowPaging();
 }
 
 void Advisor::OnButtonLeft() {

@@ -106,6 +106,10 @@ class Advisor : public TWindow {
   void ShowMessage();
   // Empties the list and hides the panel.
   void ClearMessages();
+  // Takes the hint's message out once the moment it speaks of has passed
+  // (the dice rolled, the rent settled, the partner chosen): the panel
+  // shows the message after it, or closes when none is left.
+  void WithdrawHint(const HintManager::FirstTimeHint& hint);
   // Any kind is stored; 0 to 5 change the picture (see PortraitKind). An
   // auction icon plays sound 9 the first time it is set since the last
   // kind 0 and keeps the panel from closing on a click.
@@ -148,6 +152,8 @@ class Advisor : public TWindow {
   };
 
   void ApplyLayout(bool mirrored, bool narrow);
+  // The counter and the disabled arrows show with two messages or more.
+  void ShowPaging();
   // The picture of the last portrait kind set, wide or narrow.
   void ShowPortraitPicture();
   bool HasMoreAfterCurrent() const;

@@ -123,6 +123,10 @@ void HintManager::SetAdvisor(Advisor* advisor) {
   if (advisor_) advisor_->AttachHintManager(this);
 }
 
+void HintManager::Withdraw(HintSlot slot) {
+  if (advisor_) advisor_->WithdrawHint(Get(slot));
+}
+
 void HintManager::OnDistrictBought(Player* player, District* /*district*/) {
   Get(HintSlot::kFirstDistrictBought).TryShow();
   if (!player || !model_) return;

@@ -119,6 +119,8 @@ class HintManager : public IStateMachineListener {
   HintManager& operator=(const HintManager&) = delete;
 
   FirstTimeHint& Get(HintSlot slot) { return hints_[static_cast<int>(slot)]; }
+  // The hint's subject has passed: its words leave the advisor.
+  void Withdraw(HintSlot slot);
 
   // The current game's model; the game screen sets it when it attaches the
   // controller (null: no game, every hint answers false).

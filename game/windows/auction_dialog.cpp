@@ -11,12 +11,12 @@
 #include "game/base/game_screen.h"
 #include "game/base/shown_name.h"
 #include "game/base/sound_bank.h"
+#include "game/base/typed_child.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
 #include "game/windows/player_textures.h"
-#include "game/windows/unit_before_amount.h"
 #include "game/windows/window_parts.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -81,10 +81,11 @@ void AuctionDialog::BindBidPopup(TWindow* popup) {
   bid_popup_ = popup;
   SetWindowShown(popup, false);
   amount_text_ = BindTypedChild<TText>(popup, kAuctionOwner, "auction_amount");
-  typed_millions_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_valueM");
-  typed_unit_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_unit");
-  typed_unit_m_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_unitM");
-  typed_thousands_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_valueK");
+  // The two parts' digits only where a layout has them: the shipped one
+  // shows the whole amount.
+  typed_millions_ = FindTyped<TText>(popup, "bidpopup_valueM");
+  typed_thousands_ = FindTyped<TText>(popup, "bidpopup_valueK");
+  typed_amount_ = BindTypedChild<TText>(popup, kAuctionOwner, "bidpopup_value");
   return_button_ = BindTypedChild<TButton>(popup, kAuctionOwner, "btn_return");
   static constexpr const char* kStepNames[] = {"btn_plusK", "btn_minusK", "btn_plusM", "btn_minusM"};
   for (size_t i = 0; i < step_buttons_.size(); ++i) {
@@ -160,9 +161,9 @@ void AuctionDialog::DetachInput() {
 
 void AuctionDialog::RedrawTyped() {
   if (typed_millions_) typed_millions_->SetLabel(TypedBid::MillionsText(typed_.Get()));
-  PlaceUnitBeforeAmount(typed_unit_, typed_millions_);
   if (typed_thousands_) typed_thousands_->SetLabel(TypedBid::ThousandsText(typed_.Get()));
-  PlaceUnitAfterAmount(typed_unit_m_, typed_thousands_);
+  // As the slots and the highest bid will read it: "$10K", not "$0.01M".
+  if (typed_amount_) typed_amount_->SetLabel(MoneyLabel(typed_.Get()));
 }
 
 // [Bidding]

@@ -140,10 +140,9 @@ class AuctionDialog : public TWindow, public InputListener, public AuctionDialog
   TText* next_value_ = nullptr;
   TText* amount_text_ = nullptr;
   TText* typed_millions_ = nullptr;
-  // The "$" before the millions and the "M" after the thousands.
-  TText* typed_unit_ = nullptr;
-  TText* typed_unit_m_ = nullptr;
   TText* typed_thousands_ = nullptr;
+  // The typed amount whole, as the game writes money.
+  TText* typed_amount_ = nullptr;
   TButton* return_button_ = nullptr;
   std::array<TButton*, 4> step_buttons_{};
   TypedBid typed_;

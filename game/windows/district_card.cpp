@@ -51,6 +51,7 @@ void DistrictCard::PostInit(TWindowStyle* style) {
   name_ = BindCardChild<TText>(this, "districtcard_name");
   land_rent_ = BindCardChild<TText>(this, "districtcard_landrent");
   rents_ = BindCardChild<TText>(this, "districtcard_costs");
+  rent_labels_ = BindCardChild<TText>(this, "districtcard_rentlabels");
   building_costs_ = BindCardChild<TText>(this, "districtcard_buildingcosts");
   price_ = BindCardChild<TText>(this, "price_value");
   rent_ = BindCardChild<TText>(this, "rent_value");
@@ -147,6 +148,13 @@ void DistrictCard::FillTexts(const District* district) {
       list += MoneyText(district->GetRentAt(level));
     }
     rents_->SetLabel(list);
+  }
+  if (rent_labels_) {
+    TString labels = LocalText("district.rentoneunit");
+    for (int level = 2; level <= kRentLevels; ++level) {
+      labels += TString("<br>") + LocalText("district.rentunits", TString::Format("%d", level));
+    }
+    rent_labels_->SetLabel(labels);
   }
   if (building_costs_) {
     building_costs_->SetLabel(LocalText("district.residentialcost", MoneyText(district->GetCost(0)),

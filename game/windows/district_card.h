@@ -75,6 +75,8 @@ class DistrictCard : public TWindow, public Tooltip, public DistrictCardInterfac
   TText* name_ = nullptr;
   TText* land_rent_ = nullptr;
   TText* rents_ = nullptr;
+  // Beside the rents, line for line: what each is the rent of.
+  TText* rent_labels_ = nullptr;
   TText* building_costs_ = nullptr;
   AssetGroup color_group_;
   TText* price_ = nullptr;

@@ -41,10 +41,11 @@ struct PanelShape {
   double tail_reach;
 };
 constexpr PanelShape kWidePanel{250, kFigureCentre, 1.0, 50, 14};
-// The narrow twins: the people at 0.6, the auction's icons, which are
-// wider, at half size; the tail points at the head or the clock's centre.
-constexpr PanelShape kNarrowPanel{196, 173, 0.6, 86, 8};
-constexpr PanelShape kNarrowIconPanel{196, 170, 0.5, 94, 8};
+// The narrow twins: the people at 0.55, the auction's icons, which are
+// wider, at 0.46; the tail points at the head or the clock's centre.
+// A margin is left on the right, where the panel meets the screen's edge.
+constexpr PanelShape kNarrowPanel{196, 168, 0.55, 90, 8};
+constexpr PanelShape kNarrowIconPanel{196, 167, 0.46, 98, 8};
 constexpr int kArrowSide = 24;
 
 void FillAndStroke(cairo_t* cr, const palette::Rgb& fill, double width) {

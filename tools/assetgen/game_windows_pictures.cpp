@@ -357,11 +357,14 @@ KESTRANE_GENERATED_ASSET("hud/ico_card_taxdodge.png", (WriteCardIcon<kMarkTaxDod
 // The deal screen's panels, picker icon faces and buttons (4 greyed); its
 // own shapes are in deal_pictures.cpp.
 KESTRANE_GENERATED_ASSET("ui/deal/panel.png", (WritePanel<264, 236>));
-KESTRANE_GENERATED_ASSET("ui/deal/picker.png", (WritePanel<248, 164>));
+KESTRANE_GENERATED_ASSET("ui/deal/picker.png", (WritePanel<256, 230>));
 KESTRANE_GENERATED_ASSET("ui/deal/result.png", (WritePanel<300, 110>));
 KESTRANE_GENERATED_ASSET("ui/deal/pick_01.png", (WriteButtonFace<30, 30, 1>));
 KESTRANE_GENERATED_ASSET("ui/deal/pick_02.png", (WriteButtonFace<30, 30, 2>));
 KESTRANE_GENERATED_ASSET("ui/deal/pick_03.png", (WriteButtonFace<30, 30, 3>));
+KESTRANE_GENERATED_ASSET("ui/deal/pick_row_01.png", (WriteButtonFace<117, 16, 1>));
+KESTRANE_GENERATED_ASSET("ui/deal/pick_row_02.png", (WriteButtonFace<117, 16, 2>));
+KESTRANE_GENERATED_ASSET("ui/deal/pick_row_03.png", (WriteButtonFace<117, 16, 3>));
 KESTRANE_GENERATED_ASSET("ui/deal/btn_01.png", (WriteButtonFace<104, 32, 1>));
 KESTRANE_GENERATED_ASSET("ui/deal/btn_02.png", (WriteButtonFace<104, 32, 2>));
 KESTRANE_GENERATED_ASSET("ui/deal/btn_03.png", (WriteButtonFace<104, 32, 3>));

@@ -119,6 +119,10 @@ void PresenterFrame::OfferHint(HintSlot slot) const {
   if (GameWindow* window = GetWindow()) window->GetHintManager().Get(slot).TryShow();
 }
 
+void PresenterFrame::WithdrawHint(HintSlot slot) const {
+  if (GameWindow* window = GetWindow()) window->GetHintManager().Withdraw(slot);
+}
+
 void PresenterFrame::HideInterventionButtons() const {
   ForEachPanel([this](int seat, PlayerView2Interface* panel) {
     if (FindPlayer(seat)->IsActive()) panel->ShowInterventionButton(false);

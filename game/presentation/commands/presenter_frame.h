@@ -66,6 +66,8 @@ class PresenterFrame {
   // Offers the first-time hint (shown once per saved game when the advisor
   // is on).
   void OfferHint(HintSlot slot) const;
+  // Takes the hint's words out of the advisor once its moment has passed.
+  void WithdrawHint(HintSlot slot) const;
 
   // The board's selectors: which districts (bits 0..21) or spaces may be
   // picked and their mode (kSelectorUnlit or kSelectorLit, which lights

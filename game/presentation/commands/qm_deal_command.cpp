@@ -134,6 +134,7 @@ bool QMDealCommand::EndHuman() {
     views.generic_dialog->SetListener(nullptr);
   }
   if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceAtRest();
+  frame_.WithdrawHint(HintSlot::kDealSelect);
   if (views.deal != nullptr) {
     // However the deal ended (the runner may end it by itself: the exchange
     // cap, a table it cannot carry out, a computer giving up), the screen
@@ -155,6 +156,8 @@ void QMDealCommand::StepRunner() {
 void QMDealCommand::SetUpNegotiation(Player& partner) {
   side_a_ = GetCurrentPlayer();
   side_b_ = &partner;
+  // The partner is chosen: no panel is left to click.
+  frame_.WithdrawHint(HintSlot::kDealSelect);
   const GameViews& views = frame_.Views();
   if (views.deal != nullptr) {
     views.deal->SetListener(this);

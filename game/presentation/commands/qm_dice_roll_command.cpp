@@ -69,6 +69,8 @@ bool QMDiceRollCommand::UpdateHuman() {
       if (!pressed && !clicked && WaitsForClick()) return false;
       PlaySound(kDiceShakeSound);
       step_ = kStartRoll;
+      // The dice are thrown: "roll the dice" no longer stands.
+      frame_.WithdrawHint(HintSlot::kYourTurn);
       if (GameWindow* window = frame_.GetWindow()) {
         window->HideUpperText();
         window->HidePlayerTurnText();

@@ -125,6 +125,8 @@ void QMRentChoiceCommand::Hide() {
   if (views.rent != nullptr) views.rent->Hide();
   if (views.district_card != nullptr) views.district_card->Hide();
   if (Advisor* advisor = frame_.GetAdvisor()) advisor->PlaceAtRest();
+  // The rent is settled: its choices are no longer the player's.
+  frame_.WithdrawHint(HintSlot::kPayRent);
   Player* player = GetCurrentPlayer();
   if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) panel->HideTaxiButton();
 }

@@ -7,6 +7,7 @@
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
+#include "game/base/typed_child.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
@@ -125,11 +126,11 @@ void DealDialog::PostInit(TWindowStyle* style) {
   name_text_ = BindDealChild<TText>(this, "player_name_text");
   cash_text_ = BindDealChild<TText>(this, "player_cashvalue_text");
   value_text_ = BindDealChild<TText>(this, "result_deal_value_text");
-  millions_text_ = BindDealChild<TText>(this, "cash_million_text");
-  dollar_text_ = BindDealChild<TText>(this, "cash_dollar");
-  unit_text_ = BindDealChild<TText>(this, "cash_unit");
-  thousands_text_ = BindDealChild<TText>(this, "cash_thousands_text");
-  point_text_ = BindDealChild<TText>(this, "cash_point");
+  // The two parts' digits only where a layout has them: the shipped one
+  // shows the whole amount.
+  millions_text_ = FindTyped<TText>(this, "cash_million_text");
+  thousands_text_ = FindTyped<TText>(this, "cash_thousands_text");
+  amount_text_ = BindDealChild<TText>(this, "cash_amount_text");
   name_panel_ = BindDealChild<TImage>(this, "player_name_panel");
   avatar_ = BindDealChild<TImage>(this, "player_avatar");
   frame_ = BindDealChild<TImage>(this, "player_frame");

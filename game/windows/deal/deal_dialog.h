@@ -39,8 +39,6 @@ class DealDialog : public TWindow {
   static constexpr int32_t kMillionsCap = 999000;
   static constexpr int32_t kThousandsCap = 990;
   static constexpr int32_t kThousandStep = 10;
-  // Pixels between the decimal point and the digits on either side.
-  static constexpr int32_t kPointGap = 1;
   // The places of the two sides, on the screen and on the result page.
   static constexpr TPoint kLeftPlace{4, 303};
   static constexpr TPoint kRightPlace{512, 303};
@@ -154,11 +152,11 @@ class DealDialog : public TWindow {
   void CloseAddition();
   void UpdateCash();
   void RefreshMillionsText();
-  // The millions' digits with the "$" just before them, the thousands'
-  // with the "M" just after them.
+  // The two parts' digits; with either, the whole amount as the game
+  // writes money.
   void ShowMillions(const TString& digits);
   void ShowThousands(const TString& digits);
-  void PlaceCashTexts();
+  void ShowCashAmount();
   void RefreshThousandsText();
   void RefreshRemaining();
   void RefreshEditing();
@@ -187,10 +185,8 @@ class DealDialog : public TWindow {
   TText* cash_text_ = nullptr;
   TText* value_text_ = nullptr;
   TText* millions_text_ = nullptr;
-  TText* dollar_text_ = nullptr;
-  TText* unit_text_ = nullptr;
   TText* thousands_text_ = nullptr;
-  TText* point_text_ = nullptr;
+  TText* amount_text_ = nullptr;
   TImage* name_panel_ = nullptr;
   TImage* avatar_ = nullptr;
   TImage* frame_ = nullptr;

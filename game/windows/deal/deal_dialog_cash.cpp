@@ -8,7 +8,6 @@
 #include "game/rules/player.h"
 #include "game/windows/deal/deal_dialog.h"
 #include "game/windows/deal/deal_interface_window.h"
-#include "game/windows/unit_before_amount.h"
 #include "game/windows/window_parts.h"
 
 namespace {
@@ -63,22 +62,18 @@ void DealDialog::RefreshMillionsText() {
 
 void DealDialog::ShowMillions(const TString& digits) {
   if (millions_text_) millions_text_->SetLabel(digits);
-  PlaceCashTexts();
+  ShowCashAmount();
 }
 
 void DealDialog::ShowThousands(const TString& digits) {
   if (thousands_text_) thousands_text_->SetLabel(digits);
-  PlaceCashTexts();
+  ShowCashAmount();
 }
 
-// One figure, "$0.00M": the sign against the millions, the point after
-// them and the thousands after the point, each in a box of its own (the
-// point's box stood apart from fewer thousands' digits, "$0. 00M").
-void DealDialog::PlaceCashTexts() {
-  PlaceUnitBeforeAmount(dollar_text_, millions_text_);
-  PlaceUnitAfterAmount(point_text_, millions_text_, kPointGap);
-  PlaceUnitAfterAmount(thousands_text_, point_text_, kPointGap);
-  PlaceUnitAfterAmount(unit_text_, thousands_text_);
+// The amount reads as every other sum of the game ("$10K", "$1.25M"), not
+// as millions with a fixed point ("$0.01M").
+void DealDialog::ShowCashAmount() {
+  if (amount_text_) amount_text_->SetLabel(MoneyLabel(millions_ + thousands_));
 }
 
 void DealDialog::RefreshThousandsText() {

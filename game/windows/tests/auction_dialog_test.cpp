@@ -79,6 +79,7 @@ class AuctionDialogTest : public WithWindowScript<PanelTest> {
     amount_ = Child(bid_popup_, new TText(true), "auction_amount", TRect{0, 40, 400, 60});
     millions_ = Child(bid_popup_, new TText(true), "bidpopup_valueM", TRect{100, 100, 180, 130});
     thousands_ = Child(bid_popup_, new TText(true), "bidpopup_valueK", TRect{220, 100, 300, 130});
+    Child(bid_popup_, new TText(true), "bidpopup_value", TRect{100, 100, 300, 130});
     for (const char* name : {"btn_return", "btn_plusK", "btn_minusK", "btn_plusM", "btn_minusM"}) {
       Child(bid_popup_, new TButton(), name, TRect{0, 200, 44, 224});
     }

@@ -37,6 +37,7 @@ const ChildEntry kCardChildren[] = {
     {ChildEntry::kImage, "districtcard_panel", {10, 0, 190, 250}},
     {ChildEntry::kText, "districtcard_name", {15, 5, 185, 45}},
     {ChildEntry::kText, "districtcard_landrent", {20, 50, 180, 68}},
+    {ChildEntry::kText, "districtcard_rentlabels", {20, 70, 180, 190}},
     {ChildEntry::kText, "districtcard_costs", {20, 70, 180, 190}},
     {ChildEntry::kText, "districtcard_buildingcosts", {20, 196, 180, 244}},
     {ChildEntry::kImage, "districtcard_mortgage", {30, 90, 170, 150}},
@@ -125,6 +126,11 @@ TEST_F(DistrictCardTest, AnUnownedDistrictWithNothingOnIt) {
   std::string rents;
   for (int level = 1; level <= 8; ++level) rents += (level > 1 ? "<br>" : "") + FormatMoney(district->GetRentAt(level));
   EXPECT_EQ(Label(card, "districtcard_costs"), TString(rents.c_str()));
+  // Line for line beside the rents: the units each is the rent with.
+  std::string labels = Text("district.rentoneunit");
+  for (int level = 2; level <= 8; ++level) labels += "<br>" + Text("district.rentunits", std::to_string(level).c_str());
+  EXPECT_EQ(Label(card, "districtcard_rentlabels"), TString(labels.c_str()));
+  EXPECT_EQ(labels.find('#'), std::string::npos) << "every label is in the string table: " << labels;
   EXPECT_EQ(Label(card, "districtcard_buildingcosts"),
             TString(Text("district.residentialcost", Money(district->GetCost(0)), Money(district->GetCost(1)),
                          Money(district->GetCost(2)))

@@ -194,6 +194,59 @@ TEST_F(AdvisorTest, AHintIsListedOnceAndItsTwinsWithIt) {
   EXPECT_EQ(advisor->GetMessageText(0).CStr(), Text("quickhint.stadium"));
 }
 
+// A hint withdrawn when its moment has passed leaves the list; the panel
+// shows the message that was current (or the one after the withdrawn one),
+// pages as the rest needs, and closes with nothing left. A hint not listed
+// changes nothing.
+TEST_F(AdvisorTest, AWithdrawnHintLeavesAndThePanelShowsWhatRemains) {
+  struct Case {
+    const char* what;
+    int current;             // the index shown before
+    HintSlot withdrawn;      // of welcome, your turn, pay rent (in that order)
+    int count;               // messages left
+    const char* shown_key;   // the message shown after; null: the panel closed
+    bool paging;             // the counter and the disabled arrows
+  };
+  const Case cases[] = {
+      {"the shown one, first", 0, HintSlot::kWelcome, 2, "quickhint.yourturn", true},
+      {"the shown one, in the middle", 1, HintSlot::kYourTurn, 2, "quickhint.owneddistrict", true},
+      {"the shown one, last", 2, HintSlot::kPayRent, 2, "quickhint.yourturn", true},
+      {"one before the shown one", 2, HintSlot::kYourTurn, 2, "quickhint.owneddistrict", true},
+      {"one after the shown one", 0, HintSlot::kPayRent, 2, "quickhint.welcome", true},
+      {"a hint not listed", 1, HintSlot::kDealSelect, 3, "quickhint.yourturn", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetEntityLayer();
+    Advisor* advisor = BuildLinkedAdvisor();
+    for (HintSlot slot : {HintSlot::kWelcome, HintSlot::kYourTurn, HintSlot::kPayRent}) {
+      advisor->AddHint(&hints_.Get(slot));
+    }
+    advisor->Show();
+    for (int i = 0; i < c.current; ++i) Run("OnAdvisorButtonRight()");
+    ASSERT_EQ(advisor->GetCurrentIndex(), static_cast<uint32_t>(c.current));
+    advisor->WithdrawHint(hints_.Get(c.withdrawn));
+    EXPECT_EQ(advisor->GetMessageCount(), c.count);
+    EXPECT_TRUE(advisor->IsShown());
+    EXPECT_EQ(Label(advisor, "advisor_text"), Text(c.shown_key));
+    EXPECT_EQ(Child(advisor, "advisor_counter")->IsShown(), c.paging);
+  }
+  // The last message gone, the panel closes; a new hint opens it again.
+  Advisor* advisor = BuildLinkedAdvisor();
+  advisor->AddHint(&hints_.Get(HintSlot::kDealSelect));
+  advisor->Show();
+  advisor->WithdrawHint(hints_.Get(HintSlot::kDealSelect));
+  EXPECT_EQ(advisor->GetMessageCount(), 0);
+  EXPECT_FALSE(advisor->IsShown());
+  // Two left: one message pages no more.
+  advisor->AddHint(&hints_.Get(HintSlot::kWelcome));
+  advisor->AddHint(&hints_.Get(HintSlot::kPayRent));
+  advisor->Show();
+  advisor->WithdrawHint(hints_.Get(HintSlot::kPayRent));
+  EXPECT_FALSE(Child(advisor, "advisor_counter")->IsShown());
+  EXPECT_FALSE(Child(advisor, "advisor_rightarrow")->IsShown());
+}
+
 // Portrait sequences: the kind kept, sound 9, the hold on the panel, and
 // the picture.
 TEST_F(AdvisorTest, PortraitsPlayTheirSoundOncePerIconAndHoldThePanel) {

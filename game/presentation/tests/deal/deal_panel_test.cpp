@@ -19,26 +19,24 @@ struct CashCase {
   const char* name;
   int32_t limit;
   std::vector<std::pair<A, int>> steps;  // action, repeats
-  const char* millions;
-  const char* thousands;
+  const char* amount;  // as the game writes money: "{" the million glyph, "}" the thousand one
   int32_t money;
 };
 
-// Thousands: 1250 is "1" million and "25" (hundreds and tens of
-// thousands); a step beyond the limit is refused; the cash never goes below
-// 0 nor above 999,990.
-TEST_F(DealScreenTest, CashStepsShowMillionsAndTensOfThousands) {
+// Thousands: 1250 is "$1.25M", 50 "$50K"; a step beyond the limit is
+// refused; the cash never goes below 0 nor above 999,990.
+TEST_F(DealScreenTest, CashStepsShowTheAmountAsTheGameWritesMoney) {
   const CashCase cases[] = {
-      {"1250", DealInterface::kUnlimited, {{A::kMillionsUp, 1}, {A::kThousandsUp, 25}}, "1", "25", 1250},
-      {"50", DealInterface::kUnlimited, {{A::kThousandsUp, 5}}, "0", "05", 50},
-      {"carry", DealInterface::kUnlimited, {{A::kThousandsUp, 100}}, "1", "00", 1000},
-      {"borrow", DealInterface::kUnlimited, {{A::kMillionsUp, 2}, {A::kThousandsDown, 1}}, "1", "99", 1990},
-      {"below 0", DealInterface::kUnlimited, {{A::kThousandsDown, 3}, {A::kMillionsDown, 2}}, "0", "00", 0},
-      {"millions down from 250", DealInterface::kUnlimited, {{A::kThousandsUp, 25}, {A::kMillionsDown, 1}}, "0",
-       "25", 250},
-      {"limit 0", 0, {{A::kMillionsUp, 1}, {A::kThousandsUp, 1}}, "0", "00", 0},
-      {"limit 1010", 1010, {{A::kMillionsUp, 3}, {A::kThousandsUp, 5}}, "1", "01", 1010},
-      {"cap", DealInterface::kUnlimited, {{A::kMillionsUp, 1001}, {A::kThousandsUp, 101}}, "999", "99", 999990},
+      {"1250", DealInterface::kUnlimited, {{A::kMillionsUp, 1}, {A::kThousandsUp, 25}}, "$1.25{", 1250},
+      {"50", DealInterface::kUnlimited, {{A::kThousandsUp, 5}}, "$50}", 50},
+      {"carry", DealInterface::kUnlimited, {{A::kThousandsUp, 100}}, "$1{", 1000},
+      {"borrow", DealInterface::kUnlimited, {{A::kMillionsUp, 2}, {A::kThousandsDown, 1}}, "$1.99{", 1990},
+      {"below 0", DealInterface::kUnlimited, {{A::kThousandsDown, 3}, {A::kMillionsDown, 2}}, "$0}", 0},
+      {"millions down from 250", DealInterface::kUnlimited, {{A::kThousandsUp, 25}, {A::kMillionsDown, 1}}, "$250}",
+       250},
+      {"limit 0", 0, {{A::kMillionsUp, 1}, {A::kThousandsUp, 1}}, "$0}", 0},
+      {"limit 1010", 1010, {{A::kMillionsUp, 3}, {A::kThousandsUp, 5}}, "$1.01{", 1010},
+      {"cap", DealInterface::kUnlimited, {{A::kMillionsUp, 1001}, {A::kThousandsUp, 101}}, "$999.99{", 999990},
   };
   Give(kHuman, {1});
   for (const CashCase& c : cases) {
@@ -47,8 +45,7 @@ TEST_F(DealScreenTest, CashStepsShowMillionsAndTensOfThousands) {
     for (const auto& [action, repeats] : c.steps) {
       for (int i = 0; i < repeats; ++i) Act(0, action);
     }
-    EXPECT_EQ(Label(left_, "cash_million_text"), c.millions);
-    EXPECT_EQ(Label(left_, "cash_thousands_text"), c.thousands);
+    EXPECT_EQ(Label(left_, "cash_amount_text"), c.amount);
     EXPECT_EQ(left_->GetOffer().GetMoney(), c.money);
     EXPECT_EQ(left_->GetMillions() + left_->GetThousands(), c.money);
     const int32_t money = P(kHuman)->GetMoney();

@@ -213,8 +213,7 @@ TEST_F(DealScreenTest, OffersAreLaidOutByPlayer) {
   EXPECT_EQ(DistrictIds(left_->GetOffer()), std::vector<int>{3});
   EXPECT_EQ(DistrictIds(right_->GetOffer()), (std::vector<int>{8, 9}));
   EXPECT_EQ(right_->GetOffer().GetMoney(), 1250);
-  EXPECT_EQ(Label(right_, "cash_million_text"), "1");
-  EXPECT_EQ(Label(right_, "cash_thousands_text"), "25");
+  EXPECT_EQ(Label(right_, "cash_amount_text"), "$1.25{");
   EXPECT_EQ(DealBoard::current->arrows, (std::map<int, int>{{3, kHuman}, {8, kComputer}, {9, kComputer}}));
   EXPECT_EQ(deal_->GetKeptOffers().First().GetPlayer(), P(kComputer)) << "the pair is kept as given";
 

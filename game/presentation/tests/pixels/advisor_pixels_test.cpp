@@ -102,4 +102,30 @@ TEST_F(AdvisorPixels, BothLayoutsDrawTheTextIntoTheBubble) {
   }
 }
 
+// Beside the buy and rent pop-ups the narrow panel ends at the screen's
+// right edge: its figure, with every portrait, stands whole inside it, a
+// margin of table between the figure and the edge.
+TEST_F(AdvisorPixels, TheNarrowFigureStandsWholeInsideTheScreen) {
+  advisor_->PlaceBesidePopUp();
+  const TRect panel = advisor_->GetScreenRect();
+  ASSERT_LE(panel.right, 800);
+  for (const int kind : {Advisor::kPortraitAdvisor, Advisor::kPortraitDeal, Advisor::kPortraitCount3}) {
+    SCOPED_TRACE(kind);
+    advisor_->SetPortrait(kind);
+    DrawPanel();
+    // The rightmost column of the panel's rows that is not the white table.
+    int rightmost = -1;
+    for (int y = panel.top; y < panel.bottom; ++y) {
+      for (int x = 799; x > rightmost; --x) {
+        if (!Near(kWhite, frame_[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)], 8)) {
+          rightmost = x;
+          break;
+        }
+      }
+    }
+    EXPECT_LE(rightmost, 800 - 6) << "the figure runs to the screen's edge";
+    advisor_->ClearMessages();
+  }
+}
+
 }  // namespace

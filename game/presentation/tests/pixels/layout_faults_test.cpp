@@ -10,7 +10,6 @@
 #include "engine/windows/text.h"
 #include "game/ai/ai.h"
 #include "game/ai/simulated_game.h"
-#include "game/base/kestrane_button.h"
 #include "game/base/local_text.h"
 #include "game/presentation/advisor.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
@@ -209,32 +208,30 @@ TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {
   EXPECT_LT(bounds.bottom - bounds.top, 2 * caption->GetLayout()->GetFontSize()) << "the caption wraps";
 }
 
-// A typed amount reads "$0.01M", not "$    0.01 M": the dollar sign stands
-// against the millions' digits and the "M" against the thousands', however
-// many there are, in the bid pop-up and on the deal's sides.
-TEST_F(LayoutFaultsTest, TheUnitsStandAgainstTheDigits) {
-  // The pixels between the glyphs of the first text and the second's.
-  const auto gap = [this](const char* first_name, const char* second_name) {
-    const auto* first = dynamic_cast<TText*>(modal_->FindChild(first_name, -1));
-    const auto* second = dynamic_cast<TText*>(modal_->FindChild(second_name, -1));
-    if (first == nullptr || second == nullptr) return -1000;
-    return (second->GetScreenRect().left + second->GetTextBounds().left) -
-           (first->GetScreenRect().left + first->GetTextBounds().right);
+// A typed amount reads as every sum of the game: the bid pop-up's opening
+// bid as the slot and the highest bid then show it, the deal's cash as its
+// total ("$10K", never "$0.01M" beside "$10K").
+TEST_F(LayoutFaultsTest, ATypedAmountReadsAsTheGameWritesMoney) {
+  const auto label = [this](const char* name) {
+    const auto* text = dynamic_cast<TText*>(modal_->FindChild(name, -1));
+    return text != nullptr ? std::string(text->GetLabel().CStr()) : std::string("(no ") + name + ")";
   };
-  const auto expect_close = [&gap](const char* first_name, const char* second_name, int amount, int most = 4) {
-    const int between = gap(first_name, second_name);
-    EXPECT_GE(between, 0) << first_name << " " << amount;
-    EXPECT_LE(between, most) << first_name << " " << amount;
-  };
+  const struct {
+    int amount;
+    const char* text;  // "{" the million glyph, "}" the thousand one
+  } cases[] = {{TypedBid::kMinimum, "$10}"}, {990, "$990}"}, {1000, "$1{"}, {1250, "$1.25{"}, {999990, "$999.99{"}};
   AuctionDialogInterface* auction = Views().auction;
   const int humans[4] = {0, 0, 0, 0};
-  auction->Open(humans, 0);
-  for (const int amount : {TypedBid::kMinimum, 9990, 999990}) {
-    auction->OpenBidPopupAt(amount);
-    DrawFrame();
-    expect_close("bidpopup_unit", "bidpopup_valueM", amount);
-    expect_close("bidpopup_valueK", "bidpopup_unitM", amount);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    auction->Open(humans, 0);
+    auction->OpenBidPopupAt(c.amount);
+    EXPECT_EQ(label("bidpopup_value"), c.text);
     auction->CloseBidPopup();
+    auction->StartBidding(c.amount);
+    EXPECT_EQ(label("slot1_bidtext"), c.text);
+    EXPECT_EQ(label("highestbid_value"), c.text);
+    auction->End();
   }
   auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
   ASSERT_NE(deal, nullptr);
@@ -243,33 +240,80 @@ TEST_F(LayoutFaultsTest, TheUnitsStandAgainstTheDigits) {
   DealDialog* side = deal->GetPanel(DealInterfaceWindow::kLeft);
   ASSERT_NE(side, nullptr);
   side->SetCashLimit(kLargeSum);
-  // $0.00M, $0.01M, $12.01M: the point stands against the digits on
-  // either side too, "$0. 00M" read as a gap in the figure.
-  for (const int millions : {0, 0, 12}) {
-    for (int step = 0; step < millions; ++step) side->MillionsUp();
-    DrawFrame();
-    const int amount = side->GetMillions() + side->GetThousands();
-    expect_close("cash_dollar", "cash_million_text", amount);
-    // A decimal point hugs its digits closer than a unit.
-    expect_close("cash_million_text", "cash_point", amount, DealDialog::kPointGap + 1);
-    expect_close("cash_point", "cash_thousands_text", amount, DealDialog::kPointGap + 1);
-    expect_close("cash_thousands_text", "cash_unit", amount);
-    side->ThousandsUp();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    side->Reset();
+    side->SetCashLimit(kLargeSum);
+    for (int step = 0; step < c.amount / DealDialog::kMillion; ++step) side->MillionsUp();
+    for (int step = 0; step < c.amount % DealDialog::kMillion / DealDialog::kThousandStep; ++step) side->ThousandsUp();
+    TWindow* left = deal->FindChild("deal_dialog_left", -1);
+    ASSERT_NE(left, nullptr);
+    const auto* amount = dynamic_cast<TText*>(left->FindChild("cash_amount_text", -1));
+    const auto* total = dynamic_cast<TText*>(left->FindChild("result_deal_value_text", -1));
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(std::string(amount->GetLabel().CStr()), c.text);
+    EXPECT_EQ(std::string(total->GetLabel().CStr()), c.text) << "cash alone: the total is the cash";
   }
 }
 
-// The deal's picker has room for the districts' numbers only: each icon's
-// hint names its district.
+// The total's caption stands clear of the last item slot's border, empty
+// (dashed) or filled.
+TEST_F(LayoutFaultsTest, TheDealsTotalStandsClearOfTheLastSlot) {
+  auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
+  ASSERT_NE(deal, nullptr);
+  deal->SetPlayers(Model()->GetPlayer(0), Model()->GetPlayer(1));
+  deal->Open(false);
+  DrawFrame();
+  TWindow* left = deal->FindChild("deal_dialog_left", -1);
+  ASSERT_NE(left, nullptr);
+  const auto* caption = dynamic_cast<TText*>(left->FindChild("deal_total_caption", -1));
+  ASSERT_NE(caption, nullptr);
+  TRect words = caption->GetTextBounds();
+  const TRect box = caption->GetScreenRect();
+  words = TRect{box.left + words.left, box.top + words.top, box.left + words.right, box.top + words.bottom};
+  for (const char* name : {"img_add_item_4", "btn_tradeitem_4"}) {
+    const TWindow* slot = left->FindChild(name, -1);
+    ASSERT_NE(slot, nullptr) << name;
+    EXPECT_FALSE(RectsOverlap(words, slot->GetScreenRect(), 0))
+        << name << " " << LayoutRectText(slot->GetScreenRect()) << " under the caption " << LayoutRectText(words);
+  }
+}
 
+// The deal's picker names its districts as the board does, each in its
+// own row beside its group's colour, every row inside the picker; with all
+// districts and cards to pick, nothing overlaps.
 TEST_F(LayoutFaultsTest, TheDealsPickerNamesItsDistricts) {
   auto* deal = dynamic_cast<DealInterfaceWindow*>(Views().deal);
   ASSERT_NE(deal, nullptr);
+  Player* player = Model()->GetPlayer(0);
   for (int id = 0; id < 22; ++id) {
-    const std::string name = "ico_pop_card_" + std::to_string(id);
-    const auto* icon = dynamic_cast<KestraneButton*>(deal->FindChild(name.c_str(), -1));
-    ASSERT_NE(icon, nullptr) << name;
-    EXPECT_EQ(std::string(icon->GetTooltipKey().CStr()), Model()->GetDistrictById(id)->GetNameKey()) << name;
+    District* district = Model()->GetDistrictById(id);
+    if (district->GetOwner() != nullptr) district->GetOwner()->RemoveDistrict(district);
+    district->SetOwner(player);
+    player->AddDistrict(district);
   }
+  for (int id = 0; id < 6; ++id) player->AddCard(Model()->GetCardById(id));
+  deal->SetPlayers(player, Model()->GetPlayer(1));
+  deal->Open(false);
+  DealDialog* side = deal->GetPanel(DealInterfaceWindow::kLeft);
+  ASSERT_NE(side, nullptr);
+  side->SetCashLimit(kLargeSum);
+  side->HandleAction(DealDialog::kBeginAdd, 0);
+  ASSERT_TRUE(side->IsPending());
+  const TWindow* picker = side->FindChild("pop_deal_panel", -1);
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(picker->IsShownUpToModal());
+  for (int id = 0; id < 22; ++id) {
+    TWindow* row = side->GetPickerIcon(id);
+    ASSERT_NE(row, nullptr) << id;
+    EXPECT_TRUE(row->IsShownUpToModal()) << id;
+    const auto* label = dynamic_cast<const TText*>(row->FindChild("label", -1));
+    ASSERT_NE(label, nullptr) << id;
+    EXPECT_EQ(label->GetLabel(), LocalText(Model()->GetDistrictById(id)->GetNameKey().c_str())) << id;
+    EXPECT_TRUE(RectEncloses(picker->GetScreenRect(), row->GetScreenRect())) << id;
+  }
+  ExpectNoFaults("deal picker");
 }
 
 // The advisor at its places for two, three and four players, with a hint

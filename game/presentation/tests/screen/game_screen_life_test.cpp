@@ -246,8 +246,7 @@ TEST_F(GameScreenLife, EachSeatGetsThePanelItsTaxiButtonNames) {
 }
 
 // Every game button of the shipped layout hints what it does, in a text of
-// the string table (the deal picker's district icons name their district);
-// the action bar has its log, menu and zoom buttons.
+// the string table; the action bar has its log, menu and zoom buttons.
 TEST_F(GameScreenLife, EveryGameButtonHasAHint) {
   SetGame(SimulatorGame({SeatKind::kRandom, SeatKind::kRandom}));
   GameWindow* screen = OpenScreen();
@@ -263,8 +262,7 @@ TEST_F(GameScreenLife, EveryGameButtonHasAHint) {
   for (KestraneButton* button : buttons) {
     SCOPED_TRACE(button->GetName().CStr());
     const std::string key = button->GetTooltipKey().CStr();
-    const bool picker = std::string(button->GetName().CStr()).starts_with("ico_pop_card_");
-    EXPECT_TRUE(key.starts_with(picker ? "STR_" : "tip.")) << key;
+    EXPECT_TRUE(key.starts_with("tip.")) << key;
     EXPECT_NE(strings->GetString(button->GetTooltipKey()), TString(kMissingString));
   }
   for (const char* name : {"Btn_ActionBar_Log", "Btn_ActionBar_Menu", "Btn_ActionBar_Zoom"}) {

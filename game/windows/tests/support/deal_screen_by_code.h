@@ -23,7 +23,7 @@ inline W* AddNamed(TWindow* parent, W* child, const TString& name) {
 inline DealDialog* BuildSide(TWindow* screen) {
   auto* panel = AddNamed(screen, new DealDialog(), "side");
   for (const char* name : {"player_name_text", "player_cashvalue_text", "result_deal_value_text", "cash_million_text",
-                           "cash_thousands_text"}) {
+                           "cash_thousands_text", "cash_amount_text"}) {
     AddNamed(panel, new TText(true), name);
   }
   for (const char* name : {"player_name_panel", "player_avatar", "player_frame", "pop_deal_panel"}) {
