@@ -1,7 +1,5 @@
 #include "game/presentation/game_window.h"
 
-#include <algorithm>
-
 #include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
