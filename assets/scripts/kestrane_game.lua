@@ -273,8 +273,10 @@ local function PlayerPanelWindow(seat, x, y)
     Bitmap { name = "player_frame", x = 4, y = 4, image = "hud/ico_iconframe_0" .. (seat + 1) },
     Bitmap { name = "player_mover", x = 8, y = 8, image = "menu/ico_mplayericon_d" },
     Bitmap { name = "mover_prison_icon", x = 8, y = 8, image = "hud/ico_prison" },
+    -- The name plate ends short of the intervention button, which shows the
+    -- seat's key at the panel's top right.
     Bitmap { name = "player_name_panel", x = 56, y = 5, image = "hud/ico_playername_0" .. (seat + 1) },
-    PanelText("player_name_text", 62, 7, 84),
+    PanelText("player_name_text", 62, 7, 80),
     PanelText("player_cash_caption", 56, 30, 60, "ui.player.cash"),
     PanelText("player_cashvalue_text", 116, 30, 80),
     PanelText("player_networth_caption", 56, 48, 60, "ui.player.networth.title"),
@@ -960,18 +962,21 @@ local function Jail()
   }
 end
 
+-- The mortgage panel, shown while the districts to mortgage are picked on
+-- the board (the player panels hidden): in the top right corner, above
+-- every district and right of the upper banner's line.
 local function Mortgage()
   return MortgageView {
     name = "mortgageview",
-    x = 430, y = 330, w = 360, h = 200,
-    Bitmap { name = "mortgage_panel", x = 0, y = 0, image = "ui/dialog/panel_s" },
-    Caption("mortgage_title", "hud.mortgage.title", 0, 12, 356, 26, 20),
-    Caption("mortgage_money_caption", "hud.mortgage.money", 20, 50, 160, 22, 14, kVAlignCenter),
-    Caption("mortgage_playermoney_text", "", 190, 50, 150, 22, 15, kVAlignCenter),
-    Caption("mortgage_value_caption", "hud.mortgage.value", 20, 80, 160, 22, 14, kVAlignCenter),
-    Caption("mortgage_value_text", "", 190, 80, 150, 22, 15, kVAlignCenter),
-    DialogButton("Btn_mortgage_accept", 100, 142, "hud.mortgage.accept", function() OnMortgageButtonAccept() end),
-    DialogButton("Btn_mortgage_cancel", 186, 142, "hud.mortgage.cancel", function() OnMortgageButtonCancel() end),
+    x = 536, y = 4, w = 260, h = 146,
+    Bitmap { name = "mortgage_panel", x = 0, y = 0, image = "ui/dialog/panel_mortgage" },
+    Caption("mortgage_title", "hud.mortgage.title", 0, 8, 256, 26, 20),
+    Caption("mortgage_money_caption", "hud.mortgage.money", 14, 40, 120, 22, 14, kVAlignCenter),
+    Caption("mortgage_playermoney_text", "", 134, 40, 112, 22, 15, kVAlignCenter),
+    Caption("mortgage_value_caption", "hud.mortgage.value", 14, 64, 120, 22, 14, kVAlignCenter),
+    Caption("mortgage_value_text", "", 134, 64, 112, 22, 15, kVAlignCenter),
+    DialogButton("Btn_mortgage_accept", 50, 96, "hud.mortgage.accept", function() OnMortgageButtonAccept() end),
+    DialogButton("Btn_mortgage_cancel", 136, 96, "hud.mortgage.cancel", function() OnMortgageButtonCancel() end),
   }
 end
 
@@ -1024,6 +1029,8 @@ local function BuildLevelRow(row, y)
   local button, amount, cost, icon, tip, command = unpack(kBuildRows[row])
   local x = kBuildPanelX
   return {
+    -- The level's picture while its button is off.
+    Bitmap { name = button .. "_picture", x = x + 19, y = y + 7, image = icon },
     KestraneButton {
       name = button,
       x = x + 12, y = y, w = 48, h = 48,
@@ -1094,10 +1101,12 @@ local function BuildPaperPanel(kind, name, picture, title_name, title, children)
   return kind(panel)
 end
 
--- The foot of a build panel at height y, then the placement buttons.
-local function BuildPanelButtons(children, y)
-  table.insert(children, SmallButton("Btn_Buy", kBuildPaperX + 40, y, "buy.btn", function() OnBuildButtonBuy() end,
-                                     "tip.build.buy", kBuildPaperX - 200, y))
+-- The foot of a build panel at height y, then the placement buttons. Free
+-- pieces are confirmed with "OK", not "Buy".
+local function BuildPanelButtons(children, y, free)
+  table.insert(children, SmallButton("Btn_Buy", kBuildPaperX + 40, y, free and "common.ok.label" or "buy.btn",
+                                     function() OnBuildButtonBuy() end, free and "tip.build.free" or "tip.build.buy",
+                                     kBuildPaperX - 200, y))
   table.insert(children, SmallButton("Btn_Cancel", kBuildPaperX + 116, y, "common.cancel.label",
                                      function() OnBuildButtonCancel() end, "tip.build.cancel", kBuildPaperX - 200, y))
   table.insert(children, PieceButton("Btn_RotateLeft", "rotate_left", "tip.build.rotateleft",
@@ -1222,7 +1231,9 @@ local function EarthquakePanel()
 end
 
 -- The planning-permission panel: the four bonus kinds, then the four
--- hazards, each family with the offered kind's name and count.
+-- hazards, each family with the offered kind's name and count. A permission
+-- offers one kind of each family, so a family's kinds share one place and
+-- the offered one stands there whichever it is.
 local function PlanningPermissionPanel()
   local children = {}
   local families = {
@@ -1246,16 +1257,15 @@ local function PlanningPermissionPanel()
   for _, family in ipairs(families) do
     local top = family[1]
     table.insert(children, Caption(family[3] .. "_caption", family[2], kBuildPaperX + 8, top, 188, 20, 14))
-    for i, kind in ipairs(family[5]) do
-      local x = kBuildPaperX + 8 + (i - 1) * 47
-      table.insert(children, GreyedKind(kind[1], x, top + 24, kind[2]))
-      table.insert(children, KindButton(kind[1], x, top + 24, kind[2], kind[3], kind[4]))
+    for _, kind in ipairs(family[5]) do
+      table.insert(children, GreyedKind(kind[1], kBuildPaperX + 14, top + 24, kind[2]))
+      table.insert(children, KindButton(kind[1], kBuildPaperX + 14, top + 24, kind[2], kind[3], kind[4]))
     end
-    table.insert(children, BuildValue(family[3], kBuildPaperX + 14, top + 74, 130, 14))
-    table.insert(children, BuildValue(family[4], kBuildPaperX + 148, top + 74, 40, 15, true))
+    table.insert(children, BuildValue(family[3], kBuildPaperX + 66, top + 24, 124, 14))
+    table.insert(children, BuildValue(family[4], kBuildPaperX + 66, top + 46, 124, 15, true))
   end
   return BuildPaperPanel(PlanningPermissionView, "planningpermissionview", "panel_planning", "planning_title",
-                         "build.planning.title", BuildPanelButtons(children, 360))
+                         "build.planning.title", BuildPanelButtons(children, 360, true))
 end
 
 MakeDialog {

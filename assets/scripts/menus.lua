@@ -417,7 +417,7 @@ local function ResultRow(k)
     Bitmap { name = "card_shadow_" .. k, x = 20, y = y, image = "ui/menu/row" },
     Bitmap { name = "avatar_" .. k, x = 30, y = y + 6, image = "menu/ico_avatar_d" },
     Bitmap { name = "player_color_" .. k, x = 96, y = y + 10, image = "menu/ico_playername_01" },
-    MenuText("player" .. k .. "_name", "", 96, y + 10, 180, 26, 15),
+    MenuText("player" .. k .. "_name", "", 104, y + 10, 164, 26, 15),
     MenuText("player" .. k .. "_networth", "", 96, y + 40, 200, 24, 14, kVAlignCenter, MenuPlain),
     Bitmap { name = string.format("fx_new%02d", k), x = 620, y = y + 6, image = "ui/menu/fx_new" },
     MenuText(string.format("txt_achievement%02d", k), "", 660, y + 16, 120, 40, 13, kHAlignCenter + kVAlignCenter),

@@ -1,10 +1,14 @@
 #include "game/menus/main_menu.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/foundation/config.h"
 #include "engine/foundation/data_folders.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "game/base/app_services.h"
+#include "game/base/kestrane_button.h"
 #include "game/base/sound_bank.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
@@ -13,6 +17,35 @@
 namespace {
 
 constexpr int32_t kMainMenuTickMs = 16;
+
+// The button column, top to bottom.
+constexpr const char* kColumnButtons[] = {"btn.continue", "btn.new", "btn.load", "btn.rules", "btn.options"};
+
+// A hidden button leaves no hole in the column: the shown buttons take the
+// layout's places from the top, in their order, and the hidden ones the
+// places left below, so the places are the same at every showing.
+void CloseUpColumn(TWindow* menu) {
+  std::vector<TWindow*> buttons;
+  std::vector<int32_t> places;
+  for (const char* name : kColumnButtons) {
+    if (TWindow* button = menus::AnyMenuChild(menu, name)) {
+      buttons.push_back(button);
+      places.push_back(button->GetRect().top);
+    }
+  }
+  std::sort(places.begin(), places.end());
+  std::stable_partition(buttons.begin(), buttons.end(), [](const TWindow* button) { return button->IsShown(); });
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const int32_t move = places[i] - buttons[i]->GetRect().top;
+    buttons[i]->SetPosition(buttons[i]->GetRect().left, places[i]);
+    // Its hint, beside it, goes with it.
+    if (buttons[i]->IsKindOf(KestraneButton::GetFactory())) {
+      auto* button = static_cast<KestraneButton*>(buttons[i]);
+      const TPoint hint = button->GetTooltipPoint();
+      button->SetTooltipOffset(TPoint{hint.x, hint.y + move});
+    }
+  }
+}
 
 }  // namespace
 
@@ -48,6 +81,7 @@ void TMainMenu::Show() {
     any_save = game->GetSlotState(slot) != KestraneGame::SlotState::kEmpty;
   }
   menus::SetShown(menus::AnyMenuChild(this, "btn.load"), any_save);
+  CloseUpColumn(this);
   menus::SetShown(menus::AnyMenuChild(this, "txt.nodatafolder"), GetSettingBool(kUserFolderLostSetting));
   AppServices* app = AppServices::Instance();
   const bool saved = app && app->IsGameSaved();

@@ -1,7 +1,6 @@
 #include "game/presentation/game_window.h"
 
-#include <algorithm>
-
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
@@ -114,6 +113,9 @@ namespace {
 // The banner's box is taller than its line: raised this much, the line
 // starts just under the strip.
 constexpr int32_t kBannerUnderStripRise = 6;
+// The banner's box, and what a second line of its text adds above it.
+constexpr int32_t kBannerLineHeight = 40;
+constexpr int32_t kBannerSecondLine = 28;
 }  // namespace
 
 void GameWindow::ShowLowerText(const TString& text, const TVec4& color) {
@@ -134,15 +136,33 @@ void GameWindow::PlaceLowerText() {
   // the action bar's labels.
   const TWindow* strip = GetBoundWindow("auctiondialog");
   int32_t top = strip != nullptr && strip->IsShown() ? strip->GetRect().bottom - kBannerUnderStripRise : lower_text_top_;
-  // The advisor's bubble, lower left, reaches into the banner's row: a wide
-  // line would run across it, so the banner then stands above the advisor.
+  // The advisor's bubble reaches into the banner's row: the banner keeps its
+  // row, beside the advisor, and a line too wide there takes a second line
+  // above it. Raised over the board it would jump whenever the advisor came
+  // or went.
+  int32_t left = 0;
+  int32_t right = GetRect().right - GetRect().left;
+  int32_t height = kBannerLineHeight;
   const Advisor* advisor = GetAdvisor();
   if (advisor != nullptr && advisor->IsShown()) {
     const TRect bubble = advisor->GetRect();
-    const int32_t height = lower_text_->GetRect().bottom - lower_text_->GetRect().top;
-    if (bubble.top < top + height && bubble.bottom > top) top = std::min(top, bubble.top - height);
+    if (bubble.top < top + height && bubble.bottom > top) {
+      if (bubble.left + bubble.right < left + right) {
+        left = bubble.right;
+      } else {
+        right = bubble.left;
+      }
+      top -= kBannerSecondLine;
+      height += kBannerSecondLine;
+    }
   }
-  if (lower_text_->GetRect().top != top) lower_text_->SetPosition(lower_text_->GetRect().left, top);
+  const TRect& at = lower_text_->GetRect();
+  if (at.left != left || at.top != top) lower_text_->SetPosition(left, top);
+  if (at.right - at.left != right - left || at.bottom - at.top != height) {
+    lower_text_->SetSize(right - left, height);
+    // Its line breaks at the new width.
+    if (TTextLayout* layout = lower_text_->GetLayout()) layout->SetSize(right - left, height);
+  }
 }
 
 void GameWindow::HideUpperText() {
@@ -190,21 +210,6 @@ void GameWindow::ShowSelectCancel(bool show, int kind) {
     button->Hide();
     return;
   }
-  // At the control that started the selection: the action bar's button of
-  // the choice, or the current player's taxi button. Placement 0 (the
-  // earthquake card's choice, which may be cancelled) leaves it where it
-  // stands: hidden, a human could not cancel what the rules let him.
-  static constexpr int kBarButtonOfKind[kSelectCancelTaxi] = {7, 8, 4, 2, 5};
-  if (kind >= 1 && kind < kSelectCancelTaxi && views_.action_bar) {
-    const TPoint point = views_.action_bar->GetButtonPosition(kBarButtonOfKind[kind - 1]);
-    button->SetPosition(point.x, point.y);
-  } else if (kind == kSelectCancelTaxi) {
-    GameModel* model = Model();
-    if (PlayerView2Interface* panel = model ? GetPlayerPanel(model->GetCurrentPlayerId()) : nullptr) {
-      const TPoint point = panel->GetTaxiButtonPosition();
-      button->SetPosition(point.x, point.y);
-    }
-  }
   const char* format = kind == kSelectCancelTaxi ? "hud/btn_taxiundo_0%d" : "hud/btn_undo_0%d";
   for (int i = 0; i < 3; ++i) {
     TImage* image = FindTyped<TImage>(button, TString::Format("image%d", i).CStr());
@@ -212,14 +217,42 @@ void GameWindow::ShowSelectCancel(bool show, int kind) {
     // A missing picture keeps the button's look and size.
     if (!image || !texture) continue;
     image->SetImage(texture, 1.0f);
-    if (i > 0) continue;
-    button->SetSize(texture->GetWidth(), texture->GetHeight());
-    // Its hint below it, half its height in from its left.
-    if (button->IsKindOf(KestraneButton::GetFactory())) {
-      const int32_t height = texture->GetHeight();
-      const TRect& at = button->GetRect();
-      static_cast<KestraneButton*>(button)->SetTooltipOffset(TPoint{at.left + height / 2, at.top + height * 3 / 2});
+    if (i == 0) button->SetSize(texture->GetWidth(), texture->GetHeight());
+  }
+  // At the control that started the selection: the action bar's button of
+  // the choice, or the current player's taxi button. Placement 0 (the
+  // earthquake card's choice, which may be cancelled) leaves it where it
+  // stands: hidden, a human could not cancel what the rules let him.
+  static constexpr int kBarButtonOfKind[kSelectCancelTaxi] = {7, 8, 4, 2, 5};
+  const TRect& size = button->GetRect();
+  const int32_t width = size.right - size.left;
+  const int32_t height = size.bottom - size.top;
+  const TWindow* bar = GetBoundWindow("actionbarview");
+  if (kind >= 1 && kind < kSelectCancelTaxi && views_.action_bar && bar) {
+    // Taller than the bar's buttons: centred on the button's slot and
+    // within the bar, so the screen's edge cuts nothing of it.
+    const TPoint point = views_.action_bar->GetButtonPosition(kBarButtonOfKind[kind - 1]);
+    int32_t slot_width = width;
+    for (const TWindow* child : bar->GetChildren()) {
+      const TRect at = child->GetScreenRect();
+      if (at.left == point.x && at.top == point.y) slot_width = at.right - at.left;
     }
+    const TRect strip = bar->GetScreenRect();
+    button->SetPosition(point.x + (slot_width - width) / 2, (strip.top + strip.bottom - height) / 2);
+  } else if (kind == kSelectCancelTaxi) {
+    GameModel* model = Model();
+    if (PlayerView2Interface* panel = model ? GetPlayerPanel(model->GetCurrentPlayerId()) : nullptr) {
+      const TPoint point = panel->GetTaxiButtonPosition();
+      button->SetPosition(point.x, point.y);
+    }
+  }
+  // Its hint half its height in from its left: below it, or above it on
+  // the action bar, whose foot is the screen's.
+  if (button->IsKindOf(KestraneButton::GetFactory())) {
+    const TRect& at = button->GetRect();
+    const bool on_bar = bar && at.bottom > bar->GetScreenRect().top;
+    const int32_t hint_y = on_bar ? at.top - height / 2 : at.top + height * 3 / 2;
+    static_cast<KestraneButton*>(button)->SetTooltipOffset(TPoint{at.left + height / 2, hint_y});
   }
   button->Show();
 }

@@ -242,6 +242,7 @@ KESTRANE_GENERATED_ASSET("hud/auction_slot.png", WriteBidSlot);
 KESTRANE_GENERATED_ASSET("hud/auction_slot_disabled.png", WriteBidSlotDisabled);
 KESTRANE_GENERATED_ASSET("ui/dialog/panel_s.png", (WriteDialogPanel<360, 200>));
 KESTRANE_GENERATED_ASSET("ui/dialog/panel_m.png", (WriteDialogPanel<420, 300>));
+KESTRANE_GENERATED_ASSET("ui/dialog/panel_mortgage.png", (WriteDialogPanel<260, 146>));
 KESTRANE_GENERATED_ASSET("ui/dialog/notice.png", (WriteDialogPanel<360, 240>));
 KESTRANE_GENERATED_ASSET("ui/dialog/medal_frame.png", WriteMedalFrame);
 KESTRANE_GENERATED_ASSET("ui/common/shade.png", WriteShade);

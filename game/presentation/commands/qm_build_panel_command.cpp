@@ -270,6 +270,8 @@ void QMBuildPanelCommand::ChoosePiece(int building_type) {
     AddToCart(piece->GetId(), kCartBuild, true);
   }
   EnableTypeButtons(false);
+  // A piece in hand can still be given up.
+  panel->ShowCancelButton(true);
 }
 
 void QMBuildPanelCommand::MarkBlockedPieces() {
@@ -300,7 +302,10 @@ void QMBuildPanelCommand::OnCancel() {
 
 void QMBuildPanelCommand::OnBuildingSelected(BuildingViewInterface* view) {
   const Building* piece = PieceOf(view);
-  if (IsListening() && piece != nullptr && !piece->IsBuilt() && view->IsMovable()) EnableTypeButtons(false);
+  if (IsListening() && piece != nullptr && !piece->IsBuilt() && view->IsMovable()) {
+    EnableTypeButtons(false);
+    if (BuildViewInterface* panel = GetPanel()) panel->ShowCancelButton(true);
+  }
 }
 
 void QMBuildPanelCommand::OnBuildingPlaced(BuildingViewInterface* view) {

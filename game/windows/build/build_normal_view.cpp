@@ -121,7 +121,15 @@ void BuildNormalView::ShowLevelButton(int row, bool shown) {
 }
 
 void BuildNormalView::SetLevelAmount(int row, int count) {
-  if (IsRow(row)) SetNormalLabel(rows_[static_cast<size_t>(row)].amount, TString::Format("x %d", count));
+  if (!IsRow(row)) return;
+  const Row& r = rows_[static_cast<size_t>(row)];
+  SetNormalLabel(r.amount, TString::Format("x %d", count));
+  // A level with no piece left offers nothing: its row goes. Otherwise its
+  // picture stands under its button, for the times the button is off.
+  const bool any = count > 0;
+  ShowChild(r.amount, any);
+  ShowChild(r.cost, any);
+  ShowChild(FindChild((TString(kNormalRowNames[row].button) + "_picture").CStr()), any);
 }
 
 void BuildNormalView::SetLevelCost(int row, int32_t money) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/data_folders.h"
@@ -173,6 +174,17 @@ TEST_F(MainMenuTest, TheLoadButtonShowsWhileASlotFileExists) {
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->GetMainMenu()->IsShown()) << "a stopped controller without a game: " << c.what;
     EXPECT_EQ(Shown(root, "btn.load"), c.shown) << c.what;
+    // The shown buttons stand one step apart from the column's top: a
+    // hidden one leaves no hole.
+    std::vector<int32_t> tops;
+    for (const char* name : {"btn.continue", "btn.new", "btn.load", "btn.rules", "btn.options"}) {
+      TWindow* button = root->GetMainMenu()->FindChild(name, -1);
+      ASSERT_NE(button, nullptr) << name;
+      if (Shown(root, name)) tops.push_back(button->GetRect().top);
+    }
+    ASSERT_EQ(tops.size(), c.shown ? 5u : 4u) << c.what;
+    EXPECT_EQ(tops[0], 160) << c.what;
+    for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], 50) << c.what << ", button " << i;
     manager_->PopModal();
     manager_->DestroyPendingWindows();
   }

@@ -187,8 +187,8 @@ TEST_F(InGameWindowsPixels, PlayerPanelsBySeat) {
   DrawFrame();
   // Seats 0 and 1 at (4, 4) and (596, 4); the plate's right part, past the
   // name.
-  EXPECT_TRUE(Near(kSeatColour[0], Pixel(4 + 170, 4 + 16), 3)) << std::hex << Pixel(174, 20);
-  EXPECT_TRUE(Near(kSeatColour[1], Pixel(596 + 170, 4 + 16), 3)) << std::hex << Pixel(766, 20);
+  EXPECT_TRUE(Near(kSeatColour[0], Pixel(4 + 140, 4 + 16), 3)) << std::hex << Pixel(144, 20);
+  EXPECT_TRUE(Near(kSeatColour[1], Pixel(596 + 140, 4 + 16), 3)) << std::hex << Pixel(736, 20);
   // District icons by id at (10 + 8 id, 88) in the panel; a point clear of
   // the mortgage cross.
   const auto icon_point = [](int id) { return TPoint{4 + 10 + 8 * id + 6, 4 + 88 + 6}; };

@@ -14,6 +14,7 @@
 #include "game/presentation/advisor.h"
 #include "game/presentation/tests/pixels/game_layout_pixels.h"
 #include "game/presentation/tests/support/entity_layout_items.h"
+#include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
@@ -280,6 +281,161 @@ TEST_F(LayoutFaultsTest, TheDealsTotalStandsClearOfTheLastSlot) {
   }
 }
 
+// The undo button of a district choice stands in the slot of the action
+// bar's button that started the choice, wholly on the screen and on the bar.
+TEST_F(LayoutFaultsTest, TheChoicesUndoButtonStandsOnTheBar) {
+  TWindow* bar = screen_->GetBoundWindow("actionbarview");
+  TWindow* undo = modal_->FindChild("select_district_cancel", -1);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(undo, nullptr);
+  const TRect strip = bar->GetScreenRect();
+  const struct {
+    int kind;
+    const char* button;
+  } choices[] = {{1, "Btn_ActionBar_Build"},
+                 {2, "Btn_ActionBar_BuildSpecial"},
+                 {3, "Btn_ActionBar_Railroad"},
+                 {4, "Btn_ActionBar_Hazard"},
+                 {5, "Btn_ActionBar_Deal"}};
+  for (const auto& choice : choices) {
+    // As a choice starts: the bar's buttons hidden, the undo at its place.
+    Views().action_bar->HideAllButtons();
+    screen_->ShowSelectCancel(true, choice.kind);
+    const TRect at = undo->GetScreenRect();
+    const TRect slot = bar->FindChild(choice.button, -1)->GetScreenRect();
+    EXPECT_TRUE(at.top >= strip.top && at.bottom <= strip.bottom && at.bottom <= 600)
+        << choice.button << ": " << LayoutRectText(at) << " beside the bar " << LayoutRectText(strip);
+    EXPECT_EQ(at.left + at.right, slot.left + slot.right) << choice.button << ": centred on its slot";
+    // The build's greyed look stays in its slot (the bar shows it whatever
+    // the button's state): the undo stands in for it there.
+    if (choice.kind != 1) ExpectNoFaults(std::string("undo for ") + choice.button);
+  }
+  screen_->ShowSelectCancel(false, 0);
+}
+
+// A planning permission offers one kind of each family: whichever it is,
+// it stands at its family's one place, and the free pieces are confirmed
+// with "OK", not "Buy".
+TEST_F(LayoutFaultsTest, ThePlanningPanelKeepsItsPlacesAndBuysNothing) {
+  auto* panel = dynamic_cast<TWindow*>(Views().planning_permission);
+  ASSERT_NE(panel, nullptr);
+  screen_->ShowPlayerPanels(false);
+  Views().planning_permission->Open(nullptr, nullptr, 21);
+  const struct {
+    int bonus;
+    int hazard;
+    const char* bonus_button;
+    const char* hazard_button;
+  } pairs[] = {{10, 16, "Btn_School", "Btn_Prison"},
+               {11, 14, "Btn_WindFarm", "Btn_PowerStation"},
+               {12, 15, "Btn_WaterTower", "Btn_SewagePlant"},
+               {13, 17, "Btn_Park", "Btn_RubbishDump"}};
+  TRect bonus_place{};
+  TRect hazard_place{};
+  for (const auto& pair : pairs) {
+    Views().planning_permission->EnableButtons(false);
+    Views().planning_permission->ShowTypeButton(pair.bonus, true);
+    Views().planning_permission->ShowTypeButton(pair.hazard, true);
+    Views().planning_permission->SetBonusAmount(99);
+    Views().planning_permission->SetHazardAmount(99);
+    // As the presenter names the offered kinds.
+    Views().planning_permission->SetBonusDescription(LocalText(Building::GetTypeName(pair.bonus)));
+    Views().planning_permission->SetHazardDescription(LocalText(Building::GetTypeName(pair.hazard)));
+    const TRect bonus = panel->FindChild(pair.bonus_button, -1)->GetScreenRect();
+    const TRect hazard = panel->FindChild(pair.hazard_button, -1)->GetScreenRect();
+    if (pair.bonus == 10) {
+      bonus_place = bonus;
+      hazard_place = hazard;
+    }
+    EXPECT_EQ(LayoutRectText(bonus), LayoutRectText(bonus_place)) << pair.bonus_button;
+    EXPECT_EQ(LayoutRectText(hazard), LayoutRectText(hazard_place)) << pair.hazard_button;
+    Views().planning_permission->ShowBuyButton(true);
+    Views().planning_permission->ShowCancelButton(true);
+    ExpectNoFaults(std::string("planning with ") + pair.bonus_button);
+  }
+  const auto* label = dynamic_cast<const TText*>(panel->FindChild("Btn_Buy", -1)->FindChild("label", -1));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(std::string(label->GetLabel().CStr()), std::string(LocalText("common.ok.label").CStr()));
+  Views().planning_permission->Close();
+}
+
+// Each row of the build panel that shows a count and a cost shows its
+// level's picture, its button on or off; a level with no piece left shows
+// no row.
+TEST_F(LayoutFaultsTest, TheBuildPanelsRowsEachHaveAPicture) {
+  auto* panel = dynamic_cast<TWindow*>(Views().build_normal);
+  ASSERT_NE(panel, nullptr);
+  screen_->ShowPlayerPanels(false);
+  Views().build_normal->Open(nullptr, nullptr, 21);
+  const char* const buttons[6] = {"Btn_Residential_Level1", "Btn_Residential_Level2", "Btn_Residential_Level3",
+                                  "Btn_Industry_Level1",    "Btn_Industry_Level2",    "Btn_Industry_Level3"};
+  const char* const amounts[6] = {"build_residentialamount_text", "build_residentialdoubleamount_text",
+                                  "build_residentialtoweramount_text", "build_industryamount_text",
+                                  "build_industrydoubleamount_text", "build_industrytoweramount_text"};
+  // Buttons on (a level to choose), off (a piece in hand), and levels used up.
+  for (const bool on : {true, false}) {
+    for (int row = 0; row < 6; ++row) {
+      const int count = row % 3 == 2 ? 0 : 9;
+      Views().build_normal->SetLevelCost(row, kLargeSum);
+      Views().build_normal->SetLevelAmount(row, count);
+      Views().build_normal->ShowLevelButton(row, on && count > 0);
+    }
+    DrawFrame();
+    for (int row = 0; row < 6; ++row) {
+      const bool texts = panel->FindChild(amounts[row], -1)->IsShownUpToModal();
+      const bool picture = panel->FindChild(buttons[row], -1)->IsShownUpToModal() ||
+                           panel->FindChild((std::string(buttons[row]) + "_picture").c_str(), -1)->IsShownUpToModal();
+      EXPECT_EQ(texts, row % 3 != 2) << buttons[row] << (on ? " on" : " off");
+      EXPECT_EQ(picture, texts) << buttons[row] << (on ? " on" : " off");
+    }
+    ExpectNoFaults(on ? "build rows on" : "build rows off");
+  }
+  Views().build_normal->Close();
+}
+
+// A chance card's instruction keeps its row when the card closes and the
+// advisor comes back beside it: it does not jump up over the board.
+TEST_F(LayoutFaultsTest, TheCardsInstructionKeepsItsRow) {
+  auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
+  ASSERT_NE(advisor, nullptr);
+  TText* banner = screen_->GetLowerText();
+  ASSERT_NE(banner, nullptr);
+  for (const char* key : {"feedback.chancesteal", "feedback.chancerepossessed1"}) {
+    advisor->Hide();
+    Views().chance->SetCard(Model()->FindCardOfType(kCardSteal, 0));
+    Views().chance->ShowCard();
+    screen_->ShowLowerInstruction(LocalText(key), GameWindow::kNoticeColor);
+    screen_->PlaceLowerText();
+    const TRect under_card = banner->GetScreenRect();
+    Views().chance->Hide();
+    advisor->PlaceAtRest();
+    advisor->SetEnabled(true);
+    advisor->AddMessage("quickhint.chance");
+    advisor->Show();
+    screen_->PlaceLowerText();
+    const TRect beside_advisor = banner->GetScreenRect();
+    EXPECT_EQ(beside_advisor.bottom, under_card.bottom) << key << ": " << LayoutRectText(beside_advisor);
+    EXPECT_GE(beside_advisor.top, under_card.top - 28) << key << ": " << LayoutRectText(beside_advisor);
+    ExpectNoFaults(std::string(key) + " beside the advisor");
+    advisor->ClearMessages();
+  }
+}
+
+// The intervention button, which shows the seat's key, stands clear of the
+// name plate.
+TEST_F(LayoutFaultsTest, TheKeyBadgeLeavesTheNamePlate) {
+  for (int seat = 0; seat < 4; ++seat) {
+    auto* panel = dynamic_cast<TWindow*>(screen_->GetPlayerPanel(seat));
+    ASSERT_NE(panel, nullptr);
+    const TRect plate = panel->FindChild("player_name_panel", -1)->GetScreenRect();
+    const TRect badge = panel->FindChild("btn_intervention", -1)->GetScreenRect();
+    EXPECT_FALSE(RectsOverlap(plate, badge, 0)) << seat << ": the plate " << LayoutRectText(plate) << ", the key "
+                                                << LayoutRectText(badge);
+  }
+  for (int seat = 0; seat < 4; ++seat) screen_->GetPlayerPanel(seat)->ShowInterventionButton(true);
+  ExpectNoFaults("panels with their keys");
+}
+
 // The deal's picker names its districts as the board does, each in its
 // own row beside its group's colour, every row inside the picker; with all
 // districts and cards to pick, nothing overlaps.
@@ -366,11 +522,17 @@ TEST_P(AdvisorLayoutTest, TheAdvisorCoversNothingAndNothingCoversIt) {
   screen_->ShowLowerText(LocalText("negbal.auction", TString(kWideName)), GameWindow::kNoticeColor);
   ExpectNoFaults("lower banner");
   screen_->GetLowerText()->Hide();
+  // As the mortgage choice shows it: the player panels hidden, its words
+  // in the upper banner.
+  screen_->ShowPlayerPanels(false);
+  screen_->ShowUpperText(LocalText("ui.ingame.selectdistrict"), GameWindow::kNoticeColor);
   views.mortgage->SetPlayerMoney(-kLargeSum);
   views.mortgage->SetValue(kLargeSum);
   views.mortgage->Show();
   ExpectNoFaults("mortgage");
   views.mortgage->Hide();
+  screen_->HideUpperText();
+  screen_->ShowPlayerPanels(true);
   views.resign_dialog->Show();
   ExpectNoFaults("resign");
   views.resign_dialog->Hide();
@@ -506,10 +668,16 @@ TEST_F(LayoutFaultsTest, TheDialogsAndNotices) {
   each("industry tax", [&] { views.industry_tax->Show(true, true); }, [&] { views.industry_tax->Hide(); });
   each("no industry tax", [&] { views.industry_tax->Show(false, false); }, [&] { views.industry_tax->Hide(); });
   each("mortgage", [&] {
+        screen_->ShowPlayerPanels(false);
+        screen_->ShowUpperText(LocalText("ui.ingame.selectdistrict"), GameWindow::kNoticeColor);
         views.mortgage->SetPlayerMoney(-kLargeSum);
         views.mortgage->SetValue(kLargeSum);
         views.mortgage->Show();
-      }, [&] { views.mortgage->Hide(); });
+      }, [&] {
+        views.mortgage->Hide();
+        screen_->HideUpperText();
+        screen_->ShowPlayerPanels(true);
+      });
   for (int mode = 0; mode < 3; ++mode) {
     each("jail", [&] { views.jail->SetMode(mode, true, 3); }, [&] { views.jail->End(); });
   }

@@ -129,6 +129,24 @@ TEST_F(PlanningPresenterTest, AllowedTypesLightTheirButtonsAndOfferTheLastPair) 
   }
 }
 
+// A piece in hand can be given up: Cancel stays while the piece follows
+// the pointer, Buy waits for it to be placed.
+TEST_F(PlanningPresenterTest, ACancelStaysOnceAPieceIsChosen) {
+  OpenPlanningGame();
+  auto* command = Make<QMPlanningPermissionCommand>(TypeBit(kSchool));
+  Frames(command, 10);
+  ASSERT_TRUE(planning_.open);
+  EXPECT_TRUE(planning_.cancel_shown);
+  planning_.PressType(kSchool);
+  ASSERT_NE(planning_.current, nullptr);
+  EXPECT_FALSE(planning_.buttons[kSchool]);
+  EXPECT_FALSE(planning_.buy_shown);
+  EXPECT_TRUE(planning_.cancel_shown);
+  planning_.Cancel();
+  Frames(command, 20);
+  EXPECT_FALSE(planning_.open);
+}
+
 TEST_F(PlanningPresenterTest, EarthquakeLogsItsLineOnlyAfterACommit) {
   OpenPlanningGame();
   auto* command = Make<QMEarthquakeCommand>(TypeBit(kPrison) | TypeBit(kSewagePlant));
