@@ -24,17 +24,7 @@ namespace {
 
 // What one label argument (%2 to %5) renders, and from which of A1..A4.
 enum class Render : uint8_t {
-  kNone,
-  kNumber,
-  kMoney,
-  kName,
-  kDistrict,
-  kType,
-  kKind,
-  kTaxiWay,
-  kUnitFamily,
-  kCard,
-  kChanceCard
+  kNone, kNumber, kMoney, kName, kDistrict, kType, kKind, kTaxiWay, kUnitFamily, kCard, kChanceCard
 };
 
 struct Slot {

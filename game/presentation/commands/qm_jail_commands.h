@@ -4,8 +4,9 @@
 // the computer player's jail decision. QMJailCommand: the visit and the
 // going in with their pop-ups and sounds, the prison icon of the player
 // panel and the taxi button while visiting (the dice roll's line tells a
-// failed attempt, the third with its bail). A computer player's answers come from the controller's policy,
-// exactly as in the simulator; its jail command ends in its first update.
+// failed attempt, the third with its bail). A computer player's answers
+// come from the controller's policy, exactly as in the simulator; its jail
+// command ends in its first update.
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/choice_policy.h"

@@ -159,9 +159,8 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
   EXPECT_TRUE(InHistory("69 p0 p1 3000")) << "the money the human gave";
   EXPECT_TRUE(InHistory("70 p0 p1 " + std::to_string(model_->GetCardById(1)->GetType()))) << "the card it gave";
   const std::vector<std::string> history = History();
-  EXPECT_EQ(std::count_if(history.begin(), history.end(), [](const std::string& line) { return line.rfind("68 ", 0) == 0; }),
-            1)
-      << "the partner gave no district";
+  const auto district_line = [](const std::string& line) { return line.rfind("68 ", 0) == 0; };
+  EXPECT_EQ(std::count_if(history.begin(), history.end(), district_line), 1) << "the partner gave no district";
   EXPECT_FALSE(deal->GetNoAgreement());
   EXPECT_FALSE(model_->GetTransactionCart().Empty());
   StepFrame(deal.get());
