@@ -1,5 +1,6 @@
 #include "game/base/log_message.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/foundation/trace_log.h"
 #include "engine/render/markup.h"
 #include "game/base/colors.h"
+#include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
@@ -21,7 +23,9 @@
 namespace {
 
 // What one label argument (%2 to %5) renders, and from which of A1..A4.
-enum class Render : uint8_t { kNone, kNumber, kMoney, kName, kDistrict, kType, kKind, kTaxiWay, kUnitFamily, kCard };
+enum class Render : uint8_t {
+  kNone, kNumber, kMoney, kName, kDistrict, kType, kKind, kTaxiWay, kUnitFamily, kCard, kChanceCard
+};
 
 struct Slot {
   Render render = Render::kNone;
@@ -39,7 +43,7 @@ constexpr Slot D(int a) { return {Render::kDistrict, static_cast<uint8_t>(a)}; }
 constexpr Slot T(int a) { return {Render::kType, static_cast<uint8_t>(a)}; }
 constexpr Slot K(int a) { return {Render::kKind, static_cast<uint8_t>(a)}; }
 
-// The 23 argument patterns; %1 is always the acting player's name.
+// The 24 argument patterns; %1 is always the acting player's name.
 const Pattern kPatterns[] = {
     {},                                                                   // 0
     {{N(0)}},                                                             // 1
@@ -64,6 +68,7 @@ const Pattern kPatterns[] = {
     {{P(0), M(1), D(2)}},                                                 // 20
     {{P(0)}},                                                             // 21
     {{P(0), {Render::kCard, 1}}},                                         // 22
+    {{{Render::kChanceCard, 0}}},                                         // 23
 };
 
 struct Message {
@@ -113,8 +118,8 @@ const Message kMessages[kLogMessageCount] = {
     {"log.chanceinheritance", 5},
     {"log.chancesteal", 11},
     {"log.chancerepossessed", 5},
-    {"log.chancerepossessedalt", 0},
-    {"log.chanceeasymoney", 12},
+    {"log.chancerepossessedalt", 7},
+    {"log.chanceeasymoney", 15},
     {"log.railroadbuild", 5},
     {"log.chancegraffiti", 4},
     {"log.chanceearthquake", 13},
@@ -140,7 +145,7 @@ const Message kMessages[kLogMessageCount] = {
     {"log.dealaccept", 12},
     {"log.dealcounter", 12},
     {"log.dealrefuse", 12},
-    {"log.dealdistrict", 19},
+    {"log.dealdistrict", 8},
     {"log.dealmoney", 15},
     {"log.dealcard", 22},
     {"log.dealclearrent", 20},
@@ -151,6 +156,7 @@ const Message kMessages[kLogMessageCount] = {
     {"log.bankruptcyplayer", 21},
     {"log.dealexchanges", 12},
     {"log.chanceadvancefreeparking", 0},
+    {"log.chancecard", 23},
 };
 
 // The cards a player holds and trades, by card type, as the deal's sides
@@ -168,6 +174,14 @@ const char* HeldCardLabel(int type) {
     default:
       return nullptr;
   }
+}
+
+// A chance card's text, by card type; null for a type the deck lacks.
+const char* ChanceCardLabel(int type) {
+  for (const ChanceCardRow& row : kChanceCardTable) {
+    if (row.type == type) return row.key;
+  }
+  return nullptr;
 }
 
 constexpr int kBonusFirst = 10;
@@ -283,6 +297,10 @@ TString RenderSlot(int id, const Slot& slot, const LogArguments& arguments) {
       const char* label = HeldCardLabel(*number);
       return label != nullptr ? LogText(label) : WrongKind(id, slot.argument);
     }
+    case Render::kChanceCard: {
+      const char* label = ChanceCardLabel(*number);
+      return label != nullptr ? LogText(label) : WrongKind(id, slot.argument);
+    }
     default:
       return TString();
   }
@@ -312,5 +330,14 @@ TString FormatLogMessage(int id, const Player* player, const LogArguments& argum
   const Pattern& pattern = kPatterns[message.pattern];
   TString texts[5] = {ColoredPlayerName(player)};
   for (int i = 0; i < 4; ++i) texts[i + 1] = RenderSlot(id, pattern.slots[i], arguments);
-  return LogText(message.label, texts);
+  TString line = LogText(message.label, texts);
+  // The bank acting ("the Bank ...") starts the sentence of its line.
+  const TString& bank = texts[0];
+  const char first = line.CharAt(0);
+  if (player == nullptr && !bank.IsEmpty() && first >= 'a' && first <= 'z' &&
+      std::strncmp(line.CStr(), bank.CStr(), static_cast<size_t>(bank.Length())) == 0) {
+    const char capital = static_cast<char>(first - 'a' + 'A');
+    line.WriteAt(0, &capital, 1, false);
+  }
+  return line;
 }

@@ -57,6 +57,9 @@ void QMCardTransactionCommand::ShowReceived(Player* receiver, int card_type) con
     if (holds_every_kind) achievements.Unlock(receiver, kAllCardsAchievement);
   }
   // Only a rent dodge card is told by the rent-dodge line ("receives a
-  // Rent Dodge card from ..."): the other cards have their own lines.
-  if (card_type == kCardRentDodge) frame_.WriteLogLine(kRentDodgeLogLine, receiver, {frame_.FindPlayer(GetGiver())});
+  // Rent Dodge card from ..."): the other cards have their own lines, and a
+  // deal's cards are told by the deal's own lines.
+  if (card_type == kCardRentDodge && GetKind() != kKindDeal) {
+    frame_.WriteLogLine(kRentDodgeLogLine, receiver, {frame_.FindPlayer(GetGiver())});
+  }
 }

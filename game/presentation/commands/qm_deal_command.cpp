@@ -261,8 +261,9 @@ void QMDealCommand::WriteTradeLines(const DealOfferPair& table) const {
     const Player* taker =
         other_side.GetPlayer() != nullptr ? frame_.FindPlayer(other_side.GetPlayer()->GetIndex()) : nullptr;
     if (giver == nullptr) continue;
-    // The districts in one line: who changed owner shows on the board.
-    if (!side->GetDistricts().empty()) frame_.WriteLogLine(kLogTradeDistricts, giver);
+    for (const District* district : side->GetDistricts()) {
+      if (district != nullptr) frame_.WriteLogLine(kLogTradeDistrict, giver, {taker, district});
+    }
     if (side->GetMoney() > 0) frame_.WriteLogLine(kLogTradeMoney, giver, {taker, side->GetMoney()});
     for (const Card* card : side->GetCards()) {
       if (card != nullptr) frame_.WriteLogLine(kLogTradeCard, giver, {taker, card->GetType()});

@@ -45,7 +45,7 @@ class QMDealCommand : public DealCommand,
   static constexpr int kLogAccept = 65;
   static constexpr int kLogCounter = 66;
   static constexpr int kLogRefuse = 67;
-  static constexpr int kLogTradeDistricts = 68;
+  static constexpr int kLogTradeDistrict = 68;
   static constexpr int kLogTradeMoney = 69;
   static constexpr int kLogTradeCard = 70;
   static constexpr int kLogExchangesSpent = 77;

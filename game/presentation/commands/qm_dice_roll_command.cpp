@@ -2,6 +2,7 @@
 
 #include "game/base/cursor_mode.h"
 #include "game/base/sound_bank.h"
+#include "game/presentation/commands/qm_jail_commands.h"
 #include "game/presentation/game_window.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/choice_commands.h"
@@ -121,7 +122,9 @@ bool QMDiceRollCommand::EndHuman() {
     }
   } else if (!jailed) {
     frame_.WriteLogLine(kLogRoll, player, {a + b});
-  } else if (data.turns_in_jail() < 3) {
+  } else if (static_cast<int>(data.turns_in_jail()) + 1 < QMJailChoiceCommand::kJailTurns) {
+    // The jail command counts this attempt after the throw: the count holds
+    // the attempts before it, and the last one is followed by the bail.
     frame_.WriteLogLine(kLogInJailNoDouble, player);
   } else {
     frame_.WriteLogLine(kLogInJailNoDoubleBail, player);

@@ -15,11 +15,9 @@
 
 namespace {
 
+constexpr int kLogInherited = 38;
 constexpr int kLogSteal = 39;
 constexpr int kLogRepossessed = 40;
-// The amounts the repossession lines name.
-constexpr int kRepossessedAmount = 1000;
-constexpr int kGiftAmount = 500;
 constexpr int kColorGroupCount = 8;
 
 bool OwnsEveryColorGroup(const Player& player) {
@@ -43,10 +41,11 @@ bool QMDistrictTransactionCommand::BeginHuman() {
       frame_.WriteLogLine(kLogSteal, taker, {district, frame_.FindPlayer(GetGiver())});
       break;
     case kDistrictRepossessed:
-      frame_.WriteLogLine(kLogRepossessed, taker, {district, kRepossessedAmount});
+      // The taker is the bank: the line names whose district it was.
+      frame_.WriteLogLine(kLogRepossessed, frame_.FindPlayer(GetGiver()), {district});
       break;
     case kDistrictGift:
-      frame_.WriteLogLine(kLogRepossessed, taker, {district, kGiftAmount});
+      frame_.WriteLogLine(kLogInherited, taker, {district});
       break;
     default:
       break;

@@ -22,11 +22,14 @@
 namespace {
 
 constexpr int kLogGoToJail = 34;
+constexpr int kLogChanceCard = 79;
 // What graffiti costs per district and a toxic dump per piece (thousands).
 constexpr int kGraffitiPerDistrict = 50;
 constexpr int kToxicPerPiece = 1000;
-// The model's district-mask flags: owned by another player, with a bonus.
+// The model's district-mask flags: owned by another player, unowned, with a
+// bonus.
 constexpr int kOwnedByOther = 0x02;
+constexpr int kUnowned = 0x04;
 constexpr int kWithBonus = 0x20;
 
 int CountPiecesOfType(const Player& player, int type) {
@@ -85,6 +88,8 @@ bool QMDrawChanceCommand::BeginHuman() {
   if (GameWindow* window = frame_.GetWindow()) {
     window->SetSpaceToldByCard(human ? SpaceToldBy(card->GetType(), *player) : -1);
   }
+  // Every player's card is named in the log, before what it does there.
+  frame_.WriteLogLine(kLogChanceCard, player, {card->GetType()});
   ReactWithToken(card->GetType());
   // The lines speak to the player who drew the card ("you pay", "choose"):
   // a computer's card is told by the card alone.
@@ -117,9 +122,13 @@ void QMDrawChanceCommand::ReactWithToken(int card_type) const {
       frame_.WriteLogLine(kLogGoToJail, player);
       if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kSadMover);
       break;
+    case kCardToxicWaste:
+      // Without a sewage plant the card sends the player to jail.
+      if (player != nullptr && CountPiecesOfType(*player, kSewagePlant) == 0) frame_.WriteLogLine(kLogGoToJail, player);
+      if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kSadMover);
+      break;
     case kCardMiddleton:
     case kCardDiamondHills:
-    case kCardToxicWaste:
       if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kSadMover);
       break;
     default:
@@ -177,8 +186,12 @@ QMDrawChanceCommand::Feedback QMDrawChanceCommand::FeedbackFor(int card_type) co
       break;
     }
     case kCardInheritance:
-      feedback.key = "feedback.chanceinheritance";
-      feedback.asks = true;
+      // With every district owned there is nothing to choose (or to pay):
+      // the rules' own notice says so.
+      if (model->GetDistrictMask(kUnowned) != 0) {
+        feedback.key = "feedback.chanceinheritance";
+        feedback.asks = true;
+      }
       break;
     case kCardRepossessed:
       // With districts the player chooses the one the bank takes.

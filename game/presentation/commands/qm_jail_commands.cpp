@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kLogBail = 8;
-constexpr int kLogNoDoubleBail = 9;
 constexpr int kLogCard = 10;
 // The card button shows with this option bit.
 constexpr int kHoldsJailCard = kJailUseCard;
@@ -122,9 +121,6 @@ bool QMJailCommand::UpdateHuman() {
     taxi = true;
   }
   switch (GetKind()) {
-    case kJailStay:
-      if (TurnsInJail(player) >= kLastAttempt) frame_.WriteLogLine(kLogNoDoubleBail, player);
-      return true;
     case kJailVisit:
     case kJailEnter:
       // A pop-up that is missing (or never opened, for a computer player)

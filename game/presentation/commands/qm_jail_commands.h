@@ -3,9 +3,10 @@
 // tries for doubles or uses a get-out-of-jail card, in the jail view or by
 // the computer player's jail decision. QMJailCommand: the visit and the
 // going in with their pop-ups and sounds, the prison icon of the player
-// panel, the taxi button while visiting and the line of a third failed
-// attempt. A computer player's answers come from the controller's policy,
-// exactly as in the simulator; its jail command ends in its first update.
+// panel and the taxi button while visiting (the dice roll's line tells a
+// failed attempt, the third with its bail). A computer player's answers
+// come from the controller's policy, exactly as in the simulator; its jail
+// command ends in its first update.
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/choice_policy.h"
@@ -40,8 +41,6 @@ class QMJailCommand : public JailCommand {
  public:
   static constexpr int kGoToJailSound = 35;
   static constexpr int kReleasedSound = 57;
-  // The attempt from which a failed roll is logged.
-  static constexpr int kLastAttempt = 3;
 
   explicit QMJailCommand(QMGameController* controller);
   // Takes the pop-up down when the game is left with it open.

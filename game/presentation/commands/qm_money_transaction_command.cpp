@@ -12,6 +12,7 @@ constexpr int kLogRepossessedPayment = 41;
 constexpr int kLogEasyMoney = 42;
 constexpr int kLogGraffiti = 44;
 constexpr int kLogToxicWaste = 47;
+constexpr int kLogMoneyPaid = 48;
 constexpr int kLogMoneyReceived = 49;
 constexpr int kLogCongestionCharge = 51;
 
@@ -102,6 +103,9 @@ void QMMoneyTransactionCommand::StartNotes() {
   wait_state_ = GetKind() == kPayWage ? kPaid : kNotesFlying;
 }
 
+// The cards' payments: no other step says who paid whom how much. The
+// other kinds are told by the step that asked for them (rent, deal, wage,
+// purchase, tax, bail, mortgage, removal, bankruptcy).
 void QMMoneyTransactionCommand::WriteLine() const {
   Player* payer = frame_.FindPlayer(GetPayer());
   Player* payee = frame_.FindPlayer(GetPayee());
@@ -110,19 +114,23 @@ void QMMoneyTransactionCommand::WriteLine() const {
       frame_.WriteLogLine(kLogCongestionCharge, payer, {payee, GetAmount()});
       break;
     case kPayEasyMoneyCard:
-      frame_.WriteLogLine(kLogEasyMoney, payee, {payer});
+      frame_.WriteLogLine(kLogEasyMoney, payee, {payer, GetAmount()});
       break;
     case kPayFreeBuildCard:
-      frame_.WriteLogLine(kLogMoneyReceived, payer, {GetAmount(), payer});
+      frame_.WriteLogLine(kLogMoneyReceived, payee, {GetAmount(), payer});
       break;
     case kPayGraffitiCard:
       frame_.WriteLogLine(kLogGraffiti, payer, {GetAmount()});
       break;
     case kPayRepossessedCard:
-      frame_.WriteLogLine(kLogRepossessedPayment, payer);
+      frame_.WriteLogLine(kLogRepossessedPayment, payer, {GetAmount(), payee});
       break;
     case kPayToxicWasteCard:
       frame_.WriteLogLine(kLogToxicWaste, payer, {GetAmount()});
+      break;
+    case kPayBudgetDayCard:
+    case kPayInheritanceCard:
+      frame_.WriteLogLine(kLogMoneyPaid, payer, {GetAmount(), payee});
       break;
     default:
       break;

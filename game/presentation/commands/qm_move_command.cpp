@@ -288,7 +288,9 @@ void QMMoveCommand::Step(int32_t elapsed_ms) {
       const TVec2 point = board ? board->GetDistrictScreenPosition(0) + kBesideSpace : kBesideSpace;
       window->GetSpinnerAnimation().Start(kGoSpinner, point);
     }
-    frame_.WriteLogLine(steps_left_ == 0 ? kLogLandGo : kLogPassGo, GetCurrentPlayer());
+    // A leg that stops on Go on the way to a space beyond it passes Go.
+    const bool lands = steps_left_ == 0 && GetDestination() == GetFinalPosition();
+    frame_.WriteLogLine(lands ? kLogLandGo : kLogPassGo, GetCurrentPlayer());
   }
   if (steps_left_ <= 0) {
     StepsComplete();

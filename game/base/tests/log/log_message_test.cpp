@@ -37,7 +37,7 @@ std::string ShowingTable() {
   }
   for (const char* label : {"log.thebank", "log.taxi.forward", "log.taxi.backward", "residential", "industrial",
                             "log.planperm.bonus", "log.planperm.hazard", "STR_SUMMERGATE", "STR_DIAMOND_HILLS",
-                            "over.rentdodge", "over.taxi", "over.taxdodge", "over.getoutofjail"}) {
+                            "over.rentdodge", "over.taxi", "over.taxdodge", "over.getoutofjail", "chance.toxic"}) {
     rows += Row(label, std::string("T:") + label);
   }
   for (int type = 0; type < 18; ++type) rows += Row(Building::GetTypeName(type), std::string("T:") + Building::GetTypeName(type));
@@ -107,7 +107,8 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
       {22, {17, brown_}, {"T:log.planperm.hazard", kBrown}},
       {31, {bob_}, {kBob}},
       {39, {brown_, bob_}, {kBrown, kBob}},
-      {42, {bob_}, {kBob}},
+      {41, {1500, bob_}, {money, kBob}},
+      {42, {bob_, 1500}, {kBob, money}},
       {45, {10, bob_, blue_}, {"T:log.planperm.bonus", kBob, kBlue}},
       {45, {14, bob_, blue_}, {"T:log.planperm.hazard", kBob, kBlue}},
       {46, {16, blue_}, {"T:hazard.prison", kBlue}},
@@ -119,7 +120,7 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
       {61, {-1, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
       {62, {6, blue_, 1500}, {"T:special.skyscraper", kBlue, money}},
       {63, {15, blue_, 1500}, {"T:hazard.sewageplant", kBlue, money}},
-      {68, {}, {}},
+      {68, {bob_, brown_}, {kBob, kBrown}},
       {69, {bob_, 1500}, {kBob, money}},
       {70, {bob_, kCardRentDodge}, {kBob, "T:over.rentdodge"}},
       {70, {bob_, kCardTaxi}, {kBob, "T:over.taxi"}},
@@ -129,6 +130,7 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
       {76, {bob_}, {kBob}},
       {77, {bob_}, {kBob}},
       {78, {}, {}},
+      {79, {kCardToxicWaste}, {"T:chance.toxic"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Line(c.id, ann_, c.arguments), Label(c.id, kAnn, c.expected[0], c.expected[1], c.expected[2], c.expected[3]))
@@ -149,6 +151,19 @@ TEST_F(LogMessageTest, TheBankHasNoColour) {
             Label(18, kAnn, FormatMoney(200), "T:log.thebank"));
 }
 
+// The bank opening a line starts it with a capital; elsewhere its text
+// stays as it is, and so does a line that opens otherwise.
+TEST_F(LogMessageTest, TheBankOpeningALineStartsWithACapital) {
+  const std::string rows = Row("log.thebank", "the Bank") + Row("log.moneyreceive", "%1% receives %2% from %3%.") +
+                           Row("log.turn", "it is %1%'s turn.");
+  ASSERT_TRUE(platform_.strings.AddText(rows.data(), rows.size()));
+  const std::string sum = FormatMoney(500);
+  const LogArguments from_bank = {500, static_cast<const Player*>(nullptr)};
+  EXPECT_EQ(Line(49, nullptr, from_bank), "The Bank receives " + sum + " from the Bank.");
+  EXPECT_EQ(Line(49, ann_, from_bank), std::string(kAnn) + " receives " + sum + " from the Bank.");
+  EXPECT_EQ(Line(0, ann_), std::string("it is ") + kAnn + "'s turn.");
+}
+
 TEST_F(LogMessageTest, NamesAreLiteralText) {
   for (const char* name : {"<b>", "%abc", "%STR_MIDDLETON%", "a\\b", "</font><p>"}) {
     ann_->GetData()->set_name(name);
@@ -167,8 +182,10 @@ TEST_F(LogMessageTest, ArgumentsOfAnotherKindRenderEmpty) {
   EXPECT_EQ(Line(14, ann_, {static_cast<const District*>(nullptr)}), Label(14, kAnn));
   EXPECT_EQ(Line(46, ann_, {18, blue_}), Label(46, kAnn, "", kBlue));
   EXPECT_EQ(Line(46, ann_, {-1, blue_}), Label(46, kAnn, "", kBlue));
-  // A card that is never held (the congestion charge) names no card.
+  // A card that is never held (the congestion charge) names no card, nor
+  // one that is not in the deck a drawn card.
   EXPECT_EQ(Line(70, ann_, {bob_, kCardCongestion}), Label(70, kAnn, kBob));
+  EXPECT_EQ(Line(79, ann_, {kCardRentDodge}), Label(79, kAnn));
 }
 
 // The texts of names and kinds looked up once are kept only while the

@@ -32,8 +32,10 @@ TEST_F(DiceRollTest, TheThrowsLineHintAndMover) {
       {4, 4, 1, false, 0, "4 p0 4 8", 1, false},        // second double: the second-double hint
       {4, 4, 2, false, 0, "5 p0", 0, true},             // third double: to jail, sad
       {3, 3, 0, true, 1, "6 p0 3", 1, false},           // a double in jail
-      {1, 2, 0, true, 2, "7 p0", 0, true},              // no double in jail
-      {1, 2, 0, true, 3, "9 p0", 0, true},              // no double on the third turn in jail
+      {1, 2, 0, true, 0, "7 p0", 0, true},              // no double in jail
+      {1, 2, 0, true, 1, "7 p0", 0, true},              // no double on the second try
+      // The third try: the jail counts it after the throw, then the bail.
+      {1, 2, 0, true, 2, "9 p0", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -193,6 +193,9 @@ TEST_F(CardTransactionTest, IconsLinesAndTheDealAchievement) {
       {"the rent dodge given", 0, 1, 0, kCardRentDodge, {"view1 hide card 0", "view0 show card 0"}, {"31 p0 p1"},
        {}},
       {"a taxi won in a deal", 1, 1, 0, kCardTaxi, {"view1 hide card 1", "view0 show card 1"}, {}, {19}},
+      // The deal's own line names a traded card once (the achievement is
+      // held already).
+      {"the rent dodge won in a deal", 1, 1, 0, kCardRentDodge, {"view1 hide card 0", "view0 show card 0"}, {}, {}},
       {"a jail card won in a deal", 1, 1, 0, kCardGetOutOfJail, {"view1 hide card 3", "view0 show card 3"}, {}, {}},
       {"given back to the deck", 0, 0, -1, kCardTaxi, {"view0 hide card 1"}, {}, {}},
   };

@@ -96,8 +96,9 @@ class PresenterTest : public GameScreenTest {
     const int players = static_cast<int>(seats.size());
     OpenGame(SimulatorGame(std::move(seats)), players);
   }
-  void OpenGame(std::unique_ptr<GameModel> game, int players) {
-    controller_ = SetGame(std::move(game));
+  // resumed: the game starts at its checkpoint (the controller's Start).
+  void OpenGame(std::unique_ptr<GameModel> game, int players, bool resumed = false) {
+    controller_ = SetGame(std::move(game), resumed);
     model_ = controller_->GetModel();
     screen_ = OpenScreen();
     ASSERT_NE(screen_, nullptr);

@@ -155,10 +155,12 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
   EXPECT_TRUE(Logged("deal result accepted")) << "a gift is taken";
   // The log says the deal was made and what each side handed over.
   EXPECT_TRUE(InHistory("65 p1 p0"));
-  EXPECT_TRUE(InHistory("68 p0"));
+  EXPECT_TRUE(InHistory("68 p0 p1 d9")) << "the district the human gave, by name";
   EXPECT_TRUE(InHistory("69 p0 p1 3000")) << "the money the human gave";
   EXPECT_TRUE(InHistory("70 p0 p1 " + std::to_string(model_->GetCardById(1)->GetType()))) << "the card it gave";
-  EXPECT_FALSE(InHistory("68 p1")) << "the partner gave no district";
+  const std::vector<std::string> history = History();
+  const auto district_line = [](const std::string& line) { return line.rfind("68 ", 0) == 0; };
+  EXPECT_EQ(std::count_if(history.begin(), history.end(), district_line), 1) << "the partner gave no district";
   EXPECT_FALSE(deal->GetNoAgreement());
   EXPECT_FALSE(model_->GetTransactionCart().Empty());
   StepFrame(deal.get());

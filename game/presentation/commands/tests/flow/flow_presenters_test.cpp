@@ -123,20 +123,21 @@ TEST_F(FlowPresenterTest, ComputerTurnSwitchHoldsTheGameFor1500Ms) {
 TEST_F(FlowPresenterTest, ForwardWalkOverGoStepsThroughGoAndLogsPassing) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
   struct Case {
-    int from, to, flags;
+    int from, to, final_position, flags;
     std::vector<int> lines;
   };
   const Case cases[] = {
-      {38, 1, 0, {12}},                        // 39, 0, 1
-      {37, 0, 0, {32}},                        // ends on Go
-      {1, 38, kMoveFlagBackward, {}},          // backwards over Go: nothing
-      {5, 5, 0, {}},                           // no step
+      {38, 1, -1, 0, {12}},                    // 39, 0, 1
+      {37, 0, -1, 0, {32}},                    // ends on Go
+      {36, 0, 5, 0, {12}},                     // the first of two legs stops on Go: passes it
+      {1, 38, -1, kMoveFlagBackward, {}},      // backwards over Go: nothing
+      {5, 5, -1, 0, {}},                       // no step
   };
   for (const Case& c : cases) {
     views_.history.lines.clear();
     PlaceCurrent(c.from);
     QMMoveCommand command(controller_);
-    command.Init(kMoveByDice, c.to, -1, c.flags);
+    command.Init(kMoveByDice, c.to, c.final_position, c.flags);
     EXPECT_LT(RunToDone(&command), 1000) << c.from;
     EXPECT_EQ(LineIds(), c.lines) << c.from << " to " << c.to;
     EXPECT_EQ(command.GetWalkPosition(), c.to);
@@ -144,8 +145,8 @@ TEST_F(FlowPresenterTest, ForwardWalkOverGoStepsThroughGoAndLogsPassing) {
 }
 
 // A card's advance is logged once, naming where the card sends the token,
-// also when the way passes Go: its first leg stops there (landing on Go,
-// for the wage), which is no advance to Go.
+// also when the way passes Go: its first leg stops there (for the wage),
+// which is neither an advance to Go nor a landing there.
 TEST_F(FlowPresenterTest, ACardsAdvanceNamesWhereItGoesOnce) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
   struct Leg {
@@ -160,8 +161,8 @@ TEST_F(FlowPresenterTest, ACardsAdvanceNamesWhereItGoesOnce) {
   const Case cases[] = {
       {"Go", 7, {{0, 0, kMoveFlagFirstLeg}}, {54, 32}},
       {"congestion charge", 7, {{20, 20, kMoveFlagFirstLeg}}, {78}},
-      {"congestion charge past Go", 36, {{0, 20, kMoveFlagFirstLeg}, {20, 20, 0}}, {78, 32}},
-      {"Middleton past Go", 36, {{0, 24, kMoveFlagFirstLeg}, {24, 24, 0}}, {52, 32}},
+      {"congestion charge past Go", 36, {{0, 20, kMoveFlagFirstLeg}, {20, 20, 0}}, {78, 12}},
+      {"Middleton past Go", 36, {{0, 24, kMoveFlagFirstLeg}, {24, 24, 0}}, {52, 12}},
       {"Diamond Hills", 22, {{39, 39, kMoveFlagFirstLeg}}, {53}},
   };
   for (const Case& c : cases) {
@@ -273,10 +274,13 @@ TEST_F(FlowPresenterTest, PaymentLinesAndAWageThatDoesNotWait) {
     int kind, payer, payee;
     std::string line;
   };
+  // Each card's payment names who pays, who receives and how much.
   const Case cases[] = {
-      {kPayCongestionCard, 0, 1, "51 p0 p1 500"}, {kPayEasyMoneyCard, 1, 0, "42 p0 p1"},
-      {kPayFreeBuildCard, -1, 0, "49 p-1 500 p-1"}, {kPayGraffitiCard, 0, -1, "44 p0 500"},
-      {kPayRepossessedCard, 0, -1, "41 p0"},      {kPayToxicWasteCard, 0, -1, "47 p0 500"},
+      {kPayCongestionCard, 0, -1, "51 p0 p-1 500"}, {kPayEasyMoneyCard, 1, 0, "42 p0 p1 500"},
+      {kPayFreeBuildCard, -1, 0, "49 p0 500 p-1"},  {kPayGraffitiCard, 0, -1, "44 p0 500"},
+      {kPayRepossessedCard, 0, -1, "41 p0 500 p-1"}, {kPayRepossessedCard, -1, 0, "41 p-1 500 p0"},
+      {kPayToxicWasteCard, 0, -1, "47 p0 500"},     {kPayBudgetDayCard, 1, 0, "48 p1 500 p0"},
+      {kPayBudgetDayCard, -1, 0, "48 p-1 500 p0"},  {kPayInheritanceCard, 0, -1, "48 p0 500 p-1"},
       {kPayRent, 0, 1, ""},
   };
   for (const Case& c : cases) {
@@ -430,6 +434,30 @@ TEST_F(FlowPresenterTest, PayingABigRentEarnsAHumanItsAchievements) {
     EXPECT_EQ(P(0)->GetData()->achievements(), c.achievements);
     TearDown();
     SetUp();
+  }
+}
+
+// A card's district line names who took it and, when the bank takes it
+// back, whose it was.
+TEST_F(FlowPresenterTest, ACardsDistrictLineNamesThePlayers) {
+  Open({SeatKind::kRandom, SeatKind::kComputer});
+  struct Case {
+    int kind, giver, taker;
+    std::string line;
+  };
+  const Case cases[] = {
+      {kDistrictTheft, 1, 0, "39 p0 d4 p1"},
+      {kDistrictRepossessed, 0, -1, "40 p0 d4"},
+      {kDistrictGift, -1, 0, "38 p0 d4"},
+      {kDistrictPurchase, -1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    views_.history.lines.clear();
+    QMDistrictTransactionCommand command(controller_);
+    command.Init(c.kind, c.giver, c.taker, 4);
+    RunToDone(&command, 5);
+    EXPECT_EQ(views_.history.lines.empty() ? "" : views_.history.lines.front(), c.line) << c.kind;
+    EXPECT_LE(views_.history.lines.size(), 1u) << c.kind;
   }
 }
 

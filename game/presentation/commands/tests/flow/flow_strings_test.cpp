@@ -20,7 +20,8 @@ constexpr const char* kFlowKeys[] = {
     "log.landgotojail", "log.gotojail", "log.landchance", "log.chancesteal", "log.chancerepossessed",
     "log.chancerepossessedalt", "log.chanceeasymoney", "log.chancegraffiti", "log.chancetoxic", "log.moneyreceive",
     "log.chancegoback3spaces", "log.chancecongestioncharge", "log.chanceadvancemiddleton",
-    "log.chanceadvancediamond", "log.chanceadvancego", "log.railroaduse",
+    "log.chanceadvancediamond", "log.chanceadvancego", "log.railroaduse", "log.chanceinheritance", "log.moneypay",
+    "log.chancecard",
 };
 
 TEST(FlowStringsTest, EveryKeyIsInTheShippedTable) {

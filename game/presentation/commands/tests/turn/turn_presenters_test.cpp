@@ -206,6 +206,43 @@ TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
   }
 }
 
+// Every player's card is named in the log; a card that sends the player to
+// jail says so there (toxic waste without a sewage plant too).
+TEST_F(TurnPresenterTest, TheLogNamesTheCardAndItsWayToJail) {
+  struct Case {
+    const char* name;
+    int card_type;
+    bool plant;
+    std::vector<std::string> lines;
+  };
+  const std::string toxic = std::to_string(kCardToxicWaste);
+  const Case cases[] = {
+      {"toxic waste without a sewage plant", kCardToxicWaste, false, {"79 p0 " + toxic, "34 p0"}},
+      {"toxic waste with a sewage plant", kCardToxicWaste, true, {"79 p0 " + toxic}},
+      {"go to jail", kCardGoToJail, false, {"79 p0 " + std::to_string(kCardGoToJail), "34 p0"}},
+      {"easy money", kCardEasyMoney, false, {"79 p0 " + std::to_string(kCardEasyMoney)}},
+  };
+  for (SeatKind seat : {SeatKind::kRandom, SeatKind::kComputer}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (seat == SeatKind::kComputer ? ", a computer" : ", a human"));
+      Open({seat, SeatKind::kComputer});
+      if (c.plant) {
+        Own(11, 0);
+        model_->GetDistrictById(11)->AddBuilding(model_->GetFreeBuilding(kSewagePlant));
+      }
+      PutOnTopOfTheDeck(c.card_type);
+      QMDrawChanceCommand chance(controller_);
+      StepFrame(&chance);
+      ASSERT_EQ(chance.GetCard()->GetType(), c.card_type);
+      EXPECT_EQ(views_.history.lines, c.lines);
+      views_.chance.clicked = true;
+      RunToDone(&chance, 200);
+      screen_->CloseGame();
+      views_.history.lines.clear();
+    }
+  }
+}
+
 // The lower line speaks to the player who drew the card: a computer's card
 // asks the watching player to choose nothing.
 TEST_F(TurnPresenterTest, AComputersCardSaysNothingToThePlayer) {
@@ -277,14 +314,15 @@ TEST_F(TurnPresenterTest, JailChoiceReadsTheFlagsInOrderAndShowsTheCardButtonOnl
 
 TEST_F(TurnPresenterTest, JailKindsThirdAttemptAndTaxiWhileVisiting) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
-  // The command counts the turn first: the third failed attempt is logged.
+  // The roll's line has told the failed attempt, the third with its bail:
+  // counting it adds none.
   for (int turns : {1, 2}) {
     views_.history.lines.clear();
     P(0)->GetData()->set_turns_in_jail(static_cast<uint32_t>(turns));
     QMJailCommand stay(controller_);
     stay.SetKind(kJailStay);
     RunToDone(&stay, 5);
-    EXPECT_EQ(LineIds(), turns == 2 ? std::vector<int>({9}) : std::vector<int>()) << turns;
+    EXPECT_EQ(LineIds(), std::vector<int>()) << turns;
   }
   panels_[0].holds_taxi = true;
   QMJailCommand visit(controller_);
