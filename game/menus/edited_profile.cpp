@@ -81,6 +81,10 @@ void ShowProfileProblem(TWindow* editor, const TString& text) {
   menus::SetShown(line, !text.IsEmpty());
 }
 
+TString OpeningProfileNotice(const Profile* profile) {
+  return profile && KestraneGame::Instance()->GetProfiles().IsRunOnly(*profile) ? LocalText("menu.profile.runonly") : TString();
+}
+
 bool SayNameProblem(TWindow* editor, const std::string& name, const Profile* own) {
   const std::string upper = UpperCaseName(name);
   TString problem;
