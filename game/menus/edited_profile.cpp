@@ -82,7 +82,8 @@ void ShowProfileProblem(TWindow* editor, const TString& text) {
 }
 
 TString OpeningProfileNotice(const Profile* profile) {
-  return profile && KestraneGame::Instance()->GetProfiles().IsRunOnly(*profile) ? LocalText("menu.profile.runonly") : TString();
+  const bool run_only = profile && KestraneGame::Instance()->GetProfiles().IsRunOnly(*profile);
+  return run_only ? LocalText("menu.profile.runonly") : TString();
 }
 
 bool SayNameProblem(TWindow* editor, const std::string& name, const Profile* own) {

@@ -171,9 +171,8 @@ bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
   // Profiles of this run only stay out of the file.
   PlayerProfilesData kept(*data_);
   auto* records = kept.mutable_profiles();
-  records->erase(std::remove_if(records->begin(), records->end(),
-                                [this](const auto& record) { return run_only_.count(record.player_data().uid()) != 0; }),
-                 records->end());
+  const auto run_only = [this](const auto& record) { return run_only_.count(record.player_data().uid()) != 0; };
+  records->erase(std::remove_if(records->begin(), records->end(), run_only), records->end());
   std::string binary;
   std::string text;
   if (!EncodeProfiles(kept, &binary, &text)) return Fail(error, "cannot encode the profiles");

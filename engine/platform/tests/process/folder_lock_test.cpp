@@ -42,7 +42,8 @@ TEST(FolderLock, AWaiterTakesItWhenTheHolderLetsGo) {
     std::this_thread::sleep_for(milliseconds(50));
     held.reset();
   });
-  const std::unique_ptr<platform::FolderLock> waited = platform::FolderLock::Take(folder.Path(), milliseconds(5000), &problem);
+  const std::unique_ptr<platform::FolderLock> waited =
+      platform::FolderLock::Take(folder.Path(), milliseconds(5000), &problem);
   holder.join();
   EXPECT_NE(waited, nullptr) << problem;
 }

@@ -182,7 +182,8 @@ TEST_F(LayoutFaultsTest, TheSaveNoticesBesideTheAdvisor) {
   advisor->Show();
   for (const char* notice : {"ui.ingame.savefailed", "ui.ingame.profilesnotsaved"}) {
     screen_->GetSaveNotice().Show(LocalText(notice));
-    for (auto [place, name] : {std::pair{&Advisor::PlaceAtRest, "at rest"}, std::pair{&Advisor::PlaceBesidePopUp, "beside a pop-up"},
+    for (auto [place, name] : {std::pair{&Advisor::PlaceAtRest, "at rest"},
+                               std::pair{&Advisor::PlaceBesidePopUp, "beside a pop-up"},
                                std::pair{&Advisor::PlaceBesideBuildPanel, "beside the build panel"}}) {
       (advisor->*place)();
       ExpectNoFaults(std::string(notice) + ", the advisor " + name);
