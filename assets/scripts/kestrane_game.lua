@@ -1318,11 +1318,12 @@ MakeDialog {
     Fade("fade"),
     Fade("over_fade"),
     Banner("paused_text", 280, "hud.paused"),
-    -- A save that went wrong, above the action bar.
+    -- A save that went wrong, above the action bar, between the advisor's
+    -- places at the bottom left and right, clear of its arrows.
     Text {
       name = "save_notice",
       label = "",
-      x = 0, y = 515, w = 800, h = 24,
+      x = 260, y = 500, w = 340, h = 44,
       flags = kHAlignCenter + kVAlignCenter,
       font = { "fonts/bold.mvec", 15, Color(240, 252, 248) },
     },

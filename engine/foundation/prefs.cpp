@@ -38,6 +38,8 @@ TPrefs::TPrefs(bool commit_flag) : commit_flag_(commit_flag) {
   std::string last_key(install_key_.CStr(), static_cast<size_t>(install_key_.Length()) + 1);
   db_->SetMetaValue(kLastKey, last_key);
   db_->SelectInstall(install_key_);
+  // Not held until the first value is set: another copy would wait on it.
+  if (commit_flag_) db_->Commit();
 }
 
 TPrefs::~TPrefs() { db_->Close(); }

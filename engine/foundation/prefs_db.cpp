@@ -106,9 +106,7 @@ void TPrefsDB::OpenStore() {
   if (file_.empty() && (db_->Open(":memory:") != SqliteDatabase::OpenResult::kOk ||
                         ReadyTables() != Tables::kReady)) {
     TraceLog("Preference store: no store at all: %s", db_->LastError().c_str());
-    return;
   }
-  db_->Exec("BEGIN");
 }
 
 TPrefsDB::Tables TPrefsDB::ReadyTables() {
@@ -181,6 +179,12 @@ bool TPrefsDB::ReadBlob(SqliteStatement& query, std::string* value, bool* found)
 }
 
 bool TPrefsDB::Write(SqliteStatement& query) {
+  // Taken for writing at once: a read lock held first could only wait on
+  // another copy's write to the end.
+  if (!db_->InTransaction() && !db_->Exec("BEGIN IMMEDIATE")) {
+    query.Reset();
+    return Failed();
+  }
   bool ok = query.Step() == StepResult::kDone || Failed();
   query.Reset();
   return ok;
@@ -314,9 +318,9 @@ void TPrefsDB::RemoveUser(int user) {
 }
 
 bool TPrefsDB::CommitOnce() {
-  bool ok = db_->Exec("COMMIT") || Failed();
-  db_->Exec("BEGIN");
-  return ok;
+  // A commit that fails leaves the transaction open: the next commit point
+  // tries its values again.
+  return !db_->InTransaction() || db_->Exec("COMMIT") || Failed();
 }
 
 void TPrefsDB::Commit() {
@@ -329,7 +333,7 @@ void TPrefsDB::Close() {
   if (!db_->IsOpen()) return;
   if (commit_flag_) {
     Commit();
-  } else {
+  } else if (db_->InTransaction()) {
     db_->Exec("ROLLBACK");
   }
   queries_.reset();

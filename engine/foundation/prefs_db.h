@@ -9,11 +9,13 @@
 //   users       (id, install, position)      its users, numbered 0, 1, 2, ...
 //   user_values (user, key, value)           each user's values
 //
-// Values are enciphered by the owner (TPrefs); this class stores bytes. One
-// transaction is always open: a commit point commits it and opens the next,
-// so values set between two commit points reach the file together, and
-// values set after the last one are dropped when the store closes without
-// its commit flag.
+// Values are enciphered by the owner (TPrefs); this class stores bytes. A
+// write opens a transaction, which the next commit point commits, so values
+// set between two commit points reach the file together, and values set
+// after the last one are dropped when the store closes without its commit
+// flag. No transaction is open between a commit point and the next write:
+// another copy of the program sharing the file reads and writes it
+// meanwhile without waiting, and sees what was committed.
 //
 // A damaged store is never kept: a file that is not a database or is
 // malformed, found at open or by any later query, and a database whose

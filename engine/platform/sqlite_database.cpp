@@ -99,6 +99,8 @@ void SqliteDatabase::Close() {
   db_ = nullptr;
 }
 
+bool SqliteDatabase::InTransaction() const { return db_ && sqlite3_get_autocommit(D(db_)) == 0; }
+
 bool SqliteDatabase::Exec(const char* sql) {
   return db_ && sqlite3_exec(D(db_), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

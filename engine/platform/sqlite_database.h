@@ -59,6 +59,9 @@ class SqliteDatabase {
   OpenResult Open(const std::string& path);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
+  // Whether a transaction is open (one that failed is rolled back by
+  // SQLite itself, which this then tells).
+  bool InTransaction() const;
 
   // Runs statements that return no rows.
   bool Exec(const char* sql);

@@ -142,7 +142,7 @@ std::string ComputerProfileMenu::TypedName() {
 void ComputerProfileMenu::Show() {
   MenuWindow::Show();
   unsaved_said_ = false;
-  ShowProfileProblem(this, TString());
+  ShowProfileProblem(this, OpeningProfileNotice(GetProfile()));
   PlayerData* data = profile_.Data();
   AI* ai = ProfileAI();
   const bool is_new = mode_ == kNewProfile;

@@ -81,6 +81,11 @@ void ShowProfileProblem(TWindow* editor, const TString& text) {
   menus::SetShown(line, !text.IsEmpty());
 }
 
+TString OpeningProfileNotice(const Profile* profile) {
+  const bool run_only = profile && KestraneGame::Instance()->GetProfiles().IsRunOnly(*profile);
+  return run_only ? LocalText("menu.profile.runonly") : TString();
+}
+
 bool SayNameProblem(TWindow* editor, const std::string& name, const Profile* own) {
   const std::string upper = UpperCaseName(name);
   TString problem;

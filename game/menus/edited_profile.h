@@ -42,6 +42,10 @@ bool IsNameTakenByAnother(const std::string& name, const Profile* own);
 // An editor's problem line ("profile_problem") says the text, or hides
 // for an empty one.
 void ShowProfileProblem(TWindow* editor, const TString& text);
+// What the problem line says as an editor opens: that the profile lasts for
+// this run only (its uid could not be recorded in the profiles file), or
+// nothing.
+TString OpeningProfileNotice(const Profile* profile);
 // Accept's name check: the problem line says why the name cannot be own's
 // (the new-profile entry's name or another profile's), or hides; true
 // when it can.

@@ -13,6 +13,7 @@
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
 #include "game/presentation/kestrane_game.h"
+#include "game/presentation/save_files.h"
 
 namespace {
 
@@ -82,11 +83,18 @@ void TMainMenu::Show() {
   }
   menus::SetShown(menus::AnyMenuChild(this, "btn.load"), any_save);
   CloseUpColumn(this);
-  menus::SetShown(menus::AnyMenuChild(this, "txt.nodatafolder"), GetSettingBool(kUserFolderLostSetting));
+  // A folder there but read-only keeps nothing either: said here, before
+  // the first save fails.
+  const bool lost = GetSettingBool(kUserFolderLostSetting);
+  const bool read_only = !lost && IsUserFolderReadOnly();
+  menus::SetText(menus::MenuChild<TText>(this, "txt.nodatafolder"),
+                 LocalText(read_only ? "menu.main.readonlyfolder" : "menu.main.nodatafolder"));
+  menus::SetShown(menus::AnyMenuChild(this, "txt.nodatafolder"), lost || read_only);
   AppServices* app = AppServices::Instance();
   const bool saved = app && app->IsGameSaved();
   if (saved) {
-    ShowNotice("menu.main.saved");
+    const KestraneGame::SaveReport& report = game->GetLastSaveReport();
+    ShowNotice(report.slot_written && !report.profiles_saved ? "ui.ingame.profilesnotsaved" : "menu.main.saved");
     app->SetGameSaved(false);
   } else {
     menus::SetShown(menus::AnyMenuChild(this, "game_saved"), false);

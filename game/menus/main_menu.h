@@ -6,7 +6,8 @@
 // game was saved and left with no play since; the notice hides again on
 // the 202nd tick. The same notice says so when "Continue" finds no game in
 // slot 1, or a damaged one. A line ("txt.nodatafolder") stays while the
-// start-up could not make the data folder: nothing the player does is kept.
+// start-up could not make the data folder, or while the folder takes no new
+// file: nothing the player does is kept.
 #include <cstdint>
 
 #include "engine/script/script_bindings.h"

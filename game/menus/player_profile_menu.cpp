@@ -90,7 +90,7 @@ std::string PlayerProfileMenu::TypedName() {
 void PlayerProfileMenu::Show() {
   MenuWindow::Show();
   unsaved_said_ = false;
-  ShowProfileProblem(this, TString());
+  ShowProfileProblem(this, OpeningProfileNotice(GetProfile()));
   PlayerData* data = DataOf(GetProfile());
   if (TCustomTextEdit* field = NameField()) {
     field->SetLabel(mode_ == kNewProfile ? NamePrompt() : TString(data ? data->name().c_str() : ""));

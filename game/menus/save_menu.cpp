@@ -44,6 +44,13 @@ void SaveMenu::PostInit(TWindowStyle* style) {
     RefreshSlots();
     return;
   }
+  // Another copy of the program may have saved its own game there since:
+  // the slots are listed, and saving over it is asked as for any full slot.
+  if (!game->HoldsOwnGame(slot)) {
+    RefreshSlots();
+    ShowProblem(true, "menu.save.slotchanged");
+    return;
+  }
   if (!game->SaveGame(slot)) {
     TraceLog("ERROR: the game could not be saved into slot %d\n", slot);
     RefreshSlots();
@@ -76,9 +83,9 @@ bool SaveMenu::OnSaveSlot(int index) {
   return true;
 }
 
-void SaveMenu::ShowProblem(bool shown) {
+void SaveMenu::ShowProblem(bool shown, const char* label) {
   TText* problem = menus::MenuChild<TText>(this, kProblemText);
-  if (shown) menus::SetText(problem, LocalText("menu.save.failed"));
+  if (shown) menus::SetText(problem, LocalText(label));
   menus::SetShown(problem, shown);
 }
 

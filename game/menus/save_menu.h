@@ -2,7 +2,9 @@
 // SaveMenu ("SaveMenu"): the in-game save screen, the child of the modal
 // window "scripts/savegame.lua" opens. A game loaded from a slot is saved
 // back into it at once and the game screen returns to the menus, which
-// show the game-saved notice; a new game lists the slots and is saved into
+// show the game-saved notice (or that the profiles could not be saved),
+// unless another game was saved in that slot since: then the slots are
+// listed, and "save.problem" says why; a new game lists the slots and is saved into
 // the one chosen, and play goes on (the game screen takes the notice back
 // as soon as it plays on: the slot then holds an older game).
 //
@@ -45,7 +47,7 @@ class SaveMenu : public TWindow {
   void SetConfirmSlot(int index);
 
  private:
-  void ShowProblem(bool shown);
+  void ShowProblem(bool shown, const char* label = "menu.save.failed");
 
   TScriptBindings bindings_;
 };

@@ -96,9 +96,27 @@ bool KestraneGame::LoadGame(int slot) {
     Log(kLogError, "Cannot load save slot %d: no such slot or no user folder", slot);
     return false;
   }
+  // No slot yet is no fault: a new user's first game, or no Continue yet.
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing) && !missing) {
+    Log(kLogTrace, "No saved game in slot %d yet", slot);
+    controller_->SetModel(nullptr, false);
+    return false;
+  }
   if (!controller_->OpenGame(path, slot == kNewGameSlot)) return false;
   MergeProfiles(controller_->GetModel());
+  own_slot_ = slot;
+  own_slot_bytes_.clear();
+  GameModel::ReadSavedBytes(path, &own_slot_bytes_);
   return true;
+}
+
+bool KestraneGame::HoldsOwnGame(int slot) const {
+  const std::string path = SlotPath(slot);
+  std::error_code missing;
+  if (path.empty() || !std::filesystem::exists(path, missing)) return true;
+  std::string bytes;
+  return slot == own_slot_ && GameModel::ReadSavedBytes(path, &bytes) && bytes == own_slot_bytes_;
 }
 
 void KestraneGame::MergeProfiles(GameModel* model) {
@@ -132,9 +150,14 @@ void KestraneGame::MergeProfiles(GameModel* model) {
 }
 
 bool KestraneGame::SaveGame(int slot, SaveReport* report) {
-  SaveReport own_report;
-  SaveReport& out = report ? *report : own_report;
-  out = SaveReport{};
+  last_save_ = SaveReport{};
+  const bool saved = WriteSlot(slot, &last_save_);
+  if (report) *report = last_save_;
+  return saved;
+}
+
+bool KestraneGame::WriteSlot(int slot, SaveReport* report) {
+  SaveReport& out = *report;
   const auto refuse = [&out, slot](const std::string& problem) {
     out.problem = problem;
     Log(kLogError, "Cannot save slot %d: %s", slot, problem.c_str());
@@ -166,6 +189,8 @@ bool KestraneGame::SaveGame(int slot, SaveReport* report) {
   if (!written.file) return refuse(error);
   out.slot_written = true;
   out.text_written = written.text;
+  own_slot_ = slot;
+  own_slot_bytes_ = bytes;
   const auto warn = [&out, slot](const std::string& problem) {
     if (out.problem.empty()) out.problem = problem;
     Log(kLogWarning, "Slot %d saved, but %s", slot, problem.c_str());

@@ -88,6 +88,13 @@ class KestraneGame {
   // True when the slot's file now holds the game; a game without a
   // checkpoint yet writes nothing. The report tells each step.
   bool SaveGame(int slot, SaveReport* report = nullptr);
+  // What the last SaveGame did.
+  const SaveReport& GetLastSaveReport() const { return last_save_; }
+  // Whether the slot holds what this copy last loaded from it or saved into
+  // it, or nothing: another copy of the program sharing the user folder may
+  // have saved its own game there since, and writing over that must be
+  // asked.
+  bool HoldsOwnGame(int slot) const;
   // Back to slot 0 and a new game with the same players, who take their
   // profiles' careers again; true when it runs.
   bool RestartGame();
@@ -129,6 +136,8 @@ class KestraneGame {
   // The slot's saved game, parsed and checked; null without a file (quietly)
   // or when it does not open.
   static std::unique_ptr<GameModelData> ReadSlotData(int slot);
+  // SaveGame's steps, each told in the report.
+  bool WriteSlot(int slot, SaveReport* report);
   // Each player whose uid has a profile takes the profile's career,
   // achievements, set-up name and (a computer player) character; the
   // player's name and the game's own memories stay.
@@ -145,4 +154,8 @@ class KestraneGame {
   AchievementManager achievements_;
   std::string profiles_set_aside_;
   bool results_saved_ = true;
+  SaveReport last_save_;
+  // The slot this copy last loaded from or saved into, and its bytes then.
+  int own_slot_ = -1;
+  std::string own_slot_bytes_;
 };

@@ -1,5 +1,7 @@
 #include "game/presentation/save_files.h"
 
+#include <cstdio>
+
 #include "engine/foundation/virtual_paths.h"
 #include "game/rules/checkpoint_file.h"
 
@@ -9,6 +11,18 @@ std::string UserFilePath(const std::string& name) {
   const TString folder = GetUserDataFolder();
   if (folder.IsEmpty()) return std::string();
   return std::string(folder.CStr()) + "/" + name;
+}
+
+bool IsUserFolderReadOnly() {
+  const std::string probe = UserFilePath("~WRITABLE");
+  if (probe.empty()) return false;
+  // One left behind by a run that ended between the two steps goes first.
+  std::remove(probe.c_str());
+  std::FILE* file = std::fopen(probe.c_str(), "wx");
+  if (file == nullptr) return true;
+  std::fclose(file);
+  std::remove(probe.c_str());
+  return false;
 }
 
 void RemoveQuickSave() {

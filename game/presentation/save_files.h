@@ -16,6 +16,11 @@ std::string SaveSlotFileName(int slot);
 // while no user folder is set.
 std::string UserFilePath(const std::string& name);
 
+// Whether the user's data folder is there but takes no new file now (one
+// is made and deleted to find out); false without a user folder, which the
+// start-up tells of itself.
+bool IsUserFolderReadOnly();
+
 // Deletes the quick-save file and its text form where each holds what
 // this process last wrote there (another copy's checkpoint stays); a
 // missing file or a failed delete is no error.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 #include "engine/platform/file_system.h"
@@ -167,9 +168,14 @@ bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
   // Present even at its default, so that no file of profiles is empty
   // (Load takes an empty one for a damaged file).
   data_->set_last_uid(data_->last_uid());
+  // Profiles of this run only stay out of the file.
+  PlayerProfilesData kept(*data_);
+  auto* records = kept.mutable_profiles();
+  const auto run_only = [this](const auto& record) { return run_only_.count(record.player_data().uid()) != 0; };
+  records->erase(std::remove_if(records->begin(), records->end(), run_only), records->end());
   std::string binary;
   std::string text;
-  if (!EncodeProfiles(*data_, &binary, &text)) return Fail(error, "cannot encode the profiles");
+  if (!EncodeProfiles(kept, &binary, &text)) return Fail(error, "cannot encode the profiles");
   const WrittenWithTextForm written = WriteFileWithTextForm(path, binary, text, &reason);
   if (!written.file) {
     // The merged changes are this manager's now: the file still holds what
@@ -179,33 +185,41 @@ bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
   }
   // The text form is for people to read; the game never reads it.
   if (!written.text) Log(kLogWarning, "Profiles saved, but not their text form: %s", reason.c_str());
-  RememberStored(*data_);
+  RememberStored(kept);
   return true;
 }
 
 uint32_t PlayerProfileManager::TakeUid(uint32_t highest) {
   if (path_.empty()) return highest + 1;
+  // A uid counts as taken only once the file holds it: another copy of the
+  // program reading the file then never hands it out too.
   std::string reason;
   const std::unique_ptr<platform::FolderLock> lock = LockFolderOf(path_, &reason);
   PlayerProfilesData stored;
-  // Without the file there is nothing another copy could have handed out
-  // that this one has not seen; a file this copy may not replace stays as
-  // it is.
-  if (ReadStored(path_, &stored, &reason) != Stored::kRead) return highest + 1;
-  for (const auto& record : stored.profiles()) highest = std::max(highest, record.player_data().uid());
-  const uint32_t uid = std::max(highest, stored.last_uid()) + 1;
-  // Only under the lock may the file be written back: another copy's save
-  // could fall between the read and the write.
-  if (!lock) {
-    Log(kLogWarning, "Profiles: uid %u could not be marked as taken in %s: %s", uid, path_.c_str(), reason.c_str());
-    return uid;
+  Stored state = Stored::kUnreadable;
+  if (lock) state = ReadStored(path_, &stored, &reason);
+  if (state == Stored::kRead || state == Stored::kMissing) {
+    for (const auto& record : stored.profiles()) highest = std::max(highest, record.player_data().uid());
+    const uint32_t uid = std::max(highest, stored.last_uid()) + 1;
+    stored.set_last_uid(uid);
+    std::string binary;
+    std::string text;
+    if (!EncodeProfiles(stored, &binary, &text)) {
+      reason = "cannot encode the profiles";
+    } else if (WriteFileWithTextForm(path_, binary, text, &reason).file) {
+      return uid;
+    }
   }
-  stored.set_last_uid(uid);
-  std::string binary;
-  std::string text;
-  if (!EncodeProfiles(stored, &binary, &text) || !WriteFileWithTextForm(path_, binary, text, &reason).file) {
-    Log(kLogWarning, "Profiles: uid %u could not be marked as taken in %s: %s", uid, path_.c_str(), reason.c_str());
-  }
+  // A file that is damaged or cannot be read is not written here: Load and
+  // Save say what becomes of it.
+  // Drawn at random, so that a slot saved with it in one run binds no
+  // profile of another run.
+  std::random_device draw;
+  uint32_t uid = 0;
+  while (uid == 0 || FindByUid(uid) != nullptr) uid = kFirstRunOnlyUid | (draw() & ~kFirstRunOnlyUid);
+  run_only_.insert(uid);
+  Log(kLogWarning, "Profiles: no uid could be recorded in %s (%s); the new profile lasts for this run only",
+      path_.c_str(), reason.c_str());
   return uid;
 }
 
@@ -213,12 +227,8 @@ uint32_t PlayerProfileManager::TakeUid(uint32_t highest) {
 
 Profile* PlayerProfileManager::AddProfile(int kind) {
   PlayerProfilesData* data = EnsureData();
-  // After last_uid; a hand-edited file whose last_uid lags behind its
-  // records must still not hand out a uid twice.
-  uint32_t highest = data->last_uid();
-  for (const auto& record : data->profiles()) highest = std::max(highest, record.player_data().uid());
-  const uint32_t uid = TakeUid(highest);
-  data->set_last_uid(uid);
+  const uint32_t uid = TakeUid(HighestStoredUid(*data));
+  if (run_only_.count(uid) == 0) data->set_last_uid(uid);
 
   PlayerProfilesData_Profile* record = data->add_profiles();
   record->mutable_player_data()->set_uid(uid);
@@ -296,7 +306,21 @@ void PlayerProfileManager::UpdateFromGame(GameModel* model) {
   }
 }
 
+bool PlayerProfileManager::IsRunOnly(const Profile& profile) const { return run_only_.count(profile.GetUid()) != 0; }
+
+uint32_t PlayerProfileManager::HighestStoredUid(const PlayerProfilesData& data) const {
+  // After last_uid; a hand-edited file whose last_uid lags behind its
+  // records must still not hand out a uid twice.
+  uint32_t highest = data.last_uid();
+  for (const auto& record : data.profiles()) {
+    const uint32_t uid = record.player_data().uid();
+    if (run_only_.count(uid) == 0) highest = std::max(highest, uid);
+  }
+  return highest;
+}
+
 void PlayerProfileManager::Clear() {
   profiles_.clear();
   data_.reset();
+  run_only_.clear();
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,12 @@ class PlayerProfileManager {
   bool Load(const std::string& path, std::string* error = nullptr);
   // Reads the file again and takes in what another copy of the program
   // changed since this manager last read or wrote it, profile by uid:
-  // their new profiles join, theirs deleted go unless changed here, theirs
-  // changed replace those unchanged here, and where both changed one this
-  // copy's change stays with the other's play added to its career. Then
+  // their new profiles join, a profile deleted by either copy stays
+  // deleted, theirs changed replace those unchanged here, and where both
+  // changed one it is merged field by field: an edit (name, token, traits)
+  // made by one copy only stays, where both edited a field this copy's
+  // stays (this save is the later), and the other's play is added to the
+  // career. Profiles of this run only are not written. Then
   // writes the binary message to path and its text form to path + ".txt",
   // each through a temporary file renamed into place; a text form that
   // cannot be written is only logged. False, leaving the previous file
@@ -55,7 +59,10 @@ class PlayerProfileManager {
 
   // A new profile with the next uid, after every uid this manager and the
   // file it loaded hold (the file then keeps that uid as its last, so that
-  // another copy of the program never hands it out again): kProfileHuman
+  // another copy of the program never hands it out again). When the file
+  // cannot keep it (its folder is locked past the wait, or it cannot be
+  // read or written), the profile lasts for this run only (IsRunOnly): a
+  // uid of its own that no file holds, and no save writes it. kProfileHuman
   // gets an advisor, kProfileComputer a computer player with no traits yet
   // (the caller sets them); any other kind neither.
   Profile* AddProfile(int kind);
@@ -66,6 +73,9 @@ class PlayerProfileManager {
   // Removes the profile and its record; the last record takes its place in
   // the file. Nothing for a profile the manager does not hold.
   void RemoveProfile(Profile* profile);
+
+  // Whether the profile lasts for this run only (see AddProfile).
+  bool IsRunOnly(const Profile& profile) const;
 
   // The first match in list order, or nullptr. Names compare byte for byte.
   Profile* FindByUid(uint32_t uid) const;
@@ -99,9 +109,15 @@ class PlayerProfileManager {
   PlayerProfilesData* EnsureData();
   // Renames a damaged file to the first free "<path>.corrupt[.n]" name.
   bool SetAside(const std::string& path, std::string* error);
+  // Run-only uids are drawn at and above this, far from those files hand
+  // out.
+  static constexpr uint32_t kFirstRunOnlyUid = 0x80000000u;
   // The uid after highest and after every uid the loaded file now holds,
-  // which then keeps it as its last.
+  // which then keeps it as its last; a run-only uid when the file cannot.
   uint32_t TakeUid(uint32_t highest);
+  // The highest uid the message has handed out, this run's run-only ones
+  // aside.
+  uint32_t HighestStoredUid(const PlayerProfilesData& data) const;
   // Takes in another copy's changes from the file's message (see Save).
   void MergeStored(const PlayerProfilesData& stored);
   // Remembers the records as the file now holds them.
@@ -119,6 +135,8 @@ class PlayerProfileManager {
   // Each record's bytes by uid as the file held them when this manager last
   // read or wrote it: what neither side changed since.
   std::map<uint32_t, std::string> stored_;
+  // The uids of the profiles of this run only, which no save writes.
+  std::set<uint32_t> run_only_;
 };
 
 // A profiles file larger than this is not one (a few hundred bytes per

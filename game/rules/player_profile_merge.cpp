@@ -1,10 +1,15 @@
 // How a save takes in what another copy of the program changed in the
 // shared profiles file: a three-way merge by uid of this manager's records,
 // the file's and the file's as this manager last read or wrote it.
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/rules/career_gains.h"
@@ -19,11 +24,41 @@ using StoredRecord = PlayerProfilesData::Profile;
 
 std::string RecordBytes(const StoredRecord& record) { return record.SerializeAsString(); }
 
-// Both copies changed the profile: this copy's change stays, and what the
-// other played since (counters, its cash record, its achievements) is added.
-void AddTheirPlay(const StoredRecord& theirs, const std::string& was_bytes, StoredRecord* ours) {
+// The field's content alone, to compare.
+std::string FieldBytes(const google::protobuf::Message& message, const google::protobuf::FieldDescriptor* field) {
+  std::unique_ptr<google::protobuf::Message> copy(message.New());
+  copy->CopyFrom(message);
+  std::unique_ptr<google::protobuf::Message> alone(message.New());
+  message.GetReflection()->SwapFields(copy.get(), alone.get(), {field});
+  return alone->SerializeAsString();
+}
+
+// Each field of ours that this copy left as it was takes the other copy's
+// change; where both changed one, ours stays: this save is the later.
+void TakeTheirEdits(const google::protobuf::Message& was, const google::protobuf::Message& theirs,
+                    google::protobuf::Message* ours, const std::vector<int>& skipped) {
+  const google::protobuf::Descriptor* type = ours->GetDescriptor();
+  for (int i = 0; i < type->field_count(); ++i) {
+    const google::protobuf::FieldDescriptor* field = type->field(i);
+    if (std::find(skipped.begin(), skipped.end(), field->number()) != skipped.end()) continue;
+    const std::string before = FieldBytes(was, field);
+    if (FieldBytes(theirs, field) == before || FieldBytes(*ours, field) != before) continue;
+    std::unique_ptr<google::protobuf::Message> copy(theirs.New());
+    copy->CopyFrom(theirs);
+    ours->GetReflection()->SwapFields(copy.get(), ours, {field});
+  }
+}
+
+// Both copies changed the profile: field by field, the edits of both stay
+// (see TakeTheirEdits), and what the other played since (counters, its
+// cash record, its achievements) is added to this copy's play.
+void MergeBothChanges(const StoredRecord& theirs, const std::string& was_bytes, StoredRecord* ours) {
   StoredRecord was;
   if (!was.ParseFromString(was_bytes)) return;
+  TakeTheirEdits(was, theirs, ours, {StoredRecord::kPlayerDataFieldNumber});
+  TakeTheirEdits(was.player_data(), theirs.player_data(), ours->mutable_player_data(),
+                 {PlayerData::kUidFieldNumber, PlayerData::kPersistentStatsFieldNumber,
+                  PlayerData::kAchievementsFieldNumber});
   PlayerData* data = ours->mutable_player_data();
   AddCareerGains(data->mutable_persistent_stats(), theirs.player_data().persistent_stats(),
                  was.player_data().persistent_stats());
@@ -52,17 +87,16 @@ Profile* PlayerProfileManager::ReplaceRecord(Profile* profile, const StoredRecor
 
 void PlayerProfileManager::MergeStored(const PlayerProfilesData& stored) {
   PlayerProfilesData* data = EnsureData();
-  uint32_t highest = std::max(data->last_uid(), stored.last_uid());
-  for (const PlayerProfilesData* list : {static_cast<const PlayerProfilesData*>(data), &stored}) {
-    for (const StoredRecord& record : list->profiles()) highest = std::max(highest, record.player_data().uid());
-  }
+  uint32_t highest = std::max(HighestStoredUid(*data), HighestStoredUid(stored));
   // The file's records by uid, the first of a uid winning (as FindByUid
   // finds it); each left here at the end is one this manager does not have.
   std::map<uint32_t, const StoredRecord*> theirs;
   for (const StoredRecord& record : stored.profiles()) theirs.emplace(record.player_data().uid(), &record);
 
   std::vector<Profile*> deleted_there;
-  std::vector<std::pair<Profile*, const StoredRecord*>> changed_there;
+  // Profiles whose record takes another content: each player views its
+  // record, so it is built anew after (see ReplaceRecord).
+  std::vector<std::pair<Profile*, StoredRecord>> replaced;
   for (const auto& profile : profiles_) {
     StoredRecord* own = profile->GetRecord();
     const uint32_t uid = profile->GetUid();
@@ -70,7 +104,14 @@ void PlayerProfileManager::MergeStored(const PlayerProfilesData& stored) {
     const auto was = stored_.find(uid);
     const auto their = theirs.find(uid);
     if (their == theirs.end()) {
-      if (was != stored_.end() && was->second == mine) deleted_there.push_back(profile.get());
+      // A deletion stands, whatever either copy did with the profile since.
+      if (was != stored_.end()) {
+        if (was->second != mine) {
+          Log(kLogWarning, "Profiles: profile %u was deleted by another copy of the game; what was played with it here "
+              "since is not kept", uid);
+        }
+        deleted_there.push_back(profile.get());
+      }
       continue;
     }
     const std::string there = RecordBytes(*their->second);
@@ -89,22 +130,23 @@ void PlayerProfileManager::MergeStored(const PlayerProfilesData& stored) {
     if (there == was->second || there == mine) {
       // Changed here only, or nowhere.
     } else if (mine == was->second) {
-      changed_there.emplace_back(profile.get(), their->second);
+      replaced.emplace_back(profile.get(), *their->second);
     } else {
-      AddTheirPlay(*their->second, was->second, own);
+      StoredRecord merged(*own);
+      MergeBothChanges(*their->second, was->second, &merged);
+      replaced.emplace_back(profile.get(), std::move(merged));
     }
     theirs.erase(their);
   }
-  for (auto [profile, record] : changed_there) ReplaceRecord(profile, *record);
+  for (const auto& [profile, record] : replaced) ReplaceRecord(profile, record);
   for (Profile* profile : deleted_there) RemoveProfile(profile);
   // What the file has and this manager not: made by the other copy, or
-  // deleted here, which stands unless the other copy changed it since.
+  // deleted here, which stands.
   for (const StoredRecord& record : stored.profiles()) {
     const uint32_t uid = record.player_data().uid();
     const auto their = theirs.find(uid);
     if (their == theirs.end() || their->second != &record) continue;
-    const auto was = stored_.find(uid);
-    if (was != stored_.end() && was->second == RecordBytes(record)) continue;
+    if (stored_.count(uid) != 0) continue;
     StoredRecord* own = data->add_profiles();
     own->CopyFrom(record);
     profiles_.push_back(std::make_unique<Profile>(own));

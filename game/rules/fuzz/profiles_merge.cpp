@@ -55,9 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteMergeFuzzFile(path, data + 3 + first, size - 3 - first);
   if (!ours.Save(path)) return 0;
   PlayerProfileManager again;
-  if (!again.Load(path) || again.CountProfiles() != ours.CountProfiles()) __builtin_trap();
+  if (!again.Load(path)) __builtin_trap();
+  int kept = 0;
   for (const auto& profile : ours.GetProfiles()) {
+    if (ours.IsRunOnly(*profile)) continue;
+    ++kept;
     if (again.FindByUid(profile->GetUid()) == nullptr) __builtin_trap();
   }
+  if (again.CountProfiles() != kept) __builtin_trap();
   return 0;
 }

@@ -100,6 +100,27 @@ TEST_F(PrefsTest, WithoutTheCommitFlagNothingReachesTheFile) {
   EXPECT_STREQ(prefs.GetString("k", "none", -1).CStr(), "none");
 }
 
+// Two copies of the program hold the store open together: each one's
+// values reach the file and the other sees them, and neither waits on the
+// other's open store (a write used to fail after a wait, its value lost).
+TEST_F(PrefsTest, TwoStoresOpenTogetherKeepEachOthersValues) {
+  {
+    TPrefs a(true);
+    a.SetString("name", "Ada", 0, true);
+    EXPECT_STREQ(a.GetString("name", "none", 0).CStr(), "Ada");
+    TPrefs b(true);
+    b.SetString("name", "Bea", -1, true);
+    EXPECT_STREQ(a.GetString("name", "none", -1).CStr(), "Bea");
+    a.SetInt("soundlevel", 300, 0, true);
+    EXPECT_EQ(b.GetInt("soundlevel", 750, 0), 300);
+  }
+  TPrefs again(true);
+  EXPECT_STREQ(again.GetString("name", "none", 0).CStr(), "Ada");
+  EXPECT_STREQ(again.GetString("name", "none", -1).CStr(), "Bea");
+  EXPECT_EQ(again.GetInt("soundlevel", 750, 0), 300);
+  EXPECT_EQ(Log().find("locked"), std::string::npos) << Log();
+}
+
 TEST_F(PrefsTest, InstallationsSeeOnlyTheirOwnValues) {
   {
     TPrefs prefs(true);

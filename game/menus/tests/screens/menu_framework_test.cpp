@@ -4,6 +4,8 @@
 // load button and game-saved notice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,6 +245,25 @@ TEST_F(MainMenuTest, ALostDataFolderIsSaidForTheWholeRun) {
     manager_->DestroyPendingWindows();
   }
   SetConfig(kUserFolderLostSetting, "");
+}
+
+// A data folder that is there but takes no new file keeps nothing either:
+// the main menu says so before any save fails, and stops once it can.
+TEST_F(MainMenuTest, AReadOnlyDataFolderIsSaidAtTheMenu) {
+  // What a read-only folder does, whoever runs the test (root as well):
+  // the file made to find out cannot be made.
+  const std::string blocker = UserFile("~WRITABLE");
+  std::filesystem::create_directory(blocker);
+  std::ofstream(blocker + "/held") << "held";
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(Shown(root, "txt.nodatafolder"));
+  EXPECT_EQ(Label(root, "txt.nodatafolder"), Text("menu.main.readonlyfolder"));
+  std::filesystem::remove_all(blocker);
+  Run("OnMainMenuButtonRules()");
+  Run("Return()");
+  EXPECT_FALSE(Shown(root, "txt.nodatafolder"));
+  EXPECT_FALSE(std::filesystem::exists(blocker)) << "nothing left behind";
 }
 
 TEST_F(MainMenuTest, ContinueWithoutAReadableFirstSlotLeavesNoGame) {

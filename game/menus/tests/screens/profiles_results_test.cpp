@@ -188,10 +188,25 @@ TEST_F(ProfileMenuTest, AcceptSaysWhyItDoesNotGoOn) {
   accept(PlayerProfileMenu::kNewProfile, "Kim");
   EXPECT_TRUE(editor->IsShown());
   EXPECT_EQ(Label(editor, "profile_problem"), Text("menu.profile.notsaved"));
-  EXPECT_FALSE(FileExists("PROFILES"));
+  PlayerProfileManager stored;
+  stored.Load(UserFile("PROFILES"));
+  EXPECT_EQ(stored.CountProfiles(), 0) << "the file holds the uids handed out, no profile";
   accept(PlayerProfileMenu::kNewProfile, "Kim");
   EXPECT_FALSE(editor->IsShown()) << "said once";
   EXPECT_EQ(profile->GetPlayer()->GetName(), "Kim");
+}
+
+// A profile made while the profiles file cannot record its uid lasts for
+// this run only: its editor says so as it opens.
+TEST_F(ProfileMenuTest, AProfileOfThisRunOnlySaysSoInItsEditor) {
+  fs::create_directory(UserFile("PROFILES.tmp"));
+  WriteFile("PROFILES.tmp/held", "held");
+  Profile* profile = AddHuman("");
+  ASSERT_TRUE(Profiles().IsRunOnly(*profile));
+  PlayerProfileMenu* editor = OpenEditor(profile, PlayerProfileMenu::kNewProfile);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(Shown(editor, "profile_problem"));
+  EXPECT_EQ(Label(editor, "profile_problem"), Text("menu.profile.runonly"));
 }
 
 // Profiles kept for this run only (they could not be saved) stay when an

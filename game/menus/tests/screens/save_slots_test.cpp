@@ -2,11 +2,15 @@
 // slots, and the saved-game confirmation in its three modes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/foundation/game_random.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/render/markup.h"
 #include "engine/render/text_layout.h"
 #include "engine/windows/button.h"
@@ -130,6 +134,66 @@ TEST_F(SaveSlotsTest, AGameFromSlotThreeIsSavedBackAndLeaves) {
   EXPECT_EQ(ReadFile("SAVE_03"), quick);
   manager_->DestroyPendingWindows();
   EXPECT_FALSE(ModalOpen("SaveGameDlg")) << "closed";
+}
+
+// The profiles cannot be saved while another process holds the user
+// folder's lock: the slot is written, and the menus say the profiles were
+// not, as a new game's save does.
+TEST_F(SaveSlotsTest, AGameFromASlotSavedWithoutItsProfilesSaysSo) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(3, game.get());
+  ASSERT_TRUE(KestraneGame::Instance()->LoadGame(3));
+  Checkpoint();
+  {
+    std::string problem;
+    const auto lock = platform::FolderLock::Take(std::filesystem::path(UserFile(kProfilesFile)).parent_path().string(),
+                                                 std::chrono::milliseconds(0), &problem);
+    ASSERT_NE(lock, nullptr) << problem;
+    OpenSaveDialog();
+  }
+  EXPECT_EQ(ReadFile("SAVE_03"), ReadFile(kQuickSaveFile));
+  EXPECT_TRUE(app_->IsGameSaved());
+  // The game screen goes to the menus, its game quit.
+  manager_->DestroyPendingWindows();
+  KestraneGame::Instance()->GetController()->Quit();
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(Shown(root, "game_saved"));
+  EXPECT_EQ(Label(root, "game_saved_text"), Text("ui.ingame.profilesnotsaved"));
+}
+
+// Another copy of the program saved its own game into the slot this game
+// was loaded from: the slots are listed, and saving over it is asked.
+TEST_F(SaveSlotsTest, AGameFromASlotAsksBeforeSavingOverAnotherGameThere) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(3, game.get());
+  ASSERT_TRUE(KestraneGame::Instance()->LoadGame(3));
+  Checkpoint();
+  auto other = MakeGame({SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}, 9);
+  SaveSlot(3, other.get());
+  const std::string theirs = ReadFile("SAVE_03");
+
+  TWindow* save = OpenSaveDialog();
+  EXPECT_EQ(ReadFile("SAVE_03"), theirs);
+  EXPECT_FALSE(app_->IsGameSaved());
+  EXPECT_TRUE(ModalOpen("SaveGameDlg"));
+  EXPECT_TRUE(Shown(save, "save.problem"));
+  EXPECT_EQ(Label(save, "save.problem"), Text("menu.save.slotchanged"));
+  EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(2)"), "true") << "asked as for any full slot";
+  EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(2)"), "true");
+  EXPECT_EQ(ReadFile("SAVE_03"), ReadFile(kQuickSaveFile));
+
+  // This copy's own last save there is no other game: saved back at once.
+  manager_->DestroyPendingWindows();
+  ASSERT_TRUE(KestraneGame::Instance()->LoadGame(3));
+  KestraneGame::Instance()->GetController()->GetModel()->GetData()->set_game_timer(12345);
+  Checkpoint();
+  app_->SetGameSaved(false);
+  ASSERT_TRUE(KestraneGame::Instance()->SaveGame(3));
+  KestraneGame::Instance()->GetController()->GetModel()->GetData()->set_game_timer(23456);
+  Checkpoint();
+  OpenSaveDialog();
+  EXPECT_TRUE(app_->IsGameSaved());
 }
 
 TEST_F(SaveSlotsTest, ANewGameIsSavedIntoTheChosenSlotAndPlaysOn) {

@@ -387,7 +387,9 @@ TEST_F(ComputerProfileMenuTest, AProfileThatCannotBeSavedIsSaidOnce) {
   EXPECT_TRUE(editor->IsShown());
   EXPECT_TRUE(Shown(editor, "profile_problem"));
   EXPECT_EQ(Label(editor, "profile_problem"), Text("menu.profile.notsaved"));
-  EXPECT_FALSE(FileExists("PROFILES"));
+  PlayerProfileManager stored;
+  stored.Load(UserFile("PROFILES"));
+  EXPECT_EQ(stored.CountProfiles(), 0) << "the file holds the uid handed out, no profile";
   Run("OnComputerProfileBtnAccept()");
   EXPECT_FALSE(editor->IsShown());
   EXPECT_EQ(profile->GetPlayer()->GetName(), "Kim");

@@ -25,6 +25,7 @@
 #include "engine/foundation/game_random.h"
 #include "engine/foundation/tests/temp_folder.h"
 #include "engine/foundation/virtual_paths.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/tests/support/child_process.h"
 #include "engine/windows/tests/support/window_script_test_support.h"
 #include "engine/windows/tests/support/windows_test_support.h"
@@ -34,6 +35,7 @@
 #include "game/base/tests/support/sound_bank_fixture.h"
 #include "game/presentation/save_files.h"
 #include "game/presentation/tests/support/user_folder_game_fixture.h"
+#include "game/rules/debug_log.h"
 #include "game/rules/end_game_command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -41,6 +43,7 @@
 #include "gen_src/AIData.pb.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
+#include "gen_src/PlayerProfilesData.pb.h"
 
 namespace {
 
@@ -142,6 +145,23 @@ TEST_F(KestraneGameTest, WhichSlotsOpenAndHow) {
       EXPECT_EQ(controller->GetRunState(), kRunStopped);
     }
   }
+}
+
+// A new user's first game finds no set-up in slot 0 and no game in slot 1
+// to continue: that is no fault, and the log says none.
+TEST_F(KestraneGameTest, SlotsNotSavedYetAreNoError) {
+  std::ostringstream log;
+  SetDebugLogStream(&log);
+  SetDebugLogLevelMask(kLogError | kLogWarning);
+  KestraneGame* game = KestraneGame::Instance();
+  EXPECT_FALSE(game->LoadGame(KestraneGame::kNewGameSlot));
+  EXPECT_FALSE(game->LoadGame(1));
+  EXPECT_EQ(log.str(), "");
+  // A slot that is there but does not open is still one.
+  WriteBytes(UserFile("SAVE_01"), "not a saved game");
+  EXPECT_FALSE(game->LoadGame(1));
+  EXPECT_NE(log.str().find("SAVE_01"), std::string::npos) << log.str();
+  ResetDebugLog();
 }
 
 // A loaded player whose uid has a profile takes its career, achievements
@@ -735,6 +755,69 @@ TEST_F(TwoCopiesTest, EachCopyKeepsTheOthersProfiles) {
   for (const auto& profile : stored.GetProfiles()) profiles.emplace_back(profile->GetUid(), profile->GetPlayer()->GetName());
   std::sort(profiles.begin(), profiles.end());
   EXPECT_EQ(profiles, (std::vector<std::pair<uint32_t, std::string>>{{1, "Ann"}, {2, "Default"}, {3, "Yan"}, {4, "Zed"}}));
+}
+
+// The first copy loads slot 2; the second saves its own game there. The
+// first no longer holds its own game in slot 2 (the save menu then asks
+// before writing over it), and again does once it saved there itself.
+TEST_F(TwoCopiesTest, ASlotTheOtherCopySavedIntoIsNoLongerThisCopysGame) {
+  SaveGameFile("SAVE_02", 3, 1000);
+  SaveGameFile("SAVE_04", 9, 4000);
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_TRUE(game->LoadGame(2));
+  EXPECT_TRUE(game->HoldsOwnGame(2));
+  EXPECT_TRUE(game->HoldsOwnGame(3)) << "an empty slot holds no one's game";
+  ChildProcess other = ChildProcess::Fork([] {
+    KestraneGame::Release();
+    KestraneGame* second = KestraneGame::Instance();
+    if (!second->LoadGame(4)) return 1;
+    Command::Step(second->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+    return second->SaveGame(2) ? 0 : 2;
+  });
+  ASSERT_GT(other.Pid(), 0);
+  const int status = other.WaitFor(std::chrono::minutes(2));
+  ASSERT_NE(status, -1) << "the second copy did not end";
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the second copy failed at step " << WEXITSTATUS(status);
+  EXPECT_FALSE(game->HoldsOwnGame(2));
+  Command::Step(game->GetController()->PostCheckpointCommand(GameModelData::CHECKPOINT_TURN_START));
+  ASSERT_TRUE(game->SaveGame(2));
+  EXPECT_TRUE(game->HoldsOwnGame(2));
+  EXPECT_FALSE(game->HoldsOwnGame(4)) << "a slot this copy never had";
+}
+
+// While another process holds the user folder's lock, a second copy makes
+// a profile: it lasts for that run only and never reaches the file, so no
+// other profile can take its uid or be bound by it.
+TEST_F(TwoCopiesTest, AProfileMadeWhileTheFolderIsLockedLastsForTheRun) {
+  {
+    PlayerProfileManager profiles;
+    profiles.AddProfile(kProfileHuman)->GetPlayer()->GetData()->set_name("Ann");
+    ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
+  }
+  std::string problem;
+  auto lock = platform::FolderLock::Take(folder_.Path(), std::chrono::milliseconds(0), &problem);
+  ASSERT_NE(lock, nullptr) << problem;
+  ChildProcess other = ChildProcess::Fork([] {
+    KestraneGame::Release();
+    KestraneGame* second = KestraneGame::Instance();
+    Profile* quin = second->GetProfiles().AddProfile(kProfileHuman);
+    quin->GetPlayer()->GetData()->set_name("Quin");
+    return second->GetProfiles().IsRunOnly(*quin) ? 0 : 1;
+  });
+  ASSERT_GT(other.Pid(), 0);
+  const int status = other.WaitFor(std::chrono::minutes(1));
+  lock.reset();
+  ASSERT_NE(status, -1) << "the second copy did not end";
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the second copy's profile took a uid the file does not hold";
+  KestraneGame* game = KestraneGame::Instance();
+  Profile* pia = game->GetProfiles().AddProfile(kProfileHuman);
+  EXPECT_FALSE(game->GetProfiles().IsRunOnly(*pia));
+  EXPECT_EQ(pia->GetUid(), 2u);
+  PlayerProfileManager stored;
+  ASSERT_TRUE(stored.Load(UserFile("PROFILES")));
+  EXPECT_EQ(stored.GetData()->last_uid(), 2u);
 }
 
 class KestraneGameScriptTest : public WithWindowScript<WindowSystemTest> {

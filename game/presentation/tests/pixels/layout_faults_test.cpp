@@ -4,6 +4,7 @@
 // control is drawn over by another window, no two texts of a window lie over
 // each other, no text is cut by its box and nothing leaves the screen.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/windows/tests/support/layout_faults.h"
@@ -167,6 +168,28 @@ TEST_F(LayoutFaultsTest, TheAuctionWithItsDistrictCardAndItsPopUps) {
   Views().district_card->Hide();
   auction->ShowWinner(Model()->GetPlayer(0), Priciest());
   ExpectNoFaults("auction won");
+}
+
+// A save that went wrong is told clear of the advisor, at each of its
+// places along the bottom, its arrows shown.
+TEST_F(LayoutFaultsTest, TheSaveNoticesBesideTheAdvisor) {
+  auto* advisor = dynamic_cast<Advisor*>(modal_->FindChild("advisor", -1));
+  ASSERT_NE(advisor, nullptr);
+  advisor->SetEnabled(true);
+  advisor->SetPortrait(Advisor::kPortraitCount3);
+  advisor->AddMessage("ui.auction.count3");
+  advisor->AddMessage("ui.auction.count3");
+  advisor->Show();
+  for (const char* notice : {"ui.ingame.savefailed", "ui.ingame.profilesnotsaved"}) {
+    screen_->GetSaveNotice().Show(LocalText(notice));
+    for (auto [place, name] : {std::pair{&Advisor::PlaceAtRest, "at rest"},
+                               std::pair{&Advisor::PlaceBesidePopUp, "beside a pop-up"},
+                               std::pair{&Advisor::PlaceBesideBuildPanel, "beside the build panel"}}) {
+      (advisor->*place)();
+      ExpectNoFaults(std::string(notice) + ", the advisor " + name);
+    }
+  }
+  screen_->GetSaveNotice().Hide();
 }
 
 TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/platform/folder_lock.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -288,13 +290,17 @@ TEST_F(ProfilesTest, ATextFormThatCannotBeWrittenStillSaves) {
 // their changes and saves, neither drops, renames or counts again what the
 // other did, and no uid is handed out twice.
 TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
-  using Stored = std::vector<std::tuple<uint32_t, std::string, uint32_t>>;  // uid, name, wins; by uid
+  // uid, name, wins, achievements; by uid
+  using Stored = std::vector<std::tuple<uint32_t, std::string, uint32_t, uint32_t>>;
   const auto named = [](PlayerProfileManager& m, int kind, const char* name) {
     m.AddProfile(kind)->GetPlayer()->GetData()->set_name(name);
   };
   const auto add_wins = [](PlayerProfileManager& m, const char* name, uint32_t wins) {
     PlayerData::PersistentStats* stats = m.FindByName(name)->GetPlayer()->GetData()->mutable_persistent_stats();
     stats->set_wins(stats->wins() + wins);
+  };
+  const auto rename = [](PlayerProfileManager& m, const char* name, const char* to) {
+    m.FindByName(name)->GetPlayer()->GetData()->set_name(to);
   };
   struct Case {
     const char* name;
@@ -310,7 +316,7 @@ TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
          EXPECT_EQ(b.FindByName("Yan")->GetUid(), 4u) << "after the uids the file holds";
          ASSERT_TRUE(b.Save(path_));
        },
-       {{1, "Ann", 0}, {2, "Default", 0}, {3, "Zed", 0}, {4, "Yan", 0}}},
+       {{1, "Ann", 0, 0}, {2, "Default", 0, 0}, {3, "Zed", 0, 0}, {4, "Yan", 0, 0}}},
       {"both make a profile before either saves",
        [&](auto& a, auto& b) {
          named(a, kProfileComputer, "Zed");
@@ -318,7 +324,7 @@ TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
          ASSERT_TRUE(b.Save(path_));
          ASSERT_TRUE(a.Save(path_));
        },
-       {{1, "Ann", 0}, {2, "Default", 0}, {3, "Zed", 0}, {4, "Yan", 0}}},
+       {{1, "Ann", 0, 0}, {2, "Default", 0, 0}, {3, "Zed", 0, 0}, {4, "Yan", 0, 0}}},
       {"one renames, the other saves its own change",
        [&](auto& a, auto& b) {
          b.FindByName("Ann")->GetPlayer()->GetData()->set_name("Anna");
@@ -327,7 +333,7 @@ TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
          ASSERT_TRUE(a.Save(path_));
          EXPECT_NE(a.FindByName("Anna"), nullptr) << "the other's change reaches this copy";
        },
-       {{1, "Anna", 0}, {2, "Default", 1}}},
+       {{1, "Anna", 0, 0}, {2, "Default", 1, 0}}},
       {"one deletes, the other saves",
        [&](auto& a, auto& b) {
          b.RemoveProfile(b.FindByName("Default"));
@@ -335,15 +341,50 @@ TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
          ASSERT_TRUE(a.Save(path_));
          EXPECT_EQ(a.FindByName("Default"), nullptr);
        },
-       {{1, "Ann", 0}}},
-      {"one deletes what the other played",
+       {{1, "Ann", 0, 0}}},
+      {"one deletes what the other played: it stays deleted",
        [&](auto& a, auto& b) {
          b.RemoveProfile(b.FindByName("Default"));
          ASSERT_TRUE(b.Save(path_));
          add_wins(a, "Default", 1);
          ASSERT_TRUE(a.Save(path_));
+         EXPECT_EQ(a.FindByName("Default"), nullptr);
        },
-       {{1, "Ann", 0}, {2, "Default", 1}}},
+       {{1, "Ann", 0, 0}}},
+      {"one plays what the other then deletes",
+       [&](auto& a, auto& b) {
+         add_wins(b, "Default", 1);
+         ASSERT_TRUE(b.Save(path_));
+         a.RemoveProfile(a.FindByName("Default"));
+         ASSERT_TRUE(a.Save(path_));
+       },
+       {{1, "Ann", 0, 0}}},
+      {"one renames, the other plays the same profile: both stay",
+       [&](auto& a, auto& b) {
+         rename(b, "Default", "Dora");
+         ASSERT_TRUE(b.Save(path_));
+         add_wins(a, "Default", 1);
+         ASSERT_TRUE(a.Save(path_));
+       },
+       {{1, "Ann", 0, 0}, {2, "Dora", 1, 0}}},
+      {"one plays and earns an achievement, the other renames: both stay",
+       [&](auto& a, auto& b) {
+         add_wins(b, "Default", 2);
+         b.FindByName("Default")->GetPlayer()->GetData()->set_achievements(4);
+         ASSERT_TRUE(b.Save(path_));
+         rename(a, "Default", "Dex");
+         ASSERT_TRUE(a.Save(path_));
+       },
+       {{1, "Ann", 0, 0}, {2, "Dex", 2, 4}}},
+      {"both rename one profile: the later save's name",
+       [&](auto& a, auto& b) {
+         rename(b, "Default", "Dora");
+         add_wins(b, "Dora", 1);
+         ASSERT_TRUE(b.Save(path_));
+         rename(a, "Default", "Dina");
+         ASSERT_TRUE(a.Save(path_));
+       },
+       {{1, "Ann", 0, 0}, {2, "Dina", 1, 0}}},
       {"both play one profile",
        [&](auto& a, auto& b) {
          add_wins(b, "Default", 3);
@@ -353,7 +394,7 @@ TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
          ASSERT_TRUE(a.Save(path_));
          ASSERT_TRUE(b.Save(path_));
        },
-       {{1, "Ann", 0}, {2, "Default", 5}}},
+       {{1, "Ann", 0, 0}, {2, "Default", 5, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,11 +415,87 @@ TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
     Stored stored;
     for (const auto& profile : loaded.GetProfiles()) {
       const PlayerData& data = profile->GetRecord()->player_data();
-      stored.emplace_back(data.uid(), data.name(), data.persistent_stats().wins());
+      stored.emplace_back(data.uid(), data.name(), data.persistent_stats().wins(), data.achievements());
     }
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, c.stored);
   }
+}
+
+// Two managers that read no file hand out the same uid: the second save
+// gives its profile a new uid rather than two records one.
+TEST_F(ProfilesTest, TwoProfilesOfOneUidFromUnreadFilesBothStay) {
+  PlayerProfileManager a;
+  PlayerProfileManager b;
+  a.AddProfile(kProfileComputer)->GetPlayer()->GetData()->set_name("Zed");
+  b.AddProfile(kProfileComputer)->GetPlayer()->GetData()->set_name("Yan");
+  ASSERT_TRUE(a.Save(path_));
+  ASSERT_TRUE(b.Save(path_));
+  EXPECT_EQ(b.FindByName("Yan")->GetUid(), 2u);
+  PlayerProfileManager loaded;
+  ASSERT_TRUE(loaded.Load(path_));
+  ASSERT_EQ(loaded.CountProfiles(), 2);
+  EXPECT_EQ(loaded.FindByUid(1)->GetRecord()->player_data().name(), "Zed");
+  EXPECT_EQ(loaded.FindByUid(2)->GetRecord()->player_data().name(), "Yan");
+  EXPECT_EQ(loaded.GetData()->last_uid(), 2u);
+}
+
+// A uid counts once the file holds it. While another holds the folder's
+// lock, new profiles in two copies last for their run only: uids no file
+// holds, never written, so no saved game's seat binds the other's profile.
+TEST_F(ProfilesTest, AUidTheFileCannotKeepMakesAProfileOfThisRunOnly) {
+  {
+    PlayerProfileManager first;
+    first.Load(path_);
+    first.AddProfile(kProfileHuman)->GetPlayer()->GetData()->set_name("Ann");
+    ASSERT_TRUE(first.Save(path_));
+  }
+  PlayerProfileManager a;
+  PlayerProfileManager b;
+  ASSERT_TRUE(a.Load(path_));
+  ASSERT_TRUE(b.Load(path_));
+  Profile* pia = nullptr;
+  Profile* quin = nullptr;
+  {
+    std::string problem;
+    const auto lock = platform::FolderLock::Take(dir_.string(), std::chrono::milliseconds(0), &problem);
+    ASSERT_NE(lock, nullptr) << problem;
+    pia = a.AddProfile(kProfileHuman);
+    quin = b.AddProfile(kProfileHuman);
+  }
+  pia->GetPlayer()->GetData()->set_name("Pia");
+  quin->GetPlayer()->GetData()->set_name("Quin");
+  EXPECT_TRUE(a.IsRunOnly(*pia));
+  EXPECT_TRUE(b.IsRunOnly(*quin));
+  EXPECT_NE(pia->GetUid(), quin->GetUid());
+  EXPECT_EQ(a.FindByName("Pia"), pia) << "kept for the run";
+  ASSERT_TRUE(b.Save(path_));
+  ASSERT_TRUE(a.Save(path_));
+  PlayerProfileManager loaded;
+  ASSERT_TRUE(loaded.Load(path_));
+  EXPECT_EQ(loaded.FindByName("Pia"), nullptr);
+  EXPECT_EQ(loaded.FindByName("Quin"), nullptr);
+  EXPECT_EQ(loaded.FindByUid(pia->GetUid()), nullptr);
+  EXPECT_EQ(loaded.GetData()->last_uid(), 1u) << "a run-only uid is never the file's last";
+
+  // With the lock free again the file keeps each new uid: no other copy
+  // hands it out.
+  Profile* rex = b.AddProfile(kProfileHuman);
+  EXPECT_FALSE(b.IsRunOnly(*rex));
+  EXPECT_EQ(rex->GetUid(), 2u);
+  EXPECT_EQ(a.AddProfile(kProfileHuman)->GetUid(), 3u);
+  ASSERT_TRUE(loaded.Load(path_));
+  EXPECT_EQ(loaded.GetData()->last_uid(), 3u);
+}
+
+// The first profile of a new user folder marks its uid in a new file too.
+TEST_F(ProfilesTest, TheFirstUidIsKeptInANewFile) {
+  PlayerProfileManager a;
+  PlayerProfileManager b;
+  EXPECT_FALSE(a.Load(path_));
+  EXPECT_FALSE(b.Load(path_));
+  EXPECT_EQ(a.AddProfile(kProfileComputer)->GetUid(), 1u);
+  EXPECT_EQ(b.AddProfile(kProfileComputer)->GetUid(), 2u);
 }
 
 TEST_F(ProfilesTest, ClearThenAddStartsAFreshMessage) {
