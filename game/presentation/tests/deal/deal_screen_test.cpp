@@ -3,6 +3,7 @@
 // picking.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,6 +130,44 @@ TEST_F(DealScreenStates, OnAComputersOfferOnlyThePlayersControlsAct) {
   EXPECT_TRUE(deal_->IsOpen());
   Run("OnRefuse(1)");
   EXPECT_EQ(listener_.calls, std::vector<std::string>{"refuse"});
+}
+
+// A computer's offer edited and put back as it was is the offer the player
+// was made: Accept is live again; an edit left in place is a
+// counter-offer.
+TEST_F(DealScreenStates, AComputersOfferPutBackAsItWasCanBeAccepted) {
+  Give(kComputer, {20, 21});
+  // District 20 on the computer's side, out and in again.
+  const auto out = [this] { Act(0, A::kRemove, left_->FindSlotOfDistrict(20)); };
+  const auto in = [this] { Add(0, 20); };
+  const struct {
+    const char* name;
+    std::vector<std::function<void()>> edits;
+    const char* right;
+  } cases[] = {
+      {"untouched", {}, "accept refuse | counter *"},
+      {"cash down", {[this] { Act(1, A::kMillionsDown); }}, "counter refuse | accept *"},
+      {"cash down and up", {[this] { Act(1, A::kMillionsDown); }, [this] { Act(1, A::kMillionsUp); }},
+       "accept refuse | counter *"},
+      {"a district out and in again, now after the other", {out, in}, "accept refuse | counter *"},
+      {"a district out", {out}, "counter refuse | accept *"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DealOfferPair offer;
+    offer.First().SetPlayer(P(kComputer));
+    offer.First().AddDistrict(D(20));
+    offer.First().AddDistrict(D(21));
+    offer.Second().SetPlayer(P(kHuman));
+    offer.Second().SetMoney(1000);
+    deal_->SetPlayers(P(kComputer), P(kHuman));
+    deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
+    deal_->SetOffers(offer);
+    deal_->PassOffer(DealInterface::kPresenterSide);
+    for (const auto& edit : c.edits) edit();
+    EXPECT_EQ(Look("right"), c.right);
+    deal_->Close();
+  }
 }
 
 // Offer and counter sound 27 and 22; "OnOffer" records the offering side,
