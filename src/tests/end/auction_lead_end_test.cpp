@@ -1,0 +1,180 @@
+// The highest bidder's Bid, end to end: the program's own start-up and
+// main routine over the project's assets, the game in save slot 1 resumed
+// by "Continue" at the human seat's turn, every move and press sent through
+// the X server's test extension. The seat rolls onto a district nobody
+// owns, sends it to auction and opens the bidding at the pop-up's amount;
+// the computer player has nothing to bid with, so the seat leads
+// throughout. Its slot must then offer no Bid, and a press where Bid
+// stands must bid nothing: the seat would outbid itself.
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/platform.h"
+#include "engine/foundation/task.h"
+#include "engine/foundation/tests/temp_folder.h"
+#include "game/presentation/commands/qm_auction_command.h"
+#include "game/presentation/commands/qm_buy_choice_command.h"
+#include "game/presentation/commands/qm_dice_roll_command.h"
+#include "game/presentation/save_files.h"
+#include "game/view_interfaces/auction_dialog_interface.h"
+#include "game/windows/buy_view.h"
+#include "src/game_main.h"
+#include "src/tests/end/steady_press.h"
+
+namespace {
+
+using namespace steady_press;
+
+struct LeadRun {
+  std::vector<std::string> steps;
+  std::string failure;
+  std::string slot_error;
+  // The seat's Bid showed while it led.
+  bool bid_offered_to_leader = false;
+  int highest_slot = -2;
+  int highest_bid = -1;
+};
+LeadRun* g_lead = nullptr;
+
+// Slot 1 holds the game; the computer player holds nothing to bid with.
+bool WriteSlotGame() {
+  std::unique_ptr<GameModel> model = SeatBeforeAnUnownedDistrict();
+  model->GetPlayer(1)->SetMoney(0);
+  return GameModel::Save(UserFilePath(SaveSlotFileName(1)), model.get(), &g_lead->slot_error);
+}
+
+AuctionDialogInterface* AuctionWindow() {
+  GameWindow* screen = Screen();
+  return screen ? screen->GetViews().auction : nullptr;
+}
+
+class LeadingSeat : public TTask {
+ public:
+  explicit LeadingSeat(TPlatform* platform) : platform_(platform), started_(Clock::now()) {}
+
+  bool DoTask() override {
+    TWindowManager* manager = platform_->GetWindowManager();
+    if (!manager) return true;
+    const auto now = Clock::now();
+    if (now - started_ > std::chrono::seconds(120)) return Stop("gave up at stage " + std::to_string(stage_));
+    if (manager->IsInactive()) {
+      if (passes_++ % 50 == 0) TakeSyntheticFocus();
+      return true;
+    }
+    auto* auction = Pending<QMAuctionCommand>();
+    const int waits = auction != nullptr ? auction->GetWaitState() : QMAuctionCommand::kWaitNone;
+    switch (stage_) {
+      case kMenu:
+        return Next(WindowCentre(ShownChild(manager, "btn.continue")), "continue", kRoll);
+      case kRoll: {
+        auto* roll = Pending<QMDiceRollCommand>();
+        const bool ready = roll != nullptr && roll->GetStep() == QMDiceRollCommand::kWaitForClick;
+        return Next(ready ? WindowCentre(ShownChild(manager, "Btn_ActionBar_DiceRoll")) : kNowhere, "roll",
+                    kAuction);
+      }
+      case kAuction: {
+        auto* buy = Pending<QMBuyChoiceCommand>();
+        const bool ready = buy != nullptr && buy->GetWaitState() == QMBuyChoiceCommand::kWaitingForButton;
+        return Next(ready ? AuctionButtonCentre() : kNowhere, "auction", kStart);
+      }
+      case kStart:
+        return Next(waits == QMAuctionCommand::kWaitBidPopup ? WindowCentre(ShownChild(manager, "btn_start"))
+                                                             : kNowhere,
+                    "start", kLeading);
+      case kLeading: {
+        // Where the seat's Bid stands, shown or not.
+        TModalWindow* top = manager->GetTopModal();
+        TWindow* bid = top ? top->FindChild("btn_slot1", -1) : nullptr;
+        const bool bidding = waits == QMAuctionCommand::kWaitBidding && bid != nullptr;
+        if (bidding && bid->IsShownUpToModal()) g_lead->bid_offered_to_leader = true;
+        pressed_at_ = now;
+        return Next(bidding ? WindowCentre(bid) : kNowhere, "bid while leading", kPressed);
+      }
+      case kPressed:
+        // The press has had a second to bid.
+        if (now - pressed_at_ < std::chrono::seconds(1)) return true;
+        if (AuctionDialogInterface* window = AuctionWindow()) {
+          g_lead->highest_slot = window->GetHighestBidderSlot();
+          g_lead->highest_bid = window->GetHighestBid();
+        }
+        return Stop(std::string());
+    }
+    return true;
+  }
+
+ private:
+  enum Stage { kMenu, kRoll, kAuction, kStart, kLeading, kPressed };
+
+  bool Stop(const std::string& failure) {
+    g_lead->failure = failure;
+    platform_->PostQuitMessage(0);
+    return false;
+  }
+
+  // A press once the point stands still, noted as the step; then the stage.
+  // False once the test stops.
+  bool Next(TPoint frame_point, const char* what, Stage next) {
+    switch (presser_.PressWhenSteady(frame_point)) {
+      case SteadyPresser::kWaiting:
+        return true;
+      case SteadyPresser::kFailed:
+        return Stop(presser_.GetFailure());
+      case SteadyPresser::kPressed:
+        g_lead->steps.push_back(what);
+        stage_ = next;
+        return true;
+    }
+    return true;
+  }
+
+  static TPoint AuctionButtonCentre() {
+    GameWindow* screen = Screen();
+    auto* view = screen ? dynamic_cast<BuyView*>(screen->GetViews().buy) : nullptr;
+    return ButtonCentre(view ? view->GetAuctionButton().get() : nullptr);
+  }
+
+  TPlatform* platform_;
+  Clock::time_point started_;
+  Stage stage_ = kMenu;
+  int passes_ = 0;
+  SteadyPresser presser_;
+  Clock::time_point pressed_at_;
+};
+
+int LeadGameMain(TPlatform* platform, const TString& command_line) {
+  if (!WriteSlotGame()) {
+    g_lead->failure = "slot 1 not written: " + g_lead->slot_error;
+    return 1;
+  }
+  platform->AddTask(new LeadingSeat(platform));
+  return GameMain(platform, command_line);
+}
+
+TEST(AuctionLeadEndToEnd, TheHighestBidderIsOfferedNoBidAndAPressThereBidsNothing) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X server: DISPLAY is unset";
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string program_folder = folder.Path() + "/program";
+  std::filesystem::create_directory(program_folder);
+  std::filesystem::create_directory_symlink(KESTRANE_BUILD_ASSETS_DIR, program_folder + "/assets");
+  LeadRun run;
+  g_lead = &run;
+  reference_frame::RunEngine(program_folder, folder.Path() + "/data", &LeadGameMain);
+  g_lead = nullptr;
+
+  EXPECT_EQ(run.failure, "");
+  const std::vector<std::string> steps = {"continue", "roll", "auction", "start", "bid while leading"};
+  EXPECT_EQ(run.steps, steps);
+  EXPECT_FALSE(run.bid_offered_to_leader) << "the seat's Bid showed while it held the highest bid";
+  EXPECT_EQ(run.highest_slot, 0);
+  EXPECT_EQ(run.highest_bid, 10) << "the opening bid stands";
+}
+
+}  // namespace
