@@ -30,7 +30,6 @@ class AuctionPlayer {
   int GetSlot() const { return slot_; }
   int32_t GetState() const { return state_; }
   int GetBid() const { return bid_; }
-  bool IsLeading() const { return leading_; }
 
  private:
   int slot_;

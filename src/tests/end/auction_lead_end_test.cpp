@@ -9,7 +9,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task.h"
-#include "engine/foundation/tests/temp_folder.h"
 #include "game/presentation/commands/qm_auction_command.h"
 #include "game/presentation/commands/qm_buy_choice_command.h"
 #include "game/presentation/commands/qm_dice_roll_command.h"
@@ -159,15 +157,11 @@ int LeadGameMain(TPlatform* platform, const TString& command_line) {
 
 TEST(AuctionLeadEndToEnd, TheHighestBidderIsOfferedNoBidAndAPressThereBidsNothing) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X server: DISPLAY is unset";
-  TempFolder folder;
-  ASSERT_FALSE(folder.Path().empty());
-  const std::string program_folder = folder.Path() + "/program";
-  std::filesystem::create_directory(program_folder);
-  std::filesystem::create_directory_symlink(KESTRANE_BUILD_ASSETS_DIR, program_folder + "/assets");
   LeadRun run;
   g_lead = &run;
-  reference_frame::RunEngine(program_folder, folder.Path() + "/data", &LeadGameMain);
+  const bool ran = reference_frame::RunEngineOverAssets(KESTRANE_BUILD_ASSETS_DIR, &LeadGameMain);
   g_lead = nullptr;
+  ASSERT_TRUE(ran) << "no program folder";
 
   EXPECT_EQ(run.failure, "");
   const std::vector<std::string> steps = {"continue", "roll", "auction", "start", "bid while leading"};
