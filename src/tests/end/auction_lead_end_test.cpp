@@ -15,15 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/platform.h"
-#include "engine/foundation/task.h"
 #include "game/presentation/commands/qm_auction_command.h"
 #include "game/presentation/commands/qm_buy_choice_command.h"
 #include "game/presentation/commands/qm_dice_roll_command.h"
-#include "game/presentation/save_files.h"
 #include "game/view_interfaces/auction_dialog_interface.h"
 #include "game/windows/buy_view.h"
-#include "src/game_main.h"
 #include "src/tests/end/steady_press.h"
 
 namespace {
@@ -33,7 +29,6 @@ using namespace steady_press;
 struct LeadRun {
   std::vector<std::string> steps;
   std::string failure;
-  std::string slot_error;
   // The seat's Bid showed while it led.
   bool bid_offered_to_leader = false;
   int highest_slot = -2;
@@ -41,31 +36,18 @@ struct LeadRun {
 };
 LeadRun* g_lead = nullptr;
 
-// Slot 1 holds the game; the computer player holds nothing to bid with.
-bool WriteSlotGame() {
-  std::unique_ptr<GameModel> model = SeatBeforeAnUnownedDistrict();
-  model->GetPlayer(1)->SetMoney(0);
-  return GameModel::Save(UserFilePath(SaveSlotFileName(1)), model.get(), &g_lead->slot_error);
-}
-
 AuctionDialogInterface* AuctionWindow() {
   GameWindow* screen = Screen();
   return screen ? screen->GetViews().auction : nullptr;
 }
 
-class LeadingSeat : public TTask {
+class LeadingSeat : public ScreenSeat {
  public:
-  explicit LeadingSeat(TPlatform* platform) : platform_(platform), started_(Clock::now()) {}
+  explicit LeadingSeat(TPlatform* platform) : ScreenSeat(platform, &g_lead->failure) {}
 
-  bool DoTask() override {
-    TWindowManager* manager = platform_->GetWindowManager();
-    if (!manager) return true;
-    const auto now = Clock::now();
-    if (now - started_ > std::chrono::seconds(120)) return Stop("gave up at stage " + std::to_string(stage_));
-    if (manager->IsInactive()) {
-      if (passes_++ % 50 == 0) TakeSyntheticFocus();
-      return true;
-    }
+ protected:
+  bool Play(TWindowManager& window_manager, Clock::time_point now) override {
+    TWindowManager* manager = &window_manager;
     auto* auction = Pending<QMAuctionCommand>();
     const int waits = auction != nullptr ? auction->GetWaitState() : QMAuctionCommand::kWaitNone;
     switch (stage_) {
@@ -110,15 +92,9 @@ class LeadingSeat : public TTask {
  private:
   enum Stage { kMenu, kRoll, kAuction, kStart, kLeading, kPressed };
 
-  bool Stop(const std::string& failure) {
-    g_lead->failure = failure;
-    platform_->PostQuitMessage(0);
-    return false;
-  }
-
   // A press once the point stands still, noted as the step; then the stage.
   // False once the test stops.
-  bool Next(TPoint frame_point, const char* what, Stage next) {
+  bool Next(TPoint frame_point, const char* what, int next) {
     switch (presser_.PressWhenSteady(frame_point)) {
       case SteadyPresser::kWaiting:
         return true;
@@ -137,22 +113,13 @@ class LeadingSeat : public TTask {
     auto* view = screen ? dynamic_cast<BuyView*>(screen->GetViews().buy) : nullptr;
     return ButtonCentre(view ? view->GetAuctionButton().get() : nullptr);
   }
-
-  TPlatform* platform_;
-  Clock::time_point started_;
-  Stage stage_ = kMenu;
-  int passes_ = 0;
-  SteadyPresser presser_;
-  Clock::time_point pressed_at_;
 };
 
+// The computer player holds nothing to bid with.
 int LeadGameMain(TPlatform* platform, const TString& command_line) {
-  if (!WriteSlotGame()) {
-    g_lead->failure = "slot 1 not written: " + g_lead->slot_error;
-    return 1;
-  }
-  platform->AddTask(new LeadingSeat(platform));
-  return GameMain(platform, command_line);
+  std::unique_ptr<GameModel> game = SeatBeforeAnUnownedDistrict();
+  game->GetPlayer(1)->SetMoney(0);
+  return PlayInSlot(platform, command_line, *game, &g_lead->failure, new LeadingSeat(platform));
 }
 
 TEST(AuctionLeadEndToEnd, TheHighestBidderIsOfferedNoBidAndAPressThereBidsNothing) {

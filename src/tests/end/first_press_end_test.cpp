@@ -36,33 +36,20 @@ using namespace steady_press;
 struct FirstPressRun {
   std::vector<std::string> steps;
   std::string failure;
-  std::string slot_error;
   int buy_look = -1;
 };
 FirstPressRun* g_first_press = nullptr;
 
-// Slot 1 holds the game.
-bool WriteSlotGame() {
-  std::unique_ptr<GameModel> model = SeatBeforeAnUnownedDistrict();
-  return GameModel::Save(UserFilePath(SaveSlotFileName(1)), model.get(), &g_first_press->slot_error);
-}
-
 // The seat at the screen: each stage waits for what it presses to show and
 // stand still, then moves the pointer there in steps and presses, all
 // through the X server.
-class FirstPressPlayer : public TTask {
+class FirstPressPlayer : public ScreenSeat {
  public:
-  explicit FirstPressPlayer(TPlatform* platform) : platform_(platform), started_(Clock::now()) {}
+  explicit FirstPressPlayer(TPlatform* platform) : ScreenSeat(platform, &g_first_press->failure) {}
 
-  bool DoTask() override {
-    TWindowManager* manager = platform_->GetWindowManager();
-    if (!manager) return true;
-    const auto now = Clock::now();
-    if (now - started_ > std::chrono::seconds(120)) return Stop("gave up at stage " + std::to_string(stage_));
-    if (manager->IsInactive()) {
-      if (passes_++ % 50 == 0) TakeSyntheticFocus();
-      return true;
-    }
+ protected:
+  bool Play(TWindowManager& window_manager, Clock::time_point now) override {
+    TWindowManager* manager = &window_manager;
     switch (stage_) {
       case kMenu:
         if (!PressWhenSteady(WindowCentre(ShownChild(manager, "btn.continue")), "continue")) return true;
@@ -103,12 +90,6 @@ class FirstPressPlayer : public TTask {
  private:
   enum Stage { kMenu, kRoll, kBuy, kBought };
 
-  bool Stop(const std::string& failure) {
-    g_first_press->failure = failure;
-    platform_->PostQuitMessage(0);
-    return false;
-  }
-
   static const Button2D* BuyButton() {
     GameWindow* screen = Screen();
     auto* view = screen ? dynamic_cast<BuyView*>(screen->GetViews().buy) : nullptr;
@@ -138,22 +119,11 @@ class FirstPressPlayer : public TTask {
     }
     return false;
   }
-
-  TPlatform* platform_;
-  Clock::time_point started_;
-  Stage stage_ = kMenu;
-  int passes_ = 0;
-  SteadyPresser presser_;
-  Clock::time_point pressed_at_;
 };
 
 int FirstPressGameMain(TPlatform* platform, const TString& command_line) {
-  if (!WriteSlotGame()) {
-    g_first_press->failure = "slot 1 not written: " + g_first_press->slot_error;
-    return 1;
-  }
-  platform->AddTask(new FirstPressPlayer(platform));
-  return GameMain(platform, command_line);
+  std::unique_ptr<GameModel> game = SeatBeforeAnUnownedDistrict();
+  return PlayInSlot(platform, command_line, *game, &g_first_press->failure, new FirstPressPlayer(platform));
 }
 
 // Every end-to-end test of this executable runs the main routine, in any

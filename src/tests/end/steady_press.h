@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/foundation/platform.h"
 #include "engine/foundation/rect.h"
+#include "engine/foundation/task.h"
 #include "engine/platform/synthetic_input.h"
 #include "engine/startup/tests/support/reference_frame.h"
 #include "engine/windows/modal_window.h"
@@ -16,11 +18,13 @@
 #include "game/presentation/game_window.h"
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
+#include "game/presentation/save_files.h"
 #include "game/rules/command.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
+#include "src/game_main.h"
 
 namespace steady_press {
 
@@ -150,5 +154,59 @@ class SteadyPresser {
   Clock::time_point glided_at_;
   std::string failure_;
 };
+
+// A seat at the screen, run as one of the program's tasks: it keeps the
+// window's focus, gives up after two minutes, and ends the program with
+// its failure (empty for none).
+class ScreenSeat : public TTask {
+ public:
+  ScreenSeat(TPlatform* platform, std::string* failure)
+      : platform_(platform), failure_(failure), started_(Clock::now()) {}
+
+  bool DoTask() final {
+    TWindowManager* manager = platform_->GetWindowManager();
+    if (!manager) return true;
+    if (Clock::now() - started_ > std::chrono::seconds(120)) return Stop("gave up at stage " + std::to_string(stage_));
+    if (manager->IsInactive()) {
+      if (passes_++ % 50 == 0) TakeSyntheticFocus();
+      return true;
+    }
+    return Play(*manager, Clock::now());
+  }
+
+ protected:
+  // One pass at the screen; false once the seat stops.
+  virtual bool Play(TWindowManager& manager, Clock::time_point now) = 0;
+
+  bool Stop(const std::string& failure) {
+    *failure_ = failure;
+    platform_->PostQuitMessage(0);
+    return false;
+  }
+
+  int stage_ = 0;
+  SteadyPresser presser_;
+  Clock::time_point pressed_at_;
+
+ private:
+  TPlatform* platform_;
+  std::string* failure_;
+  Clock::time_point started_;
+  int passes_ = 0;
+};
+
+// The game's main routine with the seat as a task, once save slot 1 holds
+// the game ("Continue" resumes it).
+inline int PlayInSlot(TPlatform* platform, const TString& command_line, GameModel& game, std::string* failure,
+                      ScreenSeat* seat) {
+  std::string error;
+  if (!GameModel::Save(UserFilePath(SaveSlotFileName(1)), &game, &error)) {
+    delete seat;
+    *failure = "slot 1 not written: " + error;
+    return 1;
+  }
+  platform->AddTask(seat);
+  return GameMain(platform, command_line);
+}
 
 }  // namespace steady_press

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,19 @@ class DealScreenStates : public DealScreenTest {
     if (what == "offer") Run("OnOffer(" + std::to_string(side) + ")");
     if (what == "counter") Run("OnCounter(" + std::to_string(side) + ")");
     if (what == "cash") Act(side, A::kThousandsUp);
+  }
+  // The computer player offers the districts for $1M of the player's, as
+  // the presenter shows a decision's offer.
+  void OfferFromComputer(std::initializer_list<int> ids) {
+    DealOfferPair offer;
+    offer.First().SetPlayer(P(kComputer));
+    for (int id : ids) offer.First().AddDistrict(D(id));
+    offer.Second().SetPlayer(P(kHuman));
+    offer.Second().SetMoney(1000);
+    deal_->SetPlayers(P(kComputer), P(kHuman));
+    deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
+    deal_->SetOffers(offer);
+    deal_->PassOffer(DealInterface::kPresenterSide);
   }
 };
 
@@ -111,15 +125,7 @@ TEST_F(DealScreenStates, ButtonsAndTurnFollowSeatsAndEvents) {
 // in its name is refused; the player's side answers.
 TEST_F(DealScreenStates, OnAComputersOfferOnlyThePlayersControlsAct) {
   Give(kComputer, {20});
-  DealOfferPair offer;
-  offer.First().SetPlayer(P(kComputer));
-  offer.First().AddDistrict(D(20));
-  offer.Second().SetPlayer(P(kHuman));
-  offer.Second().SetMoney(1000);
-  deal_->SetPlayers(P(kComputer), P(kHuman));
-  deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
-  deal_->SetOffers(offer);
-  deal_->PassOffer(DealInterface::kPresenterSide);
+  OfferFromComputer({20});
   EXPECT_EQ(Look("left"), kComputersSide);
   EXPECT_EQ(Look("right"), "accept refuse | counter *");
   TWindow* cancel = deal_->FindChild("btn_cancel_left", -1);
@@ -154,16 +160,7 @@ TEST_F(DealScreenStates, AComputersOfferPutBackAsItWasCanBeAccepted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DealOfferPair offer;
-    offer.First().SetPlayer(P(kComputer));
-    offer.First().AddDistrict(D(20));
-    offer.First().AddDistrict(D(21));
-    offer.Second().SetPlayer(P(kHuman));
-    offer.Second().SetMoney(1000);
-    deal_->SetPlayers(P(kComputer), P(kHuman));
-    deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
-    deal_->SetOffers(offer);
-    deal_->PassOffer(DealInterface::kPresenterSide);
+    OfferFromComputer({20, 21});
     for (const auto& edit : c.edits) edit();
     EXPECT_EQ(Look("right"), c.right);
     deal_->Close();
