@@ -114,6 +114,7 @@ void AuctionDialog::Open(const int (&slot_kinds)[4], int opener_slot) {
   if (!in_range && opener_slot != -1) TraceLog("AuctionDialog::Open: starting slot %d refused\n", opener_slot);
   starting_slot_ = in_range && slot_kinds[opener_slot] != AuctionPlayer::kEmpty ? opener_slot : -1;
   highest_slot_ = starting_slot_;
+  MarkLeader();
   RedrawTyped();
 }
 
@@ -192,14 +193,21 @@ void AuctionDialog::Bid(int slot) {
     TraceLog("AuctionDialog::Bid: slot %d refused\n", slot);
     return;
   }
+  // The highest bidder would only outbid itself.
+  if (slot == highest_slot_) return;
   const int amount = GetNextBid();
   if (listener_ && !listener_->OnBid(slot, amount)) return;
   slots_[static_cast<size_t>(slot)].SetBid(amount);
   highest_slot_ = slot;
+  MarkLeader();
   RedrawHighestBid();
   UpdateNextBidText();
   const int band = amount / 10000;
   PlaySound(band >= kLastBidSound - kFirstBidSound ? kLastBidSound : kFirstBidSound + (band < 0 ? 0 : band));
+}
+
+void AuctionDialog::MarkLeader() {
+  for (AuctionPlayer& slot : slots_) slot.SetLeading(slot.GetSlot() == highest_slot_);
 }
 
 int AuctionDialog::GetHighestBid() const {

@@ -2,7 +2,8 @@
 // AuctionDialog: the auction window ("auctiondialog"). One slot per seat
 // shows who may bid and each bid; the highest bid shows with its bidder's
 // token, frame and seat colour, and the next bid below it. Humans bid by
-// their slot's button or their seat key ("Q", "V", "P", arrow down);
+// their slot's button or their seat key ("Q", "V", "P", arrow down), except
+// the one who holds the highest bid, whose slot shows no button;
 // computers bid through the auction presenter, which also listens to every
 // bid and may refuse it.
 //
@@ -125,6 +126,8 @@ class AuctionDialog : public TWindow, public InputListener, public AuctionDialog
   const std::shared_ptr<TTexture>& FrameTexture(int n);
   void RedrawTyped();
   void RedrawHighestBid();
+  // The highest bidder's slot offers no bid.
+  void MarkLeader();
   void DetachInput();
   const Player* PlayerAt(int slot) const;
 

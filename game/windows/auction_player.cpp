@@ -33,8 +33,17 @@ void AuctionPlayer::Bind(TWindow* root) {
 
 void AuctionPlayer::SetState(int32_t state) {
   state_ = state;
-  if (state < kHuman || state > kClosed) return;
-  const SlotLook& look = kLooks[state];
+  ShowLook();
+}
+
+void AuctionPlayer::SetLeading(bool leading) {
+  leading_ = leading;
+  ShowLook();
+}
+
+void AuctionPlayer::ShowLook() {
+  if (state_ < kHuman || state_ > kClosed) return;
+  const SlotLook& look = kLooks[state_ == kHuman && leading_ ? kComputer : state_];
   SetWindowShown(button_, look.button);
   SetWindowShown(disabled_, look.disabled);
   SetWindowShown(bid_text_, look.bid);

@@ -1,7 +1,9 @@
 #pragma once
 // AuctionPlayer: one bidder slot of the auction window (seat 0..3): its
 // button, disabled look, bid text and press-key caption, shown by the
-// slot's state, and its bid in thousands.
+// slot's state, and its bid in thousands. A human bidder who holds the
+// highest bid has nothing to bid: the slot then looks as a computer's, its
+// button gone.
 #include <cstdint>
 
 class TButton;
@@ -20,6 +22,8 @@ class AuctionPlayer {
   void Bind(TWindow* root);
   // Shows and hides the children by the state.
   void SetState(int32_t state);
+  // Whether the slot holds the highest bid.
+  void SetLeading(bool leading);
   // The bid and its text.
   void SetBid(int bid);
 
@@ -35,4 +39,7 @@ class AuctionPlayer {
   TText* bid_text_ = nullptr;
   TText* press_text_ = nullptr;
   int bid_ = 0;
+  bool leading_ = false;
+
+  void ShowLook();
 };

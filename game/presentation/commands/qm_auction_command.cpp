@@ -216,8 +216,7 @@ bool QMAuctionCommand::StepRunner() {
   // The runner stays where the policy made it until it is done.
   if (first) runner_ = frame_.GetController()->GetComputerPolicy().FindAuction(*this);
   if (runner_done_) runner_ = nullptr;
-  // A press the runner did not take (its seat held the highest bid) is
-  // not kept for later.
+  // A press the runner did not take in its step is not kept for later.
   wished_bids_ = 0;
   if (runner_done_) {
     if (wait_state_ == kWaitBidding) {

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kRailroadType = 7;
+constexpr const char* kFreeBuildInstruction = "feedback.chancefreebuild1";
 
 // The string of the key with up to two arguments.
 // The localised name of a building type.
@@ -107,6 +108,9 @@ bool QMDistrictChoiceCommand::BeginHuman() {
     return true;
   }
   if (views.action_bar != nullptr) views.action_bar->HideAllButtons();
+  // The free-house card leaves its instruction to the pick, which the
+  // board takes from now on.
+  if (kind == kChooseFreeBuildDistrict) frame_.ShowLowerInstruction(PresenterFrame::Text(kFreeBuildInstruction));
   // A chance card's line below said what this choice is for: it stays the
   // only instruction (the lower banner has the width for its words).
   asked_ = window != nullptr ? window->GetLowerInstruction() : TString();

@@ -156,8 +156,9 @@ QMDrawChanceCommand::Feedback QMDrawChanceCommand::FeedbackFor(int card_type) co
       feedback.asks = true;
       break;
     case kCardFreeBuild:
-      feedback.asks = CanBuildFree(*model, *player);
-      feedback.key = feedback.asks ? "feedback.chancefreebuild1" : "feedback.chancefreebuild2";
+      // The pick that follows asks for the district itself, once the board
+      // takes it: the card takes every press while it shows.
+      if (!CanBuildFree(*model, *player)) feedback.key = "feedback.chancefreebuild2";
       break;
     case kCardSewage:
       feedback.key = "feedback.chancesewage";

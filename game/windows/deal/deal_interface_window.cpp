@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 #include <utility>
 
 #include "engine/foundation/trace_log.h"
@@ -53,6 +54,18 @@ void SetArrowLook(TImage* arrow, const ArrowLook& look) {
 const DealOffer& NoOffer() {
   static const DealOffer none;
   return none;
+}
+
+template <typename T>
+std::vector<T*> Sorted(std::vector<T*> items) {
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+// The same districts, cards and money, in whatever order they were put in.
+bool SameItems(const DealOffer& a, const DealOffer& b) {
+  return a.GetMoney() == b.GetMoney() && Sorted(a.GetDistricts()) == Sorted(b.GetDistricts()) &&
+         Sorted(a.GetCards()) == Sorted(b.GetCards());
 }
 
 }  // namespace
@@ -269,11 +282,7 @@ void DealInterfaceWindow::PassTurn(bool counter) {
   ShowTurnMarks(previous, false);
   SetSideState(previous, kComposeEmpty);
   const bool answers = counter ? IsHumanPlayer(acting_) : IsHumanPlayer(acting_) && IsHumanPlayer(other_);
-  if (answers) {
-    const int next = SideOf(acting_);
-    GiveTurn(next);
-    SetSideState(next, kAnswer);
-  }
+  if (answers) GiveAnswer(SideOf(acting_));
 }
 
 void DealInterfaceWindow::GiveTurn(int side) {
@@ -285,21 +294,25 @@ void DealInterfaceWindow::GiveTurn(int side) {
   locked_ = false;
 }
 
+void DealInterfaceWindow::GiveAnswer(int side) {
+  GiveTurn(side);
+  SetSideState(side, kAnswer);
+  answered_ = {GetLeftOffer(), GetRightOffer()};
+}
+
+bool DealInterfaceWindow::HoldsAnsweredOffer() const {
+  return SameItems(GetLeftOffer(), answered_[kLeft]) && SameItems(GetRightOffer(), answered_[kRight]);
+}
+
 void DealInterfaceWindow::ShowTurnAfterLoad() {
   if (GetLeftPlayer() == acting_) {
     ShowTurnMarks(kLeft, false);
     SetSideState(kLeft, kComposeEmpty);
-    if (IsHumanPlayer(GetRightPlayer())) {
-      GiveTurn(kRight);
-      SetSideState(kRight, kAnswer);
-    }
+    if (IsHumanPlayer(GetRightPlayer())) GiveAnswer(kRight);
   } else {
     ShowTurnMarks(kRight, false);
     SetSideState(kRight, kComposeEmpty);
-    if (IsHumanPlayer(GetLeftPlayer())) {
-      GiveTurn(kLeft);
-      SetSideState(kLeft, kAnswer);
-    }
+    if (IsHumanPlayer(GetLeftPlayer())) GiveAnswer(kLeft);
   }
 }
 
@@ -373,7 +386,7 @@ void DealInterfaceWindow::UpdateButtons() {
   if (IsComposing(side)) {
     SetSideState(side, empty ? kComposeEmpty : kComposeReady);
   } else {
-    SetSideState(side, empty ? kAnswer : kAnswerChanged);
+    SetSideState(side, HoldsAnsweredOffer() ? kAnswer : kAnswerChanged);
   }
 }
 

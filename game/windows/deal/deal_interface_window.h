@@ -132,6 +132,10 @@ class DealInterfaceWindow : public GameChildWindow, public DealInterface, public
   void HideSideButtons(int side);
   void ShowTurnMarks(int side, bool shown);
   void GiveTurn(int side);
+  // The side gets the turn to answer what both panels now hold.
+  void GiveAnswer(int side);
+  // Both panels hold what the answering side was offered.
+  bool HoldsAnsweredOffer() const;
   // The turn passes after an offer or a counter-offer.
   void PassTurn(bool counter);
   bool DealIsEmpty() const;
@@ -153,6 +157,9 @@ class DealInterfaceWindow : public GameChildWindow, public DealInterface, public
   DealDialog* right_ = nullptr;
   std::array<SideWindows, 2> sides_{};
   std::array<SideState, 2> states_{kComposeEmpty, kComposeEmpty};
+  // Left and right as the answering side was offered them: an edit put
+  // back leaves the offer acceptable.
+  std::array<DealOffer, 2> answered_{};
   TText* result_text_ = nullptr;
   TWindow* ok_button_ = nullptr;
   TImage* result_image_ = nullptr;

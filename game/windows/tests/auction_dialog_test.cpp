@@ -252,9 +252,11 @@ TEST_F(AuctionDialogTest, ThePopupShowsMillionsAndTwoDigitsOfThousands) {
   EXPECT_TRUE(dialog_->IsShown());
 }
 
+// The highest bidder's key is taken but bids nothing: it would outbid
+// itself.
 TEST_F(AuctionDialogTest, SeatKeysBidOnlyForHumanSlotsWhileBidding) {
   const int kinds[4] = {kHuman, kComputer, kHuman, kHuman};
-  dialog_->Open(kinds, 0);
+  dialog_->Open(kinds, 1);
   EXPECT_FALSE(dialog_->OnKey('q')) << "no bidding yet";
   dialog_->StartBidding(50);
   struct Case {
@@ -263,8 +265,8 @@ TEST_F(AuctionDialogTest, SeatKeysBidOnlyForHumanSlotsWhileBidding) {
     int bidder;
   };
   const std::vector<Case> cases = {
-      {'q', true, 0}, {'Q', true, 0}, {'V', false, -1}, {'v', false, -1}, {'p', true, 2},
-      {kKeyArrowDown, true, 3}, {'x', false, -1}, {'5', false, -1},
+      {'q', true, 0}, {'Q', true, -1}, {'V', false, -1}, {'v', false, -1}, {'p', true, 2},
+      {kKeyArrowDown, true, 3}, {kKeyArrowDown, true, -1}, {'x', false, -1}, {'5', false, -1},
   };
   for (const Case& c : cases) {
     const size_t asked = listener_.bids.size();
@@ -305,6 +307,12 @@ TEST_F(AuctionDialogTest, SlotsShowByStateAndTheEndClosesTheBidders) {
   dialog_->AttachInput();
   ASSERT_EQ(screen_.listeners.size(), 1u);
   dialog_->StartBidding(60);
+  // A human who holds the highest bid is offered no bid: the slot looks as
+  // a computer's until another bids.
+  dialog_->Bid(0);
+  expect_looks({kComputer, kComputer, kEmpty, kHuman});
+  dialog_->Bid(3);
+  expect_looks({kHuman, kComputer, kEmpty, kComputer});
   dialog_->End();
   EXPECT_EQ(Played(AuctionDialog::kEndSound), 1);
   EXPECT_TRUE(screen_.listeners.empty());

@@ -15,6 +15,7 @@
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/rules/district.h"
 #include "game/rules/money_text.h"
+#include "game/windows/auction_dialog.h"
 
 namespace {
 
@@ -40,6 +41,21 @@ class AuctionPresenterTest : public PresenterTest {
     return controller_->GetComputerPolicy().FindAuction(auction);
   }
   std::string LowerText() const { return screen_->GetLowerText()->GetLabel().CStr(); }
+  // The layout's auction window in place of the recording one.
+  AuctionDialog* ShippedWindow() {
+    auto* dialog = dynamic_cast<AuctionDialog*>(screen_->GetBoundWindow("auctiondialog"));
+    if (dialog == nullptr) return nullptr;
+    dialog->SetModel(model_);
+    screen_->GetViews().auction = dialog;
+    return dialog;
+  }
+  // Slot n's (1 to 4) window of the stem ("btn_slot", "slot%d_disabled").
+  TWindow* SlotWindow(const char* pattern, int n) const {
+    return screen_->GetBoundWindow("auctiondialog")->FindChild(TString::Format(pattern, n), -1);
+  }
+  // A press on slot n's Bid as the layout's button gives it, whether the
+  // button shows or not.
+  void PressBid(int n) { Run("OnAuctionButtonBid(" + std::to_string(n - 1) + ")"); }
 
   static constexpr int kDistrict = 8;
 };
@@ -190,6 +206,67 @@ TEST_F(AuctionPresenterTest, APressWhileComputersBidIsPlacedAtThePriceShown) {
   for (size_t i = 1; i < 4; ++i) {
     EXPECT_TRUE(play(computer_bids[i], nullptr)) << "the press before frame " << computer_bids[i] << " was lost";
   }
+}
+
+// The highest bidder has nothing to bid: its slot offers no Bid, looks as
+// a computer's, and a press there or its seat key bids nothing; outbid,
+// its Bid is back.
+TEST_F(AuctionPresenterTest, TheHighestBidderIsOfferedNoBid) {
+  OpenGame({SeatKind::kRandom, SeatKind::kRandom});
+  ASSERT_NE(ShippedWindow(), nullptr);
+  auto auction = Auction(kAuctionBankruptcy, false, 10);
+  StepFrame(auction.get());
+  ASSERT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidding);
+  const auto offered = [this](int n) {
+    const bool button = SlotWindow("btn_slot%d", n)->IsShownUpToModal();
+    EXPECT_NE(button, SlotWindow("slot%d_disabled", n)->IsShownUpToModal()) << "slot " << n;
+    EXPECT_EQ(button, SlotWindow("slot%d_presstext", n)->IsShownUpToModal()) << "slot " << n;
+    return button;
+  };
+  const AuctionBook& book = Runner(*auction)->book();
+  // Each step: the seat that presses (slot n = seat + 1), by the button or
+  // the seat key; the leader and its bid after the next frame.
+  const struct {
+    int seat;
+    bool key;
+    int leader;
+    int bid;
+  } steps[] = {
+      {0, false, 0, 10}, {0, true, 0, 10}, {1, false, 1, 50}, {1, false, 1, 50}, {0, true, 0, 100}, {1, false, 1, 150},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "seat " << step.seat << (step.key ? " by key" : " by the button"));
+    EXPECT_EQ(offered(book.highest_slot() + 1), false) << "the leader";
+    EXPECT_EQ(offered(2 - book.highest_slot()), true) << "the other seat";
+    if (step.key) {
+      EXPECT_TRUE(ShippedWindow()->OnKey(AuctionDialog::kSeatKeys[static_cast<size_t>(step.seat)]));
+    } else {
+      PressBid(step.seat + 1);
+    }
+    StepFrame(auction.get());
+    EXPECT_EQ(book.highest_slot(), step.leader);
+    EXPECT_EQ(book.highest_bid(), step.bid);
+  }
+}
+
+// A press in the frame the countdown ends, at the price on show, still
+// bids: the press came before the count closed the auction.
+TEST_F(AuctionPresenterTest, APressInTheLastFrameBids) {
+  OpenGame({SeatKind::kRandom, SeatKind::kRandom});
+  ASSERT_NE(ShippedWindow(), nullptr);
+  auto auction = Auction(kAuctionBankruptcy, false, 10);
+  StepFrame(auction.get());
+  ASSERT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidding);
+  // The silence up to the last moment the auction stays open.
+  StepFrame(auction.get(), AuctionRunner::kCloseAfterMs - Runner(*auction)->silence_ms());
+  ASSERT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidding);
+  const int shown = Runner(*auction)->book().NextBid();
+  PressBid(2);
+  StepFrame(auction.get());
+  ASSERT_NE(Runner(*auction), nullptr) << "the auction closed over the press";
+  EXPECT_EQ(Runner(*auction)->book().highest_slot(), 1);
+  EXPECT_EQ(Runner(*auction)->book().highest_bid(), shown);
+  EXPECT_EQ(auction->GetWaitState(), QMAuctionCommand::kWaitBidding);
 }
 
 TEST_F(AuctionPresenterTest, ABidForASlotWithoutAPlayerIsRefused) {

@@ -3,6 +3,8 @@
 // picking.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +47,19 @@ class DealScreenStates : public DealScreenTest {
     if (what == "offer") Run("OnOffer(" + std::to_string(side) + ")");
     if (what == "counter") Run("OnCounter(" + std::to_string(side) + ")");
     if (what == "cash") Act(side, A::kThousandsUp);
+  }
+  // The computer player offers the districts for $1M of the player's, as
+  // the presenter shows a decision's offer.
+  void OfferFromComputer(std::initializer_list<int> ids) {
+    DealOfferPair offer;
+    offer.First().SetPlayer(P(kComputer));
+    for (int id : ids) offer.First().AddDistrict(D(id));
+    offer.Second().SetPlayer(P(kHuman));
+    offer.Second().SetMoney(1000);
+    deal_->SetPlayers(P(kComputer), P(kHuman));
+    deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
+    deal_->SetOffers(offer);
+    deal_->PassOffer(DealInterface::kPresenterSide);
   }
 };
 
@@ -110,15 +125,7 @@ TEST_F(DealScreenStates, ButtonsAndTurnFollowSeatsAndEvents) {
 // in its name is refused; the player's side answers.
 TEST_F(DealScreenStates, OnAComputersOfferOnlyThePlayersControlsAct) {
   Give(kComputer, {20});
-  DealOfferPair offer;
-  offer.First().SetPlayer(P(kComputer));
-  offer.First().AddDistrict(D(20));
-  offer.Second().SetPlayer(P(kHuman));
-  offer.Second().SetMoney(1000);
-  deal_->SetPlayers(P(kComputer), P(kHuman));
-  deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
-  deal_->SetOffers(offer);
-  deal_->PassOffer(DealInterface::kPresenterSide);
+  OfferFromComputer({20});
   EXPECT_EQ(Look("left"), kComputersSide);
   EXPECT_EQ(Look("right"), "accept refuse | counter *");
   TWindow* cancel = deal_->FindChild("btn_cancel_left", -1);
@@ -129,6 +136,35 @@ TEST_F(DealScreenStates, OnAComputersOfferOnlyThePlayersControlsAct) {
   EXPECT_TRUE(deal_->IsOpen());
   Run("OnRefuse(1)");
   EXPECT_EQ(listener_.calls, std::vector<std::string>{"refuse"});
+}
+
+// A computer's offer edited and put back as it was is the offer the player
+// was made: Accept is live again; an edit left in place is a
+// counter-offer.
+TEST_F(DealScreenStates, AComputersOfferPutBackAsItWasCanBeAccepted) {
+  Give(kComputer, {20, 21});
+  // District 20 on the computer's side, out and in again.
+  const auto out = [this] { Act(0, A::kRemove, left_->FindSlotOfDistrict(20)); };
+  const auto in = [this] { Add(0, 20); };
+  const struct {
+    const char* name;
+    std::vector<std::function<void()>> edits;
+    const char* right;
+  } cases[] = {
+      {"untouched", {}, "accept refuse | counter *"},
+      {"cash down", {[this] { Act(1, A::kMillionsDown); }}, "counter refuse | accept *"},
+      {"cash down and up", {[this] { Act(1, A::kMillionsDown); }, [this] { Act(1, A::kMillionsUp); }},
+       "accept refuse | counter *"},
+      {"a district out and in again, now after the other", {out, in}, "accept refuse | counter *"},
+      {"a district out", {out}, "counter refuse | accept *"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OfferFromComputer({20, 21});
+    for (const auto& edit : c.edits) edit();
+    EXPECT_EQ(Look("right"), c.right);
+    deal_->Close();
+  }
 }
 
 // Offer and counter sound 27 and 22; "OnOffer" records the offering side,

@@ -7,14 +7,13 @@
 // simulator's for `--policies random,ai,ai,ai --max-turns T`, replaying the
 // screen's clock (the outcomes whose odds depend on game time then fall the
 // same in the longer screen game). The game log has a line for every change
-// of a district's owner. Wherever the seat has a choice, the screen asks
-// what the simulator's game asks: the questions of the seat's turns (all
-// but the auction's and the deal's) that leave two answers or more come in
-// the same order in both games, each with the same answers, those the
-// screen's windows offer (its shown answer controls, the taxi button on the
-// seat's panel) and those the rules leave the seat in the simulator's
-// command (seat_questions.h). A notice with a single press may show on one
-// side only.
+// of a district's owner. The screen asks what the simulator's game asks:
+// the questions of the seat's turns (all but the auction's and the deal's)
+// come in the same order in both games, each with the same answers, those
+// the screen's windows offer (its shown answer controls, the taxi button on
+// the seat's panel) and those the rules leave the seat in the simulator's
+// command (seat_questions.h); a question without a choice too, but for a
+// space's notice with a single press, which may show on one side only.
 //
 // Each seed's game is played to its end, each seed a test of its own so
 // that CTest's shares run them side by side; the sanitized build cuts them
@@ -186,8 +185,8 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   };
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_NE(simulated.end, SimulationResult::End::kHung);
-  // Wherever the seat has a choice, the screen offers it the answers the
-  // rules leave it, in the same questions.
+  // The screen asks the seat the questions the rules ask, with the answers
+  // the rules leave it.
   EXPECT_EQ(QuestionsParting(player.GetQuestions(), asked, setup.max_turns > 0), "");
   if (const char* dump = std::getenv("KESTRANE_HUMANPLAY_DUMP")) {
     std::ofstream screen_out(std::string(dump) + ".screen"), simulated_out(std::string(dump) + ".simulated");

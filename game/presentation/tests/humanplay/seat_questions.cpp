@@ -142,6 +142,9 @@ std::optional<SeatQuestion> RulesQuestion(const GameCommand& command) {
   } else if (const auto* action = dynamic_cast<const DefaultChoiceCommand*>(&command)) {
     return TurnActionQuestion(*action);
   } else if (const auto* taxi = dynamic_cast<const TaxiCommand*>(&command)) {
+    // A chance space has no notice: without a taxi card its card is drawn
+    // at once, nothing asks.
+    if (taxi->GetKind() == kTaxiOnChance && !taxi_card) return std::nullopt;
     question = SeatQuestion{"taxi offer " + std::to_string(taxi->GetKind()), {"no taxi"}};
   } else if (const auto* notice = dynamic_cast<const JailCommand*>(&command)) {
     question = SeatQuestion{"jail notice " + std::to_string(notice->GetKind()), {"no taxi"}};
@@ -157,18 +160,27 @@ std::optional<SeatQuestion> RulesQuestion(const GameCommand& command) {
   return question;
 }
 
+bool IsSpaceNotice(const SeatQuestion& question) {
+  for (int kind : {kTaxiOnGo, kTaxiOnFreeParking, kTaxiOnGoToJail}) {
+    if (question.about == "taxi offer " + std::to_string(kind)) return true;
+  }
+  return question.about.starts_with("jail notice ");
+}
+
 std::string QuestionsParting(const std::vector<SeatQuestion>& screen, const std::vector<SeatQuestion>& simulated,
                              bool cut_short) {
-  // The places of the questions with a choice in each game.
+  // The places of the questions compared in each game: those with a
+  // choice, and those with a single answer but a space's notice, which
+  // the screen leaves out where a card has told the space already.
   const auto choices = [](const std::vector<SeatQuestion>& questions) {
     std::vector<size_t> kept;
     for (size_t i = 0; i < questions.size(); ++i) {
-      if (questions[i].answers.size() >= 2) kept.push_back(i);
+      if (questions[i].answers.size() >= 2 || !IsSpaceNotice(questions[i])) kept.push_back(i);
     }
     return kept;
   };
-  // The question at the place, with the one before it (a question that
-  // lost its choice is no longer compared, but shows there).
+  // The question at the place, with the one before it (a notice that is
+  // not compared shows there).
   const auto told = [](const std::vector<SeatQuestion>& questions, const std::vector<size_t>& kept, size_t i) {
     if (i >= kept.size()) return std::string("no question");
     const size_t place = kept[i];
@@ -182,7 +194,7 @@ std::string QuestionsParting(const std::vector<SeatQuestion>& screen, const std:
   for (size_t i = 0; i < count; ++i) {
     const bool same = i < shown.size() && i < asked.size() && screen[shown[i]] == simulated[asked[i]];
     if (!same) {
-      return "question " + std::to_string(i + 1) + " with a choice: the screen asks " + told(screen, shown, i) +
+      return "question " + std::to_string(i + 1) + " compared: the screen asks " + told(screen, shown, i) +
              ", the simulator's game " + told(simulated, asked, i);
     }
   }

@@ -3,9 +3,10 @@
 // to the seat, named by what they do in the rules: on the screen the
 // answers its windows offer (the shown answer controls), in the simulator's
 // game the answers the rules leave the seat in the question's command. The
-// two games must ask the same questions with the same answers wherever the
-// seat has a choice; a question with a single answer (a notice to press)
-// may be shown by one side only.
+// two games must ask the same questions with the same answers, a question
+// with a single answer too; only a space's notice with a single press may
+// be shown by one side alone (the screen leaves it out where the card that
+// sent the player there has told the space).
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -38,8 +39,12 @@ std::string SpacesAnswer(uint32_t low, uint32_t high);
 // stand-ins; an intervention is asked with the keys).
 std::optional<SeatQuestion> RulesQuestion(const GameCommand& command);
 
-// Where the questions with a choice (two answers or more) of the screen's
-// game and of the simulator's part, in order; empty when they do not. A game
-// cut short at a cap is compared as far as both went.
+// Whether the question is a space's notice (Go, Free Parking, Go to jail,
+// the jail's).
+bool IsSpaceNotice(const SeatQuestion& question);
+
+// Where the questions of the screen's game and of the simulator's part, in
+// order, all but the space notices with a single answer; empty when they
+// do not. A game cut short at a cap is compared as far as both went.
 std::string QuestionsParting(const std::vector<SeatQuestion>& screen, const std::vector<SeatQuestion>& simulated,
                              bool cut_short);

@@ -161,7 +161,32 @@ TEST_F(TurnPresenterTest, ChanceFeedbackByCardAndSituation) {
   EXPECT_EQ(std::string(graffiti.first.CStr()), "3");
   EXPECT_EQ(std::string(graffiti.second.CStr()), FormatMoney(150));
   EXPECT_STREQ(command.FeedbackFor(19).key, "feedback.chancerepossessed1");
-  EXPECT_STREQ(command.FeedbackFor(7).key, "feedback.chancefreebuild1");
+  EXPECT_EQ(command.FeedbackFor(7).key, nullptr) << "the pick that follows asks for the district";
+}
+
+// The free-house card takes every press while it shows: the district it
+// asks for is asked once the board takes the pick, not under the card.
+TEST_F(TurnPresenterTest, TheFreeHouseCardAsksForTheDistrictWhenTheBoardTakesThePick) {
+  const auto label = [](TText* text) {
+    return std::string(text != nullptr && text->IsShown() ? text->GetLabel().CStr() : "");
+  };
+  const std::string asked = PresenterFrame::Text("feedback.chancefreebuild1").CStr();
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  for (int id : {0, 1, 2}) Own(id, 0);
+  PutOnTopOfTheDeck(kCardFreeBuild);
+  QMDrawChanceCommand chance(controller_);
+  StepFrame(&chance);
+  ASSERT_EQ(chance.GetCard()->GetType(), kCardFreeBuild);
+  EXPECT_EQ(label(screen_->GetLowerText()).find(asked), std::string::npos) << "under the card";
+  views_.chance.clicked = true;
+  RunToDone(&chance, 5);
+  QMDistrictChoiceCommand choice(controller_, 0x7, kChooseFreeBuildDistrict);
+  StepFrame(&choice);
+  EXPECT_NE(label(screen_->GetLowerText()).find(asked), std::string::npos) << "once the board takes the pick";
+  EXPECT_EQ(label(screen_->GetUpperText()), "") << "said once";
+  choice.OnDistrictHovered(1);
+  choice.OnDistrictLeft(1);
+  EXPECT_NE(label(screen_->GetLowerText()).find(asked), std::string::npos) << "after a hover";
 }
 
 // A card that asks for a district says so in the lower banner; the choice
