@@ -11,8 +11,8 @@
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
 #include "engine/foundation/trace_log.h"
-#include "engine/render/markup.h"
 #include "game/base/colors.h"
+#include "game/base/shown_name.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/building.h"
 #include "game/rules/card.h"
@@ -314,7 +314,7 @@ const char* LogMessageLabel(int id) { return id >= 0 && id < kLogMessageCount ? 
 // paper would swallow it (yellow, azure).
 TString ColoredPlayerName(const Player* player) {
   if (!player) return LogText("log.thebank");
-  return InColor(ReadableOn(PlayerColor(player), PaperColor()), EscapeMarkup(TString(player->GetName().c_str())));
+  return InColor(ReadableOn(PlayerColor(player), PaperColor()), ShownName(*player));
 }
 
 TString ColoredDistrictName(const District* district) {

@@ -4,11 +4,11 @@
 #include <iterator>
 #include <memory>
 
-#include "engine/render/markup.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "engine/windows/window_style.h"
 #include "game/base/app_services.h"
+#include "game/base/shown_name.h"
 #include "game/base/sound_bank.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
@@ -80,7 +80,7 @@ void LoadSaveConfirmMenu::FillPanels(const GameModel& model) {
       const char* format;
       TString label;
     } lines[] = {
-        {"playername_%d", EscapeMarkup(TString(player->GetName().c_str()))},
+        {"playername_%d", ShownName(*player)},
         {"cash_%d", MoneyLine("currentcash", player->GetMoney())},
         {"networth_%d", MoneyLine("networth", player->GetWorth())},
     };

@@ -10,6 +10,7 @@
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "game/base/app_services.h"
+#include "game/base/shown_name.h"
 #include "game/base/sound_bank.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
@@ -114,7 +115,7 @@ void TResultsMenu::Show() {
     const Player* player = model->GetPlayer(order[index]);
     // One line on the name plate: a name that wrapped showed only the
     // bottoms of its first line's letters.
-    if (player_name_texts_[index] != nullptr) SetFittedName(player_name_texts_[index], player->GetName());
+    if (player_name_texts_[index] != nullptr) SetFittedName(player_name_texts_[index], SeatName(*player));
     menus::SetText(net_worth_texts_[index], player->IsActive() ? LocalText("result.networth",
                                                                                    FormatMoney(player->GetWorth()).c_str())
                                                                : LocalText("result.bankrupted"));
@@ -173,7 +174,7 @@ void TResultsMenu::FillRecords(const GameModel& model) {
   if (investor && investor->GetData()->volatile_stats().money_invested() == 0) investor = nullptr;
   menus::SetText(menus::MenuChild<TText>(this, "biggest.investor"),
                  investor ? TString::Format("%s: %s", LocalText("investor").CStr(),
-                                            Escaped(investor->GetName()).CStr())
+                                            ShownName(*investor).CStr())
                           : LocalText("investor"));
   // Without any rent paid no group made a profit: the line says so, where
   // a group's icon would stand after its colon.

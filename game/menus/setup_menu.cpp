@@ -1,11 +1,15 @@
 #include "game/menus/setup_menu.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/markup.h"
 #include "engine/render/texture.h"
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
+#include "game/base/shown_name.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_root.h"
 #include "game/menus/menu_summary.h"
@@ -38,7 +42,40 @@ const TString& NewProfileLabel() {
 TString EntryName(int row, int entry) { return TString::Format("player%d_profile%d", row, entry); }
 
 // A profile name as the screen shows it: as typed, opening no markup.
-TString ShownName(const std::string& name) { return EscapeMarkup(TString(name.c_str())); }
+TString EscapedName(const std::string& name) { return EscapeMarkup(TString(name.c_str())); }
+
+PlayerProfileManager& Profiles() { return KestraneGame::Instance()->GetProfiles(); }
+
+bool IsOfKind(const Profile& profile, bool computer) {
+  return profile.GetPlayer() && profile.GetPlayer()->IsComputer() == computer;
+}
+
+// The stored profiles of one kind in list order, with the names the lists
+// show for them: two of one setup name are told apart.
+struct ListedProfiles {
+  std::vector<const Profile*> profiles;
+  std::vector<std::string> names;
+};
+
+ListedProfiles ListProfiles(bool computer) {
+  ListedProfiles listed;
+  std::vector<std::string> setup_names;
+  for (const auto& profile : Profiles().GetProfiles()) {
+    if (!IsOfKind(*profile, computer)) continue;
+    listed.profiles.push_back(profile.get());
+    setup_names.push_back(profile->GetPlayer()->GetData()->setup_name());
+  }
+  listed.names = TellApart(setup_names);
+  return listed;
+}
+
+std::string ListedName(const Profile& profile) {
+  const ListedProfiles listed = ListProfiles(profile.GetPlayer()->IsComputer());
+  for (size_t i = 0; i < listed.profiles.size(); ++i) {
+    if (listed.profiles[i] == &profile) return listed.names[i];
+  }
+  return profile.GetPlayer()->GetData()->setup_name();
+}
 
 void SetEntryImages(TButton* button, const std::array<std::shared_ptr<TTexture>, 3>& images) {
   for (int layer = 0; layer < 3; ++layer) {
@@ -113,6 +150,17 @@ void SetupMenu::HideAvatarChooser(int row) {
 
 std::string SetupMenu::GetRowProfileName(int row) { return IsRow(row) ? row_names_[row - 1] : std::string(); }
 
+Profile* SetupMenu::FindProfile(uint32_t uid, const std::string& setup_name) {
+  if (setup_name.empty()) return nullptr;
+  Profile* chosen = uid != 0 ? Profiles().FindByUid(uid) : nullptr;
+  if (chosen && chosen->GetPlayer() && chosen->GetPlayer()->GetData()->setup_name() == setup_name) return chosen;
+  return Profiles().FindBySetupName(setup_name);
+}
+
+Profile* SetupMenu::GetRowProfile(int row) {
+  return IsRow(row) ? FindProfile(row_uids_[row - 1], row_names_[row - 1]) : nullptr;
+}
+
 void SetupMenu::CloseDropDowns(int row) {
   for (int other = 1; other <= kRows; ++other) {
     if (other == row) continue;
@@ -134,13 +182,30 @@ void SetupMenu::SetRowType(int row, int type) {
 void SetupMenu::SetRowProfileName(int row, const std::string& name) {
   if (!IsRow(row)) return;
   row_names_[row - 1] = name == NewProfileLabel().CStr() ? std::string() : name;
-  menus::SetFittedText(menus::MenuChild<TText>(this, TString::Format("player%d_profile_name", row)),
-                       ShownName(row_names_[row - 1]));
+  row_uids_[row - 1] = 0;
+  ShowRowProfileName(row);
 }
 
-bool SetupMenu::IsProfileNameInOtherRow(const std::string& name, int row) {
+void SetupMenu::SetRowProfile(int row, const Profile* profile) {
+  if (!IsRow(row)) return;
+  if (!profile || !profile->GetPlayer()) {
+    SetRowProfileName(row, std::string());
+    return;
+  }
+  row_names_[row - 1] = profile->GetPlayer()->GetData()->setup_name();
+  row_uids_[row - 1] = profile->GetUid();
+  ShowRowProfileName(row);
+}
+
+void SetupMenu::ShowRowProfileName(int row) {
+  const Profile* profile = GetRowProfile(row);
+  menus::SetFittedText(menus::MenuChild<TText>(this, TString::Format("player%d_profile_name", row)),
+                       EscapedName(profile ? ListedName(*profile) : row_names_[row - 1]));
+}
+
+bool SetupMenu::IsProfileInOtherRow(const Profile* profile, int row) {
   for (int other = 1; other <= kRows; ++other) {
-    if (other != row && GetRowProfileName(other) == name) return true;
+    if (other != row && profile && GetRowProfile(other) == profile) return true;
   }
   return false;
 }
@@ -205,6 +270,7 @@ void SetupMenu::RefreshProfileChoosers() {
   UpdatePlayer4Panel();
   for (int row = 1; row <= kRows; ++row) {
     entry_names_[row - 1].fill(std::string());
+    entry_uids_[row - 1].fill(0);
     new_entry_[row - 1] = -1;
     for (int entry = 0; entry < kEntries; ++entry) {
       TButton* button = menus::MenuChild<TButton>(this, EntryName(row, entry));
@@ -215,30 +281,24 @@ void SetupMenu::RefreshProfileChoosers() {
       if (TText* label = FindTyped<TText>(button, "label")) label->SetAlpha(1.0f);
     }
   }
-  const auto& profiles = KestraneGame::Instance()->GetProfiles().GetProfiles();
   for (int row = 1; row <= kRows; ++row) {
     ProfileSelectionDropDown* list = GetProfileChooser(row);
     const int type = row_types_[row - 1];
-    int count = 0;
-    for (const auto& profile : profiles) {
-      if (type != kNone && profile->GetPlayer() && profile->GetPlayer()->IsComputer() == (type == kComputer)) ++count;
-    }
+    const ListedProfiles listed = type != kNone ? ListProfiles(type == kComputer) : ListedProfiles{};
+    const int count = static_cast<int>(listed.profiles.size());
     if (list) list->SetProfileCount(count);
     const int offset = list ? list->GetScrollOffset() : 0;
     int filled = 0;
-    int matching = 0;
-    for (const auto& profile : profiles) {
-      if (filled == kEntries) break;
-      Player* player = profile->GetPlayer();
-      if (type == kNone || !player || player->IsComputer() != (type == kComputer)) continue;
-      if (matching++ < offset) continue;
-      const std::string name = player->GetData()->setup_name();
+    for (int listed_at = std::max(offset, 0); listed_at < count && filled < kEntries; ++listed_at) {
+      const Profile* profile = listed.profiles[static_cast<size_t>(listed_at)];
+      const TString shown = EscapedName(listed.names[static_cast<size_t>(listed_at)]);
       TButton* button = menus::MenuChild<TButton>(this, EntryName(row, filled));
       TText* disabled = menus::MenuChild<TText>(this, EntryName(row, filled) + "_disabled");
-      entry_names_[row - 1][filled] = name;
-      if (button) menus::SetFittedText(FindTyped<TText>(button, "label"), ShownName(name));
-      menus::SetFittedText(disabled, ShownName(name));
-      const bool available = type != kHuman || !IsProfileNameInOtherRow(name, row);
+      entry_names_[row - 1][filled] = profile->GetPlayer()->GetData()->setup_name();
+      entry_uids_[row - 1][filled] = profile->GetUid();
+      if (button) menus::SetFittedText(FindTyped<TText>(button, "label"), shown);
+      menus::SetFittedText(disabled, shown);
+      const bool available = type != kHuman || !IsProfileInOtherRow(profile, row);
       menus::SetShown(button, available);
       menus::SetShown(disabled, !available);
       ++filled;
@@ -272,8 +332,7 @@ const char* SetupMenu::GetStartRefusal() {
     const int type = row_types_[row - 1];
     if (type == kNone) continue;
     // The row plays the profile it shows: one that is stored, of its kind.
-    const std::string name = GetRowProfileName(row);
-    const Profile* profile = name.empty() ? nullptr : KestraneGame::Instance()->GetProfiles().FindBySetupName(name);
+    const Profile* profile = GetRowProfile(row);
     if (!profile || !profile->GetPlayer() || profile->GetPlayer()->IsComputer() != (type == kComputer)) {
       return "menu.setup.why.profile";
     }
@@ -311,8 +370,7 @@ bool SetupMenu::OnMouseDown(TPoint point) {
   return false;
 }
 
-void SetupMenu::ReassignFromProfile(int row, const std::string& setup_name) {
-  Profile* profile = KestraneGame::Instance()->GetProfiles().FindBySetupName(setup_name);
+void SetupMenu::ReassignFromProfile(int row, const Profile* profile) {
   if (!profile || !profile->GetPlayer()) return;
   AssignToken(row, static_cast<int>(profile->GetPlayer()->GetData()->favorite_mover_type()));
   RefreshTokens();
@@ -323,11 +381,21 @@ void SetupMenu::TakeFirstEntry(int row) {
     TButton* button = menus::MenuChild<TButton>(this, EntryName(row, entry));
     const std::string& name = entry_names_[row - 1][entry];
     if (!button || name.empty() || !button->IsShown()) continue;
-    SetRowProfileName(row, name);
-    ReassignFromProfile(row, name);
+    TakeEntry(row, entry);
     RefreshProfileChoosers();
     return;
   }
+}
+
+void SetupMenu::TakeEntry(int row, int entry) {
+  // The entry's own profile: another may carry the same name.
+  const Profile* profile = FindProfile(entry_uids_[row - 1][entry], entry_names_[row - 1][entry]);
+  if (profile) {
+    SetRowProfile(row, profile);
+  } else {
+    SetRowProfileName(row, entry_names_[row - 1][entry]);
+  }
+  ReassignFromProfile(row, profile);
 }
 
 void SetupMenu::OnChoosePlayerType(int row, int type) {
@@ -359,16 +427,13 @@ void SetupMenu::OnChooseAvatar(int row) {
 void SetupMenu::OnSetProfile(int row, int entry) {
   if (!IsRow(row) || !IsEntry(entry)) return;
   const bool new_profile = entry == new_entry_[row - 1];
-  // A copy: the lists are rebuilt below.
-  const std::string name = entry_names_[row - 1][entry];
-  if (!new_profile && name.empty()) return;
+  if (!new_profile && entry_names_[row - 1][entry].empty()) return;
   HideProfileChooser(row);
   if (new_profile) {
     ApplyToGame();
     OnNewProfile(row);
   } else {
-    SetRowProfileName(row, name);
-    ReassignFromProfile(row, name);
+    TakeEntry(row, entry);
   }
   RefreshProfileChoosers();
 }

@@ -85,8 +85,14 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
   // Hides the drop-downs of every row but that one; -1 closes all.
   void CloseDropDowns(int row);
   void SetRowType(int row, int type);
+  // The row plays the profile of that setup name (the first one of it).
   void SetRowProfileName(int row, const std::string& name);
-  bool IsProfileNameInOtherRow(const std::string& name, int row);
+  // The row plays that very profile, though another may share its name.
+  void SetRowProfile(int row, const Profile* profile);
+  // The profile the row plays: the one chosen while it keeps the row's
+  // setup name, else the first of that setup name; null for none.
+  Profile* GetRowProfile(int row);
+  bool IsProfileInOtherRow(const Profile* profile, int row);
   // The first token from that one (wrapping 5 to 0) that no other shown
   // row holds; a token outside 0..5 counts as 0.
   void AssignToken(int row, int first_token);
@@ -113,6 +119,9 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
   static bool IsRow(int row) { return row >= 1 && row <= kRows; }
 
  private:
+  // The profile of the uid while it has that setup name, else the first
+  // of that setup name: two profiles may share one.
+  static Profile* FindProfile(uint32_t uid, const std::string& setup_name);
   void RestoreFromSlot();
   // Restores the row from the loaded game; true when its profile has gone
   // and the row must take another.
@@ -125,8 +134,11 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
   void TurnOn(const char* name);
   // The first entry of the row's list that names a profile and shows.
   void TakeFirstEntry(int row);
+  // The row takes the profile the list entry shows.
+  void TakeEntry(int row, int entry);
   void TakeReplacementProfile(int row);
-  void ReassignFromProfile(int row, const std::string& setup_name);
+  void ReassignFromProfile(int row, const Profile* profile);
+  void ShowRowProfileName(int row);
   void HideAvatarChooser(int row);
   void HideProfileChooser(int row);
   void OpenProfileEditor(Profile* profile, bool existing);
@@ -135,10 +147,13 @@ class SetupMenu : public MenuWindow, public ProfileHandOver {
   std::array<int, kRows> row_types_{kNone, kNone, kNone, kNone};
   std::array<int, kRows> row_tokens_{1, 2, 3, 4};
   // The rows' profile choices and the profiles the list entries name, as
-  // stored: the windows show them escaped. new_entry_: the list's
-  // new-profile entry, -1 for none.
+  // stored: the windows show them escaped, two profiles of one name told
+  // apart. The uids say which of two profiles of one name (0: the first).
+  // new_entry_: the list's new-profile entry, -1 for none.
   std::array<std::string, kRows> row_names_;
+  std::array<uint32_t, kRows> row_uids_{};
   std::array<std::array<std::string, kEntries>, kRows> entry_names_;
+  std::array<std::array<uint32_t, kEntries>, kRows> entry_uids_{};
   std::array<int, kRows> new_entry_{-1, -1, -1, -1};
   std::array<std::shared_ptr<TTexture>, 3> entry_images_;
   std::array<std::shared_ptr<TTexture>, 3> new_profile_images_;

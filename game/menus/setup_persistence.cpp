@@ -131,8 +131,10 @@ bool SetupMenu::RestoreRow(int row) {
   }
   TurnOnType(row, player->IsComputer() ? kComputer : kHuman);
   const std::string setup_name = player->GetData()->setup_name();
-  const bool found = !setup_name.empty() && SetupProfiles().FindBySetupName(setup_name);
-  if (found) SetRowProfileName(row, setup_name);
+  // The seat's uid tells which of two profiles of its name it took.
+  const Profile* profile = FindProfile(player->GetData()->uid(), setup_name);
+  const bool found = profile != nullptr;
+  if (found) SetRowProfile(row, profile);
   // A profile deleted since the set-up was written leaves the row lost.
   bool lost = !setup_name.empty() && !found;
   if (row == pending_row_) {
@@ -140,7 +142,12 @@ bool SetupMenu::RestoreRow(int row) {
       lost = true;
       pending_row_ = 0;
     } else if (!pending_profile_name_.empty()) {
-      SetRowProfileName(row, pending_profile_name_);
+      // The editors keep names unique: the new profile is the one of its name.
+      if (const Profile* made = SetupProfiles().FindByName(pending_profile_name_)) {
+        SetRowProfile(row, made);
+      } else {
+        SetRowProfileName(row, pending_profile_name_);
+      }
       lost = false;
       pending_row_ = 0;
     }
@@ -165,9 +172,8 @@ void SetupMenu::TakeReplacementProfile(int row) {
     }
     for (const auto& profile : SetupProfiles().GetProfiles()) {
       if (!IsHumanProfile(*profile)) continue;
-      const std::string name = profile->GetPlayer()->GetData()->setup_name();
-      if (!IsProfileNameInOtherRow(name, row)) {
-        SetRowProfileName(row, name);
+      if (!IsProfileInOtherRow(profile.get(), row)) {
+        SetRowProfile(row, profile.get());
         return;
       }
     }
@@ -198,9 +204,8 @@ void SetupMenu::ApplyToGame() {
   for (int row = 1; row <= kRows; ++row) {
     // An empty row adds no player, whatever its hidden text holds.
     if (row_types_[row - 1] == kNone) continue;
-    const std::string name = GetRowProfileName(row);
-    if (!name.empty()) {
-      Profile* profile = SetupProfiles().FindBySetupName(name);
+    if (!GetRowProfileName(row).empty()) {
+      Profile* profile = GetRowProfile(row);
       if (!profile || !profile->GetPlayer()) continue;
       profile->GetPlayer()->GetData()->set_mover_type(static_cast<PlayerData::MoverType>(row_tokens_[row - 1]));
       model->AddPlayerFromProfile(profile->GetPlayer());
@@ -249,9 +254,7 @@ void SetupMenu::OnViewProfile(int row) {
   PlaySound(kViewSound);
   CloseDropDowns(-1);
   pending_row_ = row;
-  const std::string name = GetRowProfileName(row);
-  Profile* profile = name.empty() ? nullptr : SetupProfiles().FindBySetupName(name);
-  if (profile) OpenProfileEditor(profile, true);
+  if (Profile* profile = GetRowProfile(row)) OpenProfileEditor(profile, true);
 }
 
 void SetupMenu::OnReturnToMenu() {
@@ -270,8 +273,7 @@ void SetupMenu::OnLeave() {
 bool SetupMenu::HasHumanProfileInTwoRows() {
   for (int row = 1; row <= kRows; ++row) {
     if (row_types_[row - 1] != kHuman) continue;
-    const std::string name = GetRowProfileName(row);
-    if (!name.empty() && IsProfileNameInOtherRow(name, row)) return true;
+    if (IsProfileInOtherRow(GetRowProfile(row), row)) return true;
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "game/presentation/achievement_manager.h"
 
+#include "game/base/shown_name.h"
 #include "game/rules/player.h"
 #include "gen_src/PlayerData.pb.h"
 
@@ -9,7 +10,7 @@ void AchievementManager::Unlock(Player* player, int achievement_id) {
   if (player->HasAchievement(achievement_id)) return;
   player->SetAchievement(achievement_id);
   player->GetData()->set_new_achivements(true);
-  queue_.push_back({player->GetIndex(), player->GetName(), achievement_id});
+  queue_.push_back({player->GetIndex(), SeatName(*player), achievement_id});
 }
 
 bool AchievementManager::NotifyNext() {

@@ -10,6 +10,7 @@
 #include "engine/script/lua_table.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_script.h"
+#include "game/base/shown_name.h"
 #include "game/base/sound_bank.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/atomic_file_writer.h"
@@ -249,10 +250,9 @@ bool KestraneGame::ReadSaveSummary(int slot, std::vector<std::string>* names,
                                    uint32_t* game_time, std::string* time_stamp) const {
   const std::unique_ptr<GameModelData> game = ReadSlotData(slot);
   if (!game) return false;
-  for (int i = 0; i < game->players_size() && i < kMaxPlayers; ++i) {
-    const PlayerData& player = game->players(i);
-    names->push_back(player.name());
-  }
+  std::vector<std::string> stored;
+  for (int i = 0; i < game->players_size() && i < kMaxPlayers; ++i) stored.push_back(game->players(i).name());
+  for (std::string& name : TellApart(stored)) names->push_back(std::move(name));
   *game_time = game->game_timer();
   *time_stamp = game->time_stamp();
   return true;

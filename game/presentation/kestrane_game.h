@@ -98,9 +98,9 @@ class KestraneGame {
   // Back to slot 0 and a new game with the same players, who take their
   // profiles' careers again; true when it runs.
   bool RestartGame();
-  // The players' names as the slot holds them, the game time played and
-  // the time stamp of the slot's game; false, touching nothing, when
-  // LoadGame would not open the slot.
+  // The players' names as the game shows them (seats of one name told
+  // apart), the game time played and the time stamp of the slot's game;
+  // false, touching nothing, when LoadGame would not open the slot.
   bool ReadSaveSummary(int slot, std::vector<std::string>* names, uint32_t* game_time,
                        std::string* time_stamp) const;
   // A game of the slot to look at (a summary), made with the running

@@ -31,17 +31,28 @@ std::string WithoutLastCharacter(const std::string& text) {
 
 TString Escaped(const std::string& text) { return EscapeMarkup(TString(text.c_str())); }
 
+// Where a closing number (" 2") begins, else the name's end: the number
+// tells seats of one name apart, so a cut leaves it whole.
+size_t NumberStart(const std::string& name) {
+  size_t start = name.size();
+  while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+  if (start == name.size() || start < 2 || name[start - 1] != ' ') return name.size();
+  return start - 1;
+}
+
 }  // namespace
 
 TString FittedNameLabel(const std::string& name, int32_t width, const TString& font_name, int32_t font_size) {
   TString label = Escaped(name);
   if (FitsOneLine(label, width, font_name, font_size)) return label;
-  std::string start = name;
+  const size_t number = NumberStart(name);
+  const std::string end = kEllipsis + name.substr(number);
+  std::string start = name.substr(0, number);
   while (!start.empty()) {
     start = WithoutLastCharacter(start);
     // A space before the ellipsis reads as a gap.
     while (!start.empty() && start.back() == ' ') start.pop_back();
-    label = Escaped(start + kEllipsis);
+    label = Escaped(start + end);
     if (FitsOneLine(label, width, font_name, font_size)) return label;
   }
   return Escaped(kEllipsis);

@@ -2,6 +2,8 @@
 // A player's name where its box has room for one line only: the whole name
 // when it fits, else its longest start followed by "…". Names take 16
 // characters, and 16 wide letters are wider than any panel's name plate.
+// A number closing the name (" 2", telling seats of one name apart) stays
+// after the "…".
 #include <cstdint>
 #include <string>
 

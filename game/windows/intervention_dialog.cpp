@@ -3,6 +3,7 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
+#include "game/base/shown_name.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/player.h"
 #include "game/windows/fitted_name.h"
@@ -40,7 +41,7 @@ void InterventionDialog::Show(const Player* player) {
   action_ = 0;
   TWindow::Show();
   if (!player) return;
-  SetFittedName(title_, player->GetName());
+  SetFittedName(title_, SeatName(*player));
   if (icon_) icon_->SetImage(GetPlayerIconTexture(static_cast<int>(player->GetData()->mover_type()), 1), 1.0f);
   if (icon_frame_) icon_frame_->SetImage(GetIconFrameTexture(player->GetIndex()), 1.0f);
 }

@@ -1,10 +1,10 @@
 #include "game/windows/player_view.h"
 
-#include "engine/render/markup.h"
 #include "entity/collision_context.h"
 #include "entity/lua_readers.h"
 #include "entity/static_entity_2d.h"
 #include "entity/text_entity_2d.h"
+#include "game/base/shown_name.h"
 #include "game/base/sound_bank.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
@@ -71,7 +71,7 @@ PlayerView::PlayerView(Player* player, RentView* rent) : player_(player) {
   if (cash_title_) cash_title_->SetTextKey("ui.player.cash");
   if (net_worth_title_) net_worth_title_->SetTextKey("ui.player.networth.title");
   if (card_title_) card_title_->SetTextKey("ui.player.card");
-  if (player && name_) name_->SetText(EscapeMarkup(TString(player->GetName().c_str())));
+  if (player && name_) name_->SetText(ShownName(*player));
   if (player && rent) rent->AddPlayer(player);
   if (player) {
     for (const Card* card : player->GetCards()) ShowCard(card->GetType());

@@ -12,6 +12,7 @@
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
+#include "game/base/shown_name.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
@@ -134,7 +135,7 @@ void PlayerView2::SetPlayer(int index, Player* player) {
   }
   if (!player) return;
   // A name is plain text: a "<" in it opens no tag.
-  SetFittedName(name_text_, player->GetName());
+  SetFittedName(name_text_, SeatName(*player));
   SetImageTexture(name_panel_, TTexture::Get(TString::Format("hud/ico_playername_0%d", index + 1), 0));
 
   // The sprites are drawn in the panel's own viewport (PostDraw): their

@@ -3,6 +3,7 @@
 #include "entity/button_2d.h"
 #include "entity/static_entity_2d.h"
 #include "entity/text_entity_2d.h"
+#include "game/base/shown_name.h"
 #include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/money_text.h"
@@ -66,7 +67,7 @@ void RentView::Show(int district_id, bool pay_enabled, bool deal_enabled, bool d
   // A district without owner (a damaged save) names nobody; a long name
   // ends in "…" rather than wrap onto the rent.
   if (owner_name_) {
-    owner_name_->SetText(owner ? FittedNameLabel(owner->GetName(), owner_name_->GetBoxWidth(),
+    owner_name_->SetText(owner ? FittedNameLabel(SeatName(*owner), owner_name_->GetBoxWidth(),
                                                  owner_name_->GetFontName(), owner_name_->GetFontSize())
                                : TString());
   }

@@ -7,6 +7,7 @@
 #include "engine/windows/button.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
+#include "game/base/shown_name.h"
 #include "game/base/typed_child.h"
 #include "game/rules/card.h"
 #include "game/rules/district.h"
@@ -174,7 +175,7 @@ void DealDialog::SetPlayer(Player* player) {
   offer_.SetPlayer(player);
   if (player == nullptr) return;
   remaining_ = player->GetMoney();
-  SetFittedName(name_text_, player->GetName());
+  SetFittedName(name_text_, SeatName(*player));
   if (avatar_) avatar_->SetImage(GetPlayerIconTexture(static_cast<int>(player->GetData()->mover_type()), 1), 1.0f);
   if (frame_) frame_->SetImage(GetIconFrameTexture(player->GetIndex()), 1.0f);
   if (name_panel_) name_panel_->SetImage(GetPlayerNameTexture(player->GetIndex()), 1.0f);

@@ -217,6 +217,16 @@ TEST_F(LogMessageTest, NegativeMoneyKeepsItsRedMarking) {
   EXPECT_EQ(MoneyText(-500), TString(FormatMoney(-500).c_str()));
 }
 
+// Seats of one name are told apart in the lines that name them; the seat
+// keeps its stored name.
+TEST_F(LogMessageTest, SeatsOfOneNameAreToldApart) {
+  Player* ann2 = AddPlayer("Ann");
+  const std::string line = Line(18, ann2, {1500, ann_});
+  EXPECT_NE(line.find(">Ann 2</font>"), std::string::npos) << line;
+  EXPECT_NE(line.find(kAnn), std::string::npos) << line;
+  EXPECT_EQ(ann2->GetName(), "Ann");
+}
+
 // The shipped strings: every id renders without a missing label, with
 // realistic arguments of the right kinds.
 TEST(LogMessageShippedStrings, EveryLineIsComplete) {

@@ -1,6 +1,7 @@
 // A player's name fitted to one line of its box with the shipped fonts: as
-// it stands when it fits, else cut at a whole character and ended with "…",
-// escaped so that a name that reads like markup stays text.
+// it stands when it fits, else cut at a whole character and ended with "…"
+// (before the number that tells seats of one name apart), escaped so that a
+// name that reads like markup stays text.
 #include <string>
 
 #include "engine/render/markup.h"
@@ -26,6 +27,7 @@ TEST_F(FittedNameTest, ANameTooWideEndsInAnEllipsisAndFits) {
     std::string name;
     int width;
     std::string label;  // empty: the name cut, with the ellipsis
+    std::string kept = "";  // what stays after the ellipsis
   };
   const Case cases[] = {
       {"Ann", 84, "Ann"},
@@ -34,6 +36,9 @@ TEST_F(FittedNameTest, ANameTooWideEndsInAnEllipsisAndFits) {
       {"\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89", 60, ""},
       {"<b>WWWWWWWWWWWWW", 84, ""},
       {"WWW", 4, ellipsis},
+      {"WWWWWWWWWWWWWWWW 2", 84, "", " 2"},
+      {"Maximilian Stone 13", 84, "", " 13"},
+      {"WWWWWWWWWWWWWWW2", 84, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -44,10 +49,11 @@ TEST_F(FittedNameTest, ANameTooWideEndsInAnEllipsisAndFits) {
       continue;
     }
     EXPECT_LE(Width(label), c.width);
-    ASSERT_GT(text.size(), ellipsis.size());
-    EXPECT_EQ(text.substr(text.size() - ellipsis.size()), ellipsis);
+    const std::string end = ellipsis + c.kept;
+    ASSERT_GT(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end);
     // Cut at a whole character of the escaped name.
-    const std::string start = text.substr(0, text.size() - ellipsis.size());
+    const std::string start = text.substr(0, text.size() - end.size());
     EXPECT_EQ(std::string(EscapeMarkup(TString(c.name.c_str())).CStr()).rfind(start, 0), 0u) << start;
   }
 }

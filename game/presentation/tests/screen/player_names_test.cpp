@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/foundation/string_table.h"
 #include "engine/render/markup.h"
@@ -16,6 +17,7 @@
 #include "game/view_interfaces/auction_dialog_interface.h"
 #include "game/view_interfaces/deal_interface.h"
 #include "game/view_interfaces/dialog_interfaces.h"
+#include "game/view_interfaces/history_dialog_interface.h"
 #include "game/windows/achievement_popup.h"
 #include "game/windows/deal/deal_dialog.h"
 #include "game/windows/deal/deal_interface_window.h"
@@ -92,6 +94,49 @@ TEST_F(PlayerNamesTest, EveryInGameTextShowsTheNameAsTyped) {
     }
     popup->Hide();
     dialog->Hide();
+  }
+}
+
+// A first start's computers all play the one profile "Default" (and two
+// long names may meet too): the panels, the banner, the auction, the deal
+// and the log tell the seats apart, and the seats keep the stored names.
+TEST_F(PlayerNamesTest, SeatsOfOneNameAreToldApartOnEveryInGameText) {
+  auto game = SimulatorGame({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer});
+  game->GetPlayer(0)->GetData()->set_name("WWWWWWWWWWWWWWWW");
+  for (int seat = 1; seat < 4; ++seat) game->GetPlayer(seat)->GetData()->set_name("Default");
+  game->GetPlayer(2)->GetData()->set_name("WWWWWWWWWWWWWWWW");
+  SetGame(std::move(game));
+  GameWindow* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(EnterPlay(screen));
+  const char* const shown[] = {"WWWWWWWWWWWWWWWW", "Default", "WWWWWWWWWWWWWWWW 2", "Default 2"};
+  for (int seat = 0; seat < 4; ++seat) {
+    auto* panel = dynamic_cast<TWindow*>(screen->GetPlayerPanel(seat));
+    EXPECT_EQ(LabelOf(panel, "player_name_text"), FittedIn(panel, "player_name_text", shown[seat])) << seat;
+  }
+  // A long name cut on its plate keeps the number that tells it apart.
+  const std::string cut = LabelOf(dynamic_cast<TWindow*>(screen->GetPlayerPanel(2)), "player_name_text");
+  const std::string end = "\xE2\x80\xA6 2";
+  ASSERT_GT(cut.size(), end.size());
+  EXPECT_EQ(cut.substr(cut.size() - end.size()), end) << cut;
+
+  Player* fourth = Model()->GetPlayer(3);
+  Model()->SetCurrentPlayerId(3);
+  screen->ShowPlayerTurnText();
+  EXPECT_NE(std::string(screen->GetPlayerTurnText()->GetLabel().CStr()).find("DEFAULT 2"), std::string::npos);
+  screen->GetViews().auction->ShowWinner(fourth, Model()->GetDistrictById(1));
+  EXPECT_NE(LabelOf(screen->GetModalParent(), "auctionwin_text").find("Default 2"), std::string::npos);
+  auto* deal = dynamic_cast<DealInterfaceWindow*>(screen->GetViews().deal);
+  ASSERT_NE(deal, nullptr);
+  deal->SetPlayers(Model()->GetPlayer(1), fourth);
+  EXPECT_EQ(LabelOf(deal->GetPanel(DealInterfaceWindow::kLeft), "player_name_text"), "Default");
+  EXPECT_EQ(LabelOf(deal->GetPanel(DealInterfaceWindow::kRight), "player_name_text"), "Default 2");
+  const std::string line = screen->GetViews().history->FormatLogMessage(18, fourth, {1500, Model()->GetPlayer(1)}).CStr();
+  EXPECT_NE(line.find(">Default 2</font>"), std::string::npos) << line;
+  EXPECT_NE(line.find(">Default</font>"), std::string::npos) << line;
+
+  for (int seat = 1; seat < 4; ++seat) {
+    EXPECT_EQ(Model()->GetPlayer(seat)->GetName(), seat == 2 ? "WWWWWWWWWWWWWWWW" : "Default") << seat;
   }
 }
 
