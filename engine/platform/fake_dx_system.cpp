@@ -717,3 +717,5 @@ DxResult FakeDxSystem::D3DXLoadTextureFromMemory(IDxDevice*, IDxSurface* texture
   if (r != DD_OK) return r;
   return DxLoadSurfaceFromMemory(texture, data, format, pitch, dest);
 }
+
+DxResult FakeDxSystem::D3DXMakeMipmaps(IDxSurface*) { return script.Answer("D3DXMakeMipmaps", "D3DXMakeMipmaps"); }
