@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/platform/gl_dx_objects.h"
@@ -56,6 +57,18 @@ class GlTextureMemoryTest : public GlTest {
     Quad(t, x, y, w, h);
     Renderer()->End2d();
     Renderer()->EndDraw(false);
+  }
+  // Checks (Checks) drawn at a quarter of their size show the chain's mid
+  // grey; at their size, their texels.
+  void ExpectGreyWhenSmaller(const std::shared_ptr<TTexture>& t) {
+    Background(TVec4(0, 0, 1, 1));
+    DrawFrame(t, 100, 100, 16, 16, 1);
+    for (int x = 2; x < 14; x += 3) EXPECT_TRUE(Near(0xFF808080u, Pixel(100 + x, 108), 24)) << x;
+  }
+  void ExpectTexelsAtSize(const std::shared_ptr<TTexture>& t, const std::vector<uint32_t>& checks) {
+    Background(TVec4(0, 0, 1, 1));
+    DrawFrame(t, 100, 100, 64, 64, 1);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
   }
 };
 
@@ -115,16 +128,10 @@ TEST_F(GlTextureMemoryTest, AMipmappedPictureShowsItsChainOnlyWhereDrawnSmaller)
   auto t = host.MakeTexture(kTextureAlpha | kTextureMipmap);
   ASSERT_TRUE(DxData(t)->Create(64, 64, false));
   ASSERT_TRUE(DxData(t)->SetPixels(64, 64, checks.data()));
-  Background(TVec4(0, 0, 1, 1));
-  DrawFrame(t, 100, 100, 64, 64, 1);
-  for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
-  Background(TVec4(0, 0, 1, 1));
-  DrawFrame(t, 100, 100, 16, 16, 1);
-  for (int x = 2; x < 14; x += 3) EXPECT_TRUE(Near(0xFF808080u, Pixel(100 + x, 108), 24)) << x;
+  ExpectTexelsAtSize(t, checks);
+  ExpectGreyWhenSmaller(t);
   // Drawn at its size again, the texels show.
-  Background(TVec4(0, 0, 1, 1));
-  DrawFrame(t, 100, 100, 64, 64, 1);
-  for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
+  ExpectTexelsAtSize(t, checks);
 }
 
 // Pictures drawn through the projection, as sprites are, are followed as
@@ -159,12 +166,8 @@ TEST_F(GlTextureMemoryTest, AMipmappedPictureToldToMakeItsChainHasItBeforeItsFir
     DxData(t)->MakeMipmaps();
     EXPECT_EQ(surface->MipmapsMade(), mipmapped);
     if (!mipmapped) continue;
-    Background(TVec4(0, 0, 1, 1));
-    DrawFrame(t, 100, 100, 16, 16, 1);
-    for (int x = 2; x < 14; x += 3) EXPECT_TRUE(Near(0xFF808080u, Pixel(100 + x, 108), 24)) << x;
-    Background(TVec4(0, 0, 1, 1));
-    DrawFrame(t, 100, 100, 64, 64, 1);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
+    ExpectGreyWhenSmaller(t);
+    ExpectTexelsAtSize(t, checks);
   }
 }
 
