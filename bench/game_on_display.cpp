@@ -4,10 +4,11 @@
 // main menu left idle, "New game" with four computer rows, "Start", the
 // game played for a while, Escape to the pause menu left idle, quit to the
 // menus. Aims, on Mesa's software OpenGL:
-//   resident memory during the game                   at most 250 MB
+//   resident memory during the game                   at most 225 MB
 //   resident memory on the menus after the game       within 20 MB of before it
-//   drawing work per frame in the game (fragments)    at most two thirds of
-//                                                     2.64 M (1.76 M)
+//   drawing work per frame in the game (fragments)    at most 1.3 M
+//   the longest frame after the loading screen        at most 3 times the
+//                                                     game's median frame
 //   the idle main menu                                at most 0.25 cores
 //   the paused game                                   at most 0.02 cores
 //   the platform's task list                          no larger at the end of
@@ -16,7 +17,9 @@
 // present's scaled copy of the picture into the window included), CPU with
 // getrusage (every thread of the process: run with LP_NUM_THREADS=0 so
 // that Mesa draws on the main thread). CPU depends on the machine's load;
-// fragments, bytes, task counts and wake-ups per second do not.
+// fragments, bytes, task counts and wake-ups per second do not. A frame is
+// the time from one drawing to the next; those after the loading screen
+// start with the first drawing once the screen has left its loading steps.
 // KESTRANE_BENCH_GAME_SECONDS sets how long the game is played (90); a game
 // of five minutes or more also gives its largest resident memory over the
 // first five, where a long game's growth shows apart from its start.
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,9 +65,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kGameResidentAimMb = 250;
+constexpr double kGameResidentAimMb = 225;
 constexpr double kAfterGameAimMb = 20;
-constexpr double kFragmentsBefore = 2.64e6;
+constexpr double kFragmentsAim = 1.3e6;
+constexpr double kLongestFrameAimMedians = 3;
 constexpr double kIdleMenuAimCores = 0.25;
 constexpr double kPausedAimCores = 0.02;
 
@@ -173,7 +178,18 @@ struct Figures {
   double paused_wakes = 0;
   double paused_frames = 0;
   double after_game_resident_mb = 0;
+  double median_frame_ms = 0;
+  double longest_frame_ms = 0;
+  double first_frame_ms = 0;
 };
+
+// The median of the frames given (0 without any).
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
 
 TWindow* ShownWindow(TWindow* window, const char* name) {
   if (!window || !window->IsShown()) return nullptr;
@@ -201,6 +217,7 @@ class Driver : public TTask {
   bool Ready(int pass) override {
     if (pass == 1) {
       ++frames_;
+      TimeFrame();
       if (stage_ == kGame) fragments_.Begin();
       return false;
     }
@@ -293,6 +310,11 @@ class Driver : public TTask {
         figures_->game_cpu_ms_per_frame = frames ? (CpuSeconds() - stretch_.cpu) * 1000 / frames : 0;
         figures_->game_fragments_per_frame = fragment_frames_ ? shaded_sum_ / fragment_frames_ : 0;
         figures_->game_written_per_frame = fragment_frames_ ? written_sum_ / fragment_frames_ : 0;
+        if (!frame_ms_.empty()) {
+          figures_->first_frame_ms = frame_ms_.front();
+          figures_->longest_frame_ms = *std::max_element(frame_ms_.begin(), frame_ms_.end());
+          figures_->median_frame_ms = Median(frame_ms_);
+        }
         Next(kPausing);
         return true;
       }
@@ -360,6 +382,17 @@ class Driver : public TTask {
   static constexpr double kFiveMinutes = 300;
 
   double Cores() const { return (CpuSeconds() - stretch_.cpu) / stretch_.Wall(); }
+  // Called as each frame's drawing begins: the frame before ends here. The
+  // game screen has left its loading steps when a drawing begins with it
+  // past its entering phase; that drawing is the first to show the board.
+  void TimeFrame() {
+    const Clock::time_point now = Clock::now();
+    if (timing_frame_) frame_ms_.push_back(Seconds(now - frame_started_) * 1000);
+    frame_started_ = now;
+    const GameWindow* screen = GameWindow::GetCurrent();
+    timing_frame_ = (stage_ == kLoading || stage_ == kGame) && screen &&
+                    screen->GetPhase() != CustomWindow::kPhaseEntering;
+  }
   void Next(Stage stage) {
     stage_ = stage;
     stage_started_ = Clock::now();
@@ -395,6 +428,9 @@ class Driver : public TTask {
   double shaded_sum_ = 0;
   double written_sum_ = 0;
   long fragment_frames_ = 0;
+  Clock::time_point frame_started_;
+  bool timing_frame_ = false;
+  std::vector<double> frame_ms_;
   bool press_due_ = false;
   int press_x_ = 0;
   int press_y_ = 0;
@@ -423,11 +459,18 @@ void Print(const Figures& f) {
   std::snprintf(aim, sizeof aim, "aim <= %.0f", kGameResidentAimMb);
   Line("resident during the game (largest)", f.game_resident_mb, "MB", aim);
   if (f.played_seconds >= 300) Line("  over its first five minutes", f.five_minutes_resident_mb, "MB", aim);
-  std::snprintf(aim, sizeof aim, "aim <= %.2f M (two thirds of %.2f M)", kFragmentsBefore * 2 / 3 / 1e6,
-                kFragmentsBefore / 1e6);
+  std::snprintf(aim, sizeof aim, "aim <= %.2f M", kFragmentsAim / 1e6);
   Line("fragments shaded per frame in the game", f.game_fragments_per_frame / 1e6, "M", aim);
   Line("  samples written per frame", f.game_written_per_frame / 1e6, "M", "");
   Line("CPU per frame in the game", f.game_cpu_ms_per_frame, "ms", "");
+  Line("median frame after the loading screen", f.median_frame_ms, "ms", "");
+  std::snprintf(aim, sizeof aim, "aim <= %.1f (%.0f times the median)",
+                f.median_frame_ms * kLongestFrameAimMedians, kLongestFrameAimMedians);
+  Line("longest frame after the loading screen", f.longest_frame_ms, "ms", aim);
+  std::snprintf(aim, sizeof aim, "aim <= %.0f", kLongestFrameAimMedians);
+  Line("  longest against the median", f.median_frame_ms > 0 ? f.longest_frame_ms / f.median_frame_ms : 0, "times",
+       aim);
+  Line("  the first frame of play", f.first_frame_ms, "ms", "");
   Line("game", f.game_cores, "cores", "");
   Line("  its frames drawn", f.game_frames_per_second, "/s", "");
   Line("seconds played", f.played_seconds, "s", "");
@@ -475,6 +518,8 @@ void BM_FourComputerGameOnTheDisplay(benchmark::State& state) {
   state.counters["game_MB"] = figures.game_resident_mb;
   state.counters["game_fragments_M"] = figures.game_fragments_per_frame / 1e6;
   state.counters["game_cpu_ms_per_frame"] = figures.game_cpu_ms_per_frame;
+  state.counters["median_frame_ms"] = figures.median_frame_ms;
+  state.counters["longest_frame_ms"] = figures.longest_frame_ms;
   state.counters["paused_cores"] = figures.paused_cores;
   state.counters["paused_wakeups"] = figures.paused_wakes;
   state.counters["after_game_MB"] = figures.after_game_resident_mb;

@@ -1272,8 +1272,8 @@ MakeDialog {
   name = "KestraneGameDlg",
   -- The white table under the board. Full-size and opaque, it makes the
   -- dialog hide the screens below, so every frame paints the whole screen
-  -- and nothing of a closed dialog stays on it.
-  Bitmap { name = "table", x = 0, y = 0, image = "ui/common/table", w = 800, h = 600, stretch = true },
+  -- and nothing of a closed dialog stays on it; one colour, it is a fill.
+  Bitmap { name = "table", x = 0, y = 0, w = 800, h = 600, fill = Color(255, 255, 255) },
   GameWindow {
     name = "KestraneGameWindow",
     x = 0, y = 0, w = 800, h = 600,

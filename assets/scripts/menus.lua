@@ -430,7 +430,7 @@ end
 -- both hidden until a notification comes.
 local function AchievementWindow()
   return {
-    Bitmap { name = "modal_background", x = 0, y = 0, image = "ui/common/shade", alpha = true, w = 800, h = 600, stretch = true },
+    Bitmap { name = "modal_background", x = 0, y = 0, w = 800, h = 600, fill = Color(0, 0, 0, 128) },
     AchievementPopup {
       name = "achievement_popup",
       x = 240, y = 130, w = 320, h = 290,

@@ -32,7 +32,7 @@ end
 -- panel, where the ink reads over any part of the board.
 MakeDialog {
   -- See-through: an opaque full-size picture would hide the game below.
-  Bitmap { name = "pause_shade", x = 0, y = 0, image = "ui/common/shade", alpha = true, w = 800, h = 600, stretch = true },
+  Bitmap { name = "pause_shade", x = 0, y = 0, w = 800, h = 600, fill = Color(0, 0, 0, 128) },
   Bitmap { name = "pause_panel", x = 190, y = 140, image = "ui/dialog/panel_m" },
   Text {
     name = "pause_title",

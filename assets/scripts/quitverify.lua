@@ -37,7 +37,7 @@ local function Answer(window_name, label, x, command)
 end
 
 MakeDialog {
-  Bitmap { name = "quitverify_background", x = 0, y = 0, image = "ui/common/black", w = 800, h = 600, stretch = true },
+  Bitmap { name = "quitverify_background", x = 0, y = 0, w = 800, h = 600, fill = Color(0, 0, 0) },
   Label("quitverify_title", "quit.title", 200, 28),
   Label("quitverify_text", "quit.text", 250, 18),
   Answer("quitverify_yes", "common.yes.label", 220, function()

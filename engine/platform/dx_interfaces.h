@@ -169,4 +169,7 @@ class IDxSystem {
   virtual DxResult D3DXLoadTextureFromMemory(IDxDevice* device, IDxSurface* texture, uint32_t mip_level,
                                              const void* data, DxTextureFormat format, uint32_t pitch,
                                              const DxRect* dest, uint32_t filter) = 0;
+  // Makes a mipmapped texture's lower levels now, from its first level, where
+  // the back end would make them only once a draw shows the texture smaller.
+  virtual DxResult D3DXMakeMipmaps(IDxSurface* texture) = 0;
 };

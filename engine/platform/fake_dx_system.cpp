@@ -1,6 +1,7 @@
 #include "engine/platform/fake_dx_system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/platform/dx_pixel_format.h"
@@ -185,8 +186,13 @@ DxResult FakeDxDevice::EndScene() {
   return DD_OK;
 }
 
-DxResult FakeDxDevice::Clear(uint32_t, const DxRect*, uint32_t flags, uint32_t, float, uint32_t) {
-  return system_->script.Answer("Clear", "Clear " + std::to_string(flags));
+DxResult FakeDxDevice::Clear(uint32_t, const DxRect*, uint32_t flags, uint32_t color, float, uint32_t) {
+  // Flags, the viewport cleared, the colour.
+  char colour[12];
+  std::snprintf(colour, sizeof colour, "%08x", color);
+  return system_->script.Answer("Clear", "Clear " + std::to_string(flags) + " " + std::to_string(viewport_.x) + "," +
+                                             std::to_string(viewport_.y) + "," + std::to_string(viewport_.width) +
+                                             "," + std::to_string(viewport_.height) + " " + colour);
 }
 
 DxResult FakeDxDevice::SetViewport(const DxViewport& viewport) {
@@ -711,3 +717,5 @@ DxResult FakeDxSystem::D3DXLoadTextureFromMemory(IDxDevice*, IDxSurface* texture
   if (r != DD_OK) return r;
   return DxLoadSurfaceFromMemory(texture, data, format, pitch, dest);
 }
+
+DxResult FakeDxSystem::D3DXMakeMipmaps(IDxSurface*) { return script.Answer("D3DXMakeMipmaps", "D3DXMakeMipmaps"); }

@@ -294,6 +294,7 @@ class FakeDxSystem : public IDxSystem {
   DxResult D3DXLoadTextureFromMemory(IDxDevice* device, IDxSurface* texture, uint32_t mip_level, const void* data,
                                      DxTextureFormat format, uint32_t pitch, const DxRect* dest,
                                      uint32_t filter) override;
+  DxResult D3DXMakeMipmaps(IDxSurface* texture) override;
 
   // A new surface of the fake, tracked for LoseAllSurfaces.
   std::shared_ptr<FakeDxSurface> MakeSurface(const std::string& kind, uint32_t width, uint32_t height,

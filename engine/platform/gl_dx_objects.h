@@ -38,6 +38,10 @@ class GlTextureSurface : public DxMemorySurface {
   // A draw shows the texture smaller than its texels: the next bind makes
   // the chain.
   void AskMipmaps() { mipmaps_asked_ = true; }
+  // A mipmapped texture makes its chain now (one to be drawn smaller soon
+  // makes it ahead of that draw); false when OpenGL is out of memory.
+  bool MakeMipmaps();
+  bool MipmapsMade() const { return mipmaps_made_; }
   // A picture loaded whole: OpenGL takes it now and the memory copy goes.
   // OpenGL holds the texture's storage from its making, so a copy kept until
   // the first draw held every picture loaded ahead of its use twice.
@@ -55,6 +59,8 @@ class GlTextureSurface : public DxMemorySurface {
   // The bound texture takes what was written since its last upload; the
   // memory copy then goes unless something reads it back.
   void UploadDirty();
+  // The bound texture takes its chain, once.
+  void MakeChain();
   // The memory again, read back from the texture, kept from now on.
   void TakePixelsBack();
   GlDxSystem* system_;

@@ -203,6 +203,25 @@ void GlTextureSurface::Upload(const DxRect& area) {
   if (mipmaps_made_) system_->Gl().GenerateMipmap(GL_TEXTURE_2D);
 }
 
+bool GlTextureSurface::MakeMipmaps() {
+  if (!(Caps().caps & DDSCAPS_MIPMAP)) return true;
+  if (!Allocate()) return false;
+  system_->MakeCurrent();
+  OutOfMemory();
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  UploadDirty();
+  mipmaps_asked_ = true;
+  MakeChain();
+  return !OutOfMemory();
+}
+
+void GlTextureSurface::MakeChain() {
+  if (mipmaps_made_) return;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+  system_->Gl().GenerateMipmap(GL_TEXTURE_2D);
+  mipmaps_made_ = true;
+}
+
 void GlTextureSurface::Bind(uint32_t address_u, uint32_t address_v, uint32_t mag, uint32_t min, uint32_t mip) {
   if (!Allocate()) {
     glBindTexture(GL_TEXTURE_2D, system_->WhiteTexture());
@@ -214,11 +233,7 @@ void GlTextureSurface::Bind(uint32_t address_u, uint32_t address_v, uint32_t mag
     return a == D3DTADDRESS_WRAP ? GL_REPEAT : a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
   };
   const bool mipmapped = (Caps().caps & DDSCAPS_MIPMAP) && mip != D3DTFP_NONE && mipmaps_asked_;
-  if (mipmapped && !mipmaps_made_) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
-    system_->Gl().GenerateMipmap(GL_TEXTURE_2D);
-    mipmaps_made_ = true;
-  }
+  if (mipmapped) MakeChain();
   GLint min_filter = min == D3DTFN_POINT ? GL_NEAREST : GL_LINEAR;
   if (mipmapped) {
     const bool linear_mip = mip == D3DTFP_LINEAR;

@@ -209,6 +209,12 @@ DxResult GlDxSystem::D3DXLoadTextureFromMemory(IDxDevice*, IDxSurface* texture, 
   return r;
 }
 
+DxResult GlDxSystem::D3DXMakeMipmaps(IDxSurface* texture) {
+  auto* gl_texture = dynamic_cast<GlTextureSurface*>(texture);
+  if (!gl_texture) return DDERR_INVALIDPARAMS;
+  return gl_texture->MakeMipmaps() ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
+}
+
 namespace {
 
 // The size of the window's framebuffer as the X server has it: SDL reports

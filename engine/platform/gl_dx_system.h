@@ -52,6 +52,7 @@ class GlDxSystem : public IDxSystem {
   DxResult D3DXLoadTextureFromMemory(IDxDevice* device, IDxSurface* texture, uint32_t mip_level, const void* data,
                                      DxTextureFormat format, uint32_t pitch, const DxRect* dest,
                                      uint32_t filter) override;
+  DxResult D3DXMakeMipmaps(IDxSurface* texture) override;
 
   SdlDxWindow* Window() { return window_.get(); }
   // Draw calls made to OpenGL so far (after batching).

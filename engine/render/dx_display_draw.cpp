@@ -596,6 +596,21 @@ void TDxDisplayHandler::FillRect(const TRect& rect, const TVec4& color, const st
   ReportDxError(surface->Blt(&dest, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), kUnitDisplayHandler, 201);
 }
 
+void TDxDisplayHandler::ClearRect(const TRect& rect, const TVec4& color) {
+  TPlatformData& d = *data_;
+  if (!renderer_ || !renderer_->IsDrawing() || d.render_target_texture || !d.device) {
+    FillRect(rect, TVec4(color.x, color.y, color.z, 1.0f), nullptr);
+    return;
+  }
+  // The device clears its viewport: for the call, the rectangle's part of
+  // the visible area.
+  const TRect area = IntersectRects(rect, IntersectRects(d.viewport, d.clip_rect));
+  if (IsRectEmpty(area) || !SetDeviceViewport(area)) return;
+  const uint32_t opaque = TColor(TVec4(color.x, color.y, color.z, 1.0f)).Get();
+  ReportDxError(d.device->Clear(0, nullptr, D3DCLEAR_TARGET, opaque, 1.0f, 0), kUnitDisplayHandler, 202);
+  ApplyViewport();
+}
+
 // [SECTION] Render targets
 
 bool TDxDisplayHandler::BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int32_t mode) {

@@ -81,6 +81,8 @@ class TDxDisplayHandler {
   void EndRenderTarget();
   void DrawVertices(int32_t primitive_type, const TVertexData& vertices);
   void FillRect(const TRect& rect, const TVec4& color, const std::shared_ptr<TTexture>& target);
+  // The rectangle in surface pixels; see TRenderer::ClearRect.
+  void ClearRect(const TRect& rect, const TVec4& color);
   void SetTexture(const std::shared_ptr<TTexture>& texture);
   void SetBlendMode(int32_t mode);
   void SetBlendStages(int32_t mode);

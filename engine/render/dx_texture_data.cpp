@@ -255,6 +255,11 @@ bool TDxTextureData::SetPixels(uint32_t buffer_width, uint32_t buffer_height, co
   return SetPixelsPlain(buffer_width, buffer_height, buffer);
 }
 
+void TDxTextureData::MakeMipmaps() {
+  if (!surface_ || !made_by_library_ || mip_level_ == 0) return;
+  ReportDxError(handler_->System()->D3DXMakeMipmaps(surface_.get()), kUnitTextureData, 24);
+}
+
 bool TDxTextureData::SetPixelsPlain(uint32_t buffer_width, uint32_t buffer_height, const uint32_t* buffer) {
   DxSurfaceDesc desc;
   if (DxFailed(ReportDxError(surface_->Lock(nullptr, &desc, DDLOCK_WAIT), kUnitTextureData, 21))) return false;

@@ -27,6 +27,7 @@ class TDxTextureData : public TTextureData {
   void Clear() override;
   bool Lock(uint32_t** pixels, int32_t* pitch) override;
   void Unlock() override;
+  void MakeMipmaps() override;
   // The reverse of SetPixels: the image's pixels as 0xAARRGGBB, copied only
   // where the image, the buffer and the surface all hold them.
   bool GetPixels(uint32_t buffer_width, uint32_t buffer_height, uint32_t* buffer);

@@ -161,6 +161,11 @@ void TRenderer::FillRect(const TRect& rect, const TVec4& color, const std::share
   handler_->FillRect(IntersectRects(OffsetRect(rect, viewport.left, viewport.top), viewport), color, nullptr);
 }
 
+void TRenderer::ClearRect(const TRect& rect, const TVec4& color) {
+  const TRect viewport = handler_->GetViewport();
+  handler_->ClearRect(IntersectRects(OffsetRect(rect, viewport.left, viewport.top), viewport), color);
+}
+
 // [SECTION] Clip rectangles and viewports
 
 void TRenderer::PushClipRect(const TRect& rect) {

@@ -72,6 +72,10 @@ class TRenderer {
   // The rectangle is relative to the current viewport, or in the target
   // texture's pixels with a target.
   void FillRect(const TRect& rect, const TVec4& color, const std::shared_ptr<TTexture>& target = nullptr);
+  // The rectangle (relative to the current viewport, cut to it and to the
+  // clip rectangle) takes the colour, opaque. On the screen inside a frame
+  // it is cleared, which shades no fragment; elsewhere it is FillRect's.
+  void ClearRect(const TRect& rect, const TVec4& color);
 
   // [SECTION] Clip rectangles and viewports
   void PushClipRect(const TRect& rect);

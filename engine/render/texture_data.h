@@ -43,6 +43,9 @@ class TTextureData {
   // Direct or copied access to the pixels; pitch in pixels.
   virtual bool Lock(uint32_t** pixels, int32_t* pitch) = 0;
   virtual void Unlock() = 0;
+  // A mipmapped surface makes its lower levels now rather than at the first
+  // draw that shows it smaller.
+  virtual void MakeMipmaps() {}
 
   // Sets the surface up from image files (the texture loader's work).
   bool Load(const TString& image, const TString& mask);

@@ -5,6 +5,8 @@
 #include "engine/render/draw_params.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/vertex_data.h"
+#include "engine/script/lua_table.h"
 #include "engine/windows/window_manager.h"
 #include "engine/windows/window_style.h"
 
@@ -59,6 +61,11 @@ void TImage::Init(TWindowStyle* style) {
   if (style->GetBool("vflip", false)) flip |= kFlipVertical;
   SetFlip(flip);
   SetRotate(style->GetBool("rotate", false));
+  if (std::unique_ptr<TLuaTable> fill{style->GetTable("fill")}) {
+    fill_ = TVec4(static_cast<float>(fill->GetNumberAt(1, 0)), static_cast<float>(fill->GetNumberAt(2, 0)),
+                  static_cast<float>(fill->GetNumberAt(3, 0)), static_cast<float>(fill->GetNumberAt(4, 1)));
+    if (fill_.w < 1.0f) SetFlags(GetFlags() & ~uint32_t{kWindowOpaque});
+  }
   if (style->GetBool("stretch", false)) {
     stretch_width_ = style->GetInt("w", 0);
     stretch_height_ = style->GetInt("h", 0);
@@ -75,7 +82,11 @@ void TImage::Init(TWindowStyle* style) {
 void TImage::Draw() {
   // A fully transparent picture changes no pixel (a fade at rest covers the
   // whole screen).
-  if (!texture_ || alpha_ <= 0.0f) return;
+  if (alpha_ <= 0.0f) return;
+  if (!texture_) {
+    DrawFill();
+    return;
+  }
   TRenderer* renderer = TRenderer::Instance();
   const bool began = !renderer->IsIn2d() && renderer->Begin2d();
   const bool stretched =
@@ -94,6 +105,32 @@ void TImage::Draw() {
   if (began) renderer->End2d();
 }
 
+void TImage::DrawFill() {
+  const float alpha = fill_.w * alpha_;
+  if (alpha <= 0.0f) return;
+  TRenderer* renderer = TRenderer::Instance();
+  const TRect rect{0, 0, GetWidth(), GetHeight()};
+  // Opaque, the rectangle is filled straight away; see-through, it is a
+  // quad of the colour blended over what lies below.
+  if (alpha >= 1.0f) {
+    renderer->ClearRect(rect, fill_);
+    return;
+  }
+  const bool began = !renderer->IsIn2d() && renderer->Begin2d();
+  const float w = static_cast<float>(rect.right);
+  const float h = static_cast<float>(rect.bottom);
+  TVec2 corners[4] = {TVec2(0, 0), TVec2(w, 0), TVec2(w, h), TVec2(0, h)};
+  const TVec2 uv[2] = {TVec2(0, 0), TVec2(0, 0)};
+  TVertex quad[4];
+  BuildQuadVertices(TVec2(0, 0), quad, corners, uv, TMat3(), alpha, fill_);
+  const std::shared_ptr<TTexture> bound = renderer->GetTexture();
+  renderer->SetTexture(nullptr);
+  renderer->SetBlendMode(kBlendAlpha);
+  renderer->DrawVertices(6, TVertexData(quad, 4));
+  renderer->SetTexture(bound);
+  if (began) renderer->End2d();
+}
+
 void TImage::SetImage(const std::shared_ptr<TTexture>& texture, float scale) {
   texture_ = texture;
   scale_ = scale;
@@ -103,7 +140,7 @@ void TImage::SetImage(const std::shared_ptr<TTexture>& texture, float scale) {
 
 void TImage::SetAlpha(float alpha) {
   alpha_ = alpha;
-  const bool opaque = alpha == 1.0f && texture_ && !texture_->HasAlpha();
+  const bool opaque = alpha == 1.0f && (texture_ ? !texture_->HasAlpha() : fill_.w >= 1.0f);
   SetFlags(opaque ? GetFlags() | kWindowOpaque : GetFlags() & ~uint32_t{kWindowOpaque});
   RequestImageRedraw();
 }

@@ -82,9 +82,14 @@ void AssetCache::LoadOne(const TString& name) {
     case kPhaseAnimations:
       animations_[name] = TAnimatedTexture::Get(name);
       break;
-    case kPhaseImages:
-      images_[name] = TTexture::Get(name, kTextureGetMipmap);
+    case kPhaseImages: {
+      // The board shows its pictures smaller from its first frame: their
+      // chains are made here, while the loading animation plays.
+      std::shared_ptr<TTexture> image = TTexture::Get(name, kTextureGetMipmap);
+      if (image && image->GetData()) image->GetData()->MakeMipmaps();
+      images_[name] = std::move(image);
       break;
+    }
     default:
       sounds_[name] = TSound::Get(name, false, 0);
       break;

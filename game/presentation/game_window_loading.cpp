@@ -1,6 +1,7 @@
 #include "game/presentation/game_window.h"
 
 #include "engine/render/animated_texture.h"
+#include "engine/render/renderer.h"
 #include "engine/script/lua_table.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
@@ -29,6 +30,24 @@
 #include "game/windows/trade_unit_view.h"
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
+
+namespace {
+
+// Draws the new board once, unseen, so that what its first drawing makes
+// (the software renderer's programs for each way it is drawn) is made under
+// the loading screen, not in the first frame of play. Outside the window
+// manager's frame, into the back buffer, which the next frame paints over
+// whole: the table under the board is opaque.
+void WarmUp(BoardViewInterface* board) {
+  TRenderer* renderer = TRenderer::Existing();
+  if (!board || !renderer || renderer->IsDrawing() || !renderer->BeginDraw(false)) return;
+  const bool bracket = renderer->Begin2d();
+  board->Draw();
+  if (bracket) renderer->End2d();
+  renderer->EndDraw(false);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // [SECTION] Loading
@@ -130,6 +149,7 @@ void GameWindow::StartGame() {
   BindPlayerPanels();
   MakePlayerViews();
   CreateBoardView();
+  WarmUp(board_.get());
   RegisterPreloadedImages();
   zoom_.SetBoardView(board_.get());
   hud_ = BoardHUDControllerInterface::Create(this, GetBoundWindow("districtcardwindow"));

@@ -55,7 +55,6 @@ constexpr PlayPicture kPlayPictures[] = {
     {"characters/steal/steal", true},
     {"characters/takintrain/takintrain", true},
     {"characters/taxdodge/taxdodge", true},
-    {"characters/unlocking/unlocking", true},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // PlayPictures: the pictures and animations the game screen first shows
 // during play (the advisor's portraits, the deal screen's name plates and
-// arrows, the dice faces, the presenters' one-shot effects). The screen
+// arrows, the dice faces, the presenters' one-shot effects; not the
+// achievement pop-up's medal, which loads with the first pop-up). The screen
 // loads them a few at a time at the end of its loading steps and holds
 // them while it lives, so that no frame of play decodes a picture and the
 // ones that come and go (a deal's name plates) are not decoded again.

@@ -1,9 +1,8 @@
 // The pictures of the game screen's dialogs: the auction window's panels
 // and highest-bid frames (grey for nobody, then the seats' colours), the
 // panels of the question dialogs and notices, the achievement pop-up's
-// medal frame, the shade behind modal dialogs, the table under the board
-// and the unlocking medal animation, whose "DoAnim" (3 s, not looping) the
-// pop-up waits for.
+// medal frame, the shade behind modal dialogs and the unlocking medal
+// animation, whose "DoAnim" (3 s, not looping) the pop-up waits for.
 #include <cairo.h>
 
 #include <algorithm>
@@ -144,17 +143,9 @@ bool WriteMedalFrame(const std::string& path) {
   });
 }
 
-// The table the board lies on: the game screen's whole picture behind the
-// board, repainted every frame. This and the shade are of one colour: the
-// layouts stretch a small picture over the screen (kOneColourSide), which
-// the display holds in a few texels instead of a screenful.
-bool WriteTable(const std::string& path) {
-  return DrawPng(path, kOneColourSide, kOneColourSide, [](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-  });
-}
-
+// The shade behind modal dialogs is of one colour: the layouts stretch a
+// small picture over the screen (kOneColourSide), which the display holds
+// in a few texels instead of a screenful.
 bool WriteShade(const std::string& path) {
   return DrawPng(path, kOneColourSide, kOneColourSide, [](cairo_t* cr) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
@@ -246,7 +237,6 @@ KESTRANE_GENERATED_ASSET("ui/dialog/panel_mortgage.png", (WriteDialogPanel<260, 
 KESTRANE_GENERATED_ASSET("ui/dialog/notice.png", (WriteDialogPanel<360, 240>));
 KESTRANE_GENERATED_ASSET("ui/dialog/medal_frame.png", WriteMedalFrame);
 KESTRANE_GENERATED_ASSET("ui/common/shade.png", WriteShade);
-KESTRANE_GENERATED_ASSET("ui/common/table.png", WriteTable);
 KESTRANE_GENERATED_ASSET("ui/dialog/gotojail.png", WriteJailPicture<true>);
 KESTRANE_GENERATED_ASSET("ui/dialog/justvisiting.png", WriteJailPicture<false>);
 KESTRANE_GENERATED_ASSET("ui/dialog/notice_gotojail.png", WriteJailEmblem<true>);

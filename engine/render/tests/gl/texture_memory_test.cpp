@@ -3,10 +3,11 @@
 // of two, not the next power), and reads back as written when something
 // locks it again; a mipmapped picture shows its chain where it is drawn
 // smaller, and its texels where it is drawn at its size, and makes the
-// chain only once a draw shows it smaller.
+// chain only once a draw shows it smaller, or when told to.
 #include <malloc.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/platform/gl_dx_objects.h"
@@ -22,6 +23,14 @@ std::vector<uint32_t> Pattern(uint32_t w, uint32_t h) {
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = PatternPixel(x, y);
   return pixels;
+}
+
+// One-pixel black and white checks, 64 x 64: their average is mid grey.
+std::vector<uint32_t> Checks() {
+  std::vector<uint32_t> checks(64 * 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) checks[y * 64 + x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+  return checks;
 }
 
 // The heap in use; none under AddressSanitizer, whose allocator is not
@@ -48,6 +57,18 @@ class GlTextureMemoryTest : public GlTest {
     Quad(t, x, y, w, h);
     Renderer()->End2d();
     Renderer()->EndDraw(false);
+  }
+  // Checks (Checks) drawn at a quarter of their size show the chain's mid
+  // grey; at their size, their texels.
+  void ExpectGreyWhenSmaller(const std::shared_ptr<TTexture>& t) {
+    Background(TVec4(0, 0, 1, 1));
+    DrawFrame(t, 100, 100, 16, 16, 1);
+    for (int x = 2; x < 14; x += 3) EXPECT_TRUE(Near(0xFF808080u, Pixel(100 + x, 108), 24)) << x;
+  }
+  void ExpectTexelsAtSize(const std::shared_ptr<TTexture>& t, const std::vector<uint32_t>& checks) {
+    Background(TVec4(0, 0, 1, 1));
+    DrawFrame(t, 100, 100, 64, 64, 1);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
   }
 };
 
@@ -103,23 +124,14 @@ TEST_F(GlTextureMemoryTest, APictureIsHeldOnceAtItsOwnSizeAndReadsBackAsWritten)
 }
 
 TEST_F(GlTextureMemoryTest, AMipmappedPictureShowsItsChainOnlyWhereDrawnSmaller) {
-  // One-pixel black and white checks: their average is mid grey.
-  std::vector<uint32_t> checks(64 * 64);
-  for (uint32_t y = 0; y < 64; ++y)
-    for (uint32_t x = 0; x < 64; ++x) checks[y * 64 + x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+  const std::vector<uint32_t> checks = Checks();
   auto t = host.MakeTexture(kTextureAlpha | kTextureMipmap);
   ASSERT_TRUE(DxData(t)->Create(64, 64, false));
   ASSERT_TRUE(DxData(t)->SetPixels(64, 64, checks.data()));
-  Background(TVec4(0, 0, 1, 1));
-  DrawFrame(t, 100, 100, 64, 64, 1);
-  for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
-  Background(TVec4(0, 0, 1, 1));
-  DrawFrame(t, 100, 100, 16, 16, 1);
-  for (int x = 2; x < 14; x += 3) EXPECT_TRUE(Near(0xFF808080u, Pixel(100 + x, 108), 24)) << x;
+  ExpectTexelsAtSize(t, checks);
+  ExpectGreyWhenSmaller(t);
   // Drawn at its size again, the texels show.
-  Background(TVec4(0, 0, 1, 1));
-  DrawFrame(t, 100, 100, 64, 64, 1);
-  for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(100 + x, 100), checks[static_cast<size_t>(x)]) << x;
+  ExpectTexelsAtSize(t, checks);
 }
 
 // Pictures drawn through the projection, as sprites are, are followed as
@@ -136,6 +148,27 @@ TEST_F(GlTextureMemoryTest, AMipmappedPictureMakesItsChainOnlyOnceDrawnSmaller) 
   EXPECT_TRUE(surface->MipmapsUnasked()) << "drawn at its size";
   DrawFrame(t, 0, 0, 128, 64, 1);
   EXPECT_FALSE(surface->MipmapsUnasked()) << "drawn smaller";
+}
+
+// A picture about to be drawn smaller (the board's, as the game loads)
+// makes its chain when told, before any draw; one without mipmaps has none
+// to make.
+TEST_F(GlTextureMemoryTest, AMipmappedPictureToldToMakeItsChainHasItBeforeItsFirstDraw) {
+  const std::vector<uint32_t> checks = Checks();
+  for (const bool mipmapped : {true, false}) {
+    SCOPED_TRACE(mipmapped);
+    auto t = host.MakeTexture(kTextureAlpha | (mipmapped ? kTextureMipmap : 0));
+    ASSERT_TRUE(DxData(t)->Create(64, 64, false));
+    ASSERT_TRUE(DxData(t)->SetPixels(64, 64, checks.data()));
+    auto* surface = dynamic_cast<GlTextureSurface*>(DxData(t)->Surface().get());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_FALSE(surface->MipmapsMade());
+    DxData(t)->MakeMipmaps();
+    EXPECT_EQ(surface->MipmapsMade(), mipmapped);
+    if (!mipmapped) continue;
+    ExpectGreyWhenSmaller(t);
+    ExpectTexelsAtSize(t, checks);
+  }
 }
 
 }  // namespace

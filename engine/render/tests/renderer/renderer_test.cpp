@@ -1,10 +1,12 @@
 // The renderer facade on the fake display: its state machine and traces,
-// the frame-rate ring, fills against viewports, clip stack, options and
-// the statistics overlay.
+// the frame-rate ring, fills and clears against viewports, clip stack,
+// options and the statistics overlay.
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/render/tests/display_test_support.h"
 
@@ -226,6 +228,54 @@ TEST_F(RendererTest, FillRectInAFrameIsAnOpaqueQuadAndLeavesBlendModeZero) {
   // 3D was left for the quad and entered again.
   EXPECT_TRUE(Renderer()->IsIn3d());
   EXPECT_FALSE(Renderer()->IsIn2d());
+}
+
+// An opaque rectangle of one colour inside a frame is a clear of the
+// device viewport set to the rectangle's visible part (viewport, clip), with
+// no draw; the viewport is set back after it. Outside a frame it is a fill.
+TEST_F(RendererTest, ClearRectClearsTheVisiblePartOfTheRectangleWithoutADraw) {
+  struct Case {
+    TRect viewport;
+    TRect clip;
+    TRect rect;
+    const char* cleared;  // the device viewport of the clear; empty: none
+  };
+  const Case cases[] = {
+      {{0, 0, 800, 600}, {0, 0, 800, 600}, {0, 0, 800, 600}, "0,0,800,600"},
+      {{100, 50, 400, 350}, {0, 0, 800, 600}, {10, 20, 30, 40}, "110,70,20,20"},
+      {{100, 50, 400, 350}, {0, 0, 800, 600}, {-50, -50, 1000, 1000}, "100,50,300,300"},
+      {{0, 0, 800, 600}, {200, 100, 300, 150}, {0, 0, 800, 600}, "200,100,100,50"},
+      {{0, 0, 800, 600}, {200, 100, 300, 150}, {0, 0, 100, 100}, ""},
+      {{100, 50, 400, 350}, {0, 0, 800, 600}, {300, 0, 400, 10}, ""},
+  };
+  FakeDxScript& calls = host.dx.script;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cleared);
+    Renderer()->BeginDraw(false);
+    Renderer()->PushViewport(c.viewport);
+    Renderer()->PushClipRect(c.clip);
+    const size_t draws = Draws();
+    const int logged = static_cast<int>(calls.log.size());
+    Renderer()->ClearRect(c.rect, TVec4(1, 0.5f, 0, 0));
+    EXPECT_EQ(draws, Draws());
+    const int clear = calls.Find("Clear", logged);
+    if (*c.cleared == 0) {
+      EXPECT_EQ(clear, -1);
+    } else {
+      ASSERT_GE(clear, logged);
+      EXPECT_EQ(calls.log[static_cast<size_t>(clear)], std::string("Clear 1 ") + c.cleared + " ffff7f00")
+          << "the target only, opaque";
+      EXPECT_EQ(Device().Viewport().x, static_cast<uint32_t>(std::max(c.viewport.left, c.clip.left)))
+          << "set back";
+    }
+    Renderer()->PopClipRect();
+    Renderer()->PopViewport();
+    Renderer()->EndDraw(false);
+  }
+  Renderer()->PushClipRect(TRect{0, 0, 800, 600});
+  Renderer()->ClearRect(TRect{0, 0, 10, 10}, TVec4(1, 0.5f, 0, 0));
+  EXPECT_EQ(0xFFFF7F00u, BackPixel(host, 1, 1)) << "outside a frame: filled, opaque";
+  Renderer()->PopClipRect();
 }
 
 TEST_F(RendererTest, FillRectClampsColourChannels) {

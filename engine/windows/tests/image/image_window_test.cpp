@@ -1,7 +1,9 @@
 // Image windows: size from the picture (or a picture stretched over the
-// window), the opaque flag, autoscale and the quad they draw.
+// window), the opaque flag, autoscale, the quad they draw and the fill of
+// one colour.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/render/texture.h"
 #include "engine/windows/image.h"
@@ -176,6 +178,51 @@ TEST_F(ImageWindowTest, AFullyTransparentPictureIsNotDrawn) {
   EXPECT_TRUE(DrawOf(image).empty());
   image->SetAlpha(1.0f / 255.0f);
   EXPECT_EQ(DrawOf(image).size(), 1u);
+}
+
+// A window of one colour ("fill", no picture): opaque, its rectangle is
+// cleared and nothing is drawn (no fragment shaded); see-through, it is a
+// quad of the colour without a texture.
+TEST_F(ImageWindowTest, AFillIsClearedWhenOpaqueAndBlendedOtherwise) {
+  struct Case {
+    const char* fill;
+    float alpha;
+    bool opaque;
+    uint32_t quad_diffuse;  // 0: no quad, the rectangle cleared
+  };
+  const Case cases[] = {
+      {"{1, 1, 1}", 1.0f, true, 0},
+      {"{0.2, 0.4, 0.6, 1}", 1.0f, true, 0},
+      {"{1, 1, 1}", 0.5f, false, 0x7FFFFFFFu},
+      {"{0, 0, 0, 0.5}", 1.0f, false, 0x7F000000u},
+  };
+  const FakeDxScript& calls = display_->platform.dx.script;
+  for (const Case& c : cases) {
+    const std::string table = std::string("{ x = 30, y = 40, w = 200, h = 100, fill = ") + c.fill + " }";
+    SCOPED_TRACE(table + " at " + std::to_string(c.alpha));
+    TImage* image = Image(table);
+    EXPECT_EQ(image->GetWidth(), 200);
+    image->SetAlpha(c.alpha);
+    EXPECT_EQ((image->GetFlags() & kWindowOpaque) != 0, c.opaque);
+    const int clears = calls.Count("Clear 1");
+    const int logged = static_cast<int>(calls.log.size());
+    const auto draws = DrawOf(image);
+    if (c.quad_diffuse == 0) {
+      EXPECT_TRUE(draws.empty());
+      ASSERT_EQ(calls.Count("Clear 1"), clears + 1);
+      const int clear = calls.Find("Clear 1", logged);
+      ASSERT_GE(clear, logged);
+      EXPECT_EQ(calls.log[static_cast<size_t>(clear)].substr(0, 24), "Clear 1 30,40,200,100 ff")
+          << "the window's rectangle, opaque";
+    } else {
+      EXPECT_EQ(calls.Count("Clear 1"), clears);
+      ASSERT_EQ(draws.size(), 1u);
+      for (const TVertex& v : draws[0].vertices) EXPECT_EQ(v.diffuse, c.quad_diffuse);
+    }
+  }
+  TImage* image = Image("{ w = 200, h = 100, fill = {1, 1, 1} }");
+  image->SetAlpha(0.0f);
+  EXPECT_TRUE(DrawOf(image).empty());
 }
 
 }  // namespace

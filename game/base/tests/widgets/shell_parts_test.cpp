@@ -51,6 +51,22 @@ TEST_F(ShellPartsTest, TheCacheLoadsOneItemPerCallWithABudgetOfZero) {
   EXPECT_FALSE(cache.LoadStep(16));
 }
 
+// The board shows its pictures smaller from its first frame: each makes its
+// mipmap chain as it loads, not at that frame.
+TEST_F(ShellPartsTest, TheCacheMakesEachBoardPicturesChainAsItLoadsIt) {
+  ScanFolder(KESTRANE_BUILD_ASSETS_DIR "/board", "board/");
+  AssetCache& cache = AssetCache::Instance();
+  const FakeDxScript& calls = display_->platform.dx.script;
+  cache.AddPreloadLists();
+  while (cache.GetPhase() == AssetCache::kPhaseAnimations) cache.LoadStep(16);
+  EXPECT_EQ(calls.Count("D3DXMakeMipmaps"), 0) << "the animations are drawn at their size";
+  cache.LoadStep(0);
+  EXPECT_EQ(calls.Count("D3DXMakeMipmaps"), 1);
+  while (cache.LoadStep(16)) {
+  }
+  EXPECT_EQ(calls.Count("D3DXMakeMipmaps"), static_cast<int>(AssetCache::kPreloadImageCount));
+}
+
 TEST_F(ShellPartsTest, TheCacheAfterClearPassesItsThreeEmptyPhases) {
   AssetCache& cache = AssetCache::Instance();
   cache.AddPreloadLists();

@@ -13,6 +13,8 @@
 
 #include "engine/foundation/platform.h"
 #include "engine/foundation/string_table.h"
+#include "engine/render/animated_texture.h"
+#include "engine/render/texture.h"
 #include "engine/windows/text.h"
 #include "entity/time_context.h"
 #include "game/base/kestrane_button.h"
@@ -20,6 +22,7 @@
 #include "game/presentation/save_files.h"
 #include "game/presentation/tests/screen/game_screen_fixture.h"
 #include "game/rules/player.h"
+#include "game/windows/achievement_popup.h"
 #include "game/windows/dice_view.h"
 #include "gen_src/GameModelData.pb.h"
 
@@ -85,6 +88,9 @@ TEST_F(GameScreenLife, LoadsForTenFramesAndUntilTheCacheHasLoadedThenPlays) {
   EXPECT_EQ(ticking, animations);
   EXPECT_TRUE(screen->GetLoadingAnimation().GetPiles().empty()) << "released";
   EXPECT_EQ(screen->GetPreloadedImages().GetCount(), static_cast<int>(std::size(kGameScreenAnimations)));
+  // The achievement pop-up's medal, a large animation most games never
+  // show, waits for the first pop-up.
+  EXPECT_EQ(TTexture::Find(TAnimatedTexture::MakeKey(AchievementPopup::kAnimation, TString(), TString())), nullptr);
   // The layout's hint window serves the game buttons, in the game's grey.
   ASSERT_NE(KestraneButton::GetTooltipWindow(), nullptr);
   EXPECT_EQ(KestraneButton::GetTooltipWindow(), screen->FindChild("tooltip", -1));

@@ -221,6 +221,9 @@ TEST_F(GameScreenPlay, TheBoardAndItsHUD) {
   host->ClearAdvisorMessages();
   const std::string m = std::to_string(mover);
   CallLog set_up(calls_.begin(), std::find(calls_.begin(), calls_.end(), "hud place card"));
+  // Drawn once, unseen, as the loading ends (what its first drawing makes
+  // is made under the loading screen), then in the two frames before play.
+  EXPECT_EQ(std::count(set_up.begin(), set_up.end(), "board draw"), 3);
   std::erase(set_up, "board draw");
   const CallLog expected = {
       "board init with the layout",
