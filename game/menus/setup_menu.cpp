@@ -44,7 +44,7 @@ TString EntryName(int row, int entry) { return TString::Format("player%d_profile
 // A profile name as the screen shows it: as typed, opening no markup.
 TString EscapedName(const std::string& name) { return EscapeMarkup(TString(name.c_str())); }
 
-PlayerProfileManager& Profiles() { return KestraneGame::Instance()->GetProfiles(); }
+PlayerProfileManager& SetupMenuProfiles() { return KestraneGame::Instance()->GetProfiles(); }
 
 bool IsOfKind(const Profile& profile, bool computer) {
   return profile.GetPlayer() && profile.GetPlayer()->IsComputer() == computer;
@@ -60,7 +60,7 @@ struct ListedProfiles {
 ListedProfiles ListProfiles(bool computer) {
   ListedProfiles listed;
   std::vector<std::string> setup_names;
-  for (const auto& profile : Profiles().GetProfiles()) {
+  for (const auto& profile : SetupMenuProfiles().GetProfiles()) {
     if (!IsOfKind(*profile, computer)) continue;
     listed.profiles.push_back(profile.get());
     setup_names.push_back(profile->GetPlayer()->GetData()->setup_name());
@@ -152,9 +152,9 @@ std::string SetupMenu::GetRowProfileName(int row) { return IsRow(row) ? row_name
 
 Profile* SetupMenu::FindProfile(uint32_t uid, const std::string& setup_name) {
   if (setup_name.empty()) return nullptr;
-  Profile* chosen = uid != 0 ? Profiles().FindByUid(uid) : nullptr;
+  Profile* chosen = uid != 0 ? SetupMenuProfiles().FindByUid(uid) : nullptr;
   if (chosen && chosen->GetPlayer() && chosen->GetPlayer()->GetData()->setup_name() == setup_name) return chosen;
-  return Profiles().FindBySetupName(setup_name);
+  return SetupMenuProfiles().FindBySetupName(setup_name);
 }
 
 Profile* SetupMenu::GetRowProfile(int row) {
