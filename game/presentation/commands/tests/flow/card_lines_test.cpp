@@ -17,8 +17,14 @@
 #include "engine/windows/text.h"
 #include "entity/time_context.h"
 #include "game/base/log_message.h"
+#include "game/presentation/advisor.h"
 #include "game/presentation/commands/presenter_frame.h"
+#include "game/presentation/commands/qm_auction_command.h"
+#include "game/presentation/commands/qm_build_panel_command.h"
+#include "game/presentation/commands/qm_buy_choice_command.h"
 #include "game/presentation/commands/qm_district_choice_command.h"
+#include "game/presentation/commands/qm_landing_command.h"
+#include "game/presentation/commands/qm_rent_choice_command.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/money_animation_emitter.h"
 #include "game/rules/board_tables.h"
@@ -69,6 +75,8 @@ std::vector<std::string> SumsIn(const std::string& text) {
   return sums;
 }
 
+enum class Stop { kNowhere, kHumansPanel, kLanding };
+
 struct Seat {
   int32_t money;
   bool jailed;
@@ -78,15 +86,19 @@ class CardLinesTest : public PresenterTest {
  public:
   // What a case gives the players before the card.
   void Own(int district_id, int seat) { P(seat)->AddDistrict(model_->GetDistrictById(district_id)); }
+  // Seat 0 stands on the board position (a chance space, as after a draw).
+  void At(int position) { P(0)->GetData()->set_board_position(static_cast<uint32_t>(position)); }
   // A sewage plant on each of the districts, which the player owns.
-  void PlantsOn(std::vector<int> district_ids) {
+  void PlantsOn(std::vector<int> district_ids) { BuildOn(kSewagePlant, 0, district_ids); }
+  // A building of the type on each of the districts, which the seat owns.
+  void BuildOn(int type, int seat, std::vector<int> district_ids) {
     for (int id : district_ids) {
-      Own(id, 0);
-      Building* plant = model_->GetFreeBuilding(kSewagePlant);
+      Own(id, seat);
+      Building* building = model_->GetFreeBuilding(type);
       CityCell cell;
-      ASSERT_TRUE(model_->GetRealEstateMap().FindPlace(id, &cell, plant));
-      model_->GetRealEstateMap().AddBuilding(plant);
-      model_->GetDistrictById(id)->AddBuilding(plant);
+      ASSERT_TRUE(model_->GetRealEstateMap().FindPlace(id, &cell, building));
+      model_->GetRealEstateMap().AddBuilding(building);
+      model_->GetDistrictById(id)->AddBuilding(building);
     }
   }
 
@@ -94,22 +106,45 @@ class CardLinesTest : public PresenterTest {
   void Open(SeatKind seat) {
     OpenGame(SimulatorGame({seat, SeatKind::kComputer}), 2, true);
     screen_->GetViews().history = &history_;
+    // First-time hints wait for a click the table does not give.
+    if (Advisor* advisor = screen_->GetAdvisor()) advisor->SetEnabled(false);
     history_.lines.clear();
     shown_.clear();
   }
-  void ArrangeNextCard(int type) {
+  bool ArrangeNextCard(int type) {
     GameModelData* data = model_->GetData();
     const int id = model_->FindCardOfType(type, 0)->GetId();
     for (int index = 0; index < data->chance_card_deck_size(); ++index) {
-      if (data->chance_card_deck(index) == id) data->set_chance_card_index(index);
+      if (data->chance_card_deck(index) == id) {
+        data->set_chance_card_index(index);
+        return true;
+      }
     }
+    return false;
+  }
+  // Where play stops: a panel a human answers, or the landing whose
+  // spinner waits for the screen's animations; the table runs neither.
+  bool StopsAt(Stop stop, Command* command) const {
+    switch (stop) {
+      case Stop::kHumansPanel:
+        return !P(0)->IsComputer() && (dynamic_cast<QMBuildPanelCommand*>(command) != nullptr ||
+               dynamic_cast<QMAuctionCommand*>(command) != nullptr ||
+               dynamic_cast<QMBuyChoiceCommand*>(command) != nullptr ||
+               dynamic_cast<QMRentChoiceCommand*>(command) != nullptr);
+      case Stop::kLanding:
+        return dynamic_cast<QMLandingCommand*>(command) != nullptr;
+      case Stop::kNowhere:
+        break;
+    }
+    return false;
   }
   // Seat 0 draws the card at the end of its turn and the rules carry it
   // out; a human answers the card and its choices as the screen lets it
   // (the first candidate district). The texts the screen showed meanwhile
-  // are kept. False when the card did not end.
-  bool Play(int card_type) {
-    ArrangeNextCard(card_type);
+  // are kept. Play stops early where stop says. False when the card did
+  // not end (or reach the stop).
+  bool Play(int card_type, Stop stop) {
+    if (!ArrangeNextCard(card_type)) return false;
     model_->SetCurrentPlayerId(0);
     model_->GetData()->set_checkpoint(GameModelData::CHECKPOINT_TURN_END);
     controller_->Start();
@@ -122,6 +157,7 @@ class CardLinesTest : public PresenterTest {
       if (machine->GetDepth() <= depth) return true;
       views_.chance.clicked = views_.chance.shown;
       for (Command* command : controller_->GetPendingCommands()) {
+        if (StopsAt(stop, command)) return true;
         if (auto* choice = dynamic_cast<QMDistrictChoiceCommand*>(command)) {
           for (int id = 0; id < kDistrictCount; ++id) {
             if (choice->GetCandidateMask() & (1u << id)) {
@@ -135,6 +171,7 @@ class CardLinesTest : public PresenterTest {
       KVTimeContext::Instance()->Tick();
       controller_->Update(16);
       notes.Tick();
+      screen_->GetSpinnerAnimation().Tick();
       for (TText* text : {screen_->GetUpperText(), screen_->GetLowerText()}) {
         if (text != nullptr && text->IsShown() && !text->GetLabel().IsEmpty()) shown_.insert(text->GetLabel().CStr());
       }
@@ -181,8 +218,10 @@ struct CardCase {
   int card_type;
   std::function<void(CardLinesTest&)> set_up;
   SumShown sum;
-  // A human's answers need a panel these tests leave out.
-  bool computer_only = false;
+  // Where play stops short of the card's end, and what was said and moved
+  // by then is checked: at a panel a human answers (building, auction,
+  // buying, rent), which these tests leave unanswered, or at the landing.
+  Stop stop = Stop::kNowhere;
 };
 
 void PrintTo(const CardCase& c, std::ostream* out) { *out << c.name; }
@@ -198,13 +237,12 @@ TEST_P(CardLines, TheLogAndTheScreenSayWhatTheRulesDid) {
   const CardCase& c = GetParam();
   for (SeatKind kind : {SeatKind::kRandom, SeatKind::kComputer}) {
     const bool human = kind == SeatKind::kRandom;
-    if (human && c.computer_only) continue;
     SCOPED_TRACE(human ? "a human" : "a computer");
     Open(kind);
     c.set_up(*this);
     const std::vector<Seat> before = Seats();
     const std::vector<const Player*> owners = Owners();
-    ASSERT_TRUE(Play(c.card_type)) << "the card did not end";
+    ASSERT_TRUE(Play(c.card_type, c.stop)) << "the card did not end";
     const std::vector<Seat> after = Seats();
 
     const Card* card = model_->FindCardOfType(c.card_type, 0);
@@ -271,7 +309,26 @@ const CardCase kCardCases[] = {
     {"steal", kCardSteal, [](CardLinesTest& t) { t.Own(5, 1); }, SumShown::kNowhere},
     {"steal with nothing to steal", kCardSteal, [](CardLinesTest&) {}, SumShown::kNowhere},
     {"free build without a district", kCardFreeBuild, [](CardLinesTest&) {}, SumShown::kNowhere},
-    {"free build on a district", kCardFreeBuild, [](CardLinesTest& t) { t.Own(3, 0); }, SumShown::kNowhere, true},
+    {"free build on a district", kCardFreeBuild, [](CardLinesTest& t) { t.Own(3, 0); }, SumShown::kNowhere,
+     Stop::kHumansPanel},
+    {"auction of a free district", kCardAuction, [](CardLinesTest&) {}, SumShown::kNowhere, Stop::kHumansPanel},
+    {"auction with every district owned", kCardAuction,
+     [](CardLinesTest& t) { for (int id = 0; id < kDistrictCount; ++id) t.Own(id, 1); }, SumShown::kNowhere,
+     Stop::kHumansPanel},
+    {"overcrowding", kCardOvercrowding, [](CardLinesTest&) {}, SumShown::kNowhere, Stop::kHumansPanel},
+    {"sewage", kCardSewage, [](CardLinesTest&) {}, SumShown::kNowhere, Stop::kHumansPanel},
+    {"earthquake without an opponent's bonus", kCardEarthquake, [](CardLinesTest&) {}, SumShown::kNowhere,
+     Stop::kHumansPanel},
+    {"earthquake on the other's park", kCardEarthquake, [](CardLinesTest& t) { t.BuildOn(kPark, 1, {6}); },
+     SumShown::kNowhere},
+    {"railroad", kCardRailroad, [](CardLinesTest&) {}, SumShown::kNowhere},
+    {"advance to a free district", kCardMiddleton, [](CardLinesTest&) {}, SumShown::kNowhere, Stop::kHumansPanel},
+    {"advance to the other's district", kCardDiamondHills, [](CardLinesTest& t) { t.Own(21, 1); },
+     SumShown::kNowhere, Stop::kHumansPanel},
+    {"advance to Go", kCardGo, [](CardLinesTest& t) { t.At(36); }, SumShown::kNowhere},
+    {"congestion", kCardCongestion, [](CardLinesTest&) {}, SumShown::kOnTheCard, Stop::kLanding},
+    {"back three spaces to a free district", kCardGoBack, [](CardLinesTest&) {}, SumShown::kNowhere,
+     Stop::kHumansPanel},
     {"go to jail", kCardGoToJail, [](CardLinesTest&) {}, SumShown::kNowhere},
     {"a taxi card", kCardTaxi, [](CardLinesTest&) {}, SumShown::kNowhere},
     {"a tax dodge card", kCardTaxDodge, [](CardLinesTest&) {}, SumShown::kNowhere},
