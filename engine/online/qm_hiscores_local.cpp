@@ -154,9 +154,8 @@ void TQmHiscores::SetAsideUnreadableFile() {
   const std::string path = ResolvePath(kHiscoreFileName, false).CStr();
   // A link that leads nowhere may be the user's own doing (the table moved
   // to another disk that is not there now): it is kept, not replaced.
-  bool loop = false;
-  if (platform::IsBrokenLink(path, &loop)) {
-    SetAside(path, loop ? "is a link that leads round in a loop" : "is a link to a file that does not exist");
+  if (const std::string broken = platform::BrokenLinkReason(path); !broken.empty()) {
+    SetAside(path, broken.c_str());
     return;
   }
   if (!platform::IsRegularFile(path) || platform::CanAccess(path, platform::kAccessRead)) return;

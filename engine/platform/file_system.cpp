@@ -36,12 +36,13 @@ bool IsOwnRegularFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
-bool IsBrokenLink(const std::string& path, bool* loop) {
+std::string BrokenLinkReason(const std::string& path) {
   struct stat st;
-  if (path.empty() || lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
-  if (stat(path.c_str(), &st) == 0) return false;
-  if (loop) *loop = errno == ELOOP;
-  return errno == ENOENT || errno == ELOOP;
+  if (path.empty() || lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::string();
+  if (stat(path.c_str(), &st) == 0) return std::string();
+  if (errno == ELOOP) return "is a link that leads round in a loop";
+  if (errno == ENOENT) return "is a link to a file that does not exist";
+  return std::string();
 }
 
 std::FILE* OpenRegularFile(const std::string& path, const char* mode) {

@@ -21,9 +21,10 @@ bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // A regular file (links followed) whose owner is the process's user.
 bool IsOwnRegularFile(const std::string& path);
-// A link that leads to nothing: to a name that does not exist, or round in
-// a loop. *loop (when given) tells which.
-bool IsBrokenLink(const std::string& path, bool* loop = nullptr);
+// What is wrong with a link that leads to nothing ("is a link that leads
+// round in a loop", "is a link to a file that does not exist"), or empty
+// when path is no such link.
+std::string BrokenLinkReason(const std::string& path);
 
 // What a file or folder is, whatever name (or link) reaches it.
 struct FileIdentity {

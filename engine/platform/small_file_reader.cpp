@@ -48,11 +48,10 @@ std::string SmallFileRefusal(const std::string& path, SmallFileRead read, size_t
   switch (read) {
     case SmallFileRead::kRead: return std::string();
     case SmallFileRead::kCannotOpen: {
-      bool loop = false;
-      if ((error == ENOENT || error == ELOOP) && IsBrokenLink(path, &loop)) {
-        return loop ? "is a link that leads round in a loop" : "is a link to a file that does not exist";
+      if (error == ENOENT || error == ELOOP) {
+        std::string broken = BrokenLinkReason(path);
+        if (!broken.empty() || error == ENOENT) return broken;
       }
-      if (error == ENOENT) return std::string();
       return std::string("cannot be opened (") + std::strerror(error) + ")";
     }
     case SmallFileRead::kNotRegular: return "is a FIFO, a folder or a device, not a regular file";
