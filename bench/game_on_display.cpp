@@ -181,6 +181,8 @@ struct Figures {
   double median_frame_ms = 0;
   double longest_frame_ms = 0;
   double first_frame_ms = 0;
+  // The longest frames: their number after the loading screen and length.
+  std::vector<std::pair<size_t, double>> longest_frames;
 };
 
 // The median of the frames given (0 without any).
@@ -189,6 +191,16 @@ double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
   std::nth_element(values.begin(), middle, values.end());
   return *middle;
+}
+
+std::vector<std::pair<size_t, double>> LongestFrames(const std::vector<double>& frames, size_t count) {
+  std::vector<std::pair<size_t, double>> numbered;
+  for (size_t i = 0; i < frames.size(); ++i) numbered.emplace_back(i, frames[i]);
+  count = std::min(count, numbered.size());
+  std::partial_sort(numbered.begin(), numbered.begin() + static_cast<std::ptrdiff_t>(count), numbered.end(),
+                    [](const auto& a, const auto& b) { return a.second > b.second; });
+  numbered.resize(count);
+  return numbered;
 }
 
 TWindow* ShownWindow(TWindow* window, const char* name) {
@@ -314,6 +326,7 @@ class Driver : public TTask {
           figures_->first_frame_ms = frame_ms_.front();
           figures_->longest_frame_ms = *std::max_element(frame_ms_.begin(), frame_ms_.end());
           figures_->median_frame_ms = Median(frame_ms_);
+          figures_->longest_frames = LongestFrames(frame_ms_, 5);
         }
         Next(kPausing);
         return true;
@@ -471,6 +484,11 @@ void Print(const Figures& f) {
   Line("  longest against the median", f.median_frame_ms > 0 ? f.longest_frame_ms / f.median_frame_ms : 0, "times",
        aim);
   Line("  the first frame of play", f.first_frame_ms, "ms", "");
+  for (const auto& [number, ms] : f.longest_frames) {
+    char what[64];
+    std::snprintf(what, sizeof what, "  a longest: frame %zu of play", number);
+    Line(what, ms, "ms", "");
+  }
   Line("game", f.game_cores, "cores", "");
   Line("  its frames drawn", f.game_frames_per_second, "/s", "");
   Line("seconds played", f.played_seconds, "s", "");

@@ -133,6 +133,15 @@ void TDxDisplayHandler::EndDraw(bool present) {
   }
 }
 
+// A read waits for the drawing: one pixel of the back buffer is read.
+void TDxDisplayHandler::FinishDrawing() {
+  TPlatformData& d = *data_;
+  if (d.in_scene || !d.back_buffer) return;
+  DxRect pixel{0, 0, 1, 1};
+  DxSurfaceDesc desc;
+  if (DxSucceeded(d.back_buffer->Lock(&pixel, &desc, DDLOCK_WAIT | DDLOCK_READONLY))) d.back_buffer->Unlock(&pixel);
+}
+
 // [SECTION] Device state
 
 bool TDxDisplayHandler::Begin2d() {

@@ -73,6 +73,10 @@ class TDxDisplayHandler {
   // [SECTION] Drawing
   bool BeginDraw(bool preserve);
   void EndDraw(bool present);
+  // Waits until what was drawn into the back buffer is done. The display
+  // gathers a frame's drawing until it is shown or read: a frame drawn and
+  // not shown would otherwise be done with the next one.
+  void FinishDrawing();
   bool Begin2d();
   void End2d();
   bool Begin3d();

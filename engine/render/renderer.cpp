@@ -54,6 +54,10 @@ void TRenderer::EndDraw(bool present) {
   handler_->EndDraw(present);
 }
 
+void TRenderer::FinishDrawing() {
+  if (!state_->in_frame) handler_->FinishDrawing();
+}
+
 void TRenderer::DrawStatsOverlay() {
   TRendererState& s = *state_;
   TDisplayHost& host = GetDisplayHost();

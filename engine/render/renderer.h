@@ -54,6 +54,8 @@ class TRenderer {
   // [SECTION] Frame and state brackets
   bool BeginDraw(bool preserve);
   void EndDraw(bool present);
+  // Outside a frame: the drawing of the frames ended so far is done now.
+  void FinishDrawing();
   bool BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int32_t mode);
   void EndRenderTarget();
   bool Begin2d();

@@ -537,6 +537,16 @@ void TWindowManager::Draw() {
   ReturnFreedMemory(now);
 }
 
+void TWindowManager::DrawUnseen() {
+  TPlatform* platform = TPlatform::Instance();
+  TRenderer* renderer = TRenderer::Existing();
+  if (drawing_suspended_ || !platform || !platform->IsDisplayReady() || !renderer || renderer->IsDrawing()) return;
+  if (!GetTopModal() || !renderer->BeginDraw(false)) return;
+  DrawModalStack();
+  renderer->EndDraw(false);
+  renderer->FinishDrawing();
+}
+
 uint32_t TWindowManager::MsUntilNextFrame(uint32_t longest) const {
   TPlatform* platform = TPlatform::Instance();
   if (drawing_suspended_ || !platform || !platform->IsDisplayReady()) return std::min<uint32_t>(longest, 1);

@@ -142,6 +142,12 @@ class TWindowManager {
   // want to run, at most longest (0 when one wants every pass).
   uint32_t MsUntilTasksReady(uint32_t longest) const;
   void DrawModalStack();
+  // Draws the modal stack once into the back buffer, shown to nobody: what
+  // a screen's first drawing makes (its pictures' upload, the renderer's
+  // programs for each way it draws) is made now, under a loading screen,
+  // not in the first frame the player sees. The next frame paints over it.
+  // Nothing while a frame is being drawn or the display is not ready.
+  void DrawUnseen();
 
  private:
   // The frame pace now: 12 ms in the foreground (or embedded, or under

@@ -1,10 +1,10 @@
 #include "game/presentation/game_window.h"
 
 #include "engine/render/animated_texture.h"
-#include "engine/render/renderer.h"
 #include "engine/script/lua_table.h"
 #include "engine/windows/image.h"
 #include "engine/windows/text.h"
+#include "engine/windows/window_manager.h"
 #include "entity/collision_context.h"
 #include "game/base/asset_cache.h"
 #include "game/base/kestrane_button.h"
@@ -31,24 +31,6 @@
 #include "gen_src/GameModelData.pb.h"
 #include "gen_src/PlayerData.pb.h"
 
-namespace {
-
-// Draws the new board once, unseen, so that what its first drawing makes
-// (the software renderer's programs for each way it is drawn) is made under
-// the loading screen, not in the first frame of play. Outside the window
-// manager's frame, into the back buffer, which the next frame paints over
-// whole: the table under the board is opaque.
-void WarmUp(BoardViewInterface* board) {
-  TRenderer* renderer = TRenderer::Existing();
-  if (!board || !renderer || renderer->IsDrawing() || !renderer->BeginDraw(false)) return;
-  const bool bracket = renderer->Begin2d();
-  board->Draw();
-  if (bracket) renderer->End2d();
-  renderer->EndDraw(false);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // [SECTION] Loading
 // ---------------------------------------------------------------------------
@@ -69,6 +51,9 @@ bool GameWindow::EnteringStep() {
   if (play_pictures_.LoadStep(kLoadBudgetMs)) return false;
   StartGame();
   OnEntered();
+  // The first frame of play, drawn once unseen: the loading screen still
+  // shows while what it needs is made.
+  if (TWindowManager* manager = GetWindowManager()) manager->DrawUnseen();
   return true;
 }
 
@@ -149,7 +134,6 @@ void GameWindow::StartGame() {
   BindPlayerPanels();
   MakePlayerViews();
   CreateBoardView();
-  WarmUp(board_.get());
   RegisterPreloadedImages();
   zoom_.SetBoardView(board_.get());
   hud_ = BoardHUDControllerInterface::Create(this, GetBoundWindow("districtcardwindow"));

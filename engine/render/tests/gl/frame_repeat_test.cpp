@@ -98,4 +98,29 @@ TEST_F(FrameRepeatTest, AFrameThatBlendsOntoWhatItFindsIsDrawnUntilItsPictureSta
   EXPECT_GE(expected, 253u);
 }
 
+// A screen's first frame, drawn unseen while the loading screen shows: the
+// display does its work at once, the window keeps the last picture shown,
+// and the next frame draws itself alone.
+TEST_F(FrameRepeatTest, AFrameDrawnUnseenIsDoneAtOnceAndNotShown) {
+  auto red = Texture(4, 4, std::vector<uint32_t>(16, 0xFFFF0000));
+  auto green = Texture(4, 4, std::vector<uint32_t>(16, 0xFF00FF00));
+  const uint64_t shown_frame = Frame(red, true);
+
+  const uint64_t before = gl_->GlDrawCalls();
+  ASSERT_TRUE(Renderer()->BeginDraw(false));
+  Renderer()->Begin2d();
+  Renderer()->FillRect(TRect{0, 0, 800, 600}, TVec4(0, 0, 0.5f, 1));
+  Quad(green, 100, 100, 16, 16);
+  Renderer()->End2d();
+  Renderer()->EndDraw(false);
+  EXPECT_EQ(before, gl_->GlDrawCalls()) << "gathered until shown or read";
+  Renderer()->FinishDrawing();
+  EXPECT_GT(gl_->GlDrawCalls(), before);
+  EXPECT_EQ(0xFFFF0000u, Shown(104, 104));
+  EXPECT_EQ(0xFF00FF00u, Pixel(104, 104));
+
+  EXPECT_EQ(shown_frame, Frame(red, true));
+  EXPECT_EQ(0xFFFF0000u, Shown(104, 104));
+}
+
 }  // namespace
