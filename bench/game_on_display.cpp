@@ -181,8 +181,14 @@ struct Figures {
   double median_frame_ms = 0;
   double longest_frame_ms = 0;
   double first_frame_ms = 0;
-  // The longest frames: their number after the loading screen and length.
-  std::vector<std::pair<size_t, double>> longest_frames;
+  // The longest frames: their number after the loading screen, length and
+  // CPU time (far less than the length: the machine was busy elsewhere).
+  struct Frame {
+    size_t number = 0;
+    double ms = 0;
+    double cpu_ms = 0;
+  };
+  std::vector<Frame> longest_frames;
 };
 
 // The median of the frames given (0 without any).
@@ -193,14 +199,15 @@ double Median(std::vector<double> values) {
   return *middle;
 }
 
-std::vector<std::pair<size_t, double>> LongestFrames(const std::vector<double>& frames, size_t count) {
-  std::vector<std::pair<size_t, double>> numbered;
-  for (size_t i = 0; i < frames.size(); ++i) numbered.emplace_back(i, frames[i]);
-  count = std::min(count, numbered.size());
-  std::partial_sort(numbered.begin(), numbered.begin() + static_cast<std::ptrdiff_t>(count), numbered.end(),
-                    [](const auto& a, const auto& b) { return a.second > b.second; });
-  numbered.resize(count);
-  return numbered;
+std::vector<Figures::Frame> LongestFrames(const std::vector<double>& ms, const std::vector<double>& cpu_ms,
+                                          size_t count) {
+  std::vector<Figures::Frame> frames;
+  for (size_t i = 0; i < ms.size() && i < cpu_ms.size(); ++i) frames.push_back({i, ms[i], cpu_ms[i]});
+  count = std::min(count, frames.size());
+  std::partial_sort(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end(),
+                    [](const Figures::Frame& a, const Figures::Frame& b) { return a.ms > b.ms; });
+  frames.resize(count);
+  return frames;
 }
 
 TWindow* ShownWindow(TWindow* window, const char* name) {
@@ -326,7 +333,7 @@ class Driver : public TTask {
           figures_->first_frame_ms = frame_ms_.front();
           figures_->longest_frame_ms = *std::max_element(frame_ms_.begin(), frame_ms_.end());
           figures_->median_frame_ms = Median(frame_ms_);
-          figures_->longest_frames = LongestFrames(frame_ms_, 5);
+          figures_->longest_frames = LongestFrames(frame_ms_, frame_cpu_ms_, 5);
         }
         Next(kPausing);
         return true;
@@ -400,8 +407,13 @@ class Driver : public TTask {
   // past its entering phase; that drawing is the first to show the board.
   void TimeFrame() {
     const Clock::time_point now = Clock::now();
-    if (timing_frame_) frame_ms_.push_back(Seconds(now - frame_started_) * 1000);
+    const double cpu = CpuSeconds();
+    if (timing_frame_) {
+      frame_ms_.push_back(Seconds(now - frame_started_) * 1000);
+      frame_cpu_ms_.push_back((cpu - frame_started_cpu_) * 1000);
+    }
     frame_started_ = now;
+    frame_started_cpu_ = cpu;
     const GameWindow* screen = GameWindow::GetCurrent();
     timing_frame_ = (stage_ == kLoading || stage_ == kGame) && screen &&
                     screen->GetPhase() != CustomWindow::kPhaseEntering;
@@ -444,6 +456,8 @@ class Driver : public TTask {
   Clock::time_point frame_started_;
   bool timing_frame_ = false;
   std::vector<double> frame_ms_;
+  double frame_started_cpu_ = 0;
+  std::vector<double> frame_cpu_ms_;
   bool press_due_ = false;
   int press_x_ = 0;
   int press_y_ = 0;
@@ -484,10 +498,11 @@ void Print(const Figures& f) {
   Line("  longest against the median", f.median_frame_ms > 0 ? f.longest_frame_ms / f.median_frame_ms : 0, "times",
        aim);
   Line("  the first frame of play", f.first_frame_ms, "ms", "");
-  for (const auto& [number, ms] : f.longest_frames) {
+  for (const Figures::Frame& frame : f.longest_frames) {
     char what[64];
-    std::snprintf(what, sizeof what, "  a longest: frame %zu of play", number);
-    Line(what, ms, "ms", "");
+    std::snprintf(what, sizeof what, "  a longest: frame %zu of play", frame.number);
+    std::snprintf(aim, sizeof aim, "%.1f ms of CPU", frame.cpu_ms);
+    Line(what, frame.ms, "ms", aim);
   }
   Line("game", f.game_cores, "cores", "");
   Line("  its frames drawn", f.game_frames_per_second, "/s", "");
