@@ -77,8 +77,9 @@ class GlTextureSurface : public DxMemorySurface {
 };
 
 // The back buffer or the front buffer: a framebuffer object whose colour
-// texture is the truth; the memory is filled from it when the surface is
-// read. Writes to the front buffer are shown at once.
+// texture is the truth; the memory, made at the first read or write through
+// it, is filled from it when the surface is read. Writes to the front buffer
+// are shown at once.
 class GlFramebufferSurface : public DxMemorySurface {
  public:
   GlFramebufferSurface(GlDxSystem* system, uint32_t width, uint32_t height, const DxPixelFormat& format,
@@ -112,6 +113,9 @@ class GlFramebufferSurface : public DxMemorySurface {
  private:
   // The front buffer takes desktop coordinates, as a primary surface does.
   DxRect FromDesktop(const DxRect& r) const;
+  // The memory, made (zeroed) the first time the buffer is read or written
+  // through it and kept from then on.
+  void TakePixelMemory();
   void Attach();
   void Shown();
   GlDxSystem* system_;

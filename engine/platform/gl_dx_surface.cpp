@@ -255,7 +255,11 @@ void GlTextureSurface::Bind(uint32_t address_u, uint32_t address_v, uint32_t mag
 
 GlFramebufferSurface::GlFramebufferSurface(GlDxSystem* system, uint32_t width, uint32_t height,
                                            const DxPixelFormat& format, const DxSurfaceCaps& caps, bool front)
-    : DxMemorySurface(width, height, format, caps), system_(system), front_(front), picture_(system->NextStamp()) {}
+    : DxMemorySurface(width, height, format, caps), system_(system), front_(front), picture_(system->NextStamp()) {
+  // The framebuffer holds the picture; the memory is only wanted once
+  // something reads or writes the buffer through it, which most frames never do.
+  ReleasePixelMemory();
+}
 
 GlFramebufferSurface::~GlFramebufferSurface() {
   system_->MakeCurrent();
@@ -315,7 +319,12 @@ void GlFramebufferSurface::Shown() {
   if (front_) system_->Present(this, system_->TakeVsyncRequest());
 }
 
+void GlFramebufferSurface::TakePixelMemory() {
+  if (!HasPixelMemory()) RetakePixelMemory();
+}
+
 void GlFramebufferSurface::BeforeRead(const DxRect& area) {
+  TakePixelMemory();
   system_->FlushDraws();
   if (area.Width() <= 0 || area.Height() <= 0) return;
   const GlFunctions& gl = system_->Gl();
@@ -332,7 +341,10 @@ void GlFramebufferSurface::BeforeRead(const DxRect& area) {
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
-void GlFramebufferSurface::BeforeWrite(const DxRect&) { system_->FlushDraws(); }
+void GlFramebufferSurface::BeforeWrite(const DxRect&) {
+  TakePixelMemory();
+  system_->FlushDraws();
+}
 
 void GlFramebufferSurface::AfterWrite(const DxRect& area) {
   picture_ = system_->NextStamp();

@@ -17,23 +17,20 @@ constexpr const char* kBoardAnimations[] = {
 constexpr size_t kBoardAnimationCount = std::size(kBoardAnimations);
 static_assert(kBoardAnimationCount + std::size(kGameScreenAnimations) == AssetCache::kPreloadAnimationCount);
 
-// The board's pictures: those of the spaces 0 to 10 and 30 to 39 and the
-// board's decorations; "board/ico_ownertags" stands twice (the second load
-// finds the cached texture).
+// The board's pictures: the space and district sheets, the owner tags, the
+// background pieces and the decorations; "board/ico_ownertags" stands twice
+// (the second load finds the cached texture). The single faces of the spaces
+// and the owner tags of the other colours are not among them: the board
+// draws every face from the two sheets and every tag from the one picture,
+// and a picture held for the game but never drawn only takes memory.
 constexpr const char* kPreloadImages[AssetCache::kPreloadImageCount] = {
-    "board/ds_00",          "board/ds_01",           "board/ico_glown",          "board/ico_ownertags",
-    "board/board_borderwidth", "board/ico_railroad", "board/trees09",            "board/trees08",
-    "board/trees07",        "board/trees06",         "board/trees05",            "board/trees04",
-    "board/trees03",        "board/trees02",         "board/trees01",            "board/city_center01",
-    "board/city_center02",  "board/city_center03",   "board/city_center04",      "board/city_park02",
+    "board/ds_00",          "board/ds_01",          "board/ico_glown",        "board/ico_ownertags",
+    "board/board_borderwidth", "board/ico_railroad", "board/trees09",          "board/trees08",
+    "board/trees07",        "board/trees06",        "board/trees05",          "board/trees04",
+    "board/trees03",        "board/trees02",        "board/trees01",          "board/city_center01",
+    "board/city_center02",  "board/city_center03",  "board/city_center04",    "board/city_park02",
     "board/park04_upperpart", "board/park04_lowerpart", "board/park03_upperpart", "board/park03_lowerpart",
-    "board/city_park01",    "board/cor02",           "board/ds_azure03",         "board/ds_azure02",
-    "board/cs02",           "board/ds_azure01",      "board/ps01",               "board/ts01",
-    "board/ds_brown02",     "board/cs01",            "board/ds_brown01",         "board/cor04",
-    "board/ds_green01",     "board/ds_green02",      "board/as02",               "board/ds_green03",
-    "board/ps04",           "board/cs06",            "board/ds_blue01",          "board/ts02",
-    "board/ds_blue02",      "board/cor01",           "board/tileset_district_all", "board/city_center",
-    "board/ico_ownertags",  "board/ico_ownertags_g", "board/ico_ownertags_y",    "board/ico_ownertags_b",
+    "board/city_park01",    "board/tileset_district_all", "board/city_center", "board/ico_ownertags",
 };
 
 template <class Map>

@@ -42,7 +42,7 @@ class AssetCache {
   enum Phase : int32_t { kPhaseAnimations = 0, kPhaseImages = 1, kPhaseSounds = 2, kPhaseDone = 3 };
 
   static constexpr size_t kPreloadAnimationCount = 16;
-  static constexpr size_t kPreloadImageCount = 52;
+  static constexpr size_t kPreloadImageCount = 28;
 
   static AssetCache& Instance();
   // The built-in lists' names, in list order.

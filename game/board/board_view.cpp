@@ -29,9 +29,6 @@ const TVec2 kBackgroundOrigin{60, 110};
 // Far beyond every key either grid gives.
 constexpr float kFarthestKey = 10000;
 
-constexpr const char* kOwnerTagPictures[4] = {"board/ico_ownertags", "board/ico_ownertags_g",
-                                              "board/ico_ownertags_y", "board/ico_ownertags_b"};
-
 TDrawParams NeutralParent() { return TDrawParams(TVec2(0, 0), 1.0f, 1.0f, 0); }
 
 }  // namespace
@@ -74,7 +71,6 @@ void BoardView::LoadLayout(TLuaTable* layout) {
   asset_map_.auto_load = true;
   background_ = TSprite::Create(0);
   background_->GetDrawParams().matrix.row[2] = TVec3(kBackgroundOrigin, 1.0f);
-  for (size_t i = 0; i < owner_tag_pictures_.size(); ++i) owner_tag_pictures_[i] = cache.GetImage(kOwnerTagPictures[i]);
   // What the cache lacks, the map loads by name.
   asset_map_.AddAsset("board/ico_glown", cache.GetImage("board/ico_glown"));
   asset_map_.AddAsset("board/ico_gloww", cache.GetImage("board/ico_gloww"));

@@ -216,7 +216,6 @@ class BoardView : public BoardViewInterface {
   int next_railroad_icon_ = 0;
   std::vector<std::shared_ptr<IsoSprite>> environment_;
   std::list<std::shared_ptr<TSprite>> floating_sprites_;
-  std::array<std::shared_ptr<TTexture>, 4> owner_tag_pictures_;
 
   float zoom_ = 1.0f;
   TVec2 pan_;

@@ -32,7 +32,7 @@ class ShellPartsTest : public GameWidgetTest {
 TEST_F(ShellPartsTest, TheCacheLoadsOneItemPerCallWithABudgetOfZero) {
   AssetCache& cache = AssetCache::Instance();
   cache.AddPreloadLists();
-  EXPECT_EQ(cache.GetQueuedCount(), 68u);
+  EXPECT_EQ(cache.GetQueuedCount(), 44u);
   int calls = 0;
   while (cache.LoadStep(0)) {
     ++calls;
@@ -45,9 +45,9 @@ TEST_F(ShellPartsTest, TheCacheLoadsOneItemPerCallWithABudgetOfZero) {
     }
     ASSERT_LT(calls, 1000);
   }
-  EXPECT_EQ(calls, 16 + 1 + 52 + 1 + 1);
+  EXPECT_EQ(calls, 16 + 1 + 28 + 1 + 1);
   EXPECT_EQ(cache.GetPhase(), AssetCache::kPhaseDone);
-  EXPECT_EQ(cache.GetLoadedCount(), 16u + 51u) << "one image stands twice";
+  EXPECT_EQ(cache.GetLoadedCount(), 16u + 27u) << "one image stands twice";
   EXPECT_FALSE(cache.LoadStep(16));
 }
 
@@ -84,11 +84,11 @@ TEST_F(ShellPartsTest, TheCacheQueuesTwiceAndAnswersOnlyForItsLists) {
   AssetCache& cache = AssetCache::Instance();
   cache.AddPreloadLists();
   cache.AddPreloadLists();
-  EXPECT_EQ(cache.GetQueuedCount(), 136u);
+  EXPECT_EQ(cache.GetQueuedCount(), 88u);
   int calls = 0;
   while (cache.LoadStep(16) && calls < 10) ++calls;
   EXPECT_EQ(calls, 3) << "the clock stands still: a whole list per call";
-  EXPECT_EQ(cache.GetLoadedCount(), 16u + 51u);
+  EXPECT_EQ(cache.GetLoadedCount(), 16u + 27u);
   EXPECT_NE(TTexture::GetSimple("cursor/cursor"), nullptr);
   EXPECT_EQ(cache.GetImage("cursor/cursor"), nullptr) << "on disk, not in the lists";
   EXPECT_EQ(cache.GetAnimation("board/ds_00"), nullptr) << "an image, not an animation";
