@@ -20,7 +20,7 @@ DxRect DxMemorySurface::Bounds() const {
 }
 
 uint32_t DxMemorySurface::PixelAt(uint32_t x, uint32_t y) const {
-  if (x >= width_ || y >= height_) return 0;
+  if (x >= width_ || y >= height_ || !HasPixelMemory()) return 0;
   return DxUnpackPixel(format_, DxReadPixel(Row(y) + static_cast<size_t>(x) * bytes_per_pixel_, bytes_per_pixel_));
 }
 

@@ -43,7 +43,8 @@ class DxMemorySurface : public IDxSurface {
   // The memory as it stands (without the read hook): for the back end.
   uint8_t* Row(uint32_t y) { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
   const uint8_t* Row(uint32_t y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
-  // The pixel as 0xAARRGGBB, from memory as it stands: for tests.
+  // The pixel as 0xAARRGGBB, from memory as it stands (0 without any): for
+  // tests.
   uint32_t PixelAt(uint32_t x, uint32_t y) const;
   bool IsLocked() const { return locked_; }
   void SetLost(bool lost) { lost_ = lost; }
