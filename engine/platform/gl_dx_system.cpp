@@ -2,6 +2,7 @@
 
 #include <GL/glx.h>
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -108,10 +109,25 @@ bool GlDxSystem::FinishFrame(GlFramebufferSurface* back) {
   }
   const uint64_t before = back->Picture();
   std::vector<GlRecordedDraw> drawn = device_->Realize();
+  ReturnFreedMemory();
   std::optional<uint64_t> sum;
   if (matched) sum = Checksum(back);
   repeats_.Drawn(std::move(drawn), matched, before, back->Picture(), sum);
   return false;
+}
+
+namespace {
+// How often the freed memory is looked at, and how much of it is worth the
+// walk over the heap.
+constexpr uint32_t kFreedMemoryCheckMs = 10000;
+constexpr size_t kFreedMemoryToReturn = size_t{4} << 20;
+}  // namespace
+
+void GlDxSystem::ReturnFreedMemory() {
+  const uint32_t now = SDL_GetTicks();
+  if (now - last_memory_return_ < kFreedMemoryCheckMs) return;
+  last_memory_return_ = now;
+  if (mallinfo2().fordblks > kFreedMemoryToReturn) malloc_trim(0);
 }
 
 bool GlDxSystem::StillShows(uint64_t picture) const { return !window_damaged_ && repeats_.Holds(picture); }

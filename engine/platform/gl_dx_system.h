@@ -92,6 +92,14 @@ class GlDxSystem : public IDxSystem {
   GlDxSystem() = default;
   bool Init(SDL_Window* window);
   uint64_t Checksum(GlFramebufferSurface* buffer);
+  // Play frees about as much as it takes (pictures decoded at first use,
+  // the display's work for a frame), but the heap keeps what is freed (the
+  // script library sets a high trim threshold): the process would keep its
+  // largest moment for good. At most every ten seconds, free memory beyond
+  // a few megabytes goes back to the system, while a frame's draws are made
+  // and not yet done: what every frame takes is then in use, not given back
+  // to be faulted in again by the next frame.
+  void ReturnFreedMemory();
   // Notes what asks for the window's picture again (it was uncovered,
   // resized, shown).
   static int WatchWindowEvents(void* system, union SDL_Event* event);
@@ -106,6 +114,7 @@ class GlDxSystem : public IDxSystem {
   uint64_t stamps_ = 0;
   GlFrameRepeats repeats_;
   bool frame_in_pieces_ = false;
+  uint32_t last_memory_return_ = 0;
   bool watching_ = false;
   std::atomic<bool> window_damaged_{true};
   int swap_interval_ = -1;

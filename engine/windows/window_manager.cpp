@@ -220,17 +220,7 @@ void TWindowManager::DestroyWindow(TWindow* window) {
 
 namespace {
 constexpr size_t kFreedMemoryToReturn = size_t{32} << 20;
-// While frames are drawn: how often the freed memory is looked at, and how
-// much of it is worth the walk.
-constexpr uint32_t kFreedMemoryCheckMs = 10000;
-constexpr size_t kFreedMemoryToReturnInPlay = size_t{4} << 20;
 }  // namespace
-
-void TWindowManager::ReturnFreedMemory(uint32_t now) {
-  if (now - last_memory_check_time_ < kFreedMemoryCheckMs) return;
-  last_memory_check_time_ = now;
-  if (mallinfo2().fordblks > kFreedMemoryToReturnInPlay) malloc_trim(0);
-}
 
 void TWindowManager::DestroyPendingWindows() {
   if (windows_to_destroy_.empty()) return;
@@ -534,7 +524,6 @@ void TWindowManager::Draw() {
   redraw_requested_ = false;
   DrawModalStack();
   renderer->EndDraw(true);
-  ReturnFreedMemory(now);
 }
 
 void TWindowManager::DrawUnseen() {

@@ -157,12 +157,6 @@ class TWindowManager {
   // Pops modal windows until none of the stack is the window or inside it;
   // then resumes the top one's clock. Nothing when none is.
   void PopModalsHeldBy(const TWindow* window);
-  // Play frees about as much as it takes (pictures decoded at first use,
-  // the display's work for a frame), but the heap keeps what is freed
-  // (the script library sets a high trim threshold): the process would
-  // keep its largest moment for good. After a frame, at most every ten
-  // seconds, free memory beyond a few megabytes goes back to the system.
-  void ReturnFreedMemory(uint32_t now);
   // The sprites' playback clock stands while a stacked window that plays
   // sprites is covered, and runs otherwise.
   void SettlePlaybackClock();
@@ -181,7 +175,6 @@ class TWindowManager {
   uint64_t refreshed_revision_ = 0;
   bool stack_changed_while_drawing_ = false;
   uint32_t last_draw_time_ = 0;
-  uint32_t last_memory_check_time_ = 0;
   std::list<TModalWindow*> modal_stack_;  // the front is the top
   std::deque<TWindow*> windows_to_destroy_;
   bool drawing_suspended_ = false;
