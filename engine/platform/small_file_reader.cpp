@@ -48,10 +48,8 @@ std::string SmallFileRefusal(const std::string& path, SmallFileRead read, size_t
   switch (read) {
     case SmallFileRead::kRead: return std::string();
     case SmallFileRead::kCannotOpen: {
-      if (error == ENOENT || error == ELOOP) {
-        std::string broken = BrokenLinkReason(path);
-        if (!broken.empty() || error == ENOENT) return broken;
-      }
+      if (std::string broken = BrokenLinkReason(path); !broken.empty()) return broken;
+      if (error == ENOENT) return std::string();
       return std::string("cannot be opened (") + std::strerror(error) + ")";
     }
     case SmallFileRead::kNotRegular: return "is a FIFO, a folder or a device, not a regular file";

@@ -54,9 +54,7 @@ void TRenderer::EndDraw(bool present) {
   handler_->EndDraw(present);
 }
 
-void TRenderer::FinishDrawing() {
-  if (!state_->in_frame) handler_->FinishDrawing();
-}
+void TRenderer::FinishDrawing() { handler_->FinishDrawing(); }
 
 void TRenderer::DrawStatsOverlay() {
   TRendererState& s = *state_;

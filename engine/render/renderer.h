@@ -54,7 +54,8 @@ class TRenderer {
   // [SECTION] Frame and state brackets
   bool BeginDraw(bool preserve);
   void EndDraw(bool present);
-  // Outside a frame: the drawing of the frames ended so far is done now.
+  // The drawing of the frames ended so far is done now (nothing while a
+  // frame is drawn).
   void FinishDrawing();
   bool BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int32_t mode);
   void EndRenderTarget();
