@@ -29,6 +29,13 @@ std::vector<TString> TAssetManager::SnapshotKeys() const {
   return keys;
 }
 
+std::vector<std::shared_ptr<TAsset>> TAssetManager::LiveAssets() const {
+  std::vector<std::shared_ptr<TAsset>> live;
+  for (const auto& entry : entries_)
+    if (std::shared_ptr<TAsset> asset = entry.second.lock()) live.push_back(std::move(asset));
+  return live;
+}
+
 void TAssetManager::ReleaseAll() {
   for (const TString& key : SnapshotKeys()) {
     auto entry = entries_.find(key);

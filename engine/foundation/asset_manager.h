@@ -36,6 +36,8 @@ class TAssetManager {
   void Add(const TString& key, std::shared_ptr<TAsset> asset);
   void Remove(const TString& key);
   int GetCount() const { return static_cast<int>(entries_.size()); }
+  // The assets alive now, in key order.
+  std::vector<std::shared_ptr<TAsset>> LiveAssets() const;
 
   // In key order: erases expired and empty entries and calls Release on the
   // live assets. Called before the display is rebuilt.

@@ -352,6 +352,9 @@ void GlFramebufferSurface::AfterWrite(const DxRect& area) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     TexSubImage(*this, area, system_->Gl().es2_compatibility);
   }
+  // The framebuffer has the picture now; a write is rare (a render target
+  // copied in at its start), and the buffer-sized copy would stay for good.
+  ReleasePixelMemory();
   Shown();
 }
 

@@ -119,7 +119,7 @@ bool GlDxSystem::FinishFrame(GlFramebufferSurface* back) {
 namespace {
 // How often the freed memory is looked at, and how much of it is worth the
 // walk over the heap.
-constexpr uint32_t kFreedMemoryCheckMs = 10000;
+constexpr uint32_t kFreedMemoryCheckMs = 2000;
 constexpr size_t kFreedMemoryToReturn = size_t{4} << 20;
 }  // namespace
 

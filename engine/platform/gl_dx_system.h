@@ -95,10 +95,11 @@ class GlDxSystem : public IDxSystem {
   // Play frees about as much as it takes (pictures decoded at first use,
   // the display's work for a frame), but the heap keeps what is freed (the
   // script library sets a high trim threshold): the process would keep its
-  // largest moment for good. At most every ten seconds, free memory beyond
-  // a few megabytes goes back to the system, while a frame's draws are made
-  // and not yet done: what every frame takes is then in use, not given back
-  // to be faulted in again by the next frame.
+  // largest moment for good. At most every two seconds (the frames' own
+  // churn takes back a few megabytes of it within seconds), free memory
+  // beyond a few megabytes goes back to the system, while a frame's draws
+  // are made and not yet done: what every frame takes is then in use, not
+  // given back to be faulted in again by the next frame.
   void ReturnFreedMemory();
   // Notes what asks for the window's picture again (it was uncovered,
   // resized, shown).

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "engine/foundation/asset_manager.h"
@@ -126,6 +127,29 @@ void TTexture::DrawBuiltQuad(const TTextureQuad& quad, int32_t blend_mode) {
   if (blend_mode != kDrawKeepBlendMode) renderer->SetBlendMode(blend_mode);
   // In 2D, checked above: straight to the handler, which only reads the list.
   handler->DrawVertices(6, TVertexData(const_cast<TVertex*>(quad.vertices), 4));
+}
+
+void TTexture::DrawOneOfEachKind() {
+  TRenderer* renderer = TRenderer::Existing();
+  TAssetManager* assets = TAssetManager::Instance();
+  if (!renderer || !assets || !renderer->IsDrawing() || !renderer->Begin2d()) return;
+  auto power_of_two = [](uint32_t n) { return n != 0 && (n & (n - 1)) == 0; };
+  std::set<int> drawn;
+  // At its size: a picture drawn smaller would make its mipmaps.
+  const TDrawParams corner(TVec2(0.5f, 0.5f), 1.0f, 1.0f, 0);
+  for (const std::shared_ptr<TAsset>& asset : assets->LiveAssets()) {
+    if (!asset->IsKindOf(ClassId())) continue;
+    auto* texture = static_cast<TTexture*>(asset.get());
+    const TTextureData* data = texture->GetData();
+    if (!data || texture->IsSimple()) continue;
+    const int kind = (data->HasFlag(kTextureAlpha) ? 1 : 0) | (data->HasFlag(kTextureMipmap) ? 2 : 0) |
+                     (power_of_two(data->surface_width) ? 4 : 0) | (power_of_two(data->surface_height) ? 8 : 0);
+    if (!drawn.insert(kind).second) continue;
+    TTextureQuad quad;
+    texture->BuildSourceQuad(corner, corner.matrix, TRect{0, 0, 1, 1}, nullptr, 1.0f, &quad);
+    texture->DrawBuiltQuad(quad, kDrawKeepBlendMode);
+  }
+  renderer->End2d();
 }
 
 void TTexture::DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags) {

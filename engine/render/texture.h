@@ -80,6 +80,13 @@ class TTexture : public TAsset {
   // renderer's); nothing outside 2D drawing, for a simple texture or without
   // a surface object.
   void DrawBuiltQuad(const TTextureQuad& quad, int32_t blend_mode);
+  // Inside a frame, one texel of one live texture of each kind (with alpha
+  // or not, mipmapped or not, each side a power of two or not), drawn at its
+  // size in the top-left pixel: a display that makes its drawing code for
+  // a kind of picture at the first draw of the kind, as the software
+  // rasteriser does at tens of milliseconds a kind, makes it in a frame
+  // nobody sees rather than in one of play.
+  static void DrawOneOfEachKind();
   // Draw at (x, y) with the alpha, scale, rotation (radians) and flags.
   virtual void DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags);
   // Copies the image (or the source rectangle, clamped to it) to (x, y) of

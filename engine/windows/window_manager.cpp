@@ -18,6 +18,7 @@
 #include "engine/render/animated_sprite.h"
 #include "engine/render/dx_display_handler.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/script/lua_stack_guard.h"
 #include "engine/script/lua_string_conversion.h"
@@ -531,6 +532,8 @@ void TWindowManager::DrawUnseen() {
   TRenderer* renderer = TRenderer::Existing();
   if (drawing_suspended_ || !platform || !platform->IsDisplayReady() || !renderer || renderer->IsDrawing()) return;
   if (!GetTopModal() || !renderer->BeginDraw(false)) return;
+  // Beneath the frame: what a picture alive now but not yet shown needs.
+  TTexture::DrawOneOfEachKind();
   DrawModalStack();
   renderer->EndDraw(false);
   renderer->FinishDrawing();

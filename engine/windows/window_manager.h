@@ -144,8 +144,9 @@ class TWindowManager {
   void DrawModalStack();
   // Draws the modal stack once into the back buffer, shown to nobody: what
   // a screen's first drawing makes (its pictures' upload, the renderer's
-  // programs for each way it draws) is made now, under a loading screen,
-  // not in the first frame the player sees. The next frame paints over it.
+  // programs for each way it draws, and for each kind of picture alive,
+  // which the screen may show only later) is made now, under a loading
+  // screen, not in a frame the player sees. The next frame paints over it.
   // Nothing while a frame is being drawn or the display is not ready.
   void DrawUnseen();
 

@@ -3,7 +3,8 @@
 // of two, not the next power), and reads back as written when something
 // locks it again; a mipmapped picture shows its chain where it is drawn
 // smaller, and its texels where it is drawn at its size, and makes the
-// chain only once a draw shows it smaller, or when told to.
+// chain only once a draw shows it smaller, or when told to. A buffer
+// written from memory shows what was written and keeps no copy of it.
 #include <malloc.h>
 
 #include <cstdint>
@@ -169,6 +170,22 @@ TEST_F(GlTextureMemoryTest, AMipmappedPictureToldToMakeItsChainHasItBeforeItsFir
     ExpectGreyWhenSmaller(t);
     ExpectTexelsAtSize(t, checks);
   }
+}
+
+// A render target's picture copied into the back buffer at its start goes
+// through memory: the buffer shows it, and the buffer-sized copy is not kept.
+TEST_F(GlTextureMemoryTest, ABufferWrittenFromMemoryShowsItAndKeepsNoCopy) {
+  auto t = Texture(64, 32, Pattern(64, 32));
+  IDxSurface* back = Data().back_buffer.get();
+  DxRect area{10, 20, 74, 52};
+  const size_t before = HeapInUse();
+  ASSERT_TRUE(DxSucceeded(back->Blt(&area, DxData(t)->Surface().get(), nullptr, DDBLT_WAIT, nullptr)));
+  if (KESTRANE_HEAP_MEASURED) {
+    EXPECT_LT(HeapInUse(), before + 800 * 600) << "the buffer keeps its copy";
+  }
+  EXPECT_EQ(Pixel(10, 20), PatternPixel(0, 0));
+  EXPECT_EQ(Pixel(73, 51), PatternPixel(63, 31));
+  EXPECT_EQ(Pixel(9, 20), 0xFF000000u);
 }
 
 }  // namespace

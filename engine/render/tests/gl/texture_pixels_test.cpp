@@ -1,9 +1,11 @@
 // Textures and animated textures loaded from files and drawn on OpenGL:
-// what reaches the back buffer for flips, alpha and frame selection.
+// what reaches the back buffer for flips, alpha and frame selection, and
+// the texel a live texture of each kind draws beneath a frame drawn unseen.
 #include <list>
 #include <string>
 
 #include "engine/foundation/asset_manager.h"
+#include "engine/platform/gl_dx_objects.h"
 #include "engine/render/animated_texture.h"
 #include "engine/render/tests/gl/gl_test_support.h"
 #include "engine/render/texture.h"
@@ -105,6 +107,37 @@ TEST_F(GlTextureTest, AnAnimatedTextureDrawsItsCurrentFrame) {
   EXPECT_EQ(kGreen, Pixel(201, 101));
   EXPECT_EQ(kWhite, Pixel(202, 106));
   EXPECT_EQ(0xFF000000u, Pixel(199, 101));
+}
+
+// One live texture of each kind (alpha, mipmaps, sides a power of two or
+// not) draws one texel at its size in the top-left pixel, in key order; a
+// mipmapped one is not drawn smaller, so makes no chain; outside a frame
+// nothing is drawn.
+TEST_F(GlTextureTest, OneLiveTextureOfEachKindDrawsOneTexelInTheCorner) {
+  host.AddImage("wide.png", TestImage{10, 2, std::vector<uint32_t>(20, kBlue)});
+  host.AddImage("zz_same_kind.png", TestImage{4, 4, std::vector<uint32_t>(16, kWhite)});
+  TTexturePtr plain = TTexture::Get("quads.png");
+  TTexturePtr mipmapped = TTexture::Get("quads.png", kTextureGetMipmap);
+  TTexturePtr wide = TTexture::Get("wide.png");
+  TTexturePtr same_kind = TTexture::Get("zz_same_kind.png");
+  ASSERT_TRUE(plain && mipmapped && wide && same_kind);
+  Renderer()->End2d();
+  const uint64_t before = gl_->GlDrawCalls();
+  TTexture::DrawOneOfEachKind();
+  Renderer()->EndDraw(false);
+  Renderer()->FinishDrawing();
+  EXPECT_EQ(gl_->GlDrawCalls() - before, 3u) << "one draw a kind";
+  EXPECT_EQ(kBlue, Pixel(0, 0));
+  EXPECT_EQ(0xFF000000u, Pixel(1, 0));
+  EXPECT_EQ(0xFF000000u, Pixel(0, 1));
+  auto* surface = dynamic_cast<GlTextureSurface*>(DxData(mipmapped)->Surface().get());
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->MipmapsUnasked());
+
+  const uint64_t outside = gl_->GlDrawCalls();
+  TTexture::DrawOneOfEachKind();
+  Renderer()->FinishDrawing();
+  EXPECT_EQ(outside, gl_->GlDrawCalls());
 }
 
 }  // namespace
