@@ -43,6 +43,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_record.h"
 #include "engine/foundation/platform.h"
 #include "engine/foundation/task.h"
 #include "engine/foundation/task_list.h"
@@ -183,32 +184,8 @@ struct Figures {
   double first_frame_ms = 0;
   // The longest frames: their number after the loading screen, length and
   // CPU time (far less than the length: the machine was busy elsewhere).
-  struct Frame {
-    size_t number = 0;
-    double ms = 0;
-    double cpu_ms = 0;
-  };
-  std::vector<Frame> longest_frames;
+  std::vector<FrameRecord::Frame> longest_frames;
 };
-
-// The median of the frames given (0 without any).
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
-std::vector<Figures::Frame> LongestFrames(const std::vector<double>& ms, const std::vector<double>& cpu_ms,
-                                          size_t count) {
-  std::vector<Figures::Frame> frames;
-  for (size_t i = 0; i < ms.size() && i < cpu_ms.size(); ++i) frames.push_back({i, ms[i], cpu_ms[i]});
-  count = std::min(count, frames.size());
-  std::partial_sort(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end(),
-                    [](const Figures::Frame& a, const Figures::Frame& b) { return a.ms > b.ms; });
-  frames.resize(count);
-  return frames;
-}
 
 TWindow* ShownWindow(TWindow* window, const char* name) {
   if (!window || !window->IsShown()) return nullptr;
@@ -329,12 +306,10 @@ class Driver : public TTask {
         figures_->game_cpu_ms_per_frame = frames ? (CpuSeconds() - stretch_.cpu) * 1000 / frames : 0;
         figures_->game_fragments_per_frame = fragment_frames_ ? shaded_sum_ / fragment_frames_ : 0;
         figures_->game_written_per_frame = fragment_frames_ ? written_sum_ / fragment_frames_ : 0;
-        if (!frame_ms_.empty()) {
-          figures_->first_frame_ms = frame_ms_.front();
-          figures_->longest_frame_ms = *std::max_element(frame_ms_.begin(), frame_ms_.end());
-          figures_->median_frame_ms = Median(frame_ms_);
-          figures_->longest_frames = LongestFrames(frame_ms_, frame_cpu_ms_, 5);
-        }
+        figures_->first_frame_ms = frames_timed_.FirstMs();
+        figures_->longest_frame_ms = frames_timed_.LongestMs();
+        figures_->median_frame_ms = frames_timed_.MedianMs();
+        figures_->longest_frames = frames_timed_.Longest();
         Next(kPausing);
         return true;
       }
@@ -408,10 +383,7 @@ class Driver : public TTask {
   void TimeFrame() {
     const Clock::time_point now = Clock::now();
     const double cpu = CpuSeconds();
-    if (timing_frame_) {
-      frame_ms_.push_back(Seconds(now - frame_started_) * 1000);
-      frame_cpu_ms_.push_back((cpu - frame_started_cpu_) * 1000);
-    }
+    if (timing_frame_) frames_timed_.Add(Seconds(now - frame_started_) * 1000, (cpu - frame_started_cpu_) * 1000);
     frame_started_ = now;
     frame_started_cpu_ = cpu;
     const GameWindow* screen = GameWindow::GetCurrent();
@@ -455,9 +427,8 @@ class Driver : public TTask {
   long fragment_frames_ = 0;
   Clock::time_point frame_started_;
   bool timing_frame_ = false;
-  std::vector<double> frame_ms_;
   double frame_started_cpu_ = 0;
-  std::vector<double> frame_cpu_ms_;
+  FrameRecord frames_timed_{5};
   bool press_due_ = false;
   int press_x_ = 0;
   int press_y_ = 0;
@@ -498,7 +469,7 @@ void Print(const Figures& f) {
   Line("  longest against the median", f.median_frame_ms > 0 ? f.longest_frame_ms / f.median_frame_ms : 0, "times",
        aim);
   Line("  the first frame of play", f.first_frame_ms, "ms", "");
-  for (const Figures::Frame& frame : f.longest_frames) {
+  for (const FrameRecord::Frame& frame : f.longest_frames) {
     char what[64];
     std::snprintf(what, sizeof what, "  a longest: frame %zu of play", frame.number);
     std::snprintf(aim, sizeof aim, "%.1f ms of CPU", frame.cpu_ms);
