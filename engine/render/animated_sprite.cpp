@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/foundation/clock.h"
+#include "engine/foundation/engine_timer.h"
 #include "engine/foundation/platform.h"
 #include "engine/foundation/trace_log.h"
 #include "engine/render/anim_playback.h"
@@ -15,12 +16,32 @@ const void* TAnimatedSprite::ClassId() {
   return &id;
 }
 
+namespace {
+
+// Closing a state frees every object in it, a millisecond or more: sprites
+// whose animations end together (the board's pieces as play starts) would
+// otherwise close all theirs in one frame.
+constexpr uint32_t kStateCloseSpacingMs = 15;
+
+bool MayCloseAStateNow() {
+  static bool closed_one = false;
+  static uint32_t last_close = 0;
+  const uint32_t now = GetEngineTime();
+  if (closed_one && now - last_close < kStateCloseSpacingMs) return false;
+  closed_one = true;
+  last_close = now;
+  return true;
+}
+
+}  // namespace
+
 // Drops a sprite's script state once its animation has ended, from a pass
 // of its own, where none of the sprite's scripts runs; waits while the
 // sprite plays again. Two steps: the scripts leave the task list in one
 // pass and are deleted in a later one, as the list lets go of a task it
 // was running only at the end of the pass (a task made meanwhile at a freed
-// task's address would be taken for the freed one).
+// task's address would be taken for the freed one). One state is closed
+// at a time, kStateCloseSpacingMs apart.
 class TSpriteScriptDropTask : public TTask {
  public:
   explicit TSpriteScriptDropTask(std::weak_ptr<TSprite> sprite) : sprite_(std::move(sprite)) {}
@@ -32,6 +53,7 @@ class TSpriteScriptDropTask : public TTask {
     if (!sprite) return false;
     TAnimPlayback& playback = *sprite->playback_;
     if (!sprite->drops_script_ || (parked_ && !playback.main_script)) {
+      if (parked_ && !MayCloseAStateNow()) return true;
       if (parked_) playback.DeleteParked();
       sprite->drop_pending_ = false;
       return false;

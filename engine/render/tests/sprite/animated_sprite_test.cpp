@@ -141,6 +141,29 @@ TEST_F(AnimatedSpriteTest, ASpriteThatDropsItsScriptKeepsNoStateOnceItsAnimation
   }
 }
 
+TEST_F(AnimatedSpriteTest, SpritesWhoseAnimationsEndTogetherCloseTheirStatesOneAtATime) {
+  AddAnimation("picked", 3, "function Pick() frames{3} end");
+  std::vector<std::shared_ptr<TAnimatedSprite>> sprites;
+  for (int i = 0; i < 3; ++i) {
+    sprites.push_back(TAnimatedSprite::Create(0));
+    sprites.back()->SetTexture(TAnimatedTexture::Get("anims/picked"));
+    sprites.back()->SetDropsScriptWhenDone(true);
+    sprites.back()->Play("Pick");
+  }
+  At(60);  // the animations end and their scripts stop
+  const int waiting = platform_.tasks.Count();
+  // A drop task leaves the list as its state is closed.
+  const struct {
+    uint32_t at;
+    int closed;
+  } steps[] = {{61, 1}, {70, 1}, {75, 1}, {76, 2}, {80, 2}, {91, 3}, {200, 3}};
+  for (const auto& step : steps) {
+    At(step.at);
+    EXPECT_EQ(waiting - step.closed, platform_.tasks.Count()) << "at " << step.at;
+  }
+  for (const auto& sprite : sprites) EXPECT_EQ(sprite->GetCurrentFrame(), 2);
+}
+
 TEST_F(AnimatedSpriteTest, FadeoutStepsTheAlphaWithEachFrame) {
   AddAnimation("fade", 4, "function DoAnim() fadeout(4); frames{1,2,3,4}; frames{1} end");
   auto sprite = Playing("fade");
