@@ -23,13 +23,13 @@ class FrameRecord {
     const double step = std::clamp(ms / kStepMs, 0.0, static_cast<double>(kSteps - 1));
     ++steps_[static_cast<size_t>(step)];
     const Frame frame{count_++, ms, cpu_ms};
-    auto longer = [](const Frame& a, const Frame& b) { return a.ms > b.ms; };
-    if (longest_.size() < longest_kept_) {
-      longest_.insert(std::upper_bound(longest_.begin(), longest_.end(), frame, longer), frame);
-    } else if (!longest_.empty() && ms > longest_.back().ms) {
+    if (longest_kept_ == 0) return;
+    if (longest_.size() == longest_kept_) {
+      if (ms <= longest_.back().ms) return;
       longest_.pop_back();
-      longest_.insert(std::upper_bound(longest_.begin(), longest_.end(), frame, longer), frame);
     }
+    auto longer = [](const Frame& a, const Frame& b) { return a.ms > b.ms; };
+    longest_.insert(std::upper_bound(longest_.begin(), longest_.end(), frame, longer), frame);
   }
 
   size_t Count() const { return count_; }
