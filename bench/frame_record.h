@@ -51,7 +51,7 @@ class FrameRecord {
 
  private:
   static constexpr double kStepMs = 0.01;
-  static constexpr size_t kSteps = 100000;  // a second; longer frames count in the last step
+  static constexpr size_t kSteps = 20000;  // 200 ms; longer frames count in the last step
 
   size_t longest_kept_;
   size_t count_ = 0;

@@ -1,7 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
-#include <set>
+#include <bit>
 #include <utility>
 
 #include "engine/foundation/asset_manager.h"
@@ -133,8 +133,7 @@ void TTexture::DrawOneOfEachKind() {
   TRenderer* renderer = TRenderer::Existing();
   TAssetManager* assets = TAssetManager::Instance();
   if (!renderer || !assets || !renderer->IsDrawing() || !renderer->Begin2d()) return;
-  auto power_of_two = [](uint32_t n) { return n != 0 && (n & (n - 1)) == 0; };
-  std::set<int> drawn;
+  uint32_t drawn_kinds = 0;  // a bit for each kind drawn
   // At its size: a picture drawn smaller would make its mipmaps.
   const TDrawParams corner(TVec2(0.5f, 0.5f), 1.0f, 1.0f, 0);
   for (const std::shared_ptr<TAsset>& asset : assets->LiveAssets()) {
@@ -143,8 +142,11 @@ void TTexture::DrawOneOfEachKind() {
     const TTextureData* data = texture->GetData();
     if (!data || texture->IsSimple()) continue;
     const int kind = (data->HasFlag(kTextureAlpha) ? 1 : 0) | (data->HasFlag(kTextureMipmap) ? 2 : 0) |
-                     (power_of_two(data->surface_width) ? 4 : 0) | (power_of_two(data->surface_height) ? 8 : 0);
-    if (!drawn.insert(kind).second) continue;
+                     (std::has_single_bit(data->surface_width) ? 4 : 0) |
+                     (std::has_single_bit(data->surface_height) ? 8 : 0);
+    const uint32_t bit = 1u << kind;
+    if (drawn_kinds & bit) continue;
+    drawn_kinds |= bit;
     TTextureQuad quad;
     texture->BuildSourceQuad(corner, corner.matrix, TRect{0, 0, 1, 1}, nullptr, 1.0f, &quad);
     texture->DrawBuiltQuad(quad, kDrawKeepBlendMode);
