@@ -358,6 +358,10 @@ void GlFramebufferSurface::AfterWrite(const DxRect& area) {
   Shown();
 }
 
+// The framebuffer still has the picture, and each read takes its area anew:
+// a buffer-sized copy kept for a read of one pixel would stay for good.
+void GlFramebufferSurface::AfterRead(const DxRect&) { ReleasePixelMemory(); }
+
 DxResult GlFramebufferSurface::Lock(const DxRect* rect, DxSurfaceDesc* desc, uint32_t flags) {
   if (!rect || !front_) return DxMemorySurface::Lock(rect, desc, flags);
   const DxRect r = FromDesktop(*rect);

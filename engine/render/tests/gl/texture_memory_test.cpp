@@ -4,13 +4,15 @@
 // locks it again; a mipmapped picture shows its chain where it is drawn
 // smaller, and its texels where it is drawn at its size, and makes the
 // chain only once a draw shows it smaller, or when told to. A buffer
-// written from memory shows what was written and keeps no copy of it.
+// written from memory shows what was written and keeps no copy of it; one
+// read keeps none either.
 #include <malloc.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/platform/dx_pixel_format.h"
 #include "engine/platform/gl_dx_objects.h"
 #include "engine/render/tests/gl/gl_test_support.h"
 #include "engine/render/texture.h"
@@ -186,6 +188,53 @@ TEST_F(GlTextureMemoryTest, ABufferWrittenFromMemoryShowsItAndKeepsNoCopy) {
   EXPECT_EQ(Pixel(10, 20), PatternPixel(0, 0));
   EXPECT_EQ(Pixel(73, 51), PatternPixel(63, 31));
   EXPECT_EQ(Pixel(9, 20), 0xFF000000u);
+}
+
+// The wait for a frame's drawing reads a pixel of the back buffer, as the
+// pixel tests do: the buffer-sized copy made for a read is not kept, and
+// reads and writes after it see the buffer as it stands.
+TEST_F(GlTextureMemoryTest, AReadOfTheBackBufferKeepsNoCopy) {
+  IDxSurface* back = Data().back_buffer.get();
+  auto* memory = dynamic_cast<DxMemorySurface*>(back);
+  ASSERT_NE(memory, nullptr);
+  const size_t copy = static_cast<size_t>(memory->Pitch()) * memory->Height();
+  Background(TVec4(1, 0, 0, 1));
+  const size_t before = HeapInUse();
+  Renderer()->FinishDrawing();
+  EXPECT_EQ(memory->PixelAt(0, 0), 0u) << "the read keeps a copy";
+  // OpenGL's first read of the buffer keeps some memory of its own, a
+  // third of the copy's size.
+  if (KESTRANE_HEAP_MEASURED) {
+    EXPECT_LT(HeapInUse(), before + copy * 3 / 4) << "the read keeps a copy";
+  }
+  EXPECT_EQ(Pixel(0, 0), 0xFFFF0000u);
+  // One pixel written alone, then read and changed in one lock: each
+  // changes only its own, and the next read sees it.
+  struct Case {
+    uint32_t flags;
+    uint32_t read;  // what the lock reads; 0 for a lock that only writes
+    uint32_t written;
+  };
+  for (const Case& c : {Case{DDLOCK_WRITEONLY, 0, 0xFF00FF00u}, Case{0, 0xFF00FF00u, 0xFF0000FFu}}) {
+    SCOPED_TRACE(c.flags);
+    DxRect one{5, 5, 6, 6};
+    DxSurfaceDesc d;
+    ASSERT_TRUE(DxSucceeded(back->Lock(&one, &d, c.flags | DDLOCK_WAIT)));
+    auto* pixel = static_cast<uint8_t*>(d.surface);
+    const int bpp = DxBytesPerPixel(d.format);
+    if (c.read) {
+      EXPECT_EQ(DxUnpackPixel(d.format, DxReadPixel(pixel, bpp)) | 0xFF000000u, c.read);
+    }
+    DxWritePixel(pixel, bpp, DxPackPixel(d.format, c.written));
+    back->Unlock(&one);
+    EXPECT_EQ(Pixel(5, 5), c.written);
+    EXPECT_EQ(Pixel(6, 5), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(5, 4), 0xFFFF0000u);
+  }
+  EXPECT_EQ(memory->PixelAt(5, 5), 0u) << "a later read or write keeps a copy";
+  if (KESTRANE_HEAP_MEASURED) {
+    EXPECT_LT(HeapInUse(), before + copy * 3 / 4) << "a later read or write keeps a copy";
+  }
 }
 
 }  // namespace
