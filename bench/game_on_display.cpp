@@ -4,8 +4,8 @@
 // main menu left idle, "New game" with four computer rows, "Start", the
 // game played for a while, Escape to the pause menu left idle, quit to the
 // menus. Aims, on Mesa's software OpenGL:
-//   resident memory during the game                   at most 225 MB
-//   resident memory on the menus after the game       within 20 MB of before it
+//   resident memory during the game                   at most 225 MiB
+//   resident memory on the menus after the game       within 20 MiB of before it
 //   drawing work per frame in the game (fragments)    at most 1.3 M
 //   the longest frame after the loading screen        at most 3 times the
 //                                                     game's median frame
@@ -14,12 +14,18 @@
 //   the platform's task list                          no larger at the end of
 //                                                     play than after a minute
 // Fragments are counted with an occlusion query around each frame (the
-// present's scaled copy of the picture into the window included), CPU with
-// getrusage (every thread of the process: run with LP_NUM_THREADS=0 so
-// that Mesa draws on the main thread). CPU depends on the machine's load;
-// fragments, bytes, task counts and wake-ups per second do not. A frame is
-// the time from one drawing to the next; those after the loading screen
-// start with the first drawing once the screen has left its loading steps.
+// present's scaled copy of the picture into the window included). The
+// count starts on the loading screen, and what it counts there is dropped:
+// Mesa makes its drawing code anew for counting, and the loading screen's
+// unseen first frame of play is where that code is made, so that no frame
+// of play pays for the bench's counting (the program counts nothing). CPU
+// is measured with getrusage (every thread of the process: run with
+// LP_NUM_THREADS=0 so that Mesa draws on the main thread). CPU depends on
+// the machine's load; fragments, bytes, task counts and wake-ups per second
+// do not. Memory is in MiB, printed and in the counters, whose names
+// (game_MB and the rest) stay as they were. A frame is the time from one
+// drawing to the next; those after the loading screen start with the first
+// drawing once the screen has left its loading steps.
 // KESTRANE_BENCH_GAME_SECONDS sets how long the game is played (90); a game
 // of five minutes or more also gives its largest resident memory over the
 // first five, where a long game's growth shows apart from its start.
@@ -214,7 +220,7 @@ class Driver : public TTask {
     if (pass == 1) {
       ++frames_;
       TimeFrame();
-      if (stage_ == kGame) fragments_.Begin();
+      if (stage_ == kLoading || stage_ == kGame) fragments_.Begin();
       return false;
     }
     return true;
@@ -223,7 +229,9 @@ class Driver : public TTask {
   bool DoTask() override {
     ++wakes_;
     FragmentCounter::Counts counts;
-    if (fragments_.End(&counts)) {
+    // The loading screen's count runs on over its frames, the unseen one
+    // among them, until play.
+    if (stage_ == kGame && fragments_.End(&counts)) {
       shaded_sum_ += counts.shaded;
       written_sum_ += counts.written;
       ++fragment_frames_;
@@ -285,9 +293,7 @@ class Driver : public TTask {
           return true;
         }
         figures_->reached_game = true;
-        shaded_sum_ = 0;
-        written_sum_ = 0;
-        fragment_frames_ = 0;
+        fragments_.End(&counts);
         Next(kGame);
         return true;
       }
@@ -449,14 +455,14 @@ void Line(const char* what, double value, const char* unit, const std::string& a
 void Print(const Figures& f) {
   char aim[160];
   std::printf("\nA four-computer game on the real display (CPU figures depend on the machine's load)\n");
-  Line("resident on the main menu", f.menus_resident_mb, "MB", "");
+  Line("resident on the main menu", f.menus_resident_mb, "MiB", "");
   std::snprintf(aim, sizeof aim, "aim <= %.2f", kIdleMenuAimCores);
   Line("idle main menu", f.idle_menu_cores, "cores", aim);
   Line("  its wake-ups", f.idle_menu_wakes, "/s", "");
   Line("  its frames drawn", f.idle_menu_frames, "/s", "");
   std::snprintf(aim, sizeof aim, "aim <= %.0f", kGameResidentAimMb);
-  Line("resident during the game (largest)", f.game_resident_mb, "MB", aim);
-  if (f.played_seconds >= 300) Line("  over its first five minutes", f.five_minutes_resident_mb, "MB", aim);
+  Line("resident during the game (largest)", f.game_resident_mb, "MiB", aim);
+  if (f.played_seconds >= 300) Line("  over its first five minutes", f.five_minutes_resident_mb, "MiB", aim);
   std::snprintf(aim, sizeof aim, "aim <= %.2f M", kFragmentsAim / 1e6);
   Line("fragments shaded per frame in the game", f.game_fragments_per_frame / 1e6, "M", aim);
   Line("  samples written per frame", f.game_written_per_frame / 1e6, "M", "");
@@ -486,7 +492,7 @@ void Print(const Figures& f) {
   Line("  its frames drawn", f.paused_frames, "/s", "");
   std::snprintf(aim, sizeof aim, "aim <= %.1f (within %.0f of the menus')", f.menus_resident_mb + kAfterGameAimMb,
                 kAfterGameAimMb);
-  Line("resident on the menus after the game", f.after_game_resident_mb, "MB", aim);
+  Line("resident on the menus after the game", f.after_game_resident_mb, "MiB", aim);
   std::fflush(stdout);
 }
 
