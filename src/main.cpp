@@ -1,11 +1,15 @@
 // The program: the game's settings, then the engine, which runs GameMain.
 #include "engine/online/xsell_window.h"
+#include "engine/platform/broken_pipes.h"
 #include "engine/platform/quit_signals.h"
 #include "engine/startup/engine_main.h"
 #include "src/configure_engine_settings.h"
 #include "src/game_main.h"
 
 int main(int argc, char** argv) {
+  // A terminal or pipe that has gone must not end the game at its next
+  // line on standard error.
+  IgnoreBrokenPipes();
   // The engine's own window type above the window system, registered when
   // the engine makes its window script.
   InstallXSellWindowType();

@@ -1,7 +1,8 @@
 // The built program as a separate process: under the tests' X display it
 // starts; the window's close box asks before it quits, while SIGTERM and
 // SIGINT end it at once with status 0, also while a host holds it paused;
-// without a display it fails its start.
+// without a display it fails its start; a standard error nobody reads ends
+// nothing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -114,8 +116,10 @@ void CloseWindow(Display* display, Window window) {
 struct ProgramStart {
   // Also takes the display away.
   bool without_display = false;
-  // Standard error goes to this file, when one is named.
+  // Standard error goes to this file, when one is named, or to this
+  // descriptor (a pipe's end).
   std::string errors;
+  int errors_fd = -1;
   // Another copy of the program (ProgramCopy).
   std::string program = KESTRANE_PROGRAM;
   // After the program's name.
@@ -156,6 +160,8 @@ ChildProcess StartProgram(const TempFolder& folder, ProgramStart start) {
       const int file = open(start.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (file < 0 || dup2(file, 2) < 0) return 127;
       close(file);
+    } else if (start.errors_fd >= 0 && dup2(start.errors_fd, 2) < 0) {
+      return 127;
     }
     execve(start.program.c_str(), argv.data(), envp.data());
     return 127;
@@ -191,6 +197,16 @@ bool HasSocket(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (entry.path().extension() == ".sock") return true;
+  }
+  return false;
+}
+
+// Whether the process has its own handlers for SIGTERM and SIGINT yet.
+bool CatchesQuitSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const unsigned long long wanted = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & wanted) == wanted;
   }
   return false;
 }
@@ -331,6 +347,50 @@ TEST_F(Program, AQuitSignalEndsAGameTheHostHoldsPaused) {
     child.Signal(c.signal_number);
     EXPECT_EQ(ExitStatus(child), 0);
     if (c.with_host) close(host[0]);
+  }
+}
+
+// Standard error a pipe whose reader has gone (a terminal closed, a reader
+// that ended): a line on it ended the program by SIGPIPE, at a start
+// without its data folder (what the start traced goes there) and at a
+// second quit signal during the start. The lines are lost; the program ends
+// as it would have.
+TEST_F(Program, AStandardErrorNobodyReadsEndsNothing) {
+  const struct {
+    const char* name;
+    bool data_folder;  // else a file stands in its way
+    bool quit_signals_during_the_start;
+    int status;
+  } cases[] = {
+      {"no data folder, no display", false, false, 255},
+      {"a second quit signal during the start", true, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The start lasts as long as the window takes to come.
+    if (c.quit_signals_during_the_start && !getenv("DISPLAY")) continue;
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    if (!c.data_folder) std::ofstream(folder.Path() + "/Lurka") << "in the way";
+    int errors[2];
+    ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+    close(errors[0]);
+    ProgramStart start;
+    start.without_display = !c.quit_signals_during_the_start;
+    start.errors_fd = errors[1];
+    ChildProcess child = StartProgram(folder, start);
+    close(errors[1]);
+    ASSERT_GT(child.Pid(), 0);
+    if (c.quit_signals_during_the_start) {
+      for (int i = 0; i < 1000 && !CatchesQuitSignals(child.Pid()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_TRUE(CatchesQuitSignals(child.Pid()));
+      // Two different signals: two of one kind sent at once arrive as one.
+      child.Signal(SIGTERM);
+      child.Signal(SIGINT);
+    }
+    EXPECT_EQ(ExitStatus(child), c.status);
   }
 }
 
