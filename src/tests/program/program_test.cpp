@@ -2,7 +2,8 @@
 // starts; the window's close box asks before it quits, while SIGTERM and
 // SIGINT end it at once with status 0, also while a host holds it paused;
 // without a display it fails its start; a standard error nobody reads ends
-// nothing.
+// nothing; what stands beside it under a module's name and is no module is
+// traced.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -391,6 +392,33 @@ TEST_F(Program, AStandardErrorNobodyReadsEndsNothing) {
       child.Signal(SIGINT);
     }
     EXPECT_EQ(ExitStatus(child), c.status);
+  }
+}
+
+// What stands beside the program under a module's name and is no module is
+// passed over with a trace line: "qmlocale.so", looked for before the log
+// had a file, lost its line, and a folder named like a game-state plug-in
+// was passed over unsaid.
+TEST_F(Program, WhatIsNoModuleBesideTheProgramIsTraced) {
+  Display* display = OpenDisplay();
+  if (!display) GTEST_SKIP() << "no X display";
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  ProgramStart start;
+  start.program = ProgramCopy(folder);
+  ASSERT_FALSE(start.program.empty());
+  const fs::path program_folder = fs::path(start.program).parent_path();
+  for (const char* name : {"qmlocale.so", "x.qmmod.so"}) fs::create_directory(program_folder / name);
+  ChildProcess child = StartProgram(folder, start);
+  ASSERT_GT(child.Pid(), 0);
+  // The plug-ins are looked for once the window is made.
+  EXPECT_NE(AwaitProgramWindow(display, child.Pid()), 0u) << "the program's window appears";
+  child.Signal(SIGTERM);
+  EXPECT_EQ(ExitStatus(child), 0);
+  const std::string log =
+      engine_test::ReadFile((fs::path(folder.Path()) / "Lurka" / "Kestrane" / "logfile.txt").string());
+  for (const char* name : {"qmlocale.so", "x.qmmod.so"}) {
+    EXPECT_NE(log.find(std::string("Module ") + name + " is not a regular file"), std::string::npos) << name << log;
   }
 }
 
