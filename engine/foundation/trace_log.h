@@ -28,12 +28,13 @@ void SetLogFile(const char* folder);
 // The log's path; empty while the log is off.
 TString GetLogFilePath();
 
-// Start-up traces before it knows where the log goes (the single-instance
-// check, the change of folder). From HoldTraceLines on, lines written while
-// the log is off are kept (up to kMaxHeldTraceLines, the rest dropped);
-// SetLogFile writes them into the new file, or drops them when it turns the
-// log off, and holding ends. A run that ends before that takes them with
-// TakeHeldTraceLines, which ends holding too.
+// Start-up traces before it knows where the log goes (the collation
+// module's look-up, the single-instance check, the change of folder). From
+// HoldTraceLines on, lines written while the log is off are kept (up to
+// kMaxHeldTraceLines, the rest dropped); SetLogFile writes them into the new
+// file, or drops them when it turns the log off, and holding ends. A run
+// that ends before that takes them with TakeHeldTraceLines, which ends
+// holding too.
 inline constexpr int kMaxHeldTraceLines = 256;
 void HoldTraceLines();
 std::vector<TString> TakeHeldTraceLines();

@@ -14,7 +14,7 @@ inline constexpr const char* kGameStatePluginSuffix = ".qmmod.so";
 
 class TGameStatePlugin {
  public:
-  // The plug-in file names in folder, in byte order.
+  // The plug-in names in folder, in byte order (see ListModules).
   static std::vector<std::string> List(const std::string& folder);
   // Null when the module does not load, lacks "CreateHandler" or
   // "DestroyHandler", or makes no handler; the module is unloaded again then.

@@ -82,9 +82,9 @@ std::vector<std::string> ListModules(const std::string& folder, const std::strin
   platform::DirectoryListing listing;
   if (suffix.empty() || !listing.Open(folder)) return names;
   std::string name;
-  bool is_folder = false;
-  while (listing.Next(&name, &is_folder)) {
-    if (is_folder || name.size() <= suffix.size()) continue;
+  // Folders too: the load refuses what is no regular file, and says so.
+  while (listing.Next(&name, nullptr)) {
+    if (name.size() <= suffix.size()) continue;
     if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) names.push_back(name);
   }
   std::sort(names.begin(), names.end());

@@ -36,7 +36,8 @@ class TPlatformModule {
   void* handle_;
 };
 
-// The names of the modules in folder whose names end exactly in suffix
-// (".qmmod.so": "x.qmmod.so.bak" is no module), in byte order, so that
-// plug-ins load in the same order on every machine.
+// The names in folder that end exactly in suffix (".qmmod.so":
+// "x.qmmod.so.bak" is no module), in byte order, so that plug-ins load in
+// the same order on every machine. Whatever stands under such a name is
+// listed, a folder too: its load is refused with a reason for the log.
 std::vector<std::string> ListModules(const std::string& folder, const std::string& suffix);

@@ -76,3 +76,5 @@ int TakeQuitSignal() {
   if (taken != 0) g_quit_signal = 0;
   return taken;
 }
+
+bool IsQuitSignalWaiting() { return g_quit_signal != 0; }

@@ -21,3 +21,7 @@ void LetTheMainLoopTakeQuitSignals();
 
 // The signal that arrived since the last call (SIGTERM or SIGINT), or 0.
 int TakeQuitSignal();
+
+// Whether a signal waits for TakeQuitSignal, without taking it: what holds
+// the main loop (the host's pause) lets go of it.
+bool IsQuitSignalWaiting();

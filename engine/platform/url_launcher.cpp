@@ -1,5 +1,6 @@
 #include "engine/platform/url_launcher.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -31,8 +32,19 @@ bool TSpawnUrlLauncher::Open(const std::string& address) {
   std::string program = program_;
   std::string argument = address;
   char* argv[] = {program.data(), argument.data(), nullptr};
+  // The game ignores SIGPIPE (broken_pipes.h); the opener, often a shell
+  // script with pipelines, needs it back.
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) return false;
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  const bool spawned = posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+                       posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0 &&
+                       posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ) == 0;
+  posix_spawnattr_destroy(&attributes);
+  if (!spawned) return false;
   children_.push_back(pid);
   return true;
 }

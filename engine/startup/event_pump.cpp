@@ -98,8 +98,11 @@ void TEventPump::GetEvent(TEvent& event) {
   }
 
   // A handler that holds the game paused keeps the pump here, still serving
-  // the window, until it lets go or the game is told to quit.
+  // the window, until it lets go or the game is told to quit. A host may
+  // never let go: a quit signal goes back to the main loop, which takes it
+  // and posts the quit this loop ends on.
   while (GameState().QueryPause()) {
+    if (Engine().QuitSignalWaiting()) return;
     Clock().Sleep(1);
     RefreshCursorIfDue();
     // The command that paused the game may still be on its way; the host

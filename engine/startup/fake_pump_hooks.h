@@ -69,8 +69,10 @@ class TFakePumpEngine : public TPumpEngine {
     platform_fullscreen = on;
     return true;
   }
+  bool QuitSignalWaiting() override { return quit_signal_waiting; }
 
   bool window_manager = true;
+  bool quit_signal_waiting = false;
   // When the window manager's next frame is due, from now.
   uint32_t frame_due_ms = 1;
   bool movie_playing = false;

@@ -2,6 +2,9 @@
 
 #include "engine/foundation/engine_timer.h"
 #include "engine/platform/platform_clock.h"
+#include "engine/platform/quit_signals.h"
+
+bool TPumpEngine::QuitSignalWaiting() { return IsQuitSignalWaiting(); }
 
 uint32_t TPumpClock::Now() { return GetEngineTime(); }
 

@@ -59,6 +59,8 @@ class TPumpEngine {
   // Full screen as the platform decides it (under "-pq=", the host page).
   virtual bool IsPlatformFullScreen() { return false; }
   virtual bool SetPlatformFullScreen(bool /*on*/) { return false; }
+  // A quit signal waits for the main loop to take it (quit_signals.h).
+  virtual bool QuitSignalWaiting();
 };
 
 // The game-state board.

@@ -520,6 +520,19 @@ TEST_F(EventPumpTest, QuitWhilePaused) {
   EXPECT_EQ(Calls(), (V{"Invalidate", "AbortMovie"}));
 }
 
+// A host may hold the game paused for good: a quit signal goes back to the
+// main loop, whose posted quit ends the pause as any quit does.
+TEST_F(EventPumpTest, AQuitSignalLeavesAPauseThatNeverEnds) {
+  game_state_.pause_answers = 1000;
+  engine_.quit_signal_waiting = true;
+  EXPECT_EQ(Next(), "none");
+  EXPECT_EQ(game_state_.pause_answers, 999) << "left at once";
+  engine_.quit_signal_waiting = false;
+  pump_.PostQuitMessage(0);
+  EXPECT_EQ(Next(), "quit");
+  EXPECT_GT(game_state_.pause_answers, 0) << "still paused";
+}
+
 TEST_F(EventPumpTest, APauseHoldsThePumpUntilItEnds) {
   game_state_.pause_answers = 5;
   Push({Move(7, 7)});

@@ -46,6 +46,8 @@ class ModuleFolderTest : public ::testing::Test {
   std::string log_;
 };
 
+// A folder under a plug-in's name is listed too, so that its refused load
+// says why in the trace log rather than pass it over unsaid.
 TEST_F(ModuleFolderTest, PluginsAreListedInNameOrderWithTheExactSuffix) {
   for (const char* name : {"d.qmmod.so", "b.qmmod.so", "c.qmmod.so", "a.qmmod.so"}) Install(name, name);
   Install("a.qmmod.so", "x.qmmod.so.bak");
@@ -53,7 +55,7 @@ TEST_F(ModuleFolderTest, PluginsAreListedInNameOrderWithTheExactSuffix) {
   fs::create_directory(fs::path(folder_.Path()) / "folder.qmmod.so");
 
   EXPECT_EQ(TGameStatePlugin::List(folder_.Path()),
-            (std::vector<std::string>{"a.qmmod.so", "b.qmmod.so", "c.qmmod.so", "d.qmmod.so"}));
+            (std::vector<std::string>{"a.qmmod.so", "b.qmmod.so", "c.qmmod.so", "d.qmmod.so", "folder.qmmod.so"}));
 }
 
 TEST_F(ModuleFolderTest, OnlyCompletePluginsThatMakeAHandlerLoad) {
