@@ -126,7 +126,7 @@ function SlotRows(y, onSlot, onDelete)
     table.insert(rows, MenuText(string.format("saveslot.0%d.id", n), "", 110, top + 18, 40, 40, 28))
     table.insert(rows, Text {
       name = string.format("saveslot.0%d.names", n), label = "",
-      x = 160, y = top + 4, w = 200, h = 68,
+      x = 160, y = top + 15, w = 200, h = 48,
       flags = kVAlignCenter, padding = -3,
       font = { MenuBold, 14, MenuInk },
     })

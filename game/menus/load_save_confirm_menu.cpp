@@ -19,6 +19,7 @@
 #include "game/rules/game_model.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
+#include "game/windows/fitted_name.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {
@@ -84,11 +85,14 @@ void LoadSaveConfirmMenu::FillPanels(const GameModel& model) {
     if (!player) continue;
     const int panel = seat + 1;
     menus::ShowOwnedDistricts(this, panel, *player);
+    // The name plate has room for one line: a long name is cut, not broken.
+    TText* name = menus::MenuChild<TText>(this, TString::Format("playername_%d", panel));
+    SetFittedName(name, SeatName(*player));
+    menus::SetShown(name, true);
     const struct {
       const char* format;
       TString label;
     } lines[] = {
-        {"playername_%d", ShownName(*player)},
         {"cash_%d", MoneyLine("currentcash", player->GetMoney())},
         {"networth_%d", MoneyLine("networth", player->GetWorth())},
     };

@@ -431,6 +431,28 @@ TEST_F(ConfirmTest, TheLoadConfirmationSummarisesTheSlotItLoads) {
   EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr) << "the game to play";
 }
 
+// A name of sixteen wide letters is wider than a slot row's names and a
+// panel's name plate: it is cut to one line, not broken onto the next.
+TEST_F(ConfirmTest, ALongNameKeepsToOneLineInTheRowsAndThePanels) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  game->GetPlayer(0)->GetData()->set_name("WWWWWWWWWWWWWWWW");
+  SaveSlot(2, game.get());
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  Run("OnLoadMenuBtnSaveSlot(1)");
+  const struct {
+    TWindow* screen;
+    std::string name;
+    int lines;
+  } texts[] = {{root->GetLoadMenu(), "saveslot.02.names", 2}, {root->GetLoadConfirmMenu(), "playername_1", 1}};
+  for (const auto& [screen, name, lines] : texts) {
+    TText* text = Child<TText>(screen, name);
+    ASSERT_TRUE(text && text->GetLayout()) << name;
+    EXPECT_EQ(text->GetLayout()->GetLineCount(), lines) << name << ": " << text->GetLabel().CStr();
+    EXPECT_EQ(text->GetLabel().CStr()[0], 'W') << name;
+  }
+}
+
 TEST_F(ConfirmTest, ASlotGoneBeforeItsConfirmationShowsNoPanelsAndAcceptReturns) {
   MenuRoot* root = OpenLoadMenu();
   ASSERT_NE(root, nullptr);
