@@ -57,16 +57,14 @@ void RefreshSlotRows(TWindow* screen, SlotRowsKind kind) {
     // deleted, and is saved over only after the overwrite question.
     const bool damaged = !readable && game->GetSlotState(n) == KestraneGame::SlotState::kDamaged;
     const TVec4& color = readable ? kReadableSlotColor : kEmptySlotColor;
-    if (readable && names) {
+    if (readable) {
       // One line a name: a long name is cut rather than broken in two.
       TString joined;
-      for (size_t i = 0; i < players.size(); ++i) {
+      for (size_t i = 0; names && i < players.size(); ++i) {
         if (i > 0) joined += "\n";
         joined += FittedNameFor(*names, players[i]);
       }
       SetText(names, joined);
-    }
-    if (readable) {
       SetLayoutFlags(names, players.size() == kFullTable ? kNamesTop : kNamesCentred);
       SetText(time, LocalText("playtime", TString(FormatPlayTime(play_time).c_str())));
       SetText(saved, EscapeMarkup(TString(stamp.c_str())));
