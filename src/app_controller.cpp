@@ -170,14 +170,17 @@ void AppController::ApplyUserVolumes() {
     sound->SetGroupVolume(kUngroupedVolumeGroup, effects);
     sound->SetGroupVolume(kMusicVolumeGroup, music);
   }
-  SetMasterVolume(prefs_->GetInt(kSoundOffKey, 0, user) != 0 ? 0.0f : 1.0f);
+  sound_off_ = prefs_->GetInt(kSoundOffKey, 0, user) != 0;
+  SetMasterVolume(sound_off_ ? 0.0f : 1.0f);
 }
 
+// The switch flipped is the one this copy plays by, not the stored one:
+// another copy sharing the store may have stored another since.
 void AppController::ToggleSoundMute() {
-  const int user = GetCurrentUser();
-  const int sound_off = prefs_->GetInt(kSoundOffKey, 0, user) != 0 ? 0 : 1;
+  sound_off_ = !sound_off_;
+  const int sound_off = sound_off_ ? 1 : 0;
   if (TGameState* state = TGameState::Instance()) state->SetStateInt("mute", sound_off);
-  prefs_->SetInt(kSoundOffKey, sound_off, user, true);
+  prefs_->SetInt(kSoundOffKey, sound_off, GetCurrentUser(), true);
   TGameState* state = TGameState::Instance();
   SetMasterVolume(state && state->QueryMuteGame() ? 0.0f : 1.0f);
 }

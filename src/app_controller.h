@@ -65,6 +65,7 @@ class AppController : public AppServices, public HiscoreServices {
   int GetGameMode() const override { return game_mode_; }
   bool IsFullScreen() const override;
   void ApplyUserVolumes() override;
+  bool IsSoundOff() const override { return sound_off_; }
   int GetCurrentUser() override;
   TString GetCurrentUserName() override;
   TString GetUserName(int index) override;
@@ -81,6 +82,7 @@ class AppController : public AppServices, public HiscoreServices {
 
   // [Script functions], in the order they are bound.
   bool ToggleFullScreen() override;
+  // Switches this copy's sound off or on and stores that as the user's.
   void ToggleSoundMute();
   void SetCurrentGameMode(int mode);
   int GetNumUsers();
@@ -122,6 +124,7 @@ class AppController : public AppServices, public HiscoreServices {
   bool game_saved_ = false;
   bool inactive_ = false;
   bool pause_pending_ = false;
+  bool sound_off_ = false;
   std::unique_ptr<TPrefs> prefs_;
   std::unique_ptr<TQmHiscores> hiscores_;
   int game_mode_ = 0;

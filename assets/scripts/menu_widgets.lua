@@ -126,7 +126,7 @@ function SlotRows(y, onSlot, onDelete)
     table.insert(rows, MenuText(string.format("saveslot.0%d.id", n), "", 110, top + 18, 40, 40, 28))
     table.insert(rows, Text {
       name = string.format("saveslot.0%d.names", n), label = "",
-      x = 160, y = top + 4, w = 200, h = 68,
+      x = 160, y = top + 15, w = 200, h = 48,
       flags = kVAlignCenter, padding = -3,
       font = { MenuBold, 14, MenuInk },
     })
@@ -185,6 +185,23 @@ function ConfirmContents(title, acceptCaption, onAccept, onCancel)
   table.insert(contents, MenuButton("btn.accept", acceptCaption, 230, 510, onAccept))
   table.insert(contents, MenuButton("btn.cancel", "menu.confirm.cancel", 410, 510, onCancel))
   return contents
+end
+
+-- A question about a save slot over the running game, in the dialog of
+-- that name: the summary of the slot chosen with SetConfirmSlot, read aside
+-- and shown at once (mode 1 saving over it, 2 deleting it), the text line
+-- of that name, and accept or back to the slots; either closes the dialog.
+function SlotQuestionDialog(dialog, mode, title, acceptCaption, lineName, onAccept)
+  MakeDialog {
+    name = dialog,
+    Build(LoadSaveConfirmMenu, { name = "slotquestion", mode = mode, ingame = true, x = 0, y = 0, w = 800, h = 600 },
+      Bitmap { name = "background", x = 0, y = 0, image = "ui/menu/background" },
+      ConfirmContents(title, acceptCaption, function()
+        DoPopModal(dialog)
+        onAccept()
+      end, function() DoPopModal(dialog) end),
+      MenuText(lineName, "", 100, 440, 600, 50, 17)),
+  }
 end
 
 -- The rules page, its scroll controls and the six topic buttons, added to

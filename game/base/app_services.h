@@ -40,6 +40,9 @@ class AppServices {
   // The current user's effect and music volumes and mute switch, applied to
   // the sound manager.
   virtual void ApplyUserVolumes() = 0;
+  // This copy's mute switch as applied: another copy of the program sharing
+  // the store may have stored the user's otherwise since.
+  virtual bool IsSoundOff() const = 0;
   // -1 while there is none.
   virtual int GetCurrentUser() = 0;
   // Empty while unset.

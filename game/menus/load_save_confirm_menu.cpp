@@ -19,6 +19,7 @@
 #include "game/rules/game_model.h"
 #include "game/rules/money_text.h"
 #include "game/rules/player.h"
+#include "game/windows/fitted_name.h"
 #include "gen_src/PlayerData.pb.h"
 
 namespace {
@@ -35,6 +36,13 @@ void QuitRunningGame() {
 
 TString MoneyLine(const char* label, int32_t thousands) {
   return TString::Format("%s: %s", LocalText(label).CStr(), FormatMoney(thousands).c_str());
+}
+
+// Another copy of the program sharing the user folder may have saved its
+// own game into this game's slot since: then the slot is not this game's.
+const char* OverwriteQuestion(const KestraneGame& game, int slot) {
+  if (slot != game.GetOwnSlot()) return "ui.overwrite.confirmation";
+  return game.HoldsOwnGame(slot) ? "ui.overwrite.confirmation.previous" : "ui.overwrite.confirmation.replaced";
 }
 
 }  // namespace
@@ -56,6 +64,7 @@ TWindow* LoadSaveConfirmMenu::Create() { return new LoadSaveConfirmMenu(); }
 void LoadSaveConfirmMenu::PostInit(TWindowStyle* style) {
   const int mode = style->GetInt("mode", kLoadMode);
   mode_ = mode == kLoadMode || mode == kDeleteMode ? mode : kOverwriteMode;
+  in_game_ = style->GetBool("ingame", false);
   if (LoadsIntoGame()) {
     Hide();
   } else {
@@ -76,11 +85,14 @@ void LoadSaveConfirmMenu::FillPanels(const GameModel& model) {
     if (!player) continue;
     const int panel = seat + 1;
     menus::ShowOwnedDistricts(this, panel, *player);
+    // The name plate has room for one line: a long name is cut, not broken.
+    TText* name = menus::MenuChild<TText>(this, TString::Format("playername_%d", panel));
+    SetFittedName(name, SeatName(*player));
+    menus::SetShown(name, true);
     const struct {
       const char* format;
       TString label;
     } lines[] = {
-        {"playername_%d", ShownName(*player)},
         {"cash_%d", MoneyLine("currentcash", player->GetMoney())},
         {"networth_%d", MoneyLine("networth", player->GetWorth())},
     };
@@ -98,27 +110,25 @@ void LoadSaveConfirmMenu::Show() {
   confirm_slot_ = app ? app->GetCurrentSaveSlot() : 0;
   ClearPanels();
   KestraneGame* game = KestraneGame::Instance();
+  const bool in_range = confirm_slot_ >= 1 && confirm_slot_ <= menus::kSaveSlots;
   if (LoadsIntoGame()) {
     const bool loaded = game->LoadGame(confirm_slot_);
     const GameModel* model = game->GetController() ? game->GetController()->GetModel() : nullptr;
     if (loaded && model) FillPanels(*model);
-    // A damaged save shows no panels: the line alone says what goes.
-    if (mode_ == kDeleteMode) {
-      const bool damaged = game->GetSlotState(confirm_slot_) == KestraneGame::SlotState::kDamaged;
-      menus::SetText(menus::MenuChild<TText>(this, "confirm.slot"),
-                     LocalText(damaged ? "menu.confirm.delete.damaged" : "menu.confirm.delete.slot",
-                               TString::Format("%d", confirm_slot_)));
-    }
   } else {
     // Read aside, the running game untouched (its random stream too).
-    const bool in_range = confirm_slot_ >= 1 && confirm_slot_ <= menus::kSaveSlots;
     std::unique_ptr<GameModel> model = in_range ? game->ReadSlotGame(confirm_slot_) : nullptr;
     if (model) FillPanels(*model);
-    const bool damaged = in_range && game->GetSlotState(confirm_slot_) == KestraneGame::SlotState::kDamaged;
-    const char* label = damaged                                   ? "ui.overwrite.confirmation.damaged"
-                        : game->GetCurrentSlot() == confirm_slot_ ? "ui.overwrite.confirmation.previous"
-                                                                  : "ui.overwrite.confirmation";
-    menus::SetText(menus::MenuChild<TText>(this, "overwrite.text"), LocalText(label));
+  }
+  // A damaged save shows no panels: the line alone says what goes.
+  const bool damaged = in_range && game->GetSlotState(confirm_slot_) == KestraneGame::SlotState::kDamaged;
+  if (mode_ == kDeleteMode) {
+    menus::SetText(menus::MenuChild<TText>(this, "confirm.slot"),
+                   LocalText(damaged ? "menu.confirm.delete.damaged" : "menu.confirm.delete.slot",
+                             TString::Format("%d", confirm_slot_)));
+  } else if (mode_ == kOverwriteMode) {
+    menus::SetText(menus::MenuChild<TText>(this, "overwrite.text"),
+                   LocalText(damaged ? "ui.overwrite.confirmation.damaged" : OverwriteQuestion(*game, confirm_slot_)));
   }
   MenuWindow::Show();
 }

@@ -6,10 +6,14 @@
 // worth, token, seat colour and the districts owned, mortgaged ones marked.
 //
 // Loading and deleting load the slot into the game object to summarise it
-// (the accepted game is then played); the overwrite mode reads a separate
-// model and leaves the running game alone. A slot that does not load shows
-// no panels. The delete confirmation names the slot, and says when its
-// save is damaged, on its line "confirm.slot".
+// (the accepted game is then played); the overwrite mode, and every mode in
+// the game (style "ingame" true, which shows itself at once like the
+// overwrite mode), read a separate model and leave the running game alone.
+// A slot that does not load shows no panels. The delete confirmation names
+// the slot, and says when its save is damaged, on its line "confirm.slot";
+// the overwrite question ("overwrite.text") says whether the slot holds
+// this game's last save, another game saved into this game's slot since,
+// another game or a damaged save.
 //
 // The script functions are bound by the newest confirmation screen; the
 // handlers act on the two front-end screens, found by name under the
@@ -38,8 +42,8 @@ class LoadSaveConfirmMenu : public MenuWindow {
     return class_id == GetFactory() || MenuWindow::IsKindOf(class_id);
   }
 
-  // Reads "mode"; the overwrite mode shows itself at once. The base's
-  // placement pass is not run.
+  // Reads "mode" and "ingame"; the overwrite mode and the in-game screens
+  // show themselves at once. The base's placement pass is not run.
   void PostInit(TWindowStyle* style) override;
   void Show() override;
 
@@ -57,7 +61,7 @@ class LoadSaveConfirmMenu : public MenuWindow {
   void SetConfirmSlot(int index);
 
  private:
-  bool LoadsIntoGame() const { return mode_ == kLoadMode || mode_ == kDeleteMode; }
+  bool LoadsIntoGame() const { return !in_game_ && (mode_ == kLoadMode || mode_ == kDeleteMode); }
   void ClearPanels();
   void FillPanels(const GameModel& model);
   // The front-end screen of that name switches to the load menu.
@@ -65,6 +69,7 @@ class LoadSaveConfirmMenu : public MenuWindow {
   LoadSaveConfirmMenu* FrontEndScreen(const char* screen_name);
 
   int mode_ = kLoadMode;
+  bool in_game_ = false;
   int confirm_slot_ = 0;
   TScriptBindings bindings_;
 };

@@ -22,8 +22,3 @@ TString MenuUserName(int user) {
   AppServices* services = AppServices::Instance();
   return services ? services->GetUserName(user) : TString();
 }
-
-int MenuUserInt(const char* key, int fallback) {
-  TPrefs* prefs = MenuPrefs();
-  return prefs ? prefs->GetInt(key, fallback, MenuCurrentUser()) : fallback;
-}

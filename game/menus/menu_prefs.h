@@ -13,5 +13,3 @@ int MenuCurrentUser();
 int MenuUserCount();
 // "name" of the user; empty when unset.
 TString MenuUserName(int user);
-// The current user's int option, or the fallback.
-int MenuUserInt(const char* key, int fallback);

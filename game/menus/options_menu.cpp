@@ -1,6 +1,5 @@
 #include "game/menus/options_menu.h"
 
-#include "engine/foundation/prefs.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/windows/button.h"
 #include "engine/windows/slider.h"
@@ -9,7 +8,6 @@
 #include "engine/windows/window_style.h"
 #include "game/base/app_services.h"
 #include "game/base/sound_bank.h"
-#include "game/base/volume_levels.h"
 #include "game/menus/menu_leave.h"
 #include "game/menus/menu_lookup.h"
 #include "game/menus/menu_prefs.h"
@@ -27,10 +25,6 @@ GameModel* RunningModel() {
   KestraneGame* game = KestraneGame::Existing();
   return game && game->GetController() ? game->GetController()->GetModel() : nullptr;
 }
-
-int StoredLevel(const char* key) { return StoredVolumeLevel(MenuPrefs(), key, MenuCurrentUser()); }
-
-void StoreLevel(const char* key, float value) { StoreVolumeLevel(MenuPrefs(), key, MenuCurrentUser(), value); }
 
 void SetGroupVolume(int group, const TSlider* slider) {
   TSoundManager* sounds = TSoundManager::Instance();
@@ -64,12 +58,8 @@ void TOptionsMenu::PostInit(TWindowStyle* style) {
 }
 
 void TOptionsMenu::SetSlidersFromStore() {
-  if (TSlider* music = FindTyped<TSlider>(this, "mus.slider")) {
-    music->SetValue(VolumeFraction(StoredLevel(kMusicLevelKey)), false);
-  }
-  if (TSlider* effects = FindTyped<TSlider>(this, "sfx.slider")) {
-    effects->SetValue(VolumeFraction(StoredLevel(kSoundLevelKey)), false);
-  }
+  music_level_.Show(FindTyped<TSlider>(this, "mus.slider"), MenuPrefs(), MenuCurrentUser());
+  effects_level_.Show(FindTyped<TSlider>(this, "sfx.slider"), MenuPrefs(), MenuCurrentUser());
 }
 
 void TOptionsMenu::RefreshOptions() {
@@ -100,11 +90,11 @@ void TOptionsMenu::OnSave() {
     if (screen && screen->GetAdvisor()) screen->GetAdvisor()->SetEnabled(advice);
   }
   if (TSlider* music = FindTyped<TSlider>(this, "mus.slider")) {
-    StoreLevel(kMusicLevelKey, music->GetValue());
+    music_level_.Store(*music, MenuPrefs(), MenuCurrentUser());
     SetGroupVolume(kMusicGroup, music);
   }
   if (TSlider* effects = FindTyped<TSlider>(this, "sfx.slider")) {
-    StoreLevel(kSoundLevelKey, effects->GetValue());
+    effects_level_.Store(*effects, MenuPrefs(), MenuCurrentUser());
     SetGroupVolume(kEffectsGroup, effects);
   }
   menus::LeaveScreen(this, in_game_);

@@ -8,10 +8,13 @@
 // Children, each handled only when present and of its class:
 // "fullscreen.yes"/"fullscreen.no" and "advice.yes"/"advice.no" (TButton),
 // "mus.slider" and "sfx.slider" (TSlider). Levels are stored as slider
-// value x 1000 under "musiclevel" and "soundlevel" of the user "curuser".
+// value x 1000 under "musiclevel" and "soundlevel" of the user "curuser",
+// each only when its slider was moved (shown_volume_level.h).
 // The advice pair needs a game: without a model it is skipped.
 #include "engine/script/script_bindings.h"
+#include "game/base/volume_levels.h"
 #include "game/menus/menu_window.h"
+#include "game/menus/shown_volume_level.h"
 
 class TSlider;
 
@@ -52,5 +55,7 @@ class TOptionsMenu : public MenuWindow {
   void SetSlidersFromStore();
 
   bool in_game_ = false;
+  ShownVolumeLevel music_level_{kMusicLevelKey};
+  ShownVolumeLevel effects_level_{kSoundLevelKey};
   TScriptBindings bindings_;
 };

@@ -1,12 +1,10 @@
 #include "game/menus/options_window.h"
 
-#include "engine/foundation/prefs.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/windows/button.h"
 #include "engine/windows/message.h"
 #include "engine/windows/slider.h"
 #include "game/base/app_services.h"
-#include "game/base/volume_levels.h"
 #include "game/menus/menu_prefs.h"
 #include "game/presentation/window_script_state.h"
 
@@ -38,11 +36,12 @@ void TOptions::PostInit(TWindowStyle*) {
     AppServices* services = AppServices::Instance();
     full_screen->SetToggleState(services && services->IsFullScreen());
   }
-  if (TButton* mute = TButton::Cast(FindChild("mutebox", -1))) mute->SetToggleState(MenuUserInt("soundoff", 0) == 1);
-  if (TSlider* effects = FindSlider(this, "sfxlevelslider"))
-    effects->SetValue(VolumeFraction(StoredVolumeLevel(MenuPrefs(), kSoundLevelKey, MenuCurrentUser())), false);
-  if (TSlider* music = FindSlider(this, "musiclevelslider"))
-    music->SetValue(VolumeFraction(StoredVolumeLevel(MenuPrefs(), kMusicLevelKey, MenuCurrentUser())), false);
+  if (TButton* mute = TButton::Cast(FindChild("mutebox", -1))) {
+    AppServices* services = AppServices::Instance();
+    mute->SetToggleState(services && services->IsSoundOff());
+  }
+  effects_level_.Show(FindSlider(this, "sfxlevelslider"), MenuPrefs(), MenuCurrentUser());
+  music_level_.Show(FindSlider(this, "musiclevelslider"), MenuPrefs(), MenuCurrentUser());
 }
 
 bool TOptions::OnMessage(TMessage* message) {
@@ -62,8 +61,6 @@ void TOptions::SaveVolumes() {
   TPrefs* prefs = MenuPrefs();
   if (!prefs) return;
   const int user = MenuCurrentUser();
-  if (TSlider* effects = FindSlider(this, "sfxlevelslider"))
-    StoreVolumeLevel(prefs, kSoundLevelKey, user, effects->GetValue());
-  if (TSlider* music = FindSlider(this, "musiclevelslider"))
-    StoreVolumeLevel(prefs, kMusicLevelKey, user, music->GetValue());
+  if (TSlider* effects = FindSlider(this, "sfxlevelslider")) effects_level_.Store(*effects, prefs, user);
+  if (TSlider* music = FindSlider(this, "musiclevelslider")) music_level_.Store(*music, prefs, user);
 }

@@ -4,9 +4,11 @@
 // layout's "fullscreen" and "mutebox" buttons and "sfxlevelslider" and
 // "musiclevelslider" sliders (each optional, at any depth), applies slider
 // moves to the sound groups at once, and stores the levels only when a
-// script calls "SaveVolumes".
+// script calls "SaveVolumes" (each only when its slider was moved).
 #include "engine/script/script_bindings.h"
 #include "engine/windows/window.h"
+#include "game/base/volume_levels.h"
+#include "game/menus/shown_volume_level.h"
 
 class TOptions : public TWindow {
  public:
@@ -29,5 +31,7 @@ class TOptions : public TWindow {
   void SaveVolumes();
 
  private:
+  ShownVolumeLevel effects_level_{kSoundLevelKey};
+  ShownVolumeLevel music_level_{kMusicLevelKey};
   TScriptBindings bindings_;
 };

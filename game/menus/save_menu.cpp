@@ -48,7 +48,7 @@ void SaveMenu::PostInit(TWindowStyle* style) {
   // the slots are listed, and saving over it is asked as for any full slot.
   if (!game->HoldsOwnGame(slot)) {
     RefreshSlots();
-    ShowProblem(true, "menu.save.slotchanged");
+    ShowProblem(true, "menu.save.slotchanged", TString::Format("%d", slot));
     return;
   }
   if (!game->SaveGame(slot)) {
@@ -83,9 +83,9 @@ bool SaveMenu::OnSaveSlot(int index) {
   return true;
 }
 
-void SaveMenu::ShowProblem(bool shown, const char* label) {
+void SaveMenu::ShowProblem(bool shown, const char* label, const TString& slot) {
   TText* problem = menus::MenuChild<TText>(this, kProblemText);
-  if (shown) menus::SetText(problem, LocalText(label));
+  if (shown) menus::SetText(problem, LocalText(label, slot));
   menus::SetShown(problem, shown);
 }
 

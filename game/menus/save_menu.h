@@ -4,9 +4,12 @@
 // back into it at once and the game screen returns to the menus, which
 // show the game-saved notice (or that the profiles could not be saved),
 // unless another game was saved in that slot since: then the slots are
-// listed, and "save.problem" says why; a new game lists the slots and is saved into
+// listed, and "save.problem" says why (once saved into another slot, the
+// game is saved back into that one); a new game lists the slots and is saved into
 // the one chosen, and play goes on (the game screen takes the notice back
-// as soon as it plays on: the slot then holds an older game).
+// as soon as it plays on: the slot then holds an older game). A slot is
+// saved over, or deleted, only after its summary was shown and accepted
+// (the layout's "scripts/overwrite.lua" and "scripts/deleteslot.lua").
 //
 // A slot keeps the game as at its last checkpoint. A
 // save that fails leaves the game running and the slots listed again, with
@@ -47,7 +50,7 @@ class SaveMenu : public TWindow {
   void SetConfirmSlot(int index);
 
  private:
-  void ShowProblem(bool shown, const char* label = "menu.save.failed");
+  void ShowProblem(bool shown, const char* label = "menu.save.failed", const TString& slot = TString());
 
   TScriptBindings bindings_;
 };

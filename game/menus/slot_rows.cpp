@@ -15,6 +15,7 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/save_files.h"
 #include "game/rules/money_text.h"
+#include "game/windows/fitted_name.h"
 
 namespace menus {
 
@@ -57,10 +58,11 @@ void RefreshSlotRows(TWindow* screen, SlotRowsKind kind) {
     const bool damaged = !readable && game->GetSlotState(n) == KestraneGame::SlotState::kDamaged;
     const TVec4& color = readable ? kReadableSlotColor : kEmptySlotColor;
     if (readable) {
+      // One line a name: a long name is cut rather than broken in two.
       TString joined;
-      for (size_t i = 0; i < players.size(); ++i) {
+      for (size_t i = 0; names && i < players.size(); ++i) {
         if (i > 0) joined += "\n";
-        joined += EscapeMarkup(TString(players[i].c_str()));
+        joined += FittedNameFor(*names, players[i]);
       }
       SetText(names, joined);
       SetLayoutFlags(names, players.size() == kFullTable ? kNamesTop : kNamesCentred);

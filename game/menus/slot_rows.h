@@ -5,7 +5,8 @@
 // "saveslot.0n.saved" and "btn.delete.0n". A slot file that does not open
 // as a saved game is listed as damaged ("savegame.damaged"): like an empty
 // slot, but with its delete button. The names texts carry the padding -3 in
-// their layouts (the four-name list must fit the row).
+// their layouts (the four-name list must fit the row); each name keeps to
+// one line, cut with "…" when wider than the text.
 class TWindow;
 
 namespace menus {

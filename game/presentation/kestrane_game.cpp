@@ -91,6 +91,8 @@ bool KestraneGame::LoadGame(int slot) {
   controller_->Quit();
   achievements_.Clear();
   current_slot_ = slot;
+  own_slot_ = kNoSlot;
+  own_slot_bytes_.clear();
   const std::string path = SlotPath(slot);
   // Without a path the controller would set up an empty new game instead.
   if (path.empty()) {
@@ -106,9 +108,11 @@ bool KestraneGame::LoadGame(int slot) {
   }
   if (!controller_->OpenGame(path, slot == kNewGameSlot)) return false;
   MergeProfiles(controller_->GetModel());
-  own_slot_ = slot;
-  own_slot_bytes_.clear();
-  GameModel::ReadSavedBytes(path, &own_slot_bytes_);
+  // Slot 0 holds the set-up, not this game: a new game is in no slot yet.
+  if (slot != kNewGameSlot) {
+    own_slot_ = slot;
+    GameModel::ReadSavedBytes(path, &own_slot_bytes_);
+  }
   return true;
 }
 
@@ -192,6 +196,9 @@ bool KestraneGame::WriteSlot(int slot, SaveReport* report) {
   out.text_written = written.text;
   own_slot_ = slot;
   own_slot_bytes_ = bytes;
+  // A game that came from a slot lives on in the slot it was last saved
+  // into (its own was taken by another game): its next save goes there.
+  if (current_slot_ != kNewGameSlot) current_slot_ = slot;
   const auto warn = [&out, slot](const std::string& problem) {
     if (out.problem.empty()) out.problem = problem;
     Log(kLogWarning, "Slot %d saved, but %s", slot, problem.c_str());
@@ -238,6 +245,9 @@ void KestraneGame::CreditProfilesWith(const GameModelData& saved) {
 
 bool KestraneGame::RestartGame() {
   current_slot_ = kNewGameSlot;
+  // The new game is in no slot yet, whatever the ended one was.
+  own_slot_ = kNoSlot;
+  own_slot_bytes_.clear();
   controller_->Restart();
   achievements_.Clear();
   // The seats copy the ended game's; seats of one profile each hold only

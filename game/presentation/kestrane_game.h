@@ -31,6 +31,7 @@ class KestraneGame {
   // The slots a game may be saved into or loaded from.
   static constexpr int kNewGameSlot = 0;
   static constexpr int kLastSaveSlot = 5;
+  static constexpr int kNoSlot = -1;
   // Played when a game has been saved into a slot.
   static constexpr int kSavedSound = 91;
 
@@ -95,6 +96,10 @@ class KestraneGame {
   // have saved its own game there since, and writing over that must be
   // asked.
   bool HoldsOwnGame(int slot) const;
+  // The slot the running game was last loaded from or saved into by this
+  // copy (whatever the slot holds now); kNoSlot for a game set up new or
+  // restarted and not saved yet.
+  int GetOwnSlot() const { return own_slot_; }
   // Back to slot 0 and a new game with the same players, who take their
   // profiles' careers again; true when it runs.
   bool RestartGame();
@@ -125,6 +130,10 @@ class KestraneGame {
   // Null before Init.
   const LuaAIParameters* GetAIParameters() const { return ai_parameters_.get(); }
   PlayerProfileManager& GetProfiles() { return profiles_; }
+  // The slot the running game came from, and the one it is saved back
+  // into at once: the slot it was loaded from, or, once it was saved into
+  // another slot, that one; 0 for a game set up new or restarted (saving
+  // it into a slot leaves it 0: each save asks for a slot).
   int GetCurrentSlot() const { return current_slot_; }
   AchievementManager& GetAchievementManager() { return achievements_; }
 
@@ -156,6 +165,6 @@ class KestraneGame {
   bool results_saved_ = true;
   SaveReport last_save_;
   // The slot this copy last loaded from or saved into, and its bytes then.
-  int own_slot_ = -1;
+  int own_slot_ = kNoSlot;
   std::string own_slot_bytes_;
 };

@@ -58,12 +58,12 @@ TString FittedNameLabel(const std::string& name, int32_t width, const TString& f
   return Escaped(kEllipsis);
 }
 
+TString FittedNameFor(const TText& text, const std::string& name) {
+  const TTextLayout* layout = text.GetLayout();
+  if (!layout) return Escaped(name);
+  return FittedNameLabel(name, text.GetWidth(), layout->GetFont(), layout->GetFontSize());
+}
+
 void SetFittedName(TText* text, const std::string& name) {
-  if (!text) return;
-  const TTextLayout* layout = text->GetLayout();
-  if (!layout) {
-    text->SetLabel(Escaped(name));
-    return;
-  }
-  text->SetLabel(FittedNameLabel(name, text->GetWidth(), layout->GetFont(), layout->GetFontSize()));
+  if (text) text->SetLabel(FittedNameFor(*text, name));
 }

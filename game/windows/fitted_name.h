@@ -13,5 +13,8 @@ class TText;
 
 // The name as markup (escaped) that fits the width in the font.
 TString FittedNameLabel(const std::string& name, int32_t width, const TString& font_name, int32_t font_size);
+// The name fitted to the text's font and width (escaped only, without a
+// layout).
+TString FittedNameFor(const TText& text, const std::string& name);
 // Sets the fitted name as the text's label, in the text's font and width.
 void SetFittedName(TText* text, const std::string& name);

@@ -194,6 +194,16 @@ TEST_F(AppControllerTest, ToggleSoundMuteFlipsTheSwitch) {
   Run("ToggleSoundMute()");
   EXPECT_EQ(Prefs().GetInt("soundoff", 1, 0), 0);
   EXPECT_EQ(sound_->GetGroupVolume(-1), 1.0f);
+  EXPECT_FALSE(AppController::Instance()->IsSoundOff());
+
+  // Another copy sharing the store muted the user since: this copy's switch,
+  // still on, is the one flipped, and its new state is stored.
+  TPrefs other_copy(true);
+  other_copy.SetInt("soundoff", 1, 0, true);
+  Run("ToggleSoundMute()");
+  EXPECT_TRUE(AppController::Instance()->IsSoundOff());
+  EXPECT_EQ(sound_->GetGroupVolume(-1), 0.0f);
+  EXPECT_EQ(other_copy.GetInt("soundoff", 0, 0), 1);
 }
 
 // Game modes, scores and medals; the medal getters without a medal.

@@ -94,7 +94,9 @@ TEST_F(ChoosePlayerTest, TheOptionsWindowShowsAndStoresTheCurrentUsersVolumes) {
   SetUsers({"Ann", "Bob"}, 1);
   services_.store->SetInt("soundlevel", 250, 1, false);
   services_.store->SetInt("musiclevel", 5000, 1, false);  // out of range: the slider holds it to 1
-  services_.store->SetInt("soundoff", 1, 1, true);
+  // The mute box shows this copy's switch, whatever another copy stored.
+  services_.store->SetInt("soundoff", 0, 1, true);
+  services_.sound_off_ = true;
   services_.full_screen_ = true;
   auto* options = new TOptions();
   root_->AddChild(options, false);
@@ -123,7 +125,7 @@ TEST_F(ChoosePlayerTest, TheOptionsWindowShowsAndStoresTheCurrentUsersVolumes) {
   EXPECT_EQ(services_.store->GetInt("soundlevel", 750, 1), 250) << "stored only when asked";
   Run("SaveVolumes()");
   EXPECT_EQ(services_.store->GetInt("soundlevel", 750, 1), 500);
-  EXPECT_EQ(services_.store->GetInt("musiclevel", 750, 1), 1000);
+  EXPECT_EQ(services_.store->GetInt("musiclevel", 750, 1), 5000) << "not moved: not stored";
   EXPECT_EQ(services_.store->GetInt("soundlevel", 750, 0), 750) << "the other user's stays";
 }
 

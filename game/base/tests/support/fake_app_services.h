@@ -37,6 +37,7 @@ class FakeAppServices : public AppServices {
     return true;
   }
   void ApplyUserVolumes() override { ++volume_applications_; }
+  bool IsSoundOff() const override { return sound_off_; }
   int GetCurrentUser() override { return current_user_; }
   TString GetCurrentUserName() override { return GetUserName(current_user_); }
   TString GetUserName(int index) override {
@@ -48,6 +49,7 @@ class FakeAppServices : public AppServices {
 
   int game_mode_ = 0;
   bool full_screen_ = false;
+  bool sound_off_ = false;
   int full_screen_toggles_ = 0;
   int current_user_ = -1;
   std::vector<TString> user_names_;

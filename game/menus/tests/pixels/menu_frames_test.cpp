@@ -1,10 +1,11 @@
 // The shipped menu layouts drawn through the program's own start-up (the
 // test display, Mesa's OpenGL under Xvfb): the main menu, the load menu
-// over two saved games, the results of an ended game and the high-score
-// window over them (a name of sixteen wide letters, the largest score), each compared
-// with its committed reference picture (reference_frame.h: a mismatch
-// writes <name>_actual.png and <name>_difference.png into the build
-// folder). No text shows the missing-string mark.
+// over two saved games (one with a name of sixteen wide letters), the
+// results of an ended game and the high-score window over them (a name of
+// sixteen wide letters, the largest score), each compared with its
+// committed reference picture (reference_frame.h: a mismatch writes
+// <name>_actual.png and <name>_difference.png into the build folder). No
+// text shows the missing-string mark.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -104,9 +105,10 @@ int MenuFramesMain(TPlatform* platform, const TString&) {
   FakeAppServices app;
   InstallComputerPlayers();
   GameModel::SetTimeSource([] { return std::time_t{1767225600}; });
-  GameModel::Save(UserFilePath(KestraneGame::GetSaveFileName(1)),
-                  Game({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}, 3, 3725000)
-                      .get());
+  // Four names, the first of sixteen wide letters: one line each.
+  auto four = Game({SeatKind::kRandom, SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}, 3, 3725000);
+  four->GetPlayer(0)->GetData()->set_name("WWWWWWWWWWWWWWWW");
+  GameModel::Save(UserFilePath(KestraneGame::GetSaveFileName(1)), four.get());
   GameModel::Save(UserFilePath(KestraneGame::GetSaveFileName(3)),
                   Game({SeatKind::kRandom, SeatKind::kRandom}, 4, 59999).get());
 

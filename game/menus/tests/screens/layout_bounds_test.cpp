@@ -18,7 +18,8 @@ TEST_F(LayoutBoundsTest, EveryWindowOfTheShippedLayoutsLiesInsideItsParent) {
   const std::pair<const char*, const char*> layouts[] = {
       {"scripts/menus.lua", "KestraneMenusDlg"},   {"scripts/options_ingame.lua", "OptionsDlg"},
       {"scripts/rules_ingame.lua", "RulesDlg"},    {"scripts/savegame.lua", "SaveGameDlg"},
-      {"scripts/overwrite.lua", "OverwriteDlg"},   {"scripts/sandbox.lua", "SandBoxDlg"},
+      {"scripts/overwrite.lua", "OverwriteDlg"},   {"scripts/deleteslot.lua", "DeleteSlotDlg"},
+      {"scripts/sandbox.lua", "SandBoxDlg"},
       {"scripts/pause.lua", "PauseDlg"},           {"scripts/quitverify.lua", "QuitVerifyDlg"},
       {"scripts/hiscores.lua", "HiscoreDlg"},
   };

@@ -65,6 +65,48 @@ TEST_F(OptionsRulesTest, LevelsPreviewWhileShownAndAreStoredOnSave) {
   EXPECT_TRUE(root->GetMainMenu()->IsShown()) << "back where it came from";
 }
 
+// Copies of the program share the store. Saving the options stores the
+// levels the player moved since the screen read the store (or last saved
+// it): a level another copy stored meanwhile stays, as does the display
+// mode, which only the full-screen choice itself switches.
+TEST_F(OptionsRulesTest, SavingStoresOnlyTheLevelsMovedSinceTheStoreWasRead) {
+  TPrefs other_copy(true);
+  MenuRoot* root = OpenMenus();
+  ASSERT_NE(root, nullptr);
+  MenuWindow* front_end = root->GetOptionsMenu();
+  const int toggles = app_->full_screen_toggles_;
+
+  // The front-end screen lives from the menus' start.
+  other_copy.SetInt("musiclevel", 200, -1, true);
+  Run("OnMainMenuButtonOptions()");
+  SetSlider(front_end, "sfx.slider", 0.5f);
+  Run("OnSave()");
+  EXPECT_EQ(other_copy.GetInt("musiclevel", 0, -1), 200);
+  EXPECT_EQ(other_copy.GetInt("soundlevel", 0, -1), 500);
+
+  // What this screen stored counts as read: saved again untouched, it
+  // stores nothing over the other copy's later levels.
+  Run("OnMainMenuButtonOptions()");
+  SetSlider(front_end, "mus.slider", 0.3f);
+  Run("OnSave()");
+  other_copy.SetInt("musiclevel", 100, -1, true);
+  other_copy.SetInt("soundlevel", 900, -1, true);
+  Run("OnMainMenuButtonOptions()");
+  Run("OnSave()");
+  EXPECT_EQ(other_copy.GetInt("musiclevel", 0, -1), 100);
+  EXPECT_EQ(other_copy.GetInt("soundlevel", 0, -1), 900);
+
+  // The in-game screen reads the store when it opens.
+  TWindow* dialog = OpenLayout("scripts/options_ingame.lua", "OptionsDlg");
+  TWindow* in_game = dialog->FindChild("optionsmenu", -1);
+  other_copy.SetInt("soundlevel", 400, -1, true);
+  SetSlider(in_game, "mus.slider", 0.6f);
+  Run("OnSave()");
+  EXPECT_EQ(other_copy.GetInt("musiclevel", 0, -1), 600);
+  EXPECT_EQ(other_copy.GetInt("soundlevel", 0, -1), 400);
+  EXPECT_EQ(app_->full_screen_toggles_, toggles);
+}
+
 TEST_F(OptionsRulesTest, CancelRestoresTheControlsButKeepsTheLastPreview) {
   prefs_->SetInt("musiclevel", 600, -1, true);
   MenuRoot* root = OpenMenus();

@@ -47,6 +47,26 @@ class SaveSlotsTest : public MenuScreensTest {
     QMGameController* controller = KestraneGame::Instance()->GetController();
     ASSERT_TRUE(controller->GetCheckpointFile().Write(UserFile(kQuickSaveFile), controller->GetModel()));
   }
+  // The running game plays on to its next checkpoint.
+  void PlayOn(uint32_t game_time) {
+    KestraneGame::Instance()->GetController()->GetModel()->GetData()->set_game_timer(game_time);
+    Checkpoint();
+  }
+  // A button of the save screen pressed: the question the layout opens for
+  // it (DoModal is recorded here, so it is built as DoModal would), or null
+  // when it opened none.
+  TModalWindow* PressSlot(TWindow* save, const std::string& button, const char* script, const char* dialog) {
+    Run("gOpened = ''");
+    TButton* pressed = Child<TButton>(save, button);
+    if (pressed) pressed->Press();
+    RunQueuedCommands();
+    if (Opened() != std::string("[") + script + "]") return nullptr;
+    return OpenLayout(script, dialog);
+  }
+  void Close(const char* dialog) {
+    Run(std::string("DoPopModal('") + dialog + "')");
+    manager_->DestroyPendingWindows();
+  }
 };
 
 TEST_F(SaveSlotsTest, RowsListPlayersTimesAndTheEmptySlotsInBothScreens) {
@@ -178,7 +198,7 @@ TEST_F(SaveSlotsTest, AGameFromASlotAsksBeforeSavingOverAnotherGameThere) {
   EXPECT_FALSE(app_->IsGameSaved());
   EXPECT_TRUE(ModalOpen("SaveGameDlg"));
   EXPECT_TRUE(Shown(save, "save.problem"));
-  EXPECT_EQ(Label(save, "save.problem"), Text("menu.save.slotchanged"));
+  EXPECT_EQ(Label(save, "save.problem"), Text("menu.save.slotchanged", "3"));
   EXPECT_EQ(Eval("CheckForSaveSlotOverWrite(2)"), "true") << "asked as for any full slot";
   EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(2)"), "true");
   EXPECT_EQ(ReadFile("SAVE_03"), ReadFile(kQuickSaveFile));
@@ -194,6 +214,108 @@ TEST_F(SaveSlotsTest, AGameFromASlotAsksBeforeSavingOverAnotherGameThere) {
   Checkpoint();
   OpenSaveDialog();
   EXPECT_TRUE(app_->IsGameSaved());
+}
+
+// Another copy took the slot this game was loaded from. The save screen
+// says so and asks before each full slot is saved over, telling this
+// game's slot taken since from any other game's; an empty slot is saved
+// into at once, and is this game's slot from then on: the next save goes
+// there at once, as into a slot the game was loaded from.
+TEST_F(SaveSlotsTest, AGameWhoseSlotWasTakenLivesOnInTheSlotItIsSavedInto) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  SaveSlot(3, game.get());
+  auto other = MakeGame({SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}, 9);
+  SaveSlot(1, other.get());
+  ASSERT_TRUE(KestraneGame::Instance()->LoadGame(3));
+  Checkpoint();
+  SaveSlot(3, other.get());
+  const std::string theirs = ReadFile("SAVE_03");
+
+  TWindow* save = OpenSaveDialog();
+  EXPECT_EQ(Label(save, "save.problem"), Text("menu.save.slotchanged", "3"));
+  const std::pair<const char*, const char*> questions[] = {
+      {"btn.saveslot.03", "ui.overwrite.confirmation.replaced"},
+      {"btn.saveslot.01", "ui.overwrite.confirmation"},
+  };
+  for (const auto& [button, question] : questions) {
+    TModalWindow* asked = PressSlot(save, button, "scripts/overwrite.lua", "OverwriteDlg");
+    ASSERT_NE(asked, nullptr) << button;
+    EXPECT_EQ(Label(asked, "overwrite.text"), Text(question)) << button;
+    EXPECT_TRUE(Shown(asked, "playername_3")) << "the other copy's game: " << button;
+    Close("OverwriteDlg");
+  }
+  EXPECT_EQ(PressSlot(save, "btn.saveslot.04", "scripts/overwrite.lua", "OverwriteDlg"), nullptr) << "empty";
+  EXPECT_EQ(ReadFile("SAVE_04"), ReadFile(kQuickSaveFile));
+  EXPECT_TRUE(app_->IsGameSaved());
+  manager_->DestroyPendingWindows();
+  EXPECT_FALSE(ModalOpen("SaveGameDlg")) << "plays on";
+
+  PlayOn(23456);
+  app_->SetGameSaved(false);
+  OpenSaveDialog();
+  EXPECT_TRUE(app_->IsGameSaved()) << "saved at once, without the notice";
+  EXPECT_EQ(ReadFile("SAVE_04"), ReadFile(kQuickSaveFile));
+  EXPECT_EQ(ReadFile("SAVE_03"), theirs);
+  manager_->DestroyPendingWindows();
+  EXPECT_FALSE(ModalOpen("SaveGameDlg"));
+}
+
+// A new game saved into slot 2 is asked about its own last save there when
+// it is saved again; restarted, it is a new game again, in no slot.
+TEST_F(SaveSlotsTest, TheOverwriteQuestionKnowsTheNewGamesOwnSlot) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  KestraneGame::Instance()->GetController()->SetModel(std::move(game), false);
+  Checkpoint();
+  OpenSaveDialog();
+  EXPECT_EQ(Eval("OnSaveMenuBtnSaveSlot(1)"), "true");
+  manager_->DestroyPendingWindows();
+  for (const char* question : {"ui.overwrite.confirmation.previous", "ui.overwrite.confirmation"}) {
+    TWindow* save = OpenSaveDialog();
+    TModalWindow* asked = PressSlot(save, "btn.saveslot.02", "scripts/overwrite.lua", "OverwriteDlg");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(Label(asked, "overwrite.text"), Text(question));
+    Close("OverwriteDlg");
+    Close("SaveGameDlg");
+    ASSERT_TRUE(KestraneGame::Instance()->RestartGame());
+    Checkpoint();
+  }
+}
+
+// The save screen's Delete shows the slot's game first, read aside (it may
+// be another copy's), and deletes only when accepted.
+TEST_F(SaveSlotsTest, TheSaveScreensDeleteShowsTheSlotAndAsksFirst) {
+  auto other = MakeGame({SeatKind::kComputer, SeatKind::kComputer, SeatKind::kComputer}, 9);
+  SaveSlot(3, other.get());
+  WriteFile("SAVE_04", "cut sh");
+  auto running = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  GameModel* running_model = running.get();
+  KestraneGame::Instance()->GetController()->SetModel(std::move(running), false);
+  TWindow* save = OpenSaveDialog();
+
+  const struct {
+    int slot;
+    std::string line;
+    bool panels;
+  } slots[] = {{3, Text("menu.confirm.delete.slot", "3"), true}, {4, Text("menu.confirm.delete.damaged", "4"), false}};
+  for (const auto& c : slots) {
+    const std::string button = "btn.delete.0" + std::to_string(c.slot);
+    TModalWindow* asked = PressSlot(save, button, "scripts/deleteslot.lua", "DeleteSlotDlg");
+    ASSERT_NE(asked, nullptr) << c.slot;
+    EXPECT_EQ(Label(asked, "confirm.slot"), c.line);
+    EXPECT_EQ(Shown(asked, "playername_3"), c.panels) << c.slot;
+    EXPECT_EQ(KestraneGame::Instance()->GetController()->GetModel(), running_model) << "the running game stays";
+    Close("DeleteSlotDlg");
+    EXPECT_TRUE(FileExists(KestraneGame::GetSaveFileName(c.slot))) << "kept when cancelled: " << c.slot;
+
+    asked = PressSlot(save, button, "scripts/deleteslot.lua", "DeleteSlotDlg");
+    ASSERT_NE(asked, nullptr) << c.slot;
+    Child<TButton>(asked, "btn.accept")->Press();
+    RunQueuedCommands();
+    manager_->DestroyPendingWindows();
+    EXPECT_FALSE(FileExists(KestraneGame::GetSaveFileName(c.slot))) << c.slot;
+    EXPECT_EQ(Label(save, "saveslot.0" + std::to_string(c.slot) + ".names"), Text("savegame.empty")) << c.slot;
+    EXPECT_TRUE(ModalOpen("SaveGameDlg")) << c.slot;
+  }
 }
 
 TEST_F(SaveSlotsTest, ANewGameIsSavedIntoTheChosenSlotAndPlaysOn) {
@@ -307,6 +429,28 @@ TEST_F(ConfirmTest, TheLoadConfirmationSummarisesTheSlotItLoads) {
   Run("OnLoadMenuBtnSaveSlot(1)");
   EXPECT_EQ(Eval("OnLoadConfirmAccept()"), "true");
   EXPECT_NE(KestraneGame::Instance()->GetController()->GetModel(), nullptr) << "the game to play";
+}
+
+// A name of sixteen wide letters is wider than a slot row's names and a
+// panel's name plate: it is cut to one line, not broken onto the next.
+TEST_F(ConfirmTest, ALongNameKeepsToOneLineInTheRowsAndThePanels) {
+  auto game = MakeGame({SeatKind::kRandom, SeatKind::kComputer});
+  game->GetPlayer(0)->GetData()->set_name("WWWWWWWWWWWWWWWW");
+  SaveSlot(2, game.get());
+  MenuRoot* root = OpenLoadMenu();
+  ASSERT_NE(root, nullptr);
+  Run("OnLoadMenuBtnSaveSlot(1)");
+  const struct {
+    TWindow* screen;
+    std::string name;
+    int lines;
+  } texts[] = {{root->GetLoadMenu(), "saveslot.02.names", 2}, {root->GetLoadConfirmMenu(), "playername_1", 1}};
+  for (const auto& [screen, name, lines] : texts) {
+    TText* text = Child<TText>(screen, name);
+    ASSERT_TRUE(text && text->GetLayout()) << name;
+    EXPECT_EQ(text->GetLayout()->GetLineCount(), lines) << name << ": " << text->GetLabel().CStr();
+    EXPECT_EQ(text->GetLabel().CStr()[0], 'W') << name;
+  }
 }
 
 TEST_F(ConfirmTest, ASlotGoneBeforeItsConfirmationShowsNoPanelsAndAcceptReturns) {

@@ -127,4 +127,6 @@ class MenuScreensTest : public GameScreenTest {
     return bytes.str();
   }
   bool FileExists(const std::string& name) { return std::ifstream(UserFile(name)).good(); }
+  // What the main loop script does with a pressed button's command.
+  void RunQueuedCommands() { Run("for i = 1, table.getn(gCommandQueue) do gCommandQueue[i]() end gCommandQueue = {}"); }
 };

@@ -33,8 +33,6 @@ class SetupMenuTest : public MenuScreensTest {
     Run("OnMainMenuButtonNew()");
     Frame();
   }
-  // What the main loop script does with a pressed button's command.
-  void RunQueuedCommands() { Run("for i = 1, table.getn(gCommandQueue) do gCommandQueue[i]() end gCommandQueue = {}"); }
   GameModel* Model() { return KestraneGame::Instance()->GetController()->GetModel(); }
   std::unique_ptr<GameModel> Slot0() {
     std::string error;
