@@ -68,6 +68,15 @@ bool KeepPermissions(const std::string& path, std::FILE* replacement);
 // Replaces the target when it exists (rename(2)).
 bool RenameFile(const std::string& from, const std::string& to);
 
+// The name a replacement of path is written beside and renamed over, so
+// that a link the user put at path stays: path itself when it is no link;
+// for a link, where its links lead, when that is a regular file or nothing
+// yet (the file is then made there, and fails to be where its folder is
+// missing). A link to anything else (a FIFO, a device, a folder) holds no
+// file to keep and is itself replaced. Empty, with errno ELOOP, when the
+// links lead round in a loop.
+std::string ReplacementTarget(const std::string& path);
+
 // Moves a file that cannot be used out of the way of its replacement, to
 // the first free name of path + suffix, then path + suffix + ".1" to ".999",
 // never over an earlier one: each may be someone's only copy. The new path,
