@@ -219,6 +219,21 @@ bool RestrictToOwner(const std::string& path) {
   return close(fd) == 0 && ok;
 }
 
+bool FolderRefusesNewFiles(const std::string& folder) {
+  if (folder.empty()) return false;
+  // A name of its own each time: whatever stands under a fixed one (a
+  // folder the player made, say) would fail the probe for no want of room
+  // or permission.
+  std::string probe = folder + "/~WRITABLE-XXXXXX";
+  const int fd = mkostemp(probe.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    unlink(probe.c_str());
+    return false;
+  }
+  return errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC || errno == EDQUOT;
+}
+
 std::string CurrentDirectory() {
   std::vector<char> buf(4096);
   while (getcwd(buf.data(), buf.size()) == nullptr) {

@@ -97,6 +97,12 @@ bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp,
 // cannot be made or changed, or is not a regular file.
 bool RestrictToOwner(const std::string& path);
 
+// Whether the folder takes no new file now, as the system says when one is
+// made there under a free name (and removed again): no permission, a
+// read-only or full disk. Anything else that fails the probe (the folder
+// missing, say) is no answer of that kind: false.
+bool FolderRefusesNewFiles(const std::string& folder);
+
 // The current folder, empty when the system cannot give it.
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
