@@ -261,7 +261,7 @@ TEST_F(FileTest, AWriteThroughALinkReplacesTheFileItLeadsTo) {
       EXPECT_EQ(fs::read_symlink(root_ / link), target) << link;
     }
   }
-  for (const fs::path folder : {root_ / "user", elsewhere}) {
+  for (const fs::path& folder : {root_ / "user", elsewhere}) {
     for (const auto& entry : fs::directory_iterator(folder)) {
       EXPECT_EQ(entry.path().string().find(".tmp~"), std::string::npos) << "left behind: " << entry.path();
     }

@@ -75,7 +75,9 @@ TEST(AtomicFileWriterTest, AWriteThroughALinkKeepsTheLinkOrFails) {
     bool ok = false;
     std::string error;
     std::async(std::launch::async, [&] {
-      if (c.as_plain_user) ASSERT_TRUE(ReadAsPlainUser());
+      if (c.as_plain_user) {
+        ASSERT_TRUE(ReadAsPlainUser());
+      }
       ok = WriteFileAtomically(link.string(), "new", &error);
     }).get();
     EXPECT_EQ(ok, !c.written.empty()) << error;
