@@ -141,8 +141,9 @@ class TQmHiscores {
   using LocalChange = std::function<void(HiscoreLocalData&)>;
 
   // [Construction]
-  // The file's data into *stored; false when the file held none. What
-  // else stands under its name is set aside or said (see LoadLocalData).
+  // The file's data into *stored; false when the file held none, or the
+  // bytes this client last read or wrote there. What else stands under its
+  // name is set aside or said (see LoadLocalData).
   bool ReadStoredFile(const std::string& path, HiscoreLocalData* stored);
   // Moves the file out of the way under a free ".unreadable" name and says
   // why (the reason follows the path in the trace line).
@@ -216,4 +217,7 @@ class TQmHiscores {
   bool local_file_kept_ = false;
   // The changes since the last save that wrote the file, in order.
   std::vector<LocalChange> unsaved_changes_;
+  // The file's bytes as this client last read or wrote them; empty when
+  // unknown.
+  std::string known_bytes_;
 };

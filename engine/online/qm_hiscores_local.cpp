@@ -185,8 +185,13 @@ bool TQmHiscores::ReadStoredFile(const std::string& path, HiscoreLocalData* stor
   // Not a FIFO or a device: the start must never wait on this file.
   const platform::SmallFileRead read = platform::ReadSmallFile(path, kMaxHiscoreFileSize, &bytes);
   const int error = errno;
+  if (read != platform::SmallFileRead::kRead || bytes != known_bytes_) known_bytes_.clear();
   switch (read) {
-    case platform::SmallFileRead::kRead: break;
+    case platform::SmallFileRead::kRead:
+      // Deciphering and reading a full file costs more than the save
+      // itself: the data held is the file's already.
+      if (!known_bytes_.empty()) return false;
+      break;
     case platform::SmallFileRead::kTooLarge:
       SetAside(path, "is larger than any table of scores");
       return false;
@@ -227,6 +232,7 @@ bool TQmHiscores::ReadStoredFile(const std::string& path, HiscoreLocalData* stor
       break;
   }
   ReadHiscorePlainText(plain_text, stored);
+  known_bytes_ = std::move(bytes);
   return true;
 }
 
@@ -247,6 +253,7 @@ void TQmHiscores::LoadLocalData() {
   local_set_aside_.clear();
   local_file_kept_ = false;
   unsaved_changes_.clear();
+  known_bytes_.clear();
   const std::string path = HiscorePath();
   if (path.empty()) return;
   // So that no save of another copy comes between reading a damaged file
@@ -291,5 +298,6 @@ bool TQmHiscores::SaveLocalData() {
     return false;
   }
   unsaved_changes_.clear();
+  known_bytes_ = bytes;
   return true;
 }
