@@ -44,10 +44,12 @@ bool TDiskFileData::Open(const char* name, int mode) {
   write_failed_ = false;
   owner_only_ = mode == kFileWriteOwnerOnly;
   if (mode == kFileWriteBinary || mode == kFileWriteText || owner_only_) {
-    std::string temp = TempPathFor(name);
+    // Through a link, the file it leads to is replaced and the link stays.
+    const std::string target = platform::ReplacementTarget(name);
+    std::string temp = target.empty() ? std::string() : TempPathFor(target);
     stream_ = platform::CreateReplacementFile(temp);
     if (stream_) {
-      final_path_ = name;
+      final_path_ = target;
       temp_path_ = temp;
       return true;
     }

@@ -1,9 +1,15 @@
 #include "engine/foundation/trace_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -54,6 +60,19 @@ void WriteLine(LogState& st, const TString& line) {
   std::fclose(file);
 }
 
+// Why no log file can be made at path, found by making one and removing
+// it again; empty when one can.
+std::string LogFileProblem(const char* path) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    close(fd);
+    unlink(path);
+    return std::string();
+  }
+  if (errno == EEXIST) return std::filesystem::is_directory(path) ? "is a folder with files in it" : "cannot be removed";
+  return std::string("cannot be made (") + std::strerror(errno) + ")";
+}
+
 }  // namespace
 
 void SetLogFile(const char* folder) {
@@ -73,6 +92,15 @@ void SetLogFile(const char* folder) {
   if (path.CharAt(path.Length() - 1) != '/') path += '/';
   path += kLogFileName;
   std::filesystem::remove(path.CStr(), ec);
+  const std::string problem = LogFileProblem(path.CStr());
+  if (!problem.empty()) {
+    // Nowhere else would say it: the run goes on without a log, and the
+    // terminal has what the start traced.
+    std::fprintf(stderr, "The trace log cannot be kept: %s %s; this run keeps none\n", path.CStr(), problem.c_str());
+    for (const TString& line : held) std::fputs(line.CStr(), stderr);
+    st.path = TString();
+    return;
+  }
   st.path = path;
   for (const TString& line : held) WriteLine(st, line);
 }

@@ -22,7 +22,9 @@ inline constexpr const char* kLogWrapBanner =
 
 // Points the log at <folder>/logfile.txt (creating the folder, one level,
 // when missing), deletes any file of that name and starts at position 0.
-// A null or empty folder turns the log off.
+// A null or empty folder turns the log off. So does a log file that cannot
+// be made (a folder with files in it under its name, say), which standard
+// error says, followed by the lines held so far.
 void SetLogFile(const char* folder);
 
 // The log's path; empty while the log is off.

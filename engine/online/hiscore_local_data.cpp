@@ -3,6 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The same medal as far as holding it goes: one per "game" medal, one per
+// score type of a "type" medal.
+bool SameMedal(const HiscoreMedal& a, const HiscoreMedal& b) {
+  return a.name == b.name && a.per == b.per && (a.per != TString(kMedalPerType) || a.mode == b.mode);
+}
+
+}  // namespace
+
 bool HiscoreLocalData::AddScore(const TString& table_name, HiscoreEntry row, bool keep_best_only) {
   auto found = tables_.find(table_name);
   if (found == tables_.end()) {
@@ -14,6 +24,8 @@ bool HiscoreLocalData::AddScore(const TString& table_name, HiscoreEntry row, boo
     return true;
   }
   std::vector<HiscoreEntry>& rows = found->second.rows;
+  const auto same_guid = [&](const HiscoreEntry& r) { return r.guid == row.guid; };
+  if (!row.guid.IsEmpty() && std::any_of(rows.begin(), rows.end(), same_guid)) return false;
   if (keep_best_only) {
     auto own = std::find_if(rows.begin(), rows.end(), [&](const HiscoreEntry& r) { return r.name == row.name; });
     if (own != rows.end()) {
@@ -34,14 +46,14 @@ bool HiscoreLocalData::AddScore(const TString& table_name, HiscoreEntry row, boo
 }
 
 bool HiscoreLocalData::AwardMedal(const TString& user, const HiscoreMedal& medal) {
-  HiscoreMedalList& list = medals_[user];
-  const bool per_type = medal.per == TString(kMedalPerType);
-  const bool held = std::any_of(list.begin(), list.end(), [&](const HiscoreMedal& m) {
-    return m.name == medal.name && m.per == medal.per && (!per_type || m.mode == medal.mode);
-  });
-  if (held) return false;
-  list.push_back(medal);
+  if (HoldsMedal(user, medal)) return false;
+  medals_[user].push_back(medal);
   return true;
+}
+
+bool HiscoreLocalData::HoldsMedal(const TString& user, const HiscoreMedal& medal) const {
+  const HiscoreMedalList* list = FindMedals(user);
+  return list && std::any_of(list->begin(), list->end(), [&](const HiscoreMedal& m) { return SameMedal(m, medal); });
 }
 
 void HiscoreLocalData::RemoveUser(const TString& user) {
@@ -50,6 +62,26 @@ void HiscoreLocalData::RemoveUser(const TString& user) {
     if (removed > 0) RerankHiscoreTable(table);
   }
   medals_.erase(user);
+}
+
+void HiscoreLocalData::MarkRowsSubmitted(const TString& table_name, const std::vector<HiscoreEntry>& rows) {
+  HiscoreTable* table = FindTable(table_name);
+  if (!table) return;
+  for (HiscoreEntry& row : table->rows) {
+    for (const HiscoreEntry& sent : rows) {
+      if (row.guid == sent.guid && row.score == sent.score) row.submitted = true;
+    }
+  }
+}
+
+void HiscoreLocalData::MarkMedalsSubmitted(const TString& user, const HiscoreMedalList& medals) {
+  HiscoreMedalList* list = FindMedals(user);
+  if (!list) return;
+  for (HiscoreMedal& medal : *list) {
+    for (const HiscoreMedal& sent : medals) {
+      if (SameMedal(medal, sent)) medal.submitted = true;
+    }
+  }
 }
 
 void HiscoreLocalData::RememberAccount(const TString& player, const TString& account_name,

@@ -22,17 +22,24 @@ class HiscoreLocalData {
   // row of the same name that scores at least as much keeps its place and
   // nothing changes; a lower one gives the new row its guid and goes. Equal
   // scores keep the older rows first; a full table whose rows all score at
-  // least as much stays as it was. False when the table did not change.
+  // least as much stays as it was. A row whose guid the table holds already
+  // is not added again. False when the table did not change.
   bool AddScore(const TString& table_name, HiscoreEntry row, bool keep_best_only);
 
   // Appends the medal (its mode already the current score type) to the
   // user's list unless one of that name and per value is held, for per
   // "type" one earned in the same mode. False when already held.
   bool AwardMedal(const TString& user, const HiscoreMedal& medal);
+  bool HoldsMedal(const TString& user, const HiscoreMedal& medal) const;
 
   // Removes the user's rows from every table (a table left without rows
   // stays, empty) and the user's medals. Accounts are not touched.
   void RemoveUser(const TString& user);
+
+  // Marks submitted the table's rows of these rows' guids that still hold
+  // the score that went up, and the user's medals that are these medals.
+  void MarkRowsSubmitted(const TString& table_name, const std::vector<HiscoreEntry>& rows);
+  void MarkMedalsSubmitted(const TString& user, const HiscoreMedalList& medals);
 
   void RememberAccount(const TString& player, const TString& account_name, const TString& password);
   void ForgetAccount(const TString& player);

@@ -16,6 +16,7 @@
 //   qm_hiscores_local.cpp     local scores, medals, accounts and the file
 //   qm_hiscores_requests.cpp  the four requests
 //   qm_hiscores_answers.cpp   reading answers, categories, the global table
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,14 +112,19 @@ class TQmHiscores {
   int CountUnsubmittedMedals() const;
   bool GetMedal(int index, TString* medal_name, int* per_code, TString* mode, TString* game_data) const;
   static bool IsValidUserName(const char* text);
-  // A file of the user's own that cannot be read is set aside (its new
-  // path then kept for LocalFileSetAside) for the next save to start a
-  // fresh table; one that cannot be set aside is never written over. Another
-  // user's is written over by the next save.
+  // A file of the user's own that cannot be read, or a damaged one, is set
+  // aside (its new path then kept for LocalFileSetAside) for the next save
+  // to start a fresh table; one that cannot be set aside is never written
+  // over. Another user's that cannot be read is written over by the next
+  // save.
   void LoadLocalData();
-  // False when the file could not be written (true when saving is off).
+  // Under a lock on the file's folder, reads the file again, so that what
+  // another copy of the program stored since stays: this client's changes
+  // since its last save are made again over what the file holds, then the
+  // whole is written. False when the file could not be written (true when
+  // saving is off); the changes are then tried again at the next save.
   bool SaveLocalData();
-  // Where the last load set an unreadable file aside; empty when it did not.
+  // Where a load or save set an unreadable file aside; empty when none did.
   const std::string& LocalFileSetAside() const { return local_set_aside_; }
 
   // Read-only views for the tests and the fuzzer.
@@ -130,8 +136,15 @@ class TQmHiscores {
   int pending_kind() const { return pending_kind_; }
 
  private:
+  // A change of the local data: made at once, and again over the file's
+  // data at each save until one has written it.
+  using LocalChange = std::function<void(HiscoreLocalData&)>;
+
   // [Construction]
-  void SetAsideUnreadableFile();
+  // The file's data into *stored; false when the file held none, or the
+  // bytes this client last read or wrote there. What else stands under its
+  // name is set aside or said (see LoadLocalData).
+  bool ReadStoredFile(const std::string& path, HiscoreLocalData* stored);
   // Moves the file out of the way under a free ".unreadable" name and says
   // why (the reason follows the path in the trace line).
   void SetAside(const std::string& path, const char* why);
@@ -149,7 +162,7 @@ class TQmHiscores {
   // The current user's medals, with mode attributes, as a medals submission;
   // they become the pending medals when it starts.
   bool SubmitUserMedals(const char* name, const char* password, bool remember);
-  void SetPendingMedals(size_t count);
+  void SetPendingMedals(const HiscoreMedalList& medals);
   void RememberAccount(bool remember, const char* name, const char* password);
   TString Encipher(const TString& document);
 
@@ -161,6 +174,8 @@ class TQmHiscores {
   void WriteMessage(char* message, int capacity) const;
 
   // [Local data]
+  // Makes the change and saves (when saving is on); SaveLocalData's answer.
+  bool Change(LocalChange change);
   const HiscoreTable* CurrentTable() const;
   const HiscoreEntry* FindUserRow(bool unsubmitted_only) const;
   const HiscoreEntry* FindOwnGlobalRow() const;
@@ -186,12 +201,11 @@ class TQmHiscores {
   HiscoreLocalData local_;
   // The score type whose table the last SubmitScore submitted from.
   TString submit_table_;
-  // The medals the pending submission carries: the first count medals of
-  // the user's list, looked up again when the answer comes (the list may
-  // have been removed since).
+  // The medals the pending submission carries, marked submitted by what
+  // they are when the answer comes (the list may have changed since).
   bool has_pending_medals_ = false;
   TString pending_medal_user_;
-  size_t pending_medal_count_ = 0;
+  HiscoreMedalList pending_medals_;
   // A server-library request whose entry point was missing.
   bool library_request_failed_ = false;
   bool language_fixed_ = false;
@@ -201,4 +215,9 @@ class TQmHiscores {
   std::string local_set_aside_;
   // An unreadable file of the user's that could not be set aside.
   bool local_file_kept_ = false;
+  // The changes since the last save that wrote the file, in order.
+  std::vector<LocalChange> unsaved_changes_;
+  // The file's bytes as this client last read or wrote them; empty when
+  // unknown.
+  std::string known_bytes_;
 };

@@ -1,6 +1,7 @@
 // TQmHiscores: reading the service's answers; the categories and the global
 // table they fill.
 #include <cstring>
+#include <vector>
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/trace_log.h"
@@ -104,30 +105,29 @@ int TQmHiscores::TakeSubmissionAnswer(bool* score_accepted) {
   if (!CheckAnswerRoot(hiscore)) {
     if (answer_text_.find("hiscore.error.invalidUsernameOrPassword") != std::string::npos &&
         local_.FindAccount(user_name_)) {
-      local_.ForgetAccount(user_name_);
-      SaveLocalData();
+      Change([player = user_name_](HiscoreLocalData& data) { data.ForgetAccount(player); });
     }
     return kHiscorePollFailed;
   }
   if (!hiscore->FindChild("medals")) {
-    if (HiscoreTable* table = local_.FindTable(submit_table_)) {
-      for (HiscoreEntry& row : table->rows) {
-        if (row.name == user_name_) row.submitted = true;
+    // The user's rows as they went up: a row that another copy of the
+    // program has raised since keeps its mark off.
+    std::vector<HiscoreEntry> sent;
+    if (const HiscoreTable* table = local_.FindTable(submit_table_)) {
+      for (const HiscoreEntry& row : table->rows) {
+        if (row.name == user_name_) sent.push_back(row);
       }
     }
-    SaveLocalData();
+    Change([table = submit_table_, sent](HiscoreLocalData& data) { data.MarkRowsSubmitted(table, sent); });
     if (score_accepted) *score_accepted = hiscore->FindChild("score") != nullptr;
   } else if (score_accepted) {
     *score_accepted = false;
   }
   if (has_pending_medals_) {
-    // Looked up again: the list may have gone (RemoveUser) since the
-    // submission started.
-    if (HiscoreMedalList* medals = local_.FindMedals(pending_medal_user_)) {
-      for (size_t i = 0; i < medals->size() && i < pending_medal_count_; ++i) (*medals)[i].submitted = true;
-    }
     has_pending_medals_ = false;
-    SaveLocalData();
+    Change([user = pending_medal_user_, medals = pending_medals_](HiscoreLocalData& data) {
+      data.MarkMedalsSubmitted(user, medals);
+    });
   }
   return kHiscorePollDone;
 }

@@ -1,6 +1,10 @@
 // TQmHiscores: the local scores, medals and accounts of the current user,
 // and the file that keeps them.
+#include <cerrno>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/foundation/cipher.h"
 #include "engine/foundation/file.h"
@@ -12,6 +16,8 @@
 #include "engine/online/qm_hiscores.h"
 #include "engine/online/text_buffer.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/folder_lock.h"
+#include "engine/platform/small_file_reader.h"
 
 // [SECTION] Scores and medals -------------------------------------------------
 
@@ -23,9 +29,11 @@ bool TQmHiscores::AddScore(int score, bool keep_best_only, const char* game_data
   row.version = version_;
   row.anonymous = true;
   row.submitted = false;
+  // Its guid keeps it from being counted twice when the change is made again.
   row.guid = NewGuidString();
-  local_.AddScore(score_type_, std::move(row), keep_best_only);
-  return SaveLocalData();
+  return Change([table = score_type_, row, keep_best_only](HiscoreLocalData& data) {
+    data.AddScore(table, row, keep_best_only);
+  });
 }
 
 void TQmHiscores::AwardMedal(const TString& medal_name, int per_flag, const char* game_data) {
@@ -34,14 +42,21 @@ void TQmHiscores::AwardMedal(const TString& medal_name, int per_flag, const char
   medal.per = per_flag == 0 ? kMedalPerGame : kMedalPerType;
   medal.mode = score_type_;
   medal.game_data = game_data ? game_data : "";
-  if (local_.AwardMedal(user_name_, medal)) SaveLocalData();
+  if (local_.HoldsMedal(user_name_, medal)) return;
+  Change([user = user_name_, medal](HiscoreLocalData& data) { data.AwardMedal(user, medal); });
 }
 
 void TQmHiscores::RemoveUser(const TString& user_name) {
-  local_.RemoveUser(user_name);
   // The medals a pending submission carries went with the user.
   if (has_pending_medals_ && pending_medal_user_ == user_name) has_pending_medals_ = false;
-  SaveLocalData();
+  Change([user_name](HiscoreLocalData& data) { data.RemoveUser(user_name); });
+}
+
+bool TQmHiscores::Change(LocalChange change) {
+  change(local_);
+  if (!saving_enabled_) return true;
+  unsaved_changes_.push_back(std::move(change));
+  return SaveLocalData();
 }
 
 const HiscoreTable* TQmHiscores::CurrentTable() const { return local_.FindTable(score_type_); }
@@ -150,64 +165,123 @@ bool TQmHiscores::IsValidUserName(const char* text) { return ::IsValidUserName(t
 
 // [SECTION] The file ------------------------------------------------------------
 
-void TQmHiscores::SetAsideUnreadableFile() {
-  const std::string path = ResolvePath(kHiscoreFileName, false).CStr();
-  // A link that leads nowhere may be the user's own doing (the table moved
-  // to another disk that is not there now): it is kept, not replaced.
-  if (const std::string broken = platform::BrokenLinkReason(path); !broken.empty()) {
-    SetAside(path, broken.c_str());
-    return;
+namespace {
+
+// Copies of the program hold the lock for one read and write of the file.
+constexpr std::chrono::milliseconds kHiscoreLockWait{250};
+
+// The real path of the file; empty without a user folder.
+std::string HiscorePath() { return ResolvePath(kHiscoreFileName, false).CStr(); }
+
+std::unique_ptr<platform::FolderLock> LockFolderOf(const std::string& path, std::string* problem) {
+  return platform::FolderLock::Take(path.substr(0, path.rfind('/')), kHiscoreLockWait, problem);
+}
+
+}  // namespace
+
+bool TQmHiscores::ReadStoredFile(const std::string& path, HiscoreLocalData* stored) {
+  local_file_kept_ = false;
+  std::string bytes;
+  // Not a FIFO or a device: the start must never wait on this file.
+  const platform::SmallFileRead read = platform::ReadSmallFile(path, kMaxHiscoreFileSize, &bytes);
+  const int error = errno;
+  if (read != platform::SmallFileRead::kRead || bytes != known_bytes_) known_bytes_.clear();
+  switch (read) {
+    case platform::SmallFileRead::kRead:
+      // Deciphering and reading a full file costs more than the save
+      // itself: the data held is the file's already.
+      if (!known_bytes_.empty()) return false;
+      break;
+    case platform::SmallFileRead::kTooLarge:
+      SetAside(path, "is larger than any table of scores");
+      return false;
+    case platform::SmallFileRead::kNotRegular:
+      TraceLog("HiScores: %s is %s, not a file of scores. Ignoring it.\n", path.c_str(),
+               platform::IsDirectory(path) ? "a folder" : "a FIFO, a device or a socket");
+      return false;
+    case platform::SmallFileRead::kCannotOpen:
+    case platform::SmallFileRead::kCannotRead: {
+      // A link that leads nowhere may be the user's own doing (the table
+      // moved to another disk that is not there now): it is kept, not
+      // replaced.
+      if (const std::string broken = platform::BrokenLinkReason(path); !broken.empty()) {
+        SetAside(path, broken.c_str());
+      } else if (error == ENOENT || !platform::IsRegularFile(path)) {
+        // None yet.
+      } else if (!platform::IsOwnRegularFile(path)) {
+        // Another user's file holds nothing of this user's: the next save
+        // replaces it with a file of this user's alone.
+        TraceLog("HiScores: %s cannot be read and is another user's; the next score replaces it\n", path.c_str());
+      } else {
+        SetAside(path, "cannot be read");
+      }
+      return false;
+    }
   }
-  if (!platform::IsRegularFile(path) || platform::CanAccess(path, platform::kAccessRead)) return;
-  // Another user's file holds nothing of this user's: the next save
-  // replaces it with a file of this user's alone.
-  if (!platform::IsOwnRegularFile(path)) {
-    TraceLog("HiScores: %s cannot be read and is another user's; the next score replaces it\n", path.c_str());
-    return;
+  std::string plain_text;
+  switch (DecodeHiscoreFile(bytes, *cipher_, &plain_text)) {
+    case HiscoreFileCheck::kTooShort:
+      // An empty file holds nothing to keep.
+      if (!bytes.empty()) SetAside(path, "is too short to hold scores");
+      return false;
+    case HiscoreFileCheck::kMismatch:
+      TraceLog("HiScores: Checksum did not match! Ignoring saved score data.\n");
+      SetAside(path, "is damaged or was written with another key");
+      return false;
+    case HiscoreFileCheck::kMatch:
+      break;
   }
-  SetAside(path, "cannot be read");
+  ReadHiscorePlainText(plain_text, stored);
+  known_bytes_ = std::move(bytes);
+  return true;
 }
 
 void TQmHiscores::SetAside(const std::string& path, const char* why) {
-  local_set_aside_ = platform::SetFileAside(path, ".unreadable");
-  if (local_set_aside_.empty()) {
+  const std::string aside = platform::SetFileAside(path, ".unreadable");
+  if (aside.empty()) {
     local_file_kept_ = true;
     TraceLog("HiScores: %s %s, nor can it be set aside; no score is stored over it\n", path.c_str(), why);
     return;
   }
+  local_set_aside_ = aside;
   TraceLog("HiScores: %s %s; it was set aside as %s and a new table is started\n", path.c_str(), why,
-           local_set_aside_.c_str());
+           aside.c_str());
 }
 
 void TQmHiscores::LoadLocalData() {
   local_.Clear();
   local_set_aside_.clear();
   local_file_kept_ = false;
-  if (!FileExists(kHiscoreFileName)) {
-    SetAsideUnreadableFile();
-    return;
-  }
-  std::string bytes;
-  std::string plain_text;
-  HiscoreFileCheck check = HiscoreFileCheck::kMismatch;
-  // A file too large to be ours is not read at all.
-  if (ReadWholeFile(kHiscoreFileName, &bytes, kMaxHiscoreFileSize)) {
-    check = DecodeHiscoreFile(bytes, *cipher_, &plain_text);
-  } else if (const std::string path = ResolvePath(kHiscoreFileName, true).CStr(); !platform::IsRegularFile(path)) {
-    TraceLog("HiScores: %s is %s, not a file of scores. Ignoring it.\n", path.c_str(),
-             platform::IsDirectory(path) ? "a folder" : "a FIFO, a device or a socket");
-    return;
-  }
-  if (check == HiscoreFileCheck::kTooShort) return;
-  if (check == HiscoreFileCheck::kMismatch) {
-    TraceLog("HiScores: Checksum did not match! Ignoring saved score data.\n");
-    return;
-  }
-  ReadHiscorePlainText(plain_text, &local_);
+  unsaved_changes_.clear();
+  known_bytes_.clear();
+  const std::string path = HiscorePath();
+  if (path.empty()) return;
+  // So that no save of another copy comes between reading a damaged file
+  // and setting it aside. Saves replace the file whole, so it is read
+  // without the lock too.
+  std::string problem;
+  const std::unique_ptr<platform::FolderLock> lock = LockFolderOf(path, &problem);
+  if (!lock) TraceLog("HiScores: %s; %s is read without it\n", problem.c_str(), path.c_str());
+  HiscoreLocalData stored;
+  if (ReadStoredFile(path, &stored)) local_ = std::move(stored);
 }
 
 bool TQmHiscores::SaveLocalData() {
   if (!saving_enabled_) return true;
+  const std::string path = HiscorePath();
+  std::string problem = "there is no user folder";
+  const std::unique_ptr<platform::FolderLock> lock = path.empty() ? nullptr : LockFolderOf(path, &problem);
+  if (!lock) {
+    TraceLog("HiScores: the scores could not be stored in %s: %s\n", kHiscoreFileName, problem.c_str());
+    return false;
+  }
+  // What another copy of the program stored since this one last read the
+  // file stays: this copy's changes are made again over it.
+  HiscoreLocalData stored;
+  if (ReadStoredFile(path, &stored)) {
+    local_ = std::move(stored);
+    for (const LocalChange& change : unsaved_changes_) change(local_);
+  }
   if (local_file_kept_) {
     TraceLog("HiScores: the scores could not be stored in %s, which could not be read\n", kHiscoreFileName);
     return false;
@@ -219,6 +293,11 @@ bool TQmHiscores::SaveLocalData() {
   TFile file;
   const bool saved = !bytes.empty() && file.Open(kHiscoreFileName, kFileWriteOwnerOnly) &&
                      file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
-  if (!saved) TraceLog("HiScores: the scores could not be stored in %s\n", kHiscoreFileName);
-  return saved;
+  if (!saved) {
+    TraceLog("HiScores: the scores could not be stored in %s\n", kHiscoreFileName);
+    return false;
+  }
+  unsaved_changes_.clear();
+  known_bytes_ = bytes;
+  return true;
 }

@@ -85,16 +85,17 @@ bool TQmHiscores::Submit(const char* name, const char* password, bool remember, 
 bool TQmHiscores::SubmitUserMedals(const char* name, const char* password, bool remember) {
   const HiscoreMedalList* medals = local_.FindMedals(user_name_);
   if (!medals || medals->empty()) return false;
-  const size_t count = medals->size();
-  if (!SubmitMedals(BuildMedalElements(*medals, true).CStr(), name, password, remember)) return false;
-  SetPendingMedals(count);
+  // A copy: remembering the account saves, which reads the list anew.
+  const HiscoreMedalList sent = *medals;
+  if (!SubmitMedals(BuildMedalElements(sent, true).CStr(), name, password, remember)) return false;
+  SetPendingMedals(sent);
   return true;
 }
 
-void TQmHiscores::SetPendingMedals(size_t count) {
+void TQmHiscores::SetPendingMedals(const HiscoreMedalList& medals) {
   has_pending_medals_ = true;
   pending_medal_user_ = user_name_;
-  pending_medal_count_ = count;
+  pending_medals_ = medals;
 }
 
 bool TQmHiscores::SubmitScore(const char* name, const char* password, bool remember, bool with_medals) {
@@ -116,7 +117,7 @@ bool TQmHiscores::SubmitScore(const char* name, const char* password, bool remem
   fields.score_type = score_type_;
   fields.game_handle = game_handle_;
   if (with_medals && with_account && medals) fields.medal_elements = BuildMedalElements(*medals, false);
-  if (!fields.medal_elements.IsEmpty()) SetPendingMedals(medals->size());
+  if (!fields.medal_elements.IsEmpty()) SetPendingMedals(*medals);
   http_->AddParam("score", Encipher(BuildScoreDocument(*entry, fields)).CStr());
   bool started = false;
   if (server_library_) {
@@ -154,14 +155,14 @@ bool TQmHiscores::SubmitMedals(const char* medal_elements, const char* name, con
 }
 
 void TQmHiscores::RememberAccount(bool remember, const char* name, const char* password) {
+  const TString player = user_name_;
   if (remember) {
-    local_.RememberAccount(user_name_, name ? name : "", password ? password : "");
+    const TString account_name = name ? name : "";
+    const TString secret = password ? password : "";
+    Change([=](HiscoreLocalData& data) { data.RememberAccount(player, account_name, secret); });
   } else if (local_.FindAccount(user_name_)) {
-    local_.ForgetAccount(user_name_);
-  } else {
-    return;
+    Change([=](HiscoreLocalData& data) { data.ForgetAccount(player); });
   }
-  SaveLocalData();
 }
 
 TString TQmHiscores::BuildMedalElements(const HiscoreMedalList& medals, bool with_mode) {

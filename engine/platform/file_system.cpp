@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,27 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
 }
 
+std::string ReplacementTarget(const std::string& path) {
+  // As many links as the system itself follows before it calls it a loop.
+  constexpr int kMaxLinks = 40;
+  std::string at = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st;
+    // A name that cannot be looked at is where the write goes, to fail
+    // there and be reported, never to replace the link without a word.
+    if (lstat(at.c_str(), &st) != 0) return at;
+    if (!S_ISLNK(st.st_mode)) return links == 0 || S_ISREG(st.st_mode) ? at : path;
+    std::vector<char> text(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t length = readlink(at.c_str(), text.data(), text.size());
+    if (length <= 0 || static_cast<size_t>(length) >= text.size()) return at;
+    const std::string leads_to(text.data(), static_cast<size_t>(length));
+    const size_t slash = at.rfind('/');
+    at = leads_to.front() == '/' || slash == std::string::npos ? leads_to : at.substr(0, slash + 1) + leads_to;
+  }
+  errno = ELOOP;
+  return std::string();
+}
+
 std::string SetFileAside(const std::string& path, const std::string& suffix) {
   if (path.empty()) return std::string();
   for (int n = 0; n < 1000; ++n) {
@@ -195,6 +217,21 @@ bool RestrictToOwner(const std::string& path) {
   struct stat st;
   const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fchmod(fd, S_IRUSR | S_IWUSR) == 0;
   return close(fd) == 0 && ok;
+}
+
+bool FolderRefusesNewFiles(const std::string& folder) {
+  if (folder.empty()) return false;
+  // A name of its own each time: whatever stands under a fixed one (a
+  // folder the player made, say) would fail the probe for no want of room
+  // or permission.
+  std::string probe = folder + "/~WRITABLE-XXXXXX";
+  const int fd = mkostemp(probe.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    unlink(probe.c_str());
+    return false;
+  }
+  return errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC || errno == EDQUOT;
 }
 
 std::string CurrentDirectory() {

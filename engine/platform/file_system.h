@@ -68,6 +68,15 @@ bool KeepPermissions(const std::string& path, std::FILE* replacement);
 // Replaces the target when it exists (rename(2)).
 bool RenameFile(const std::string& from, const std::string& to);
 
+// The name a replacement of path is written beside and renamed over, so
+// that a link the user put at path stays: path itself when it is no link;
+// for a link, where its links lead, when that is a regular file or nothing
+// yet (the file is then made there, and fails to be where its folder is
+// missing). A link to anything else (a FIFO, a device, a folder) holds no
+// file to keep and is itself replaced. Empty, with errno ELOOP, when the
+// links lead round in a loop.
+std::string ReplacementTarget(const std::string& path);
+
 // Moves a file that cannot be used out of the way of its replacement, to
 // the first free name of path + suffix, then path + suffix + ".1" to ".999",
 // never over an earlier one: each may be someone's only copy. The new path,
@@ -87,6 +96,12 @@ bool CommitReplacement(std::FILE* stream, bool written, const std::string& temp,
 // afterwards keeps those bits from its first byte on. False when the file
 // cannot be made or changed, or is not a regular file.
 bool RestrictToOwner(const std::string& path);
+
+// Whether the folder takes no new file now, as the system says when one is
+// made there under a free name (and removed again): no permission, a
+// read-only or full disk. Anything else that fails the probe (the folder
+// missing, say) is no answer of that kind: false.
+bool FolderRefusesNewFiles(const std::string& folder);
 
 // The current folder, empty when the system cannot give it.
 std::string CurrentDirectory();

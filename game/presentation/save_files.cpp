@@ -1,8 +1,7 @@
 #include "game/presentation/save_files.h"
 
-#include <cstdio>
-
 #include "engine/foundation/virtual_paths.h"
+#include "engine/platform/file_system.h"
 #include "game/rules/checkpoint_file.h"
 
 std::string SaveSlotFileName(int slot) { return "SAVE_0" + std::to_string(slot); }
@@ -14,15 +13,8 @@ std::string UserFilePath(const std::string& name) {
 }
 
 bool IsUserFolderReadOnly() {
-  const std::string probe = UserFilePath("~WRITABLE");
-  if (probe.empty()) return false;
-  // One left behind by a run that ended between the two steps goes first.
-  std::remove(probe.c_str());
-  std::FILE* file = std::fopen(probe.c_str(), "wx");
-  if (file == nullptr) return true;
-  std::fclose(file);
-  std::remove(probe.c_str());
-  return false;
+  const TString folder = GetUserDataFolder();
+  return !folder.IsEmpty() && platform::FolderRefusesNewFiles(folder.CStr());
 }
 
 void RemoveQuickSave() {

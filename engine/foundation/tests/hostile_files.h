@@ -130,6 +130,31 @@ inline bool ReadAsPlainUser() {
   return syscall(SYS_capset, &header, data) == 0;
 }
 
+// Gives up root's power to pass over permissions for the calling thread
+// while it lives, and takes it back after: a folder of mode 0555 then takes
+// no file from the thread, as from a player's, where the thread itself
+// must be the one that tries (a screen shown on the main thread).
+class PlainUserPermissions {
+ public:
+  PlainUserPermissions() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct plain[2] = {saved_[0], saved_[1]};
+    plain[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ok_ = syscall(SYS_capset, &header_, plain) == 0;
+  }
+  ~PlainUserPermissions() {
+    if (ok_) syscall(SYS_capset, &header_, saved_);
+  }
+  PlainUserPermissions(const PlainUserPermissions&) = delete;
+  PlainUserPermissions& operator=(const PlainUserPermissions&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool ok_ = false;
+};
+
 // Runs work on a thread and answers whether it ended within a few seconds.
 // When it waits (on a FIFO at path or at the link's target), both ends of
 // the FIFO are opened until it ends, so that the test itself never hangs.

@@ -172,10 +172,38 @@ TEST_F(TraceLogTest, HeldLinesAreBoundedAndDroppedWhenTheLogStaysOff) {
   EXPECT_TRUE(TakeHeldTraceLines().empty());
 }
 
-TEST_F(TraceLogTest, UnwritableFolderLosesTheLineSilently) {
-  SetLogFile((folder.Path() + "/missing/deeper").c_str());  // one level only is created
-  TraceLog("lost");
+// A log that cannot be made turned the log off with nothing said anywhere:
+// a folder with files in it under the log's name, or a folder that cannot
+// be made (one level only is). Standard error says so now, with what the
+// start traced, and the log stays off.
+TEST_F(TraceLogTest, ALogThatCannotBeMadeIsSaidOnStandardError) {
+  const std::string blocked = folder.Path() + "/blocked";
+  std::filesystem::create_directories(blocked + "/logfile.txt");
+  std::ofstream(blocked + "/logfile.txt/held") << "held";
+  const struct {
+    std::string folder;
+    const char* said;
+  } cases[] = {
+      {blocked, "/blocked/logfile.txt is a folder with files in it; this run keeps none"},
+      {folder.Path() + "/missing/deeper", "/missing/deeper/logfile.txt cannot be made (No such file or directory)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    SetLogFile(nullptr);
+    HoldTraceLines();
+    TraceLog("traced at the start");
+    testing::internal::CaptureStderr();
+    SetLogFile(c.folder.c_str());
+    TraceLog("lost");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The trace log cannot be kept: "), std::string::npos) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find(": traced at the start\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("lost"), std::string::npos) << said;
+    EXPECT_TRUE(GetLogFilePath().IsEmpty());
+  }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/missing/deeper/logfile.txt"));
+  EXPECT_EQ(ReadAll(blocked + "/logfile.txt/held"), "held");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/file.h"
@@ -221,6 +222,50 @@ TEST_F(FileTest, AReplacementIsPrivateWhileWrittenAndANewFileGetsTheUsualBits) {
     EXPECT_EQ(st.st_mode & 07777, c.final_mode) << c.name;
   }
   umask(old_mask);
+}
+
+// A link the user put under a file's name was replaced by a plain file at
+// the first write, and the file it led to kept the old bytes. The write now
+// goes where the links lead and the link stays; a link that leads round in
+// a loop fails the write and stays as it was.
+TEST_F(FileTest, AWriteThroughALinkReplacesTheFileItLeadsTo) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it leads to
+    const char* written;                                      // empty: the write fails
+  } cases[] = {
+      {"absolute", {{"user/a.dat", (elsewhere / "a.dat").string()}}, "elsewhere/a.dat"},
+      {"relative", {{"user/b.dat", "../elsewhere/b.dat"}}, "elsewhere/b.dat"},
+      {"two links", {{"user/c.dat", "c2.dat"}, {"user/c2.dat", (elsewhere / "c.dat").string()}}, "elsewhere/c.dat"},
+      {"to nothing yet", {{"user/d.dat", "../elsewhere/new.dat"}}, "elsewhere/new.dat"},
+      {"loop", {{"user/e.dat", "e2.dat"}, {"user/e2.dat", "e.dat"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [link, target] : c.links) ASSERT_EQ(symlink(target.c_str(), (root_ / link).c_str()), 0);
+    const fs::path written = root_ / c.written;
+    if (*c.written && std::string(c.name) != "to nothing yet") WriteBytes(written, "old");
+    const std::string name = "user:" + fs::path(c.links[0].first).filename().string();
+    for (int mode : {kFileWriteBinary, kFileWriteOwnerOnly}) {
+      TFile* file = FileOpen(name.c_str(), mode);
+      ASSERT_EQ(file != nullptr, *c.written != 0) << mode;
+      if (!file) continue;
+      FileWrite(file, "new", 3);
+      FileClose(file);
+      EXPECT_EQ(ReadBytes(written), "new") << mode;
+    }
+    for (const auto& [link, target] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(root_ / link)) << link;
+      EXPECT_EQ(fs::read_symlink(root_ / link), target) << link;
+    }
+  }
+  for (const fs::path& folder : {root_ / "user", elsewhere}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_EQ(entry.path().string().find(".tmp~"), std::string::npos) << "left behind: " << entry.path();
+    }
+  }
 }
 
 TEST_F(FileTest, AppendingWritesInPlace) {

@@ -74,6 +74,12 @@ TEST(HiscoreLocalDataTest, AHigherScoreTakesOverTheReplacedRowsGuid) {
   // Without keep-best the new row keeps its own guid.
   data.AddScore("mode", Row("ann", 30, "guid-3"), false);
   EXPECT_STREQ(data.FindTable("mode")->rows[0].guid.CStr(), "guid-3");
+  // A row the table holds already, made again by a later save, is not
+  // counted twice, whatever its score.
+  for (int score : {30, 40, 5}) {
+    EXPECT_FALSE(data.AddScore("mode", Row("ann", score, "guid-3"), false)) << score;
+    EXPECT_EQ(Describe(data, "mode"), "ann:30:1 ann:20:2") << score;
+  }
 }
 
 TEST(HiscoreLocalDataTest, AFullTableHoldsFiveHundredRows) {

@@ -10,13 +10,25 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/tests/hostile_files.h"
 #include "engine/online/qm_hiscores.h"
 #include "engine/online/tests/hiscore_test_support.h"
+#include "engine/platform/folder_lock.h"
 
 namespace hiscore_test {
 namespace {
+
+// "name:score" of each row of the table "mode1", blank-separated.
+std::string Describe(const HiscoreLocalData& data) {
+  const HiscoreTable* table = data.FindTable("mode1");
+  std::string out;
+  for (const HiscoreEntry& row : table ? table->rows : std::vector<HiscoreEntry>()) {
+    out += (out.empty() ? "" : " ") + std::string(row.name.CStr()) + ":" + std::to_string(row.score);
+  }
+  return out;
+}
 
 class QmHiscoresLocalTest : public HiscoreFolderTest {
  protected:
@@ -84,35 +96,121 @@ TEST_F(QmHiscoresLocalTest, WithoutSavingNothingIsWritten) {
   EXPECT_FALSE(fs::exists(HiscoreFile()));
 }
 
-TEST_F(QmHiscoresLocalTest, ADamagedFileIsIgnoredAndOverwrittenByTheNextSave) {
+// A damaged file was ignored and the next score wrote over it: the whole
+// table lost without a word. It is set aside under a free name, found at
+// start or at a save, and said; only an empty file, which holds nothing,
+// is written over.
+TEST_F(QmHiscoresLocalTest, ADamagedFileIsSetAsideAndSaid) {
   struct Case {
     const char* why;
-    std::string bytes;
-    bool traced;
+    std::string bytes;  // empty for "last 8 bytes altered": made from a real file
+    const char* traced;
+    bool at_save;  // damaged once the client had read the file
   } cases[] = {
-      {"last 8 bytes altered", "", true},
-      {"8 bytes", "12345678", false},
-      {"empty", "", false},
-      {"larger than any real file", std::string(kMaxHiscoreFileSize + 1, 'x'), true},
+      {"last 8 bytes altered", "", "is damaged or was written with another key; it was set aside as ", false},
+      {"last 8 bytes altered", "", "is damaged or was written with another key; it was set aside as ", true},
+      {"3 bytes", "abc", "is too short to hold scores; it was set aside as ", false},
+      {"8 bytes", "12345678", "is too short to hold scores; it was set aside as ", true},
+      {"larger than any real file", std::string(kMaxHiscoreFileSize + 1, 'x'),
+       "is larger than any table of scores; it was set aside as ", false},
+      {"empty", "", "", false},
   };
-  const std::string checksum_line = "HiScores: Checksum did not match! Ignoring saved score data.";
+  const std::string path = HiscoreFile().string();
   for (Case& c : cases) {
-    {
-      auto client = MakeClient();
-      client->AddScore(10, true, nullptr);
-    }
+    SCOPED_TRACE(std::string(c.why) + (c.at_save ? " at a save" : " at start"));
+    for (const auto& entry : fs::directory_iterator(root_ / "user")) fs::remove(entry.path());
+    MakeClient()->AddScore(10, true, nullptr);
     if (std::string(c.why) == "last 8 bytes altered") {
       c.bytes = FileBytes();
       for (size_t i = c.bytes.size() - 8; i < c.bytes.size(); ++i) c.bytes[i] = static_cast<char>(c.bytes[i] ^ 0x5A);
     }
-    WriteBytes(HiscoreFile(), c.bytes);
-    StartLog();
-    auto client = MakeClient();
-    EXPECT_EQ(client->GetTableCount(true), 0) << c.why;
-    EXPECT_EQ(Log().find(checksum_line) != std::string::npos, c.traced) << c.why << "\n" << Log();
-    client->AddScore(20, true, nullptr);
-    EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos) << c.why;
+    const bool set_aside = *c.traced != 0;
+    const size_t logged = Log().size();
+    if (!c.at_save) WriteBytes(HiscoreFile(), c.bytes);
+    auto client = MakeClient(true, "bob");
+    EXPECT_EQ(client->GetTableCount(true), c.at_save ? 1 : 0);
+    if (c.at_save) WriteBytes(HiscoreFile(), c.bytes);
+    EXPECT_TRUE(client->AddScore(20, true, nullptr));
+    EXPECT_EQ(client->LocalFileSetAside(), set_aside ? path + ".unreadable" : "");
+    if (set_aside) {
+      EXPECT_EQ(ReadBytes(path + ".unreadable"), c.bytes) << "kept as it was";
+    }
+    const std::string log = Log().substr(logged);
+    if (set_aside) {
+      EXPECT_NE(log.find(std::string("hiscore.dat ") + c.traced), std::string::npos) << log;
+    }
+    EXPECT_NE(FilePlainText().find("score=\"20\""), std::string::npos);
+    EXPECT_EQ(FilePlainText().find("score=\"10\"") != std::string::npos, c.at_save) << "known to the client only";
   }
+}
+
+// Two copies of the program share the file. Each read it once at start and
+// wrote its own table back whole: a score of one was gone at the other's
+// next save. Each save now reads the file again and makes only its own
+// changes over it, so that every row is there once, a user removed in one
+// copy stays removed, and each copy's table shows the other's scores.
+TEST_F(QmHiscoresLocalTest, TwoCopiesKeepEachOthersChanges) {
+  auto a = MakeClient(true, "dee");
+  auto b = MakeClient(true, "eve");
+  const struct Step {
+    TQmHiscores* copy;
+    const char* user;
+    const char* change;  // "score N", "medal" or "remove USER"
+    const char* file;    // the table in the file afterwards
+    const char* shown;   // the table the copy shows afterwards
+  } steps[] = {
+      {a.get(), "dee", "score 300", "dee:300", "dee:300"},
+      {b.get(), "eve", "score 200", "dee:300 eve:200", "dee:300 eve:200"},
+      // A still holds only its own row: its better score takes the place
+      // of its row in the file, and Eve's stays.
+      {a.get(), "dee", "score 400", "dee:400 eve:200", "dee:400 eve:200"},
+      {b.get(), "dee", "score 350", "dee:400 eve:200", "dee:400 eve:200"},
+      {b.get(), "eve", "medal", "dee:400 eve:200", "dee:400 eve:200"},
+      {b.get(), "eve", "remove dee", "eve:200", "eve:200"},
+      {a.get(), "ann", "score 100", "eve:200 ann:100", "eve:200 ann:100"},
+      {a.get(), "ann", "medal", "eve:200 ann:100", "eve:200 ann:100"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.user) + " " + step.change);
+    step.copy->SetParameter(kHiscoreParameterUserName, step.user);
+    const std::string change = step.change;
+    if (change.rfind("score ", 0) == 0) {
+      EXPECT_TRUE(step.copy->AddScore(std::stoi(change.substr(6)), true, nullptr));
+    } else if (change == "medal") {
+      step.copy->AwardMedal("brambleton_medal1", 0, "12345");
+    } else {
+      step.copy->RemoveUser(change.substr(7).c_str());
+    }
+    HiscoreLocalData file;
+    ReadHiscorePlainText(FilePlainText(), &file);
+    EXPECT_EQ(Describe(file), step.file);
+    EXPECT_EQ(Describe(step.copy->local_data()), step.shown);
+  }
+  HiscoreLocalData file;
+  ReadHiscorePlainText(FilePlainText(), &file);
+  EXPECT_NE(file.FindMedals("eve"), nullptr) << "given by B before A's last save";
+  EXPECT_NE(file.FindMedals("ann"), nullptr);
+  EXPECT_EQ(file.FindMedals("dee"), nullptr);
+}
+
+// A score this copy could not store (the other held the file past the
+// wait) is stored by its next save, once, beside the other copy's.
+TEST_F(QmHiscoresLocalTest, AScoreNotStoredGoesInOnceWithTheNextSave) {
+  auto a = MakeClient(true, "dee");
+  {
+    std::string problem;
+    const auto held = platform::FolderLock::Take((root_ / "user").string(), std::chrono::milliseconds(0), &problem);
+    ASSERT_NE(held, nullptr) << problem;
+    EXPECT_FALSE(a->AddScore(300, false, nullptr));
+    EXPECT_NE(Log().find("could not be stored in user:hiscore.dat: cannot lock"), std::string::npos) << Log();
+  }
+  EXPECT_EQ(Describe(a->local_data()), "dee:300") << "kept for the next save";
+  MakeClient(true, "eve")->AddScore(200, false, nullptr);
+  EXPECT_TRUE(a->AddScore(100, false, nullptr));
+  EXPECT_TRUE(a->SaveLocalData());
+  HiscoreLocalData file;
+  ReadHiscorePlainText(FilePlainText(), &file);
+  EXPECT_EQ(Describe(file), "dee:300 eve:200 dee:100");
 }
 
 // A FIFO under the file's name held the start in its open until a writer
@@ -279,6 +377,26 @@ TEST_F(QmHiscoresLocalTest, ALinkThatLeadsNowhereIsSetAsideAndSaid) {
   }
 }
 
+// A link to a table kept elsewhere was replaced by a plain file at the
+// next score, and the table it led to kept the old scores. The table it
+// leads to takes the score now, and the link stays.
+TEST_F(QmHiscoresLocalTest, ALinkToATableElsewhereIsWrittenThrough) {
+  const fs::path elsewhere = root_ / "elsewhere/hiscore.dat";
+  fs::create_directories(elsewhere.parent_path());
+  MakeClient(true, "dee")->AddScore(300, true, nullptr);
+  fs::rename(HiscoreFile(), elsewhere);
+  fs::create_symlink(elsewhere, HiscoreFile());
+  auto client = MakeClient(true, "eve");
+  EXPECT_TRUE(client->AddScore(200, true, nullptr));
+  EXPECT_TRUE(client->LocalFileSetAside().empty());
+  ASSERT_TRUE(fs::is_symlink(HiscoreFile()));
+  EXPECT_EQ(fs::read_symlink(HiscoreFile()), elsewhere);
+  HiscoreLocalData file;
+  ReadHiscorePlainText(FilePlainText(), &file);
+  EXPECT_EQ(Describe(file), "dee:300 eve:200");
+  EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // Nor does anything else that may stand under the name hold the start or
 // pass unsaid: each is refused at once with a trace line of its own.
 TEST_F(QmHiscoresLocalTest, NothingUnderTheFilesNameWaitsOrPassesUnsaid) {
@@ -290,7 +408,7 @@ TEST_F(QmHiscoresLocalTest, NothingUnderTheFilesNameWaitsOrPassesUnsaid) {
       {HostileFile::kFifo, "hiscore.dat is a FIFO, a device or a socket"},
       {HostileFile::kLinkToFifo, "hiscore.dat is a FIFO, a device or a socket"},
       {HostileFile::kLinkToZero, "hiscore.dat is a FIFO, a device or a socket"},
-      {HostileFile::kSparse, "Checksum did not match"},
+      {HostileFile::kSparse, "hiscore.dat is larger than any table of scores; it was set aside"},
       {HostileFile::kFolder, "hiscore.dat is a folder"},
       {HostileFile::kUnreadable, "hiscore.dat cannot be read; it was set aside"},
       {HostileFile::kLinkLoop, "hiscore.dat is a link that leads round in a loop; it was set aside"},

@@ -12,6 +12,7 @@
 
 #include "engine/foundation/config.h"
 #include "engine/foundation/data_folders.h"
+#include "engine/foundation/tests/hostile_files.h"
 #include "engine/windows/button.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_root.h"
@@ -248,22 +249,38 @@ TEST_F(MainMenuTest, ALostDataFolderIsSaidForTheWholeRun) {
 }
 
 // A data folder that is there but takes no new file keeps nothing either:
-// the main menu says so before any save fails, and stops once it can.
+// the main menu says so before any save fails, and stops once it can. A
+// folder the player made under the name the check once used is no sign of
+// it: it read as a folder that cannot be written.
 TEST_F(MainMenuTest, AReadOnlyDataFolderIsSaidAtTheMenu) {
-  // What a read-only folder does, whoever runs the test (root as well):
-  // the file made to find out cannot be made.
   const std::string blocker = UserFile("~WRITABLE");
   std::filesystem::create_directory(blocker);
   std::ofstream(blocker + "/held") << "held";
-  MenuRoot* root = OpenMenus();
-  ASSERT_NE(root, nullptr);
-  EXPECT_TRUE(Shown(root, "txt.nodatafolder"));
-  EXPECT_EQ(Label(root, "txt.nodatafolder"), Text("menu.main.readonlyfolder"));
-  std::filesystem::remove_all(blocker);
-  Run("OnMainMenuButtonRules()");
-  Run("Return()");
-  EXPECT_FALSE(Shown(root, "txt.nodatafolder"));
-  EXPECT_FALSE(std::filesystem::exists(blocker)) << "nothing left behind";
+  const std::string folder = std::filesystem::path(blocker).parent_path().string();
+  for (const bool read_only : {true, false}) {
+    SCOPED_TRACE(read_only ? "read-only" : "writable");
+    ASSERT_EQ(chmod(folder.c_str(), read_only ? 0555 : 0755), 0);
+    MenuRoot* root = nullptr;
+    {
+      // What a player meets in a read-only folder, whoever runs the test.
+      PlainUserPermissions plain;
+      ASSERT_TRUE(plain.ok());
+      root = OpenMenus();
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Shown(root, "txt.nodatafolder"), read_only);
+    EXPECT_EQ(Label(root, "txt.nodatafolder"), Text(read_only ? "menu.main.readonlyfolder" : "menu.main.nodatafolder"));
+    Run("OnMainMenuButtonRules()");
+    Run("Return()");
+    EXPECT_FALSE(Shown(root, "txt.nodatafolder")) << "once it can";
+    manager_->PopModal();
+    manager_->DestroyPendingWindows();
+  }
+  EXPECT_EQ(ReadFile("~WRITABLE/held"), "held") << "the player's folder is left alone";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_NE(entry.path().filename().string().rfind("~WRITABLE-", 0), 0u) << "left behind: " << entry.path();
+  }
 }
 
 TEST_F(MainMenuTest, ContinueWithoutAReadableFirstSlotLeavesNoGame) {

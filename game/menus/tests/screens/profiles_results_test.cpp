@@ -445,33 +445,43 @@ TEST_F(ResultsTest, AScoreThatCouldNotBeStoredIsSaid) {
   }
 }
 
-// A high-score table the player could not read was set aside at start:
-// the results screen says under which name it is kept, on the line of a
-// score not stored, which takes precedence.
+// A high-score table the player could not read, or a damaged one, was set
+// aside at start: the results screen says under which name it is kept, on
+// the line of a score not stored, which takes precedence.
 TEST_F(ResultsTest, ATableSetAsideAtStartIsSaid) {
-  ASSERT_TRUE(MakeHostileFile(UserFile("hiscore.dat"), HostileFile::kUnreadable, "scores"));
-  std::unique_ptr<TQmHiscores> hiscores;
-  std::async(std::launch::async, [&] {
-    ASSERT_TRUE(ReadAsPlainUser());
-    hiscores = std::make_unique<TQmHiscores>(false);
-  }).get();
-  ASSERT_NE(hiscores, nullptr);
-  app_->hiscores_ = hiscores.get();
-  for (const char* answer : {"true", "false"}) {
-    SCOPED_TRACE(answer);
-    ASSERT_TRUE(script_->DoLuaString(
-        (std::string("function CreateNewUser() end function LogHighScore() return ") + answer + " end").c_str()));
-    MenuRoot* root = OpenResults(MakeGame({SeatKind::kComputer, SeatKind::kRandom}));
-    ASSERT_NE(root, nullptr);
-    MenuWindow* results = root->GetScreen("resultsmenu");
-    EXPECT_TRUE(Shown(results, "txt.hiscore.notstored"));
-    EXPECT_EQ(Label(results, "txt.hiscore.notstored"), answer == std::string("true")
-                                                           ? Text("hiscore.setaside", "hiscore.dat.unreadable")
-                                                           : Text("result.hiscore.notstored"));
-    manager_->PopModal();
-    manager_->DestroyPendingWindows();
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "unreadable");
+    std::filesystem::remove(UserFile("hiscore.dat.unreadable"));
+    if (damaged) {
+      WriteFile("hiscore.dat", "abc");
+    } else {
+      ASSERT_TRUE(MakeHostileFile(UserFile("hiscore.dat"), HostileFile::kUnreadable, "scores"));
+    }
+    std::unique_ptr<TQmHiscores> hiscores;
+    std::async(std::launch::async, [&] {
+      if (!damaged) {
+        ASSERT_TRUE(ReadAsPlainUser());
+      }
+      hiscores = std::make_unique<TQmHiscores>(false);
+    }).get();
+    ASSERT_NE(hiscores, nullptr);
+    app_->hiscores_ = hiscores.get();
+    for (const char* answer : {"true", "false"}) {
+      SCOPED_TRACE(answer);
+      ASSERT_TRUE(script_->DoLuaString(
+          (std::string("function CreateNewUser() end function LogHighScore() return ") + answer + " end").c_str()));
+      MenuRoot* root = OpenResults(MakeGame({SeatKind::kComputer, SeatKind::kRandom}));
+      ASSERT_NE(root, nullptr);
+      MenuWindow* results = root->GetScreen("resultsmenu");
+      EXPECT_TRUE(Shown(results, "txt.hiscore.notstored"));
+      EXPECT_EQ(Label(results, "txt.hiscore.notstored"), answer == std::string("true")
+                                                             ? Text("hiscore.setaside", "hiscore.dat.unreadable")
+                                                             : Text("result.hiscore.notstored"));
+      manager_->PopModal();
+      manager_->DestroyPendingWindows();
+    }
+    app_->hiscores_ = nullptr;
   }
-  app_->hiscores_ = nullptr;
 }
 
 // The game's end names seat 0 when nobody invested: no name shows then.
