@@ -1139,6 +1139,18 @@ local function GreyedKind(name, x, y, icon)
   }
 end
 
+-- The line under a panel's kinds naming those that have no room on the
+-- district, filled by the code.
+local function NoRoomLine(y)
+  return Text {
+    name = "build_noroom_text",
+    label = "",
+    x = kBuildPaperX + 8, y = y, w = 188, h = 40,
+    flags = kHAlignCenter + kVAlignCenter,
+    font = { "fonts/default.mvec", 13, ink },
+  }
+end
+
 -- A left-aligned value text of a build panel, filled by the code.
 local function BuildValue(name, x, y, w, size, bold)
   return Text {
@@ -1226,8 +1238,9 @@ local function EarthquakePanel()
     table.insert(children, KindButton(kind[1], x, y, kind[2], kind[3], kind[5]))
     table.insert(children, BuildValue(kind[4], x + 48, y + 12, 40, 15, true))
   end
+  table.insert(children, NoRoomLine(222))
   return BuildPaperPanel(EarthquakeView, "earthquakeview", "panel_earthquake", "earthquake_title",
-                         "build.earthquake.title", BuildPanelButtons(children, 236))
+                         "build.earthquake.title", BuildPanelButtons(children, 266))
 end
 
 -- The planning-permission panel: the four bonus kinds, then the four
@@ -1264,6 +1277,7 @@ local function PlanningPermissionPanel()
     table.insert(children, BuildValue(family[3], kBuildPaperX + 66, top + 24, 124, 14))
     table.insert(children, BuildValue(family[4], kBuildPaperX + 66, top + 46, 124, 15, true))
   end
+  table.insert(children, NoRoomLine(316))
   return BuildPaperPanel(PlanningPermissionView, "planningpermissionview", "panel_planning", "planning_title",
                          "build.planning.title", BuildPanelButtons(children, 360, true))
 end

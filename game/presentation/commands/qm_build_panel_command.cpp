@@ -165,6 +165,7 @@ bool QMBuildPanelCommand::UpdateHuman() {
         return false;
       }
       wait_state_ = open_state_;
+      types_with_room_ = TypesWithRoom();
       OpenPanel(panel);
       panel->SetListener(this);
       bound_panel_ = panel;
@@ -272,6 +273,25 @@ void QMBuildPanelCommand::ChoosePiece(int building_type) {
   EnableTypeButtons(false);
   // A piece in hand can still be given up.
   panel->ShowCancelButton(true);
+}
+
+uint32_t QMBuildPanelCommand::TypesWithRoom() const {
+  const GameModel* model = GetModel();
+  uint32_t types = 0;
+  for (int type = 0; type < kBuildingTypeCount && model != nullptr; ++type) {
+    if (IsOffered(TypeBit(type)) && model->GetRealEstateMap().HasRoomFor(district_id_, type)) types |= TypeBit(type);
+  }
+  return types;
+}
+
+TString QMBuildPanelCommand::NoRoomText(int first_type, int last_type) const {
+  TString names;
+  for (int type = first_type; type <= last_type; ++type) {
+    if (!IsOffered(TypeBit(type)) || GetRemaining(type) <= 0 || HasRoomFor(type)) continue;
+    if (!names.IsEmpty()) names += ", ";
+    names += PresenterFrame::Text(Building::GetTypeName(type));
+  }
+  return names.IsEmpty() ? names : PresenterFrame::Text("build.noroom", names);
 }
 
 void QMBuildPanelCommand::MarkBlockedPieces() {

@@ -374,6 +374,8 @@ TEST_F(LayoutFaultsTest, ThePlanningPanelKeepsItsPlacesAndBuysNothing) {
     EXPECT_EQ(LayoutRectText(hazard), LayoutRectText(hazard_place)) << pair.hazard_button;
     Views().planning_permission->ShowBuyButton(true);
     Views().planning_permission->ShowCancelButton(true);
+    // One kind of the pair may have no room on the district.
+    Views().planning_permission->ShowNoRoom(LocalText("build.noroom", LocalText(Building::GetTypeName(pair.hazard))));
     ExpectNoFaults(std::string("planning with ") + pair.bonus_button);
   }
   const auto* label = dynamic_cast<const TText*>(panel->FindChild("Btn_Buy", -1)->FindChild("label", -1));

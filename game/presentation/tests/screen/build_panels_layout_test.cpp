@@ -85,7 +85,7 @@ std::vector<PanelLayout> BuildPanelLayouts() {
        Joined({placement,
                Named(WithGreyed({"Btn_Sewage", "Btn_Waste", "Btn_PowerPlant", "Btn_Prison"}), Need::kWindow),
                Named({"buildhazard_txt_pwrplant_params", "buildhazard_txt_sewage_params",
-                      "buildhazard_txt_prison_params", "buildhazard_txt_rubbish_params"},
+                      "buildhazard_txt_prison_params", "buildhazard_txt_rubbish_params", "build_noroom_text"},
                      Need::kText)})},
       {"planningpermissionview", PlanningPermissionView::GetFactory(),
        Joined({placement,
@@ -93,7 +93,7 @@ std::vector<PanelLayout> BuildPanelLayouts() {
                                  "Btn_SewagePlant", "Btn_Prison", "Btn_RubbishDump"}),
                      Need::kWindow),
                Named({"build_bonusamount_text", "build_bonusdesc_text", "build_hazardamount_text",
-                      "build_hazarddesc_text"},
+                      "build_hazarddesc_text", "build_noroom_text"},
                      Need::kText)})},
   };
 }
