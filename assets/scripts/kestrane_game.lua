@@ -1176,6 +1176,9 @@ local function SpecialBuildPanel()
   }
   for i, row in ipairs(rows) do
     local y = 110 + (i - 1) * 60
+    -- The kind's picture while its button is off: the panel lists every
+    -- kind, with its count and cost, whether it may be built or not.
+    table.insert(children, GreyedKind(row[1], kBuildPaperX + 14, y, row[2]))
     table.insert(children, KindButton(row[1], kBuildPaperX + 14, y, row[2], row[3], row[6]))
     table.insert(children, BuildValue(row[4], kBuildPaperX + 66, y + 2, 120, 15, true))
     table.insert(children, BuildValue(row[5], kBuildPaperX + 66, y + 22, 120, 13))

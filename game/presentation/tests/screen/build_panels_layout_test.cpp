@@ -72,7 +72,7 @@ std::vector<PanelLayout> BuildPanelLayouts() {
                      Need::kText),
                Named(merges, Need::kGameButton)})},
       {"buildspecialview", BuildSpecialView::GetFactory(),
-       Joined({placement, Named({"Btn_Stadium", "Btn_Skyscraper", "Btn_KestraneTower"}, Need::kWindow),
+       Joined({placement, Named(WithGreyed({"Btn_Stadium", "Btn_Skyscraper", "Btn_KestraneTower"}), Need::kWindow),
                Named({"build_stadiumamount_text", "build_stadiumcost_text", "build_skyscamount_text",
                       "build_skysccost_text", "build_kesttwramount_text", "build_kesttwrcost_text",
                       "build_totalcost_text", "build_currentmoneyvalue_text"},
