@@ -305,7 +305,8 @@ TEST_F(LayoutFaultsTest, TheDealsTotalStandsClearOfTheLastSlot) {
 }
 
 // The undo button of a district choice stands in the slot of the action
-// bar's button that started the choice, wholly on the screen and on the bar.
+// bar's button that started the choice, wholly on the screen and on the bar,
+// and no greyed look of that slot frames it.
 TEST_F(LayoutFaultsTest, TheChoicesUndoButtonStandsOnTheBar) {
   TWindow* bar = screen_->GetBoundWindow("actionbarview");
   TWindow* undo = modal_->FindChild("select_district_cancel", -1);
