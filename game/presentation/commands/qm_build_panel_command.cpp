@@ -28,6 +28,9 @@ constexpr int32_t kPieceButtonsDown = 32;
 // paper; every other panel's paper is named after the panel.
 constexpr const char* kCardPageName = "districtcard_panel";
 constexpr const char* kNormalPaperName = "build_panel";
+// The hints the build presenters offer about their panels.
+constexpr HintSlot kPanelHints[] = {HintSlot::kBuildInterface, HintSlot::kBuildMerge, HintSlot::kBuildMerge2,
+                                    HintSlot::kBuildMerge3};
 
 // A window a piece's buttons must not reach under: no piece may stand
 // where its buttons would.
@@ -176,6 +179,9 @@ bool QMBuildPanelCommand::UpdateHuman() {
       if (zoom != nullptr) zoom->ZoomOut();
       if (BuildViewInterface* panel = GetPanel()) panel->Close();
       ReleasePanel();
+      // The panel's hints speak of the panel, which goes with the buy or
+      // the cancel.
+      for (HintSlot slot : kPanelHints) frame_.WithdrawHint(slot);
       if (BoardViewInterface* board = frame_.GetBoard()) {
         board->FadeOtherDistricts(-1);
         board->HideDistrictOverlay(district_id_);
