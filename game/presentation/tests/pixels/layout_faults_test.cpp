@@ -140,6 +140,24 @@ TEST_F(LayoutFaultsTest, TheAuctionWithItsDistrictCardAndItsPopUps) {
   auction->ShowAuctionAmount(Priciest());
   auction->OpenBidPopupAt(TypedBid::kMaximum);
   ExpectNoFaults("bid pop-up");
+  // The district's price stands under its own caption, beside the opening
+  // bid rather than between the title and it.
+  {
+    TWindow* price = modal_->FindChild("auction_amount", -1);
+    const auto* caption = dynamic_cast<const TText*>(modal_->FindChild("auction_amount_caption", -1));
+    const TWindow* bid = modal_->FindChild("bidpopup_value", -1);
+    ASSERT_NE(price, nullptr);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(bid, nullptr);
+    EXPECT_TRUE(caption->IsShownUpToModal());
+    EXPECT_EQ(std::string(caption->GetLabel().CStr()), std::string(LocalText("hud.auction.price").CStr()));
+    const TRect over = caption->GetScreenRect();
+    const TRect at = price->GetScreenRect();
+    EXPECT_TRUE(over.bottom <= at.top && over.left < at.right && at.left < over.right)
+        << "the caption " << LayoutRectText(over) << " over the price " << LayoutRectText(at);
+    EXPECT_LE(at.right, bid->GetScreenRect().left) << "the price " << LayoutRectText(at) << " beside the bid "
+                                                   << LayoutRectText(bid->GetScreenRect());
+  }
   auction->CloseBidPopup();
   auction->StartBidding(kLargeSum);
   for (int slot = 0; slot < 4; ++slot) auction->Bid(slot);
