@@ -793,7 +793,8 @@ local function AuctionWindow()
 end
 
 -- The opener's bid pop-up: the amount as the game writes money ("$10K",
--- "$1.25M") between its steps of a million and of ten thousand.
+-- "$1.25M") between its steps of a million and of ten thousand; at the
+-- left, apart from the bid and under its own caption, the district's price.
 local function BidPopup()
   local step = function(delta) return function() OnAuctionButtonInitialBid(delta) end end
   return Window {
@@ -864,6 +865,14 @@ local function ChanceNotice()
       Caption("chance_title", "notice.chance.title", 0, 20, 356, 30, 22),
       Body("chance_text", "notice.chance.text", 30, 60, 296, 100),
       DialogButton("btn_chance_ok", 141, 176, "common.ok.label", function() OnChanceButtonOK() end),
+    },
+    -- Under a drawn card's face, over the board: a press goes on.
+    Text {
+      name = "chance_prompt",
+      label = "",
+      x = 0, y = 200, w = 360, h = 28,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 18, Color(240, 252, 248) },
     },
   }
 end
