@@ -84,6 +84,24 @@ bool PressSystemButton(bool down) {
   return true;
 }
 
+bool PressSystemLetter(char letter, bool down) {
+  if (letter < 'a' || letter > 'z') return false;
+  SDL_SysWMinfo info;
+  if (!X11Window(&info)) return false;
+  Display* display = info.info.x11.display;
+  int event_base = 0;
+  int error_base = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) return false;
+  const char name[2] = {letter, '\0'};
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+  if (code == 0) return false;
+  XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+  XSync(display, False);
+  return true;
+}
+
 bool PushSyntheticMouseButton(bool down, int x, int y) {
   MovePointer(x, y);
   SDL_Event event{};
