@@ -793,7 +793,8 @@ local function AuctionWindow()
 end
 
 -- The opener's bid pop-up: the amount as the game writes money ("$10K",
--- "$1.25M") between its steps of a million and of ten thousand.
+-- "$1.25M") between its steps of a million and of ten thousand; at the
+-- left, apart from the bid and under its own caption, the district's price.
 local function BidPopup()
   local step = function(delta) return function() OnAuctionButtonInitialBid(delta) end end
   return Window {
@@ -801,7 +802,8 @@ local function BidPopup()
     x = kStripX, y = kStripY, w = kStripW, h = kStripH,
     Bitmap { name = "bidpopup_panel", x = 0, y = 0, image = "hud/auction_panel" },
     Caption("bidpopup_title", "hud.auction.opening", 0, 6, kStripW, 26, 20),
-    Caption("auction_amount", "", 0, 32, kStripW, 22, 15),
+    Caption("auction_amount_caption", "hud.auction.price", 8, 66, 132, 18, 13),
+    Caption("auction_amount", "", 8, 86, 132, 32, 18),
     SmallButton("btn_plusM", 174, 58, "#+1M", step(1000), "tip.bid.millionup"),
     SmallButton("btn_minusM", 174, 122, "#-1M", step(-1000), "tip.bid.milliondown"),
     SmallButton("btn_plusK", 228, 58, "#+10K", step(10), "tip.bid.thousandsup"),
@@ -863,6 +865,14 @@ local function ChanceNotice()
       Caption("chance_title", "notice.chance.title", 0, 20, 356, 30, 22),
       Body("chance_text", "notice.chance.text", 30, 60, 296, 100),
       DialogButton("btn_chance_ok", 141, 176, "common.ok.label", function() OnChanceButtonOK() end),
+    },
+    -- Under a drawn card's face, over the board: a press goes on.
+    Text {
+      name = "chance_prompt",
+      label = "",
+      x = 0, y = 200, w = 360, h = 28,
+      flags = kHAlignCenter + kVAlignCenter,
+      font = { "fonts/bold.mvec", 18, Color(240, 252, 248) },
     },
   }
 end
@@ -1139,6 +1149,18 @@ local function GreyedKind(name, x, y, icon)
   }
 end
 
+-- The line under a panel's kinds naming those that have no room on the
+-- district, filled by the code.
+local function NoRoomLine(y)
+  return Text {
+    name = "build_noroom_text",
+    label = "",
+    x = kBuildPaperX + 8, y = y, w = 188, h = 40,
+    flags = kHAlignCenter + kVAlignCenter,
+    font = { "fonts/default.mvec", 13, ink },
+  }
+end
+
 -- A left-aligned value text of a build panel, filled by the code.
 local function BuildValue(name, x, y, w, size, bold)
   return Text {
@@ -1164,6 +1186,9 @@ local function SpecialBuildPanel()
   }
   for i, row in ipairs(rows) do
     local y = 110 + (i - 1) * 60
+    -- The kind's picture while its button is off: the panel lists every
+    -- kind, with its count and cost, whether it may be built or not.
+    table.insert(children, GreyedKind(row[1], kBuildPaperX + 14, y, row[2]))
     table.insert(children, KindButton(row[1], kBuildPaperX + 14, y, row[2], row[3], row[6]))
     table.insert(children, BuildValue(row[4], kBuildPaperX + 66, y + 2, 120, 15, true))
     table.insert(children, BuildValue(row[5], kBuildPaperX + 66, y + 22, 120, 13))
@@ -1226,8 +1251,9 @@ local function EarthquakePanel()
     table.insert(children, KindButton(kind[1], x, y, kind[2], kind[3], kind[5]))
     table.insert(children, BuildValue(kind[4], x + 48, y + 12, 40, 15, true))
   end
+  table.insert(children, NoRoomLine(222))
   return BuildPaperPanel(EarthquakeView, "earthquakeview", "panel_earthquake", "earthquake_title",
-                         "build.earthquake.title", BuildPanelButtons(children, 236))
+                         "build.earthquake.title", BuildPanelButtons(children, 266))
 end
 
 -- The planning-permission panel: the four bonus kinds, then the four
@@ -1264,6 +1290,7 @@ local function PlanningPermissionPanel()
     table.insert(children, BuildValue(family[3], kBuildPaperX + 66, top + 24, 124, 14))
     table.insert(children, BuildValue(family[4], kBuildPaperX + 66, top + 46, 124, 15, true))
   end
+  table.insert(children, NoRoomLine(316))
   return BuildPaperPanel(PlanningPermissionView, "planningpermissionview", "panel_planning", "planning_title",
                          "build.planning.title", BuildPanelButtons(children, 360, true))
 end

@@ -34,6 +34,19 @@ bool X11Window(SDL_SysWMinfo* info) {
   return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
 }
 
+// The X11 connection of the window OpenGL draws into when the server has
+// the test extension, else null.
+Display* XTestDisplay() {
+  SDL_SysWMinfo info;
+  if (!X11Window(&info)) return nullptr;
+  Display* display = info.info.x11.display;
+  int event_base = 0;
+  int error_base = 0;
+  int major = 0;
+  int minor = 0;
+  return XTestQueryExtension(display, &event_base, &error_base, &major, &minor) ? display : nullptr;
+}
+
 // The display reads the pointer's place from the window system, so the
 // pointer really moves there.
 void MovePointer(int x, int y) {
@@ -71,15 +84,21 @@ bool MoveSystemPointer(int x, int y) {
 }
 
 bool PressSystemButton(bool down) {
-  SDL_SysWMinfo info;
-  if (!X11Window(&info)) return false;
-  Display* display = info.info.x11.display;
-  int event_base = 0;
-  int error_base = 0;
-  int major = 0;
-  int minor = 0;
-  if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) return false;
+  Display* display = XTestDisplay();
+  if (!display) return false;
   XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+  XSync(display, False);
+  return true;
+}
+
+bool PressSystemLetter(char letter, bool down) {
+  if (letter < 'a' || letter > 'z') return false;
+  Display* display = XTestDisplay();
+  if (!display) return false;
+  const char name[2] = {letter, '\0'};
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+  if (code == 0) return false;
+  XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
   XSync(display, False);
   return true;
 }

@@ -20,6 +20,10 @@ bool MoveSystemPointer(int x, int y);
 // from the window system's own events. False without an X11 window or the
 // extension.
 bool PressSystemButton(bool down);
+// Presses or releases the key of a lower-case letter (a to z) through the
+// X server's test extension, as the user's keyboard does. False for
+// another character, without an X11 window or the extension.
+bool PressSystemLetter(char letter, bool down);
 // The left button.
 bool PushSyntheticMouseButton(bool down, int x, int y);
 // A UTF-8 text of at most 31 bytes, as one text-input event.

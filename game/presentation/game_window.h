@@ -342,6 +342,9 @@ class GameWindow : public CustomGame,
   // What ShowLowerInstruction left there, until the lower text changes.
   TString lower_instruction_;
   int space_told_by_card_ = -1;
+  // The action bar's button whose slot the selection's cancel covers; 0
+  // for none.
+  int select_cancel_slot_ = 0;
   TText* upper_text_ = nullptr;
   std::shared_ptr<ButtonBuffer> buttons_;
   InputListeners input_listeners_;

@@ -206,6 +206,8 @@ bool GameWindow::ConfirmSpending(int32_t amount, Player* player) {
 void GameWindow::ShowSelectCancel(bool show, int kind) {
   TWindow* button = FindChild("select_district_cancel", -1);
   if (!button) return;
+  if (select_cancel_slot_ != 0 && views_.action_bar) views_.action_bar->CoverSlot(select_cancel_slot_, false);
+  select_cancel_slot_ = 0;
   if (!show || kind < 0 || kind > kSelectCancelTaxi) {
     button->Hide();
     return;
@@ -239,6 +241,9 @@ void GameWindow::ShowSelectCancel(bool show, int kind) {
     }
     const TRect strip = bar->GetScreenRect();
     button->SetPosition(point.x + (slot_width - width) / 2, (strip.top + strip.bottom - height) / 2);
+    // The button's greyed look would frame the cancel.
+    select_cancel_slot_ = kBarButtonOfKind[kind - 1];
+    views_.action_bar->CoverSlot(select_cancel_slot_, true);
   } else if (kind == kSelectCancelTaxi) {
     GameModel* model = Model();
     if (PlayerView2Interface* panel = model ? GetPlayerPanel(model->GetCurrentPlayerId()) : nullptr) {

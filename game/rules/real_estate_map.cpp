@@ -115,6 +115,17 @@ bool RealEstateMap::CanPlace(int district_id, Building* piece) {
   return false;
 }
 
+bool RealEstateMap::HasRoomFor(int district_id, int building_type) const {
+  if (AnyCellShared() || !IsLayoutValid()) return false;
+  const std::map<int, Building::Shape>& shapes = Building::GetShapesOfType(building_type);
+  for (const CityCell& cell : DistrictPlacementCells(district_id)) {
+    for (const auto& [rotation, shape] : shapes) {
+      if (FitsAt(shape, cell, district_id)) return true;
+    }
+  }
+  return false;
+}
+
 bool RealEstateMap::CanPlaceByRegistering(int district_id, Building* piece) {
   const int rotations = piece->CountRotations();
   for (const CityCell& cell : DistrictPlacementCells(district_id)) {

@@ -36,6 +36,10 @@ class RealEstateMap {
   // piece ends unregistered and not built, with its anchor and rotation at
   // the last try.
   bool CanPlace(int district_id, Building* piece);
+  // Whether a piece of the type, not yet on the map, would fit anywhere on
+  // the district in some rotation: CanPlace's answer for a free piece of
+  // the type, found without moving any piece.
+  bool HasRoomFor(int district_id, int building_type) const;
   // A random fitting place (draws from GameRand); true with the anchor in
   // out and the rotation in the piece's data. The piece ends unregistered.
   bool FindPlace(int district_id, CityCell* out, Building* piece);

@@ -19,6 +19,12 @@ class ActionBarViewInterface {
   // 0 the plain build button, 1..4 the trade-unit variants.
   virtual void SetBuildLevel(int level) = 0;
   virtual void ShowRailroadDisabled(bool shown) { (void)shown; }
+  // Another control stands in the button's slot (the undo of a choice the
+  // button started): the button's greyed look is not drawn around it.
+  virtual void CoverSlot(int button, bool covered) {
+    (void)button;
+    (void)covered;
+  }
   virtual TPoint GetButtonPosition(int button) const {
     (void)button;
     return TPoint();

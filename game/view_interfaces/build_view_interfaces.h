@@ -132,6 +132,9 @@ class BuildHazardViewInterface : public virtual BuildViewInterface {
   // The button of a piece type (10..17) shown or hidden.
   virtual void ShowTypeButton(int building_type, bool shown) = 0;
   virtual void SetAmount(int amount) { (void)amount; }
+  // The line naming the kinds that have no room on the district; empty
+  // when every kind has.
+  virtual void ShowNoRoom(const TString& text) { (void)text; }
 };
 
 // The earthquake's panel: one button per hazard type (14..17), each with

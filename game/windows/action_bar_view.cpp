@@ -43,8 +43,6 @@ void ActionBarView::PostInit(TWindowStyle* style) {
   top_bar_ = FindBarChild(this, kTopBarName);
   railroad_disabled_ = FindBarChild(this, kRailroadDisabledName);
   for (int i = 1; i < kLevelCount; ++i) SetWindowShown(build_buttons_[i], false);
-  for (int i = 1; i < kLevelCount; ++i) SetWindowShown(disabled_images_[i], false);
-  SetWindowShown(railroad_disabled_, false);
   SetBuildLevel(0);
   HideAllButtons();
   Hide();
@@ -96,10 +94,25 @@ void ActionBarView::SetBuildLevel(int level) {
   const bool was_shown = old_button && old_button->IsShown();
   HideBuildButton();
   pressed_ = 0;
-  SetWindowShown(disabled_images_[static_cast<size_t>(level_)], false);
   level_ = level;
   if (was_shown) SetWindowShown(build_buttons_[static_cast<size_t>(level_)], true);
-  SetWindowShown(disabled_images_[static_cast<size_t>(level_)], true);
+  ShowGreyedLooks();
+}
+
+void ActionBarView::ShowGreyedLooks() {
+  const bool build_covered = (covered_slots_ & (1u << kBuildButton)) != 0;
+  for (int i = 0; i < kLevelCount; ++i) SetWindowShown(disabled_images_[i], i == level_ && !build_covered);
+  SetWindowShown(railroad_disabled_, railroad_greyed_ && (covered_slots_ & (1u << kRailroadButton)) == 0);
+}
+
+void ActionBarView::CoverSlot(int button, bool covered) {
+  if (button != kBuildButton && button != kRailroadButton) return;
+  if (covered) {
+    covered_slots_ |= 1u << button;
+  } else {
+    covered_slots_ &= ~(1u << button);
+  }
+  ShowGreyedLooks();
 }
 
 void ActionBarView::OnZoom() {
@@ -113,7 +126,10 @@ void ActionBarView::OnZoom() {
   }
 }
 
-void ActionBarView::ShowRailroadDisabled(bool shown) { SetWindowShown(railroad_disabled_, shown); }
+void ActionBarView::ShowRailroadDisabled(bool shown) {
+  railroad_greyed_ = shown;
+  ShowGreyedLooks();
+}
 
 TPoint ActionBarView::GetButtonPosition(int button) const {
   TWindow* window = ButtonWindow(button, "GetButtonPosition");

@@ -19,6 +19,7 @@
 class ActionBarView : public GameChildWindow, public ActionBarViewInterface {
  public:
   static constexpr int kButtonCount = 13;
+  static constexpr int kRailroadButton = 4;
   static constexpr int kBuildButton = 7;
   static constexpr int kLevelCount = 5;
   static constexpr int kBankruptSound = 99;
@@ -67,6 +68,8 @@ class ActionBarView : public GameChildWindow, public ActionBarViewInterface {
   uint32_t TakePressedAction() override;
   void SetBuildLevel(int level) override;
   void ShowRailroadDisabled(bool shown) override;
+  // The build and railroad slots have greyed looks; other buttons none.
+  void CoverSlot(int button, bool covered) override;
   TPoint GetButtonPosition(int button) const override;
   void HideTopBar() override;
   void ShowTopBar() override;
@@ -92,6 +95,9 @@ class ActionBarView : public GameChildWindow, public ActionBarViewInterface {
   // The window of button n, or null (traced) for a number without one.
   TWindow* ButtonWindow(int button, const char* operation) const;
   void HideBuildButton();
+  // The greyed looks of the build level and the railroad, as asked and
+  // unless covered.
+  void ShowGreyedLooks();
   // Hides the button and records its code, replacing any untaken one.
   void Press(int button);
 
@@ -100,6 +106,9 @@ class ActionBarView : public GameChildWindow, public ActionBarViewInterface {
   std::array<TWindow*, kLevelCount> disabled_images_{};
   TWindow* top_bar_ = nullptr;
   TWindow* railroad_disabled_ = nullptr;
+  bool railroad_greyed_ = false;
+  // The buttons whose slots another control covers, by bit.
+  uint32_t covered_slots_ = 0;
   uint32_t pressed_ = 0;
   int level_ = 0;
   TScriptBindings bindings_;

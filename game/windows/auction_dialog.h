@@ -78,6 +78,7 @@ class AuctionDialog : public TWindow, public InputListener, public AuctionDialog
 
   // AuctionDialogInterface.
   void SetListener(AuctionDialogListener* listener) override { listener_ = listener; }
+  AuctionDialogListener* GetListener() const { return listener_; }
   void Open(const int (&slot_kinds)[4], int opener_slot) override;
   void ShowAuctionAmount(const District* district) override;
   void UpdateNextBidText() override;

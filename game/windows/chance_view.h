@@ -1,8 +1,9 @@
 #pragma once
 // ChanceView: the chance notice ("chanceview"). A drawn card shows as the
-// card's face alone (ShowCard); a plain Show (a taxi ride ending on a
-// chance space) shows the panel "chancedialog" without a card. Dismissed by
-// a press anywhere on it or by its OK button ("OnChanceButtonOK").
+// card's face with the line "chance_prompt" under it that says a press goes
+// on (ShowCard); a plain Show (a taxi ride ending on a chance space) shows
+// the panel "chancedialog" without a card. Dismissed by a press anywhere on
+// it or by its OK button ("OnChanceButtonOK").
 //
 // The card face is another window ("chancecardwindow") that the game screen
 // hands over; without it a card shows nothing but the dialog.
@@ -11,6 +12,8 @@
 #include "engine/script/script_bindings.h"
 #include "game/view_interfaces/choice_view_interfaces.h"
 #include "game/windows/notice_dialogs.h"
+
+class TText;
 
 class ChanceView : public BasicDialog, public ChanceViewInterface {
  public:
@@ -29,9 +32,9 @@ class ChanceView : public BasicDialog, public ChanceViewInterface {
   // Not owned; null detaches.
   void SetCardWindow(CardFaceInterface* card_window) { card_window_ = card_window; }
 
-  // Shows the panel "chancedialog" too.
+  // Shows the panel "chancedialog" too, without the card's line.
   void Show() override;
-  // Hides the panel and the card face.
+  // Hides the panel, the card face and its line.
   void Hide() override;
   bool IsShown() const override { return BasicDialog::IsShown(); }
   bool IsClicked() const override { return BasicDialog::IsClicked(); }
@@ -48,6 +51,7 @@ class ChanceView : public BasicDialog, public ChanceViewInterface {
 
  private:
   TWindow* panel_ = nullptr;
+  TText* prompt_ = nullptr;
   CardFaceInterface* card_window_ = nullptr;
   const Card* card_ = nullptr;
   TScriptBindings bindings_;

@@ -2,7 +2,7 @@
 // planning-permission build panels: their paper panels, the square face of
 // a kind button (up, down, over, greyed) and the 32 by 32 icons of the
 // kinds they offer: the three specials, the four bonus and the four hazard
-// buildings, each bonus and hazard icon also greyed out. Bonus kinds stand
+// buildings, each icon also greyed out. Bonus kinds stand
 // on a green disc, hazards on an olive plate with a warning stripe, as on
 // the district card; the greyed copies are the same drawings in the
 // disabled colours.
@@ -239,6 +239,9 @@ KESTRANE_GENERATED_ASSET("ui/icons/powerstation.png", (bkp::WriteKindIcon<bkp::k
 KESTRANE_GENERATED_ASSET("ui/icons/sewageplant.png", (bkp::WriteKindIcon<bkp::kSewagePlant, false>));
 KESTRANE_GENERATED_ASSET("ui/icons/prison.png", (bkp::WriteKindIcon<bkp::kPrison, false>));
 KESTRANE_GENERATED_ASSET("ui/icons/rubbishdump.png", (bkp::WriteKindIcon<bkp::kRubbishDump, false>));
+KESTRANE_GENERATED_ASSET("ui/icons/stadium_grey.png", (bkp::WriteKindIcon<bkp::kStadium, true>));
+KESTRANE_GENERATED_ASSET("ui/icons/skyscraper_grey.png", (bkp::WriteKindIcon<bkp::kSkyscraper, true>));
+KESTRANE_GENERATED_ASSET("ui/icons/kestranetower_grey.png", (bkp::WriteKindIcon<bkp::kTower, true>));
 KESTRANE_GENERATED_ASSET("ui/icons/school_grey.png", (bkp::WriteKindIcon<bkp::kSchool, true>));
 KESTRANE_GENERATED_ASSET("ui/icons/windfarm_grey.png", (bkp::WriteKindIcon<bkp::kWindFarm, true>));
 KESTRANE_GENERATED_ASSET("ui/icons/watertower_grey.png", (bkp::WriteKindIcon<bkp::kWaterTower, true>));

@@ -28,6 +28,9 @@ constexpr int32_t kPieceButtonsDown = 32;
 // paper; every other panel's paper is named after the panel.
 constexpr const char* kCardPageName = "districtcard_panel";
 constexpr const char* kNormalPaperName = "build_panel";
+// The hints the build presenters offer about their panels.
+constexpr HintSlot kPanelHints[] = {HintSlot::kBuildInterface, HintSlot::kBuildMerge, HintSlot::kBuildMerge2,
+                                    HintSlot::kBuildMerge3};
 
 // A window a piece's buttons must not reach under: no piece may stand
 // where its buttons would.
@@ -165,6 +168,7 @@ bool QMBuildPanelCommand::UpdateHuman() {
         return false;
       }
       wait_state_ = open_state_;
+      types_with_room_ = TypesWithRoom();
       OpenPanel(panel);
       panel->SetListener(this);
       bound_panel_ = panel;
@@ -175,6 +179,9 @@ bool QMBuildPanelCommand::UpdateHuman() {
       if (zoom != nullptr) zoom->ZoomOut();
       if (BuildViewInterface* panel = GetPanel()) panel->Close();
       ReleasePanel();
+      // The panel's hints speak of the panel, which goes with the buy or
+      // the cancel.
+      for (HintSlot slot : kPanelHints) frame_.WithdrawHint(slot);
       if (BoardViewInterface* board = frame_.GetBoard()) {
         board->FadeOtherDistricts(-1);
         board->HideDistrictOverlay(district_id_);
@@ -272,6 +279,25 @@ void QMBuildPanelCommand::ChoosePiece(int building_type) {
   EnableTypeButtons(false);
   // A piece in hand can still be given up.
   panel->ShowCancelButton(true);
+}
+
+uint32_t QMBuildPanelCommand::TypesWithRoom() const {
+  const GameModel* model = GetModel();
+  uint32_t types = 0;
+  for (int type = 0; type < kBuildingTypeCount && model != nullptr; ++type) {
+    if (IsOffered(TypeBit(type)) && model->GetRealEstateMap().HasRoomFor(district_id_, type)) types |= TypeBit(type);
+  }
+  return types;
+}
+
+TString QMBuildPanelCommand::NoRoomText(int first_type, int last_type) const {
+  TString names;
+  for (int type = first_type; type <= last_type; ++type) {
+    if (!IsOffered(TypeBit(type)) || GetRemaining(type) <= 0 || HasRoomFor(type)) continue;
+    if (!names.IsEmpty()) names += ", ";
+    names += PresenterFrame::Text(Building::GetTypeName(type));
+  }
+  return names.IsEmpty() ? names : PresenterFrame::Text("build.noroom", names);
 }
 
 void QMBuildPanelCommand::MarkBlockedPieces() {

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "engine/foundation/rect.h"
+#include "engine/foundation/tstring.h"
 #include "game/presentation/commands/presenter_frame.h"
+#include "game/rules/board_tables.h"
 #include "game/rules/building_choice_command.h"
 #include "game/rules/choice_policy.h"
 #include "game/view_interfaces/board_zoom.h"
@@ -118,6 +120,13 @@ class QMBuildPanelCommand : public BuildingChoiceCommand, public BuildListener, 
   // The first free piece of the type starts following the mouse and
   // enters the cart; nothing when the pool has none left.
   void ChoosePiece(int building_type);
+  // Whether a piece of the type had room on the district when the panel
+  // opened. The rules offer a district where any offered type fits, so a
+  // panel offers a type's button only where its piece can stand.
+  bool HasRoomFor(int building_type) const { return (types_with_room_ & TypeBit(building_type)) != 0; }
+  // The panel's line naming the offered types of first..last still in the
+  // pool that have no room on the district; empty when every one has.
+  TString NoRoomText(int first_type, int last_type) const;
 
   Building* PieceOf(const BuildingViewInterface* view) const;
   // Clears the bound panel's listener slot while it still holds this.
@@ -125,10 +134,15 @@ class QMBuildPanelCommand : public BuildingChoiceCommand, public BuildListener, 
   BoardZoom* Zoom() const;
 
  private:
+  uint32_t TypesWithRoom() const;
+
   PresenterFrame frame_;
   const int open_state_;
   int wait_state_ = kZoomingIn;
   int district_id_ = -1;
+  // Found on the city grid as the panel opened, without moving a piece:
+  // the offered types that fit on the district.
+  uint32_t types_with_room_ = 0;
   bool blocked_ = false;
   // The commit's or the cancel's undo is reporting.
   bool undoing_ = false;

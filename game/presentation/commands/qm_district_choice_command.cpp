@@ -272,7 +272,9 @@ bool QMDistrictChoiceCommand::OnDistrictClicked(int district_id) {
     GameWindow* window = frame_.GetWindow();
     if (window != nullptr && window->ConfirmSpending(HazardRemovalCost(*district), player)) return true;
   }
-  if (IsPlanningKind(kind) && district->HasHazard() && dialog != nullptr) {
+  // Clearing a hazard costs money: the price is asked about before the
+  // district is taken.
+  if ((IsPlanningKind(kind) || kind == kChooseRemoveHazardDistrict) && district->HasHazard() && dialog != nullptr) {
     const Building* hazard = district->GetHazardBuilding();
     dialog->Setup(ShownName(*player),
                   PresenterFrame::Text("removehazardinfo2", BuildingTypeText(hazard->GetType()),

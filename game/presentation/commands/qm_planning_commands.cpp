@@ -66,13 +66,9 @@ void QMPlanningPermissionCommand::ResetChoices() const {
 void QMPlanningPermissionCommand::RefreshView() {
   PlanningPermissionViewInterface* panel = PermissionPanel();
   if (!IsInteractive() || panel == nullptr) return;
-  panel->EnableButtons(false);
-  // A button is on exactly when its type is allowed, whatever its partner.
   const Pair* offered = nullptr;
   for (int type = kSchool; type <= kRubbishDump; ++type) {
-    const bool allowed = IsAllowed(TypeBit(type));
-    panel->ShowTypeButton(type, allowed);
-    if (allowed) offered = FindPair(type);
+    if (IsAllowed(TypeBit(type))) offered = FindPair(type);
   }
   if (offered != nullptr) {
     panel->SetBonusChoice(offered->bonus, false);
@@ -80,8 +76,16 @@ void QMPlanningPermissionCommand::RefreshView() {
     panel->SetBonusAmount(GetRemaining(offered->bonus));
     panel->SetHazardAmount(GetRemaining(offered->hazard));
   }
+  // Recorded first, so that an offered kind whose button stays off shows
+  // greyed. A button is on exactly when its type is allowed, whatever its
+  // partner, and its piece has room on the district.
+  panel->EnableButtons(false);
+  for (int type = kSchool; type <= kRubbishDump; ++type) {
+    panel->ShowTypeButton(type, IsAllowed(TypeBit(type)) && HasRoomFor(type));
+  }
   if (panel->GetBonusChoice() != kNoChoice) panel->SetBonusDescription(TypeName(panel->GetBonusChoice()));
   if (panel->GetHazardChoice() != kNoChoice) panel->SetHazardDescription(TypeName(panel->GetHazardChoice()));
+  panel->ShowNoRoom(NoRoomText(kSchool, kRubbishDump));
   ApplyBuyButtonRule();
   panel->ShowCancelButton(true);
 }
@@ -113,9 +117,10 @@ void QMEarthquakeCommand::RefreshView() {
   if (!IsInteractive() || panel == nullptr) return;
   panel->EnableButtons(false);
   for (int type = kPowerStation; type <= kRubbishDump; ++type) {
-    if (IsAllowed(TypeBit(type))) panel->ShowTypeButton(type, true);
+    if (IsAllowed(TypeBit(type)) && HasRoomFor(type)) panel->ShowTypeButton(type, true);
     panel->SetParams(type, GetRemaining(type));
   }
+  panel->ShowNoRoom(NoRoomText(kPowerStation, kRubbishDump));
   ApplyBuyButtonRule();
   panel->ShowCancelButton(true);
 }

@@ -66,6 +66,12 @@ void BuildNormalView::PostInit(TWindowStyle* style) {
     r.button = BindChild(this, kNormalPanelOwner, names.button);
     r.amount = BindTypedChild<TText>(this, kNormalPanelOwner, names.amount);
     r.cost = BindTypedChild<TText>(this, kNormalPanelOwner, names.cost);
+    r.picture = BindChild(this, kNormalPanelOwner, (TString(names.button) + "_picture").CStr());
+    const std::array<TWindow*, kRowWindows> windows = WindowsOf(r);
+    for (int i = 0; i < kRowWindows; ++i) {
+      if (windows[i]) r.laid_out[i] = TPoint{windows[i]->GetRect().left, windows[i]->GetRect().top};
+    }
+    if (auto* button = dynamic_cast<KestraneButton*>(r.button)) r.hint = button->GetTooltipPoint();
   }
   units_left_text_ = BindTypedChild<TText>(this, kNormalPanelOwner, "build_left_text");
   units_total_text_ = BindTypedChild<TText>(this, kNormalPanelOwner, "build_total_text");
@@ -122,14 +128,34 @@ void BuildNormalView::ShowLevelButton(int row, bool shown) {
 
 void BuildNormalView::SetLevelAmount(int row, int count) {
   if (!IsRow(row)) return;
-  const Row& r = rows_[static_cast<size_t>(row)];
+  Row& r = rows_[static_cast<size_t>(row)];
   SetNormalLabel(r.amount, TString::Format("x %d", count));
   // A level with no piece left offers nothing: its row goes. Otherwise its
   // picture stands under its button, for the times the button is off.
-  const bool any = count > 0;
-  ShowChild(r.amount, any);
-  ShowChild(r.cost, any);
-  ShowChild(FindChild((TString(kNormalRowNames[row].button) + "_picture").CStr()), any);
+  r.listed = count > 0;
+  ShowChild(r.amount, r.listed);
+  ShowChild(r.cost, r.listed);
+  ShowChild(r.picture, r.listed);
+  StackRows();
+}
+
+std::array<TWindow*, BuildNormalView::kRowWindows> BuildNormalView::WindowsOf(const Row& row) {
+  return {row.button, row.amount, row.cost, row.picture};
+}
+
+void BuildNormalView::StackRows() {
+  size_t slot = 0;
+  for (const Row& r : rows_) {
+    if (!r.listed) continue;
+    const int32_t shift = rows_[slot++].laid_out[0].y - r.laid_out[0].y;
+    const std::array<TWindow*, kRowWindows> windows = WindowsOf(r);
+    for (int i = 0; i < kRowWindows; ++i) {
+      if (windows[i]) windows[i]->SetPosition(r.laid_out[i].x, r.laid_out[i].y + shift);
+    }
+    if (auto* button = dynamic_cast<KestraneButton*>(r.button)) {
+      button->SetTooltipOffset(TPoint{r.hint.x, r.hint.y + shift});
+    }
+  }
 }
 
 void BuildNormalView::SetLevelCost(int row, int32_t money) {

@@ -87,10 +87,20 @@ class BuildNormalView : public BuildView, public BuildNormalViewInterface {
   void UndoStandingMerges() override;
 
  private:
+  // A row's windows: its button (with the level's icon), the picture
+  // under it for the times the button is off, and its two texts.
+  static constexpr int kRowWindows = 4;
   struct Row {
     TWindow* button = nullptr;
     TText* amount = nullptr;
     TText* cost = nullptr;
+    TWindow* picture = nullptr;
+    // Where the layout put the row's windows, in the order above, and the
+    // button's hint.
+    std::array<TPoint, kRowWindows> laid_out{};
+    TPoint hint{};
+    // Whether the level has pieces left: a used-up level's row goes.
+    bool listed = true;
   };
   struct MergeEntry {
     BuildingViewInterface* built;
@@ -99,6 +109,10 @@ class BuildNormalView : public BuildView, public BuildNormalViewInterface {
 
   void ChooseType(int code);
   static bool IsRow(int row) { return row >= 0 && row < kRowCount; }
+  static std::array<TWindow*, kRowWindows> WindowsOf(const Row& row);
+  // The listed rows close up: the n-th listed row stands where the layout
+  // put row n, so a used-up level leaves no gap.
+  void StackRows();
   void HideMergeButtons();
   int FreeMergePosition() const;
   void ForgetMerge(BuildingViewInterface* merged);

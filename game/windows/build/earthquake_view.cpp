@@ -41,6 +41,7 @@ void EarthquakeView::PostInit(TWindowStyle* style) {
   for (int kind = 0; kind < kKinds; ++kind) {
     params_[kind] = BindPanelText(this, kEarthquakeOwner, kEarthquakeKinds[kind].params);
   }
+  no_room_ = BindPanelText(this, kEarthquakeOwner, kNoRoomTextName);
 }
 
 void EarthquakeView::Open(BoardViewInterface* board, BoardZoom* zoom, int district_id) {
@@ -77,3 +78,5 @@ void EarthquakeView::SetParams(int building_type, int count) {
   if (building_type < kPowerPlantType || building_type > kWasteType) return;
   SetPanelText(params_[building_type - kPowerPlantType], TightCountText(count));
 }
+
+void EarthquakeView::ShowNoRoom(const TString& text) { SetPanelText(no_room_, text); }

@@ -52,6 +52,8 @@ class EarthquakeView : public BuildView, public EarthquakeViewInterface {
   void ShowTypeButton(int building_type, bool shown) override;
   // The kind's count text ("x3").
   void SetParams(int building_type, int count) override;
+  // "build_noroom_text".
+  void ShowNoRoom(const TString& text) override;
 
   // The script functions.
   void OnEarthquakeButtonSewage() { ReportType(kSewageType); }
@@ -65,5 +67,6 @@ class EarthquakeView : public BuildView, public EarthquakeViewInterface {
 
   // By type - 14.
   TText* params_[kKinds] = {};
+  TText* no_room_ = nullptr;
   TScriptBindings type_bindings_;
 };

@@ -9,6 +9,10 @@
 class TText;
 class TWindow;
 
+// The line of the earthquake and planning-permission panels naming the
+// kinds that have no room on the district.
+inline constexpr const char* kNoRoomTextName = "build_noroom_text";
+
 // The text child of that name, or null (traced when missing or of another
 // class).
 TText* BindPanelText(TWindow* panel, const char* owner, const char* name);

@@ -59,6 +59,7 @@ void PlanningPermissionView::PostInit(TWindowStyle* style) {
   bonus_description_ = BindPanelText(this, kPermissionOwner, "build_bonusdesc_text");
   hazard_amount_ = BindPanelText(this, kPermissionOwner, "build_hazardamount_text");
   hazard_description_ = BindPanelText(this, kPermissionOwner, "build_hazarddesc_text");
+  no_room_ = BindPanelText(this, kPermissionOwner, kNoRoomTextName);
   bonus_choice_ = kNoChoice;
   hazard_choice_ = kNoChoice;
 }
@@ -102,3 +103,4 @@ void PlanningPermissionView::SetBonusAmount(int count) { SetPanelText(bonus_amou
 void PlanningPermissionView::SetHazardAmount(int count) { SetPanelText(hazard_amount_, TightCountText(count)); }
 void PlanningPermissionView::SetBonusDescription(const TString& text) { SetPanelText(bonus_description_, text); }
 void PlanningPermissionView::SetHazardDescription(const TString& text) { SetPanelText(hazard_description_, text); }
+void PlanningPermissionView::ShowNoRoom(const TString& text) { SetPanelText(no_room_, text); }

@@ -74,6 +74,8 @@ class PlanningPermissionView : public BuildView, public PlanningPermissionViewIn
   void SetHazardAmount(int count) override;
   void SetBonusDescription(const TString& text) override;
   void SetHazardDescription(const TString& text) override;
+  // "build_noroom_text".
+  void ShowNoRoom(const TString& text) override;
 
   // The script functions.
   void OnPlanningPermissionButtonSchool() { ReportType(10); }
@@ -94,5 +96,6 @@ class PlanningPermissionView : public BuildView, public PlanningPermissionViewIn
   TText* bonus_description_ = nullptr;
   TText* hazard_amount_ = nullptr;
   TText* hazard_description_ = nullptr;
+  TText* no_room_ = nullptr;
   TScriptBindings type_bindings_;
 };

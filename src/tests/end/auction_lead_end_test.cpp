@@ -4,8 +4,10 @@
 // the X server's test extension. The seat rolls onto a district nobody
 // owns, sends it to auction and opens the bidding at the pop-up's amount;
 // the computer player has nothing to bid with, so the seat leads
-// throughout. Its slot must then offer no Bid, and a press where Bid
-// stands must bid nothing: the seat would outbid itself.
+// throughout. Its slot must then offer no Bid by either of its inputs: the
+// button is not shown, so a press where it stands reaches nothing, and the
+// seat's key, which the window takes whether the button shows or not, asks
+// the auction for no bid: the seat would outbid itself.
 #include <stdlib.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "game/presentation/commands/qm_buy_choice_command.h"
 #include "game/presentation/commands/qm_dice_roll_command.h"
 #include "game/view_interfaces/auction_dialog_interface.h"
+#include "game/windows/auction_dialog.h"
 #include "game/windows/buy_view.h"
 #include "src/tests/end/steady_press.h"
 
@@ -26,11 +29,25 @@ namespace {
 
 using namespace steady_press;
 
+// Hears every bid the auction window asks of the auction and passes it on.
+class BidTap : public AuctionDialogListener {
+ public:
+  bool OnBid(int slot, int amount) override {
+    asked_slots.push_back(slot);
+    return inner != nullptr && inner->OnBid(slot, amount);
+  }
+
+  AuctionDialogListener* inner = nullptr;
+  std::vector<int> asked_slots;
+};
+
 struct LeadRun {
   std::vector<std::string> steps;
   std::string failure;
   // The seat's Bid showed while it led.
   bool bid_offered_to_leader = false;
+  // Between the auction window and the auction while the seat leads.
+  BidTap tap;
   int highest_slot = -2;
   int highest_bid = -1;
 };
@@ -73,10 +90,20 @@ class LeadingSeat : public ScreenSeat {
         TModalWindow* top = manager->GetTopModal();
         TWindow* bid = top ? top->FindChild("btn_slot1", -1) : nullptr;
         const bool bidding = waits == QMAuctionCommand::kWaitBidding && bid != nullptr;
+        if (bidding) TapBids();
         if (bidding && bid->IsShownUpToModal()) g_lead->bid_offered_to_leader = true;
-        pressed_at_ = now;
-        return Next(bidding ? WindowCentre(bid) : kNowhere, "bid while leading", kPressed);
+        return Next(bidding ? WindowCentre(bid) : kNowhere, "bid while leading", kSeatKey);
       }
+      case kSeatKey:
+        // The seat's key (seat 0's "Q") reaches the window without the
+        // button.
+        if (!PressSystemLetter('q', true) || !PressSystemLetter('q', false)) {
+          return Stop("the X server took no key");
+        }
+        g_lead->steps.push_back("key while leading");
+        pressed_at_ = now;
+        stage_ = kPressed;
+        return true;
       case kPressed:
         // The press has had a second to bid.
         if (now - pressed_at_ < std::chrono::seconds(1)) return true;
@@ -90,7 +117,15 @@ class LeadingSeat : public ScreenSeat {
   }
 
  private:
-  enum Stage { kMenu, kRoll, kAuction, kStart, kLeading, kPressed };
+  enum Stage { kMenu, kRoll, kAuction, kStart, kLeading, kSeatKey, kPressed };
+
+  // Once: the tap goes between the window and the auction.
+  static void TapBids() {
+    auto* window = dynamic_cast<AuctionDialog*>(AuctionWindow());
+    if (window == nullptr || window->GetListener() == &g_lead->tap) return;
+    g_lead->tap.inner = window->GetListener();
+    window->SetListener(&g_lead->tap);
+  }
 
   // A press once the point stands still, noted as the step; then the stage.
   // False once the test stops.
@@ -131,9 +166,11 @@ TEST(AuctionLeadEndToEnd, TheHighestBidderIsOfferedNoBidAndAPressThereBidsNothin
   ASSERT_TRUE(ran) << "no program folder";
 
   EXPECT_EQ(run.failure, "");
-  const std::vector<std::string> steps = {"continue", "roll", "auction", "start", "bid while leading"};
+  const std::vector<std::string> steps = {"continue", "roll", "auction", "start", "bid while leading",
+                                          "key while leading"};
   EXPECT_EQ(run.steps, steps);
   EXPECT_FALSE(run.bid_offered_to_leader) << "the seat's Bid showed while it held the highest bid";
+  EXPECT_EQ(run.tap.asked_slots, std::vector<int>{}) << "the window asked for a bid while the seat led";
   EXPECT_EQ(run.highest_slot, 0);
   EXPECT_EQ(run.highest_bid, 10) << "the opening bid stands";
 }

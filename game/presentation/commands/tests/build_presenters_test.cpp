@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/base/local_text.h"
+#include "game/presentation/advisor.h"
 #include "game/presentation/commands/qm_build_hazard_command.h"
 #include "game/presentation/commands/qm_build_normal_command.h"
 #include "game/presentation/commands/qm_build_special_command.h"
@@ -151,6 +153,41 @@ TEST_F(BuildPresenterTest, NormalBuildOpensAfterTheZoomAndCommitsTheBuy) {
   EXPECT_EQ(normal_->listener, nullptr);
   EXPECT_TRUE(Logged("board fade -1"));
   EXPECT_EQ(screen_->GetBoardZoom().GetState(), BoardZoom::kIdle);
+}
+
+// The panel's hints (how to build, how to merge) speak of the panel: they
+// leave the advisor with it, after the buy or the cancel.
+TEST_F(BuildPresenterTest, ThePanelsHintsLeaveWithThePanel) {
+  const auto says = [this](const char* key) {
+    const Advisor* advisor = screen_->GetAdvisor();
+    for (int i = 0; i < advisor->GetMessageCount(); ++i) {
+      if (advisor->GetMessageText(i) == LocalText(key)) return true;
+    }
+    return false;
+  };
+  for (const bool buy : {true, false}) {
+    SCOPED_TRACE(buy ? "buy" : "cancel");
+    OpenBuildGame();
+    screen_->GetAdvisor()->SetEnabled(true);
+    BuildSingle();  // a piece to merge
+    auto* command = Make<QMBuildNormalCommand>(kBuildNormal, kUnitTypes);
+    OpenPanel(command);
+    EXPECT_TRUE(says("quickhint.buildinterface"));
+    EXPECT_TRUE(says("quickhint.merge"));
+    normal_->PressType(kResidential);
+    DropOnFreePlace(*normal_);
+    if (buy) {
+      normal_->Buy();
+    } else {
+      normal_->Cancel();
+    }
+    RunOut(command);
+    EXPECT_FALSE(says("quickhint.buildinterface"));
+    EXPECT_FALSE(says("quickhint.merge"));
+    command_.reset();
+    TearDown();
+    SetUp();
+  }
 }
 
 // The buy button shows only with something in the cart, in choose mode and

@@ -94,6 +94,50 @@ TEST_F(BuildNormalPanelTest, RowsAndTexts) {
 
 // The merge buttons: only built pieces are asked about; each one the
 // listener names gets the first free button, beside it; twelve at most.
+// A level with pieces left has its row; the rows stand one under another
+// from the first row's place, so a used-up level leaves no gap. A row's
+// button, its picture, its texts and its button's hint move together.
+TEST_F(BuildNormalPanelTest, UsedUpLevelsLeaveNoGap) {
+  OpenPanel();
+  const auto windows = [this](int row) {
+    const std::string button = kLevelButtons[row];
+    return std::vector<TWindow*>{panel_->FindChild(TString(button.c_str()), -1),
+                                 panel_->FindChild(TString((button + "_picture").c_str()), -1),
+                                 panel_->FindChild(TString(kAmountTexts[row]), -1),
+                                 panel_->FindChild(TString(kCostTexts[row]), -1)};
+  };
+  const auto hint_y = [this](int row) {
+    return static_cast<KestraneButton*>(panel_->FindChild(TString(kLevelButtons[row]), -1))->GetTooltipPoint().y;
+  };
+  // Where the layout puts each row.
+  int laid_out[6][5];
+  for (int row = 0; row < 6; ++row) {
+    const std::vector<TWindow*> parts = windows(row);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      ASSERT_NE(parts[i], nullptr) << kLevelButtons[row] << " part " << i;
+      laid_out[row][i] = parts[i]->GetRect().top;
+    }
+    laid_out[row][4] = hint_y(row);
+    ASSERT_GT(laid_out[row][0], row > 0 ? laid_out[row - 1][0] : 0) << "rows laid out downwards";
+  }
+  const std::vector<std::vector<int>> counts = {
+      {1, 1, 0, 1, 1, 0}, {0, 0, 0, 0, 0, 3}, {0, 9, 0, 9, 0, 9}, {1, 1, 1, 1, 1, 1}};
+  for (const std::vector<int>& c : counts) {
+    for (int row = 0; row < 6; ++row) panel_->SetLevelAmount(row, c[static_cast<size_t>(row)]);
+    int slot = 0;
+    for (int row = 0; row < 6; ++row) {
+      SCOPED_TRACE(testing::Message() << "row " << row << " of counts " << testing::PrintToString(c));
+      EXPECT_EQ(Shown(kAmountTexts[row]), c[static_cast<size_t>(row)] > 0);
+      if (c[static_cast<size_t>(row)] == 0) continue;
+      const int shift = laid_out[slot][0] - laid_out[row][0];
+      const std::vector<TWindow*> parts = windows(row);
+      for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->GetRect().top, laid_out[row][i] + shift) << i;
+      EXPECT_EQ(hint_y(row), laid_out[row][4] + shift);
+      ++slot;
+    }
+  }
+}
+
 TEST_F(BuildNormalPanelTest, MergeButtonsForZeroTwelveAndThirteenCandidates) {
   OpenPanel();
   PlacementView* unbuilt = FreeView(kResidential);

@@ -140,6 +140,24 @@ TEST_F(LayoutFaultsTest, TheAuctionWithItsDistrictCardAndItsPopUps) {
   auction->ShowAuctionAmount(Priciest());
   auction->OpenBidPopupAt(TypedBid::kMaximum);
   ExpectNoFaults("bid pop-up");
+  // The district's price stands under its own caption, beside the opening
+  // bid rather than between the title and it.
+  {
+    TWindow* price = modal_->FindChild("auction_amount", -1);
+    const auto* caption = dynamic_cast<const TText*>(modal_->FindChild("auction_amount_caption", -1));
+    const TWindow* bid = modal_->FindChild("bidpopup_value", -1);
+    ASSERT_NE(price, nullptr);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(bid, nullptr);
+    EXPECT_TRUE(caption->IsShownUpToModal());
+    EXPECT_EQ(std::string(caption->GetLabel().CStr()), std::string(LocalText("hud.auction.price").CStr()));
+    const TRect over = caption->GetScreenRect();
+    const TRect at = price->GetScreenRect();
+    EXPECT_TRUE(over.bottom <= at.top && over.left < at.right && at.left < over.right)
+        << "the caption " << LayoutRectText(over) << " over the price " << LayoutRectText(at);
+    EXPECT_LE(at.right, bid->GetScreenRect().left) << "the price " << LayoutRectText(at) << " beside the bid "
+                                                   << LayoutRectText(bid->GetScreenRect());
+  }
   auction->CloseBidPopup();
   auction->StartBidding(kLargeSum);
   for (int slot = 0; slot < 4; ++slot) auction->Bid(slot);
@@ -305,7 +323,8 @@ TEST_F(LayoutFaultsTest, TheDealsTotalStandsClearOfTheLastSlot) {
 }
 
 // The undo button of a district choice stands in the slot of the action
-// bar's button that started the choice, wholly on the screen and on the bar.
+// bar's button that started the choice, wholly on the screen and on the bar,
+// and no greyed look of that slot frames it.
 TEST_F(LayoutFaultsTest, TheChoicesUndoButtonStandsOnTheBar) {
   TWindow* bar = screen_->GetBoundWindow("actionbarview");
   TWindow* undo = modal_->FindChild("select_district_cancel", -1);
@@ -320,6 +339,8 @@ TEST_F(LayoutFaultsTest, TheChoicesUndoButtonStandsOnTheBar) {
                  {3, "Btn_ActionBar_Railroad"},
                  {4, "Btn_ActionBar_Hazard"},
                  {5, "Btn_ActionBar_Deal"}};
+  // The bar's greyed looks as a railroad build shows them, with the build's.
+  Views().action_bar->ShowRailroadDisabled(true);
   for (const auto& choice : choices) {
     // As a choice starts: the bar's buttons hidden, the undo at its place.
     Views().action_bar->HideAllButtons();
@@ -329,11 +350,14 @@ TEST_F(LayoutFaultsTest, TheChoicesUndoButtonStandsOnTheBar) {
     EXPECT_TRUE(at.top >= strip.top && at.bottom <= strip.bottom && at.bottom <= 600)
         << choice.button << ": " << LayoutRectText(at) << " beside the bar " << LayoutRectText(strip);
     EXPECT_EQ(at.left + at.right, slot.left + slot.right) << choice.button << ": centred on its slot";
-    // The build's greyed look stays in its slot (the bar shows it whatever
-    // the button's state): the undo stands in for it there.
-    if (choice.kind != 1) ExpectNoFaults(std::string("undo for ") + choice.button);
+    ExpectNoFaults(std::string("undo for ") + choice.button);
   }
+  // Once the undo goes, the greyed looks are back.
   screen_->ShowSelectCancel(false, 0);
+  for (const char* greyed : {"actionbar_build_disabled", "Btn_ActionBar_RailRoad_disabled"}) {
+    EXPECT_TRUE(bar->FindChild(greyed, -1)->IsShownUpToModal()) << greyed;
+  }
+  Views().action_bar->ShowRailroadDisabled(false);
 }
 
 // A planning permission offers one kind of each family: whichever it is,
@@ -374,6 +398,8 @@ TEST_F(LayoutFaultsTest, ThePlanningPanelKeepsItsPlacesAndBuysNothing) {
     EXPECT_EQ(LayoutRectText(hazard), LayoutRectText(hazard_place)) << pair.hazard_button;
     Views().planning_permission->ShowBuyButton(true);
     Views().planning_permission->ShowCancelButton(true);
+    // One kind of the pair may have no room on the district.
+    Views().planning_permission->ShowNoRoom(LocalText("build.noroom", LocalText(Building::GetTypeName(pair.hazard))));
     ExpectNoFaults(std::string("planning with ") + pair.bonus_button);
   }
   const auto* label = dynamic_cast<const TText*>(panel->FindChild("Btn_Buy", -1)->FindChild("label", -1));
@@ -414,6 +440,90 @@ TEST_F(LayoutFaultsTest, TheBuildPanelsRowsEachHaveAPicture) {
     ExpectNoFaults(on ? "build rows on" : "build rows off");
   }
   Views().build_normal->Close();
+}
+
+// Each row of the special panel, which lists every kind with its count and
+// cost, shows its kind's picture, its button on (a kind to choose) or off
+// (not allowed, used up, or a piece in hand).
+TEST_F(LayoutFaultsTest, TheSpecialPanelsRowsEachHaveAPicture) {
+  auto* panel = dynamic_cast<TWindow*>(Views().build_special);
+  ASSERT_NE(panel, nullptr);
+  screen_->ShowPlayerPanels(false);
+  BuildSpecialViewInterface* special = Views().build_special;
+  special->Open(nullptr, nullptr, 21);
+  special->SetStadiumAmount(0);
+  special->SetSkyscraperAmount(1);
+  special->SetTowerAmount(9);
+  special->SetStadiumCost(kLargeSum);
+  special->SetSkyscraperCost(kLargeSum);
+  special->SetTowerCost(kLargeSum);
+  special->SetTotalCost(kLargeSum);
+  special->SetCurrentMoney(kLargeSum);
+  const char* const buttons[3] = {"Btn_Stadium", "Btn_Skyscraper", "Btn_KestraneTower"};
+  for (const bool on : {false, true}) {
+    special->EnableButtons(on);
+    // The skyscraper is not allowed (the stadium is used up).
+    if (on) special->ShowSkyscraperButton(false);
+    DrawFrame();
+    for (const char* button : buttons) {
+      const TWindow* active = panel->FindChild(button, -1);
+      const TWindow* greyed = panel->FindChild((std::string(button) + "_Disabled").c_str(), -1);
+      EXPECT_TRUE(active->IsShownUpToModal() || (greyed != nullptr && greyed->IsShownUpToModal()))
+          << button << (on ? " on" : " off");
+    }
+    ExpectNoFaults(on ? "special rows on" : "special rows off");
+  }
+  special->Close();
+}
+
+// The earthquake panel names the kinds that have no room on the district,
+// under its kinds, as many as may be (one kind at least has room).
+TEST_F(LayoutFaultsTest, TheEarthquakeNamesTheKindsWithoutRoom) {
+  screen_->ShowPlayerPanels(false);
+  EarthquakeViewInterface* earthquake = Views().earthquake;
+  earthquake->Open(nullptr, nullptr, 21);
+  for (int type = kPowerStation; type <= kRubbishDump; ++type) earthquake->SetParams(type, 99);
+  earthquake->ShowTypeButton(kRubbishDump, true);
+  earthquake->ShowNoRoom(LocalText("build.noroom", LocalText("hazard.powerstation") + ", " +
+                                                       LocalText("hazard.sewageplant") + ", " +
+                                                       LocalText("hazard.prison")));
+  earthquake->ShowCancelButton(true);
+  earthquake->ShowBuyButton(true);
+  const auto* line = dynamic_cast<const TText*>(dynamic_cast<TWindow*>(earthquake)->FindChild("build_noroom_text", -1));
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->IsShownUpToModal());
+  ExpectNoFaults("earthquake without room for three kinds");
+  earthquake->Close();
+}
+
+// A drawn card says that a press goes on: the line under its face, within
+// the notice (a press there dismisses it); the plain notice, with its OK,
+// has no such line.
+TEST_F(LayoutFaultsTest, ADrawnCardSaysAPressGoesOn) {
+  auto* notice = dynamic_cast<TWindow*>(Views().chance);
+  ASSERT_NE(notice, nullptr);
+  const auto* prompt = dynamic_cast<const TText*>(notice->FindChild("chance_prompt", -1));
+  ASSERT_NE(prompt, nullptr);
+  const Card* card = Model()->FindCardOfType(kCardSteal, 0);
+  Views().chance->SetCard(card);
+  Views().chance->ShowCard();
+  DrawFrame();
+  EXPECT_TRUE(prompt->IsShownUpToModal());
+  EXPECT_NE(std::string(prompt->GetLabel().CStr()).find(LocalText("notice.dismiss").CStr()), std::string::npos)
+      << prompt->GetLabel().CStr();
+  const TWindow* face =
+      modal_->FindChild(TString::Format("chancecard0%d", card->GetCategory() + 1).CStr(), -1);
+  ASSERT_NE(face, nullptr);
+  const TRect words = prompt->GetScreenRect();
+  const TRect within = notice->GetScreenRect();
+  EXPECT_GE(words.top, face->GetScreenRect().bottom) << LayoutRectText(words);
+  EXPECT_TRUE(words.left >= within.left && words.right <= within.right && words.bottom <= within.bottom)
+      << LayoutRectText(words) << " in " << LayoutRectText(within);
+  Views().chance->Hide();
+  EXPECT_FALSE(prompt->IsShownUpToModal());
+  Views().chance->ShowNotice();
+  EXPECT_FALSE(prompt->IsShownUpToModal()) << "the notice has its OK";
+  Views().chance->Hide();
 }
 
 // A chance card's instruction keeps its row when the card closes and the

@@ -72,7 +72,7 @@ std::vector<PanelLayout> BuildPanelLayouts() {
                      Need::kText),
                Named(merges, Need::kGameButton)})},
       {"buildspecialview", BuildSpecialView::GetFactory(),
-       Joined({placement, Named({"Btn_Stadium", "Btn_Skyscraper", "Btn_KestraneTower"}, Need::kWindow),
+       Joined({placement, Named(WithGreyed({"Btn_Stadium", "Btn_Skyscraper", "Btn_KestraneTower"}), Need::kWindow),
                Named({"build_stadiumamount_text", "build_stadiumcost_text", "build_skyscamount_text",
                       "build_skysccost_text", "build_kesttwramount_text", "build_kesttwrcost_text",
                       "build_totalcost_text", "build_currentmoneyvalue_text"},
@@ -85,7 +85,7 @@ std::vector<PanelLayout> BuildPanelLayouts() {
        Joined({placement,
                Named(WithGreyed({"Btn_Sewage", "Btn_Waste", "Btn_PowerPlant", "Btn_Prison"}), Need::kWindow),
                Named({"buildhazard_txt_pwrplant_params", "buildhazard_txt_sewage_params",
-                      "buildhazard_txt_prison_params", "buildhazard_txt_rubbish_params"},
+                      "buildhazard_txt_prison_params", "buildhazard_txt_rubbish_params", "build_noroom_text"},
                      Need::kText)})},
       {"planningpermissionview", PlanningPermissionView::GetFactory(),
        Joined({placement,
@@ -93,7 +93,7 @@ std::vector<PanelLayout> BuildPanelLayouts() {
                                  "Btn_SewagePlant", "Btn_Prison", "Btn_RubbishDump"}),
                      Need::kWindow),
                Named({"build_bonusamount_text", "build_bonusdesc_text", "build_hazardamount_text",
-                      "build_hazarddesc_text"},
+                      "build_hazarddesc_text", "build_noroom_text"},
                      Need::kText)})},
   };
 }

@@ -165,6 +165,62 @@ TEST_F(MapTest, FullDistrictHasNoPlace) {
   EXPECT_TRUE(map_.CanPlace(12, extra));
 }
 
+// Whether a type has room is CanPlace's answer for a free piece of the
+// type, found without a piece: on an empty grid, on one where every square
+// of four has a taken cell (no stadium nor prison, but pairs and lines
+// still fit), and with a shared cell anywhere (nothing fits).
+TEST_F(MapTest, RoomForATypeIsCanPlacesAnswerWithoutMovingAPiece) {
+  const struct {
+    const char* layout;
+    bool even_cells_taken;
+    bool shared_cell;
+  } layouts[] = {{"empty", false, false}, {"squares broken", true, false}, {"a shared cell", false, true}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.layout);
+    map_.Clear();
+    for (int x = 0; x < kCityGridSize && layout.even_cells_taken; x += 2) {
+      for (int y = 0; y < kCityGridSize; y += 2) {
+        if (RealEstateMap::GetDistrictAt(x, y) < 0) continue;
+        Building* filler = Piece(kResidential);
+        filler->SetPosition(x, y);
+        map_.AddBuilding(filler);
+      }
+    }
+    if (layout.shared_cell) {
+      for (int i = 0; i < 2; ++i) {
+        Building* filler = Piece(kResidential);
+        filler->SetPosition(4, 4);
+        map_.AddBuilding(filler);
+      }
+    }
+    int fits = 0;
+    int answers = 0;
+    for (int district = 0; district < kDistrictCount; ++district) {
+      for (int type = 0; type < kBuildingTypeCount; ++type) {
+        const bool room = map_.HasRoomFor(district, type);
+        EXPECT_EQ(room, map_.CanPlace(district, Piece(type))) << "district " << district << ", type " << type;
+        fits += room ? 1 : 0;
+        ++answers;
+      }
+    }
+    if (layout.shared_cell) {
+      EXPECT_EQ(fits, 0);
+    }
+    if (layout.even_cells_taken) {
+      EXPECT_GT(fits, 0);
+      for (int district = 0; district < kDistrictCount; ++district) {
+        EXPECT_FALSE(map_.HasRoomFor(district, kPrison)) << district;
+        EXPECT_FALSE(map_.HasRoomFor(district, kStadium)) << district;
+      }
+    }
+    if (!layout.even_cells_taken && !layout.shared_cell) {
+      EXPECT_EQ(fits, answers - kDistrictCount) << "all but the railroad";
+    }
+  }
+  EXPECT_FALSE(map_.HasRoomFor(0, -1));
+  EXPECT_FALSE(map_.HasRoomFor(0, kBuildingTypeCount));
+}
+
 TEST_F(MapTest, StadiumNeedsASquareInsideTheDistrict) {
   // The four cells of the square all lie in the district.
   Building* stadium = Piece(kStadium);

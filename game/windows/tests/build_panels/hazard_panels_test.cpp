@@ -89,7 +89,7 @@ class EarthquakePanelTest : public SpecialPanelsTest {
     return MakePanel(new EarthquakeView(),
                      With(KindPairs({"Btn_Sewage", "Btn_Waste", "Btn_PowerPlant", "Btn_Prison"}),
                           {"buildhazard_txt_pwrplant_params", "buildhazard_txt_sewage_params",
-                           "buildhazard_txt_prison_params", "buildhazard_txt_rubbish_params"}));
+                           "buildhazard_txt_prison_params", "buildhazard_txt_rubbish_params", "build_noroom_text"}));
   }
   const std::vector<std::string> kActive = {"Btn_Sewage", "Btn_Waste", "Btn_PowerPlant", "Btn_Prison"};
   const std::vector<std::string> kGreyed = {"Btn_Sewage_Disabled", "Btn_Waste_Disabled", "Btn_PowerPlant_Disabled",
@@ -165,7 +165,8 @@ class PlanningPermissionTest : public SpecialPanelsTest {
   PlanningPermissionView* MakePermission() {
     return MakePanel(new PlanningPermissionView(),
                      With(KindPairs(kButtons), {"build_bonusamount_text", "build_bonusdesc_text",
-                                                "build_hazardamount_text", "build_hazarddesc_text"}));
+                                                "build_hazardamount_text", "build_hazarddesc_text",
+                                                "build_noroom_text"}));
   }
   // By type - 10.
   const std::vector<std::string> kButtons = {"Btn_School",       "Btn_WindFarm",    "Btn_WaterTower", "Btn_Park",

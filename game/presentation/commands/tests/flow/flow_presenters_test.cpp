@@ -537,30 +537,38 @@ TEST_F(FlowPresenterTest, MortgageCancelledPutsTheBannersBack) {
   screen_->GetViews().mortgage = nullptr;
 }
 
-// A planning choice on a district with a hazard asks first, naming the
-// hazard and what clearing it costs; only "Yes" takes the district.
-TEST_F(FlowPresenterTest, APlanningChoiceOnAHazardTakesTheDistrictOnlyOnYes) {
-  Open({SeatKind::kRandom, SeatKind::kRandom});
-  District* district = model_->GetDistrictById(4);
-  Building* prison = model_->GetFreeBuilding(kPrison);
-  district->AddBuilding(prison);
-  QMDistrictChoiceCommand command(controller_, 1u << 4, kChoosePlanningPermissionDistrict);
-  StepFrame(&command);
-  EXPECT_TRUE(command.OnDistrictClicked(4));
-  TStringTable* strings = TPlatform::Instance()->GetStringTable();
-  const TString expected = strings->GetString(
-      "removehazardinfo2", strings->GetString(Building::GetTypeName(kPrison)),
-      TString(FormatMoney(prison->GetHazardRemovalFactor() * QMDistrictChoiceCommand::kHazardRemovalUnit).c_str()));
-  EXPECT_EQ(views_.generic_dialog.text, std::string(expected.CStr()));
-  EXPECT_TRUE(command.GetChosen().empty()) << "asked first";
-  command.OnDialogResult(1);
-  StepFrame(&command);
-  EXPECT_TRUE(command.GetChosen().empty()) << "No";
-  EXPECT_FALSE(command.IsDone());
-  command.OnDialogResult(0);
-  StepFrame(&command);
-  EXPECT_EQ(command.GetChosen(), std::vector<int>({4}));
-  EXPECT_TRUE(command.IsDone());
+// A choice that clears a hazard (a planning permission's on a district
+// with one, or the clear-hazard action's) asks first, naming the hazard and
+// what clearing it costs; only "Yes" takes the district.
+TEST_F(FlowPresenterTest, AChoiceThatClearsAHazardTakesTheDistrictOnlyOnYes) {
+  for (const int kind : {kChoosePlanningPermissionDistrict, kChooseRemoveHazardDistrict}) {
+    SCOPED_TRACE(kind);
+    Open({SeatKind::kRandom, SeatKind::kRandom});
+    District* district = model_->GetDistrictById(4);
+    district->SetOwner(P(0));
+    P(0)->AddDistrict(district);
+    Building* prison = model_->GetFreeBuilding(kPrison);
+    district->AddBuilding(prison);
+    QMDistrictChoiceCommand command(controller_, 1u << 4, kind);
+    StepFrame(&command);
+    EXPECT_TRUE(command.OnDistrictClicked(4));
+    TStringTable* strings = TPlatform::Instance()->GetStringTable();
+    const TString expected = strings->GetString(
+        "removehazardinfo2", strings->GetString(Building::GetTypeName(kPrison)),
+        TString(FormatMoney(prison->GetHazardRemovalFactor() * QMDistrictChoiceCommand::kHazardRemovalUnit).c_str()));
+    EXPECT_EQ(views_.generic_dialog.text, std::string(expected.CStr()));
+    EXPECT_TRUE(command.GetChosen().empty()) << "asked first";
+    command.OnDialogResult(1);
+    StepFrame(&command);
+    EXPECT_TRUE(command.GetChosen().empty()) << "No";
+    EXPECT_FALSE(command.IsDone());
+    command.OnDialogResult(0);
+    StepFrame(&command);
+    EXPECT_EQ(command.GetChosen(), std::vector<int>({4}));
+    EXPECT_TRUE(command.IsDone());
+    TearDown();
+    SetUp();
+  }
 }
 
 // The walk offers no taxi: the landing's questions show the button when

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/game_random.h"
 #include "game/presentation/commands/qm_planning_commands.h"
 #include "game/presentation/commands/tests/build_presenter_support.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/district.h"
 #include "game/rules/real_estate_map.h"
 #include "game/rules/transaction_cart.h"
+#include "gen_src/BuildingData.pb.h"
 
 namespace {
 
@@ -26,7 +28,16 @@ class FakeTypePanel : public FakeBuildPanel<Interface> {
     this->EnableBuyCancel(enabled);
   }
   void ShowTypeButton(int type, bool shown) override { buttons[type] = shown; }
+  void ShowNoRoom(const TString& text) override { no_room = text.CStr(); }
+  std::vector<int> Lit() const {
+    std::vector<int> lit;
+    for (const auto& [type, on] : buttons) {
+      if (on) lit.push_back(type);
+    }
+    return lit;
+  }
   std::map<int, bool> buttons;
+  std::string no_room;
 };
 
 class FakePlanningPanel : public FakeTypePanel<PlanningPermissionViewInterface> {
@@ -85,6 +96,25 @@ class PlanningPresenterTest : public BoardPresenterTest {
       StepFrame(command);
     }
   }
+  // Built single pieces on every cell of the district whose coordinates
+  // are both even: no square of four cells is left whole (no prison), but
+  // pairs, lines and corners of three still fit.
+  void BreakEverySquare() {
+    for (const CityCell& cell : DistrictCellList(kBuildDistrict)) {
+      if (cell.x % 2 != 0 || cell.y % 2 != 0) continue;
+      Building* piece = model_->GetFreeBuilding(kResidential);
+      ASSERT_NE(piece, nullptr);
+      piece->SetPosition(cell.x, cell.y);
+      piece->SetBuilt(true);
+      model_->GetRealEstateMap().AddBuilding(piece);
+    }
+  }
+  // Every piece's place, rotation and state.
+  std::string Pieces() const {
+    std::string pieces;
+    for (int id = 0; id < kBuildingPoolSize; ++id) pieces += model_->GetBuilding(id)->GetData()->SerializeAsString();
+    return pieces;
+  }
   std::vector<int> LineIds() const {
     std::vector<int> ids;
     for (const std::string& line : views_.history.lines) ids.push_back(std::stoi(line));
@@ -117,11 +147,8 @@ TEST_F(PlanningPresenterTest, AllowedTypesLightTheirButtonsAndOfferTheLastPair) 
     auto* command = Make<QMPlanningPermissionCommand>(c.allowed);
     Frames(command, 10);
     ASSERT_TRUE(planning_.open);
-    std::vector<int> lit;
-    for (const auto& [type, on] : planning_.buttons) {
-      if (on) lit.push_back(type);
-    }
-    EXPECT_EQ(lit, c.lit);
+    EXPECT_EQ(planning_.Lit(), c.lit);
+    EXPECT_EQ(planning_.no_room, "") << "every kind has room";
     EXPECT_EQ(planning_.bonus, c.bonus);
     EXPECT_EQ(planning_.hazard, c.hazard);
     TearDown();
@@ -173,6 +200,44 @@ TEST_F(PlanningPresenterTest, EarthquakeLogsItsLineOnlyAfterACommit) {
   auto* empty = Make<QMEarthquakeCommand>(TypeBit(kPrison));
   empty->EndChoice();
   EXPECT_TRUE(views_.history.lines.empty());
+}
+
+// A kind the rules offer whose piece has no room on the chosen district
+// keeps its button off and the panel names it; the rules' offer stands
+// (the pair and the counts). Finding that moves no piece and draws nothing
+// from the game's stream.
+TEST_F(PlanningPresenterTest, AKindWithoutRoomOnTheDistrictIsNamedNotOffered) {
+  const uint32_t hazards = TypeBit(kPowerStation) | TypeBit(kSewagePlant) | TypeBit(kPrison) | TypeBit(kRubbishDump);
+  for (const bool earthquake : {true, false}) {
+    SCOPED_TRACE(earthquake ? "earthquake" : "planning permission");
+    OpenPlanningGame();
+    BreakEverySquare();
+    const RealEstateMap& map = model_->GetRealEstateMap();
+    ASSERT_FALSE(map.HasRoomFor(kBuildDistrict, kPrison));
+    for (int type : {kSchool, kPowerStation, kSewagePlant, kRubbishDump}) {
+      ASSERT_TRUE(map.HasRoomFor(kBuildDistrict, type)) << type;
+    }
+    const std::string pieces = Pieces();
+    const uint32_t stream = GameRandState();
+    if (earthquake) {
+      Frames(Make<QMEarthquakeCommand>(hazards), 10);
+      ASSERT_TRUE(earthquake_.open);
+      EXPECT_EQ(earthquake_.Lit(), std::vector<int>({kPowerStation, kSewagePlant, kRubbishDump}));
+      EXPECT_EQ(earthquake_.counts[kPrison], model_->CountAvailableBuildings(kPrison));
+      EXPECT_EQ(earthquake_.no_room, "No room on this district for: prison.");
+    } else {
+      planning_.bonus = planning_.hazard = -1;
+      Frames(Make<QMPlanningPermissionCommand>(TypeBit(kSchool) | TypeBit(kPrison)), 10);
+      ASSERT_TRUE(planning_.open);
+      EXPECT_EQ(planning_.Lit(), std::vector<int>({kSchool}));
+      EXPECT_EQ(planning_.hazard, kPrison) << "the pair on offer";
+      EXPECT_EQ(planning_.no_room, "No room on this district for: prison.");
+    }
+    EXPECT_EQ(Pieces(), pieces);
+    EXPECT_EQ(GameRandState(), stream);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(PlanningPresenterTest, AComputersPlanningPermissionResetsThePanelsChoices) {
