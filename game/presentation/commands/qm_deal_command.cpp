@@ -10,12 +10,14 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/card.h"
+#include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/player_stats.h"
 #include "game/view_interfaces/action_bar_view_interface.h"
 #include "game/view_interfaces/board_view_interface.h"
 #include "game/view_interfaces/player_view2_interface.h"
+#include "gen_src/PlayerData.pb.h"
 
 // Sections: [Life] [Phases] [Screen] [Runner events] [Screen listener]
 // [Seat]
@@ -163,6 +165,10 @@ void QMDealCommand::SetUpNegotiation(Player& partner) {
     views.deal->SetListener(this);
     listening_to_screen_ = true;
     views.deal->SetPlayers(side_a_, side_b_);
+    // Whoever answers sees, before accepting, the rent the deal settles.
+    const District* district = RentDistrict();
+    views.deal->ShowSettledRent(side_a_, district != nullptr ? district->GetOwner() : nullptr,
+                                district != nullptr ? frame_.GetModel()->GetRentDue() : 0);
   }
   if (IsHuman(side_a_)) {
     OpenForHuman();
@@ -271,6 +277,14 @@ void QMDealCommand::WriteTradeLines(const DealOfferPair& table) const {
   }
 }
 
+const District* QMDealCommand::RentDistrict() const {
+  const GameModel* model = frame_.GetModel();
+  const Player* payer = GetCurrentPlayer();
+  if (model == nullptr || payer == nullptr || model->GetRentDue() <= 0) return nullptr;
+  const District* district = model->GetDistrictAtPosition(static_cast<int>(payer->GetData()->board_position()));
+  return district != nullptr && district->GetOwner() != nullptr && district->GetOwner() != payer ? district : nullptr;
+}
+
 void QMDealCommand::UnlockNetworker() {
   GameModel* model = frame_.GetModel();
   Player* current = GetCurrentPlayer();
@@ -307,6 +321,12 @@ void QMDealCommand::OnDealEvent(const DealCommand&, DealEvent event, const Playe
     case DealEvent::kAccept:
       frame_.WriteLogLine(kLogAccept, acting, {other});
       WriteTradeLines(table);
+      // The landing skips the rent once the deal is made: the log says the
+      // deal settled it, and for how much.
+      if (const District* district = RentDistrict()) {
+        frame_.WriteLogLine(kLogClearRent, GetCurrentPlayer(),
+                            {district->GetOwner(), frame_.GetModel()->GetRentDue(), district});
+      }
       ShowResult(DealResult::kAccepted);
       UnlockNetworker();
       break;

@@ -222,6 +222,66 @@ TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
   }
 }
 
+// A deal opened in place of a rent, whoever pays and whoever owns: the
+// screen says before any answer which rent the deal settles; an accepted
+// deal logs the rent as settled, for what it was; a refused one logs
+// nothing of it (the rent is then paid), nor does a deal without a rent.
+TEST_F(DealPresenterTest, ADealThatSettlesARentSaysSoAndLogsItWhenAccepted) {
+  enum class Answer { kComputer, kAccept, kRefuse };
+  const struct {
+    const char* name;
+    std::vector<SeatKind> seats;  // seat 0 pays, seat 1 owns
+    bool rent_due;
+    Answer owner;
+    bool settled;
+  } cases[] = {
+      {"a computer pays a human, who accepts", {SeatKind::kComputer, SeatKind::kRandom}, true, Answer::kAccept, true},
+      {"a computer pays a human, who refuses", {SeatKind::kComputer, SeatKind::kRandom}, true, Answer::kRefuse, false},
+      {"a computer pays a computer", {SeatKind::kComputer, SeatKind::kComputer}, true, Answer::kComputer, true},
+      {"a human pays a computer", {SeatKind::kRandom, SeatKind::kComputer}, true, Answer::kComputer, true},
+      {"a human pays a human, who accepts", {SeatKind::kRandom, SeatKind::kRandom}, true, Answer::kAccept, true},
+      {"no rent due", {SeatKind::kRandom, SeatKind::kComputer}, false, Answer::kComputer, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.seats);
+    P(0)->SetMoney(40000);
+    P(1)->SetMoney(40000);
+    Own(1, 5);
+    Own(0, 9);
+    District* landed = model_->GetDistrictById(5);
+    P(0)->GetData()->set_board_position(static_cast<uint32_t>(landed->GetPosition()));
+    const int32_t rent = landed->GetRent(true, true);
+    ASSERT_GT(rent, 0);
+    if (c.rent_due) model_->SetRentDue(rent);
+    AI* payer = ComputerPlayerOf(P(0));
+    if (payer != nullptr) payer->RequestClearRentDeal(landed);
+    auto deal = Deal();
+    StepFrame(deal.get());
+    EXPECT_EQ(Logged("deal settles rent 0 1 " + std::to_string(rent)), c.rent_due);
+    if (payer != nullptr) {
+      StepWhile(*deal, QMDealCommand::kWaitOffer);
+    } else {
+      screen_deal_.left.SetMoney(5000);
+      ASSERT_TRUE(deal->OnOffer());
+      StepFrame(deal.get());
+    }
+    ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitAnswer);
+    if (c.owner == Answer::kAccept) deal->OnAccept();
+    if (c.owner == Answer::kRefuse) deal->OnRefuse();
+    StepWhile(*deal, QMDealCommand::kWaitAnswer);
+    ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitResult);
+    EXPECT_EQ(deal->GetNoAgreement(), c.owner == Answer::kRefuse);
+    const std::vector<std::string> history = History();
+    const auto settled_rent = [](const std::string& line) { return line.rfind("71 ", 0) == 0; };
+    EXPECT_EQ(std::count_if(history.begin(), history.end(), settled_rent), c.settled ? 1 : 0);
+    EXPECT_EQ(InHistory("71 p0 p1 " + std::to_string(rent) + " d5"), c.settled);
+    deal.reset();
+    screen_->CloseGame();
+    log_.clear();
+  }
+}
+
 TEST_F(DealPresenterTest, AComputersOfferIsShownAndTheHumanCountersOrRefuses) {
   for (bool counter : {true, false}) {
     Open({SeatKind::kComputer, SeatKind::kRandom});

@@ -329,6 +329,48 @@ TEST_F(DealScreenTest, TheResultPageShowsTheCashTheResultLeaves) {
   }
 }
 
+// The rent a deal settles shows between the panels with the sum, the payer
+// and the owner, and is no item of either offer; the result page, closing
+// and a deal without a rent take it away.
+TEST_F(DealScreenTest, TheRentTheDealSettlesShowsBetweenThePanels) {
+  P(kComputer)->GetData()->set_name("Ann");
+  P(kHuman)->GetData()->set_name("Bob");
+  const auto note = [this] {
+    auto* text = dynamic_cast<TText*>(deal_->FindChild("rent_note_text", -1));
+    if (text == nullptr) return std::string("missing");
+    return Shown("rent_note") ? std::string(text->GetLabel().CStr()) : std::string("hidden");
+  };
+  const auto text = [](const char* payer, const char* owner) {
+    return std::string("This deal settles the rent of $1.25{ that ") + payer + " owes " + owner + ".";
+  };
+  DealOfferPair offer;
+  offer.First().SetPlayer(P(kComputer));
+  offer.First().SetMoney(700);
+  offer.Second().SetPlayer(P(kHuman));
+  const auto open = [&](int32_t rent) {
+    deal_->SetPlayers(P(kComputer), P(kHuman));
+    deal_->ShowSettledRent(P(kComputer), P(kHuman), rent);
+    deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
+    deal_->SetOffers(offer);
+    deal_->PassOffer(DealInterface::kPresenterSide);
+  };
+  EXPECT_EQ(note(), "hidden") << "a new screen says nothing of a rent";
+  open(1250);
+  EXPECT_EQ(note(), text("Ann", "Bob"));
+  EXPECT_EQ(deal_->GetLeftOffer().GetAdjustment(), 0) << "the computer's answers see no other offer";
+  EXPECT_EQ(deal_->GetRightOffer().GetAdjustment(), 0);
+  EXPECT_EQ(deal_->GetLeftOffer().GetMoney(), 700);
+  deal_->ShowResult(DealResult::kAccepted);
+  deal_->UpdateArrows();
+  EXPECT_EQ(note(), "hidden") << "the result page's panels stand there";
+  Run("OnBtnOk()");
+  open(1250);
+  deal_->Close();
+  EXPECT_EQ(note(), "hidden");
+  open(0);
+  EXPECT_EQ(note(), "hidden");
+}
+
 // Start joins the board's picking once, with the two players' districts
 // selectable; closing leaves it; closing the game screen closes the deal.
 TEST_F(DealScreenTest, StartJoinsThePickingOnceAndCloseLeavesIt) {
