@@ -46,16 +46,32 @@ DealOfferPair SeatsSwapped(const DealOfferPair& table) {
   return swapped;
 }
 
+// Whether a side hands anything over: a district, a card, money, or a
+// rent the other side's player owes it and forgoes.
+bool GivesSomething(const DealOffer& side, const DealOffer& other_side) {
+  return side.CountDistricts() > 0 || side.CountCards() > 0 || side.GetMoney() > 0 ||
+         other_side.GetAdjustment() > 0;
+}
+
 // The advisor's word on the table: generous to the partner when the
 // partner would take what the rater would not, cheap when the rater would
 // take what the partner would not, fair otherwise. The decision answers
 // for whoever receives the table; asked only as the rater, it called a
-// demand generous (the rater gladly takes it) and a gift fair. The words
-// are the rater's: about the partner's answer for an offer the rater
-// sends, about the rater's own gain for one the rater received.
-const char* RatingKey(int raters_answer, int partners_answer, bool received) {
-  const bool rater_takes = raters_answer == DealDecision::kAccept;
-  const bool partner_takes = partners_answer == DealDecision::kAccept;
+// demand generous (the rater gladly takes it) and a gift fair. A side that
+// gives nothing for what the other gives is a demand or a gift, never fair,
+// whatever the computers make of what changes hands. The words are the
+// rater's: about the partner's answer for an offer the rater sends, about
+// the rater's own gain for one the rater received.
+const char* RatingKey(int raters_answer, int partners_answer, bool received, const DealOffer& raters_side,
+                      const DealOffer& partners_side) {
+  bool rater_takes = raters_answer == DealDecision::kAccept;
+  bool partner_takes = partners_answer == DealDecision::kAccept;
+  const bool rater_gives = GivesSomething(raters_side, partners_side);
+  const bool partner_gives = GivesSomething(partners_side, raters_side);
+  if (rater_gives != partner_gives) {
+    rater_takes = partner_gives;
+    partner_takes = rater_gives;
+  }
   if (partner_takes && !rater_takes) return received ? "receive.deal.poor" : "send.deal.generous";
   if (rater_takes && !partner_takes) return received ? "receive.deal.good" : "send.deal.cheap";
   return "send.deal.fair";
@@ -426,7 +442,10 @@ void QMDealCommand::OnOfferChanged() {
   const int raters_answer = AnswerAsReceiver(*adviser, table);
   const int partners_answer = AnswerAsReceiver(*adviser, SeatsSwapped(table));
   rated->UseAdvisorAsAI(false);
-  advisor->AddMessage(RatingKey(raters_answer, partners_answer, rated == side_b_));
+  const bool rater_first = table.First().GetPlayer() == rated;
+  advisor->AddMessage(RatingKey(raters_answer, partners_answer, rated == side_b_,
+                                rater_first ? table.First() : table.Second(),
+                                rater_first ? table.Second() : table.First()));
   PlaySound(kAdvisorSound);
   advisor->Show();
 }

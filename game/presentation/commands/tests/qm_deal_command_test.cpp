@@ -175,18 +175,31 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
 // The advisor's word says what the table is to the human: composing, a
 // demand for nothing is cheap, a gift generous, an even swap fair;
 // answering, the same tables are good or poor for the human receiving them.
+// A side that gives nothing makes no fair table, whatever its items are
+// worth to the computers.
 TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
+  constexpr int kNoCard = -1;
+  constexpr int kTaxDodgeCardId = 3;  // by registry id
   const struct {
     const char* name;
     int32_t human_gives;
     int32_t partner_gives;
+    int human_card;
+    int partner_card;
     const char* sending;
     const char* receiving;
   } cases[] = {
-      {"$10K for nothing", 0, 10, "This offer is cheap; expect a refusal.", "This offer is good for you."},
-      {"$2M for nothing", 0, 2000, "This offer is cheap; expect a refusal.", "This offer is good for you."},
-      {"a gift of $3M", 3000, 0, "This offer is generous to your partner.", "This offer asks too much of you."},
-      {"$1M for $1M", 1000, 1000, "This offer looks fair.", "This offer looks fair."},
+      {"$10K for nothing", 0, 10, kNoCard, kNoCard, "This offer is cheap; expect a refusal.",
+       "This offer is good for you."},
+      {"$2M for nothing", 0, 2000, kNoCard, kNoCard, "This offer is cheap; expect a refusal.",
+       "This offer is good for you."},
+      {"a card for nothing", 0, 0, kNoCard, kTaxDodgeCardId, "This offer is cheap; expect a refusal.",
+       "This offer is good for you."},
+      {"a gift of $3M", 3000, 0, kNoCard, kNoCard, "This offer is generous to your partner.",
+       "This offer asks too much of you."},
+      {"a gift of a card", 0, 0, kTaxDodgeCardId, kNoCard, "This offer is generous to your partner.",
+       "This offer asks too much of you."},
+      {"$1M for $1M", 1000, 1000, kNoCard, kNoCard, "This offer looks fair.", "This offer looks fair."},
   };
   for (const bool answering : {false, true}) {
     for (const auto& c : cases) {
@@ -212,6 +225,11 @@ TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
       DealOffer& partners_side = human == 0 ? screen_deal_.right : screen_deal_.left;
       humans_side.SetMoney(c.human_gives);
       partners_side.SetMoney(c.partner_gives);
+      for (const auto& [side, card] : {std::pair{&humans_side, c.human_card}, std::pair{&partners_side, c.partner_card}}) {
+        if (card == kNoCard) continue;
+        model_->TransferCard(-1, card, side->GetPlayer()->GetIndex());
+        side->AddCard(model_->GetCardById(card));
+      }
       deal->OnOfferChanged();
       ASSERT_EQ(AdvisorMessages(), 1);
       EXPECT_EQ(std::string(screen_->GetAdvisor()->GetMessageText(0).CStr()), answering ? c.receiving : c.sending);
@@ -220,6 +238,23 @@ TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
       log_.clear();
     }
   }
+}
+
+// Money offered for a rent the human owes is no gift: the partner forgoes
+// the rent, which the advisor weighs against the money.
+TEST_F(DealPresenterTest, TheAdvisorWeighsTheRentTheOfferSettles) {
+  Open({SeatKind::kRandom, SeatKind::kComputer});
+  P(0)->SetMoney(40000);
+  P(1)->SetMoney(40000);
+  auto deal = Deal();
+  StepFrame(deal.get());
+  ASSERT_EQ(deal->GetPartner(), P(1));
+  // As the screen lays out the rent to negotiate on the human's side.
+  screen_deal_.left.SetAdjustment(2000);
+  screen_deal_.left.SetMoney(10);
+  deal->OnOfferChanged();
+  ASSERT_EQ(AdvisorMessages(), 1);
+  EXPECT_EQ(std::string(screen_->GetAdvisor()->GetMessageText(0).CStr()), "This offer is cheap; expect a refusal.");
 }
 
 // A deal opened in place of a rent, whoever pays and whoever owns: the
