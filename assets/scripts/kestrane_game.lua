@@ -628,6 +628,12 @@ local function DealScreen()
     DealSidePanel(1, 512),
     Bitmap { name = "offer_panel_left", x = 272, y = 428, image = "ui/deal/offer_panel" },
     Bitmap { name = "offer_panel_right", x = 392, y = 428, image = "ui/deal/offer_panel" },
+    -- Above the turn arrows: the rent the deal settles, when it settles one.
+    Bitmap {
+      name = "rent_note",
+      x = 272, y = 303, image = "ui/deal/rent_note",
+      DealText("rent_note_text", 8, 4, 220, 76, "", kHAlignCenter + kVAlignCenter, 12),
+    },
   }
   for side = 0, 1 do
     for _, child in ipairs(DealSideButtons(side, side == 0 and 280 or 400)) do

@@ -235,6 +235,9 @@ int DealDecision::RunDistrictLoop(const std::vector<std::pair<District*, float>>
     } else if (kind == LoopKind::kClearRent) {
       if (Ask("Is BuyingPower > IGiveValue?",
               static_cast<float>(ai_->BuyingPower()) > i_give_value)) {
+        // The AI pays for settling the rent itself: the owner, who forgoes
+        // the rent, gives nothing besides.
+        PartnerSide().SetMoney(0);
         return OfferMoney(i_give_value);
       }
     }

@@ -46,6 +46,13 @@ class DealInterface {
   virtual Player* GetRightPlayer() const = 0;
   // The rent the deal is to clear, on the left side.
   virtual void SetAmountToNegotiate(int32_t amount) { (void)amount; }
+  // Says that the deal settles the rent (thousands) the payer owes the
+  // owner; 0 says nothing. A note only: neither side's offer changes.
+  virtual void ShowSettledRent(const Player* payer, const Player* owner, int32_t rent) {
+    (void)payer;
+    (void)owner;
+    (void)rent;
+  }
   // Opens for a human with each side's cash limit (thousands, or
   // kUnlimited): zooms the board out and makes its districts selectable.
   virtual void Start(int32_t left_limit, int32_t right_limit) = 0;

@@ -359,6 +359,7 @@ KESTRANE_GENERATED_ASSET("hud/ico_card_taxdodge.png", (WriteCardIcon<kMarkTaxDod
 KESTRANE_GENERATED_ASSET("ui/deal/panel.png", (WritePanel<264, 236>));
 KESTRANE_GENERATED_ASSET("ui/deal/picker.png", (WritePanel<256, 230>));
 KESTRANE_GENERATED_ASSET("ui/deal/result.png", (WritePanel<300, 110>));
+KESTRANE_GENERATED_ASSET("ui/deal/rent_note.png", (WritePanel<236, 84>));
 KESTRANE_GENERATED_ASSET("ui/deal/pick_01.png", (WriteButtonFace<30, 30, 1>));
 KESTRANE_GENERATED_ASSET("ui/deal/pick_02.png", (WriteButtonFace<30, 30, 2>));
 KESTRANE_GENERATED_ASSET("ui/deal/pick_03.png", (WriteButtonFace<30, 30, 3>));

@@ -181,6 +181,8 @@ TEST_F(DealDecisionTest, UntradeableDistrictsStayOutOfTheOffer) {
   EXPECT_EQ(list[0], D(2));
 }
 
+// The AI's districts fall short of the rent's worth to the owner: it adds
+// the rest in money and asks the owner for nothing.
 TEST_F(DealDecisionTest, ClearRentOffersDistrictsAndMoneyForTheRent) {
   Give(1, {21});
   Put(21, kResidentialTour);
@@ -204,6 +206,8 @@ TEST_F(DealDecisionTest, ClearRentOffersDistrictsAndMoneyForTheRent) {
   DealOffer check;
   check.SetMoney(static_cast<int>(20000.0f - Ai(0)->DistrictValue(D(2), P(1))));
   EXPECT_EQ(deal->GetDeal().First().GetMoney(), check.GetMoney());
+  // The deal settles the rent: the owner, who forgoes it, pays nothing.
+  EXPECT_EQ(deal->GetDeal().Second().GetMoney(), 0);
 }
 
 // The emergency offer asks at least what is owed and at least what the bank

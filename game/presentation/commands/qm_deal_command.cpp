@@ -10,12 +10,14 @@
 #include "game/presentation/kestrane_game.h"
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/card.h"
+#include "game/rules/district.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
 #include "game/rules/player_stats.h"
 #include "game/view_interfaces/action_bar_view_interface.h"
 #include "game/view_interfaces/board_view_interface.h"
 #include "game/view_interfaces/player_view2_interface.h"
+#include "gen_src/PlayerData.pb.h"
 
 // Sections: [Life] [Phases] [Screen] [Runner events] [Screen listener]
 // [Seat]
@@ -44,16 +46,32 @@ DealOfferPair SeatsSwapped(const DealOfferPair& table) {
   return swapped;
 }
 
+// Whether a side hands anything over: a district, a card, money, or a
+// rent the other side's player owes it and forgoes.
+bool GivesSomething(const DealOffer& side, const DealOffer& other_side) {
+  return side.CountDistricts() > 0 || side.CountCards() > 0 || side.GetMoney() > 0 ||
+         other_side.GetAdjustment() > 0;
+}
+
 // The advisor's word on the table: generous to the partner when the
 // partner would take what the rater would not, cheap when the rater would
 // take what the partner would not, fair otherwise. The decision answers
 // for whoever receives the table; asked only as the rater, it called a
-// demand generous (the rater gladly takes it) and a gift fair. The words
-// are the rater's: about the partner's answer for an offer the rater
-// sends, about the rater's own gain for one the rater received.
-const char* RatingKey(int raters_answer, int partners_answer, bool received) {
-  const bool rater_takes = raters_answer == DealDecision::kAccept;
-  const bool partner_takes = partners_answer == DealDecision::kAccept;
+// demand generous (the rater gladly takes it) and a gift fair. A side that
+// gives nothing for what the other gives is a demand or a gift, never fair,
+// whatever the computers make of what changes hands. The words are the
+// rater's: about the partner's answer for an offer the rater sends, about
+// the rater's own gain for one the rater received.
+const char* RatingKey(int raters_answer, int partners_answer, bool received, const DealOffer& raters_side,
+                      const DealOffer& partners_side) {
+  bool rater_takes = raters_answer == DealDecision::kAccept;
+  bool partner_takes = partners_answer == DealDecision::kAccept;
+  const bool rater_gives = GivesSomething(raters_side, partners_side);
+  const bool partner_gives = GivesSomething(partners_side, raters_side);
+  if (rater_gives != partner_gives) {
+    rater_takes = partner_gives;
+    partner_takes = rater_gives;
+  }
   if (partner_takes && !rater_takes) return received ? "receive.deal.poor" : "send.deal.generous";
   if (rater_takes && !partner_takes) return received ? "receive.deal.good" : "send.deal.cheap";
   return "send.deal.fair";
@@ -163,6 +181,10 @@ void QMDealCommand::SetUpNegotiation(Player& partner) {
     views.deal->SetListener(this);
     listening_to_screen_ = true;
     views.deal->SetPlayers(side_a_, side_b_);
+    // Whoever answers sees, before accepting, the rent the deal settles.
+    const District* district = RentDistrict();
+    views.deal->ShowSettledRent(side_a_, district != nullptr ? district->GetOwner() : nullptr,
+                                district != nullptr ? frame_.GetModel()->GetRentDue() : 0);
   }
   if (IsHuman(side_a_)) {
     OpenForHuman();
@@ -271,6 +293,14 @@ void QMDealCommand::WriteTradeLines(const DealOfferPair& table) const {
   }
 }
 
+const District* QMDealCommand::RentDistrict() const {
+  const GameModel* model = frame_.GetModel();
+  const Player* payer = GetCurrentPlayer();
+  if (model == nullptr || payer == nullptr || model->GetRentDue() <= 0) return nullptr;
+  const District* district = model->GetDistrictAtPosition(static_cast<int>(payer->GetData()->board_position()));
+  return district != nullptr && district->GetOwner() != nullptr && district->GetOwner() != payer ? district : nullptr;
+}
+
 void QMDealCommand::UnlockNetworker() {
   GameModel* model = frame_.GetModel();
   Player* current = GetCurrentPlayer();
@@ -307,6 +337,12 @@ void QMDealCommand::OnDealEvent(const DealCommand&, DealEvent event, const Playe
     case DealEvent::kAccept:
       frame_.WriteLogLine(kLogAccept, acting, {other});
       WriteTradeLines(table);
+      // The landing skips the rent once the deal is made: the log says the
+      // deal settled it, and for how much.
+      if (const District* district = RentDistrict()) {
+        frame_.WriteLogLine(kLogClearRent, GetCurrentPlayer(),
+                            {district->GetOwner(), frame_.GetModel()->GetRentDue(), district});
+      }
       ShowResult(DealResult::kAccepted);
       UnlockNetworker();
       break;
@@ -406,7 +442,10 @@ void QMDealCommand::OnOfferChanged() {
   const int raters_answer = AnswerAsReceiver(*adviser, table);
   const int partners_answer = AnswerAsReceiver(*adviser, SeatsSwapped(table));
   rated->UseAdvisorAsAI(false);
-  advisor->AddMessage(RatingKey(raters_answer, partners_answer, rated == side_b_));
+  const bool rater_first = table.First().GetPlayer() == rated;
+  advisor->AddMessage(RatingKey(raters_answer, partners_answer, rated == side_b_,
+                                rater_first ? table.First() : table.Second(),
+                                rater_first ? table.Second() : table.First()));
   PlaySound(kAdvisorSound);
   advisor->Show();
 }

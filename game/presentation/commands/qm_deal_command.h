@@ -24,6 +24,7 @@
 #include "game/view_interfaces/dialog_interfaces.h"
 #include "game/view_interfaces/player_view_listener.h"
 
+class District;
 class QMGameController;
 
 class QMDealCommand : public DealCommand,
@@ -48,6 +49,7 @@ class QMDealCommand : public DealCommand,
   static constexpr int kLogTradeDistrict = 68;
   static constexpr int kLogTradeMoney = 69;
   static constexpr int kLogTradeCard = 70;
+  static constexpr int kLogClearRent = 71;
   static constexpr int kLogExchangesSpent = 77;
   static constexpr int kAdvisorSound = 41;
   static constexpr int kNetworkerAchievement = 8;
@@ -114,6 +116,9 @@ class QMDealCommand : public DealCommand,
   void ShowResult(DealResult result);
   // What each side of an accepted table handed over.
   void WriteTradeLines(const DealOfferPair& table) const;
+  // The district whose rent the current player owes while this deal may
+  // settle it (the deal was opened instead of paying); null otherwise.
+  const District* RentDistrict() const;
   void UnlockNetworker();
   // The deal is over without a result page.
   void EndWithoutResult();

@@ -12,6 +12,7 @@
 #include "engine/windows/text.h"
 #include "engine/windows/window_script.h"
 #include "game/base/game_screen.h"
+#include "game/base/shown_name.h"
 #include "game/base/sound_bank.h"
 #include "game/rules/district.h"
 #include "game/rules/player.h"
@@ -119,6 +120,9 @@ void DealInterfaceWindow::PostInit(TWindowStyle* style) {
   ok_button_ = BindDealScreenChild<TButton>(this, "btn_ok_result_deal");
   result_image_ = BindDealScreenChild<TImage>(this, "deal_result");
   ShowResultPage(false);
+  rent_note_ = BindDealScreenChild<TImage>(this, "rent_note");
+  rent_note_text_ = BindDealScreenChild<TText>(this, "rent_note_text");
+  SetWindowShown(rent_note_, false);
   for (int side = kLeft; side <= kRight; ++side) {
     DealDialog* panel = DealDialog::GetSide(side);
     if (panel && !IsAncestorOf(panel)) panel = nullptr;
@@ -177,6 +181,14 @@ void DealInterfaceWindow::SetAmountToNegotiate(int32_t amount) {
   if (left_) left_->SetAmountToNegotiate(amount);
 }
 
+void DealInterfaceWindow::ShowSettledRent(const Player* payer, const Player* owner, int32_t rent) {
+  const bool shown = rent > 0 && payer != nullptr && owner != nullptr;
+  if (shown && rent_note_text_) {
+    rent_note_text_->SetLabel(LocalText("hud.deal.settlesrent", MoneyLabel(rent), ShownName(*payer), ShownName(*owner)));
+  }
+  SetWindowShown(rent_note_, shown);
+}
+
 void DealInterfaceWindow::Start(int32_t left_limit, int32_t right_limit) {
   const auto limit = [](int32_t value) { return value == kUnlimited ? INT32_MAX : value; };
   ZoomOut();
@@ -219,6 +231,7 @@ void DealInterfaceWindow::Close() {
   for (DealDialog* panel : {left_, right_}) {
     if (panel) panel->Hide();
   }
+  SetWindowShown(rent_note_, false);
   if (GameScreen* screen = GetGameScreen()) {
     screen->ClearAdvisorMessages();
     screen->SetAdvisorPortrait(0);
@@ -544,6 +557,8 @@ void DealInterfaceWindow::SetResultLayout(bool result) {
       HideSideButtons(side);
     }
     ShowResultPage(true);
+    // The moved-in panels take the note's place.
+    SetWindowShown(rent_note_, false);
     for (int side = kLeft; side <= kRight; ++side) {
       SideWindows& w = sides_[static_cast<size_t>(side)];
       SetArrowLook(w.arrow, kResultArrows[side]);

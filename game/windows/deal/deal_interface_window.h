@@ -2,7 +2,8 @@
 // DealInterfaceWindow: the deal screen (window type "DealInterface",
 // instance "deal_interface"): the two side panels (DealDialog, left the
 // player who opens the deal), each side's turn arrow, offer panel and
-// offer, counter, accept, refuse and cancel buttons, and the result page.
+// offer, counter, accept, refuse and cancel buttons, the result page, and
+// between the panels a note of the rent the deal settles.
 // Districts also go into and out of the deal by clicks on the board. The
 // deal presenter drives it through DealInterface and hears the buttons
 // through DealInterfaceListener; the screen changes the model only through
@@ -59,6 +60,8 @@ class DealInterfaceWindow : public GameChildWindow, public DealInterface, public
   Player* GetLeftPlayer() const override;
   Player* GetRightPlayer() const override;
   void SetAmountToNegotiate(int32_t amount) override;
+  // The note between the side panels; the result page and closing hide it.
+  void ShowSettledRent(const Player* payer, const Player* owner, int32_t rent) override;
   void Start(int32_t left_limit, int32_t right_limit) override;
   void Open(bool zoom) override;
   bool IsOpen() const override;
@@ -163,5 +166,7 @@ class DealInterfaceWindow : public GameChildWindow, public DealInterface, public
   TText* result_text_ = nullptr;
   TWindow* ok_button_ = nullptr;
   TImage* result_image_ = nullptr;
+  TImage* rent_note_ = nullptr;
+  TText* rent_note_text_ = nullptr;
   TScriptBindings bindings_;
 };

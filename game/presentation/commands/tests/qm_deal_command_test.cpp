@@ -175,18 +175,31 @@ TEST_F(DealPresenterTest, AHumansOfferGoesToTheComputerAndTheAdvisorRatesItUntil
 // The advisor's word says what the table is to the human: composing, a
 // demand for nothing is cheap, a gift generous, an even swap fair;
 // answering, the same tables are good or poor for the human receiving them.
+// A side that gives nothing makes no fair table, whatever its items are
+// worth to the computers.
 TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
+  constexpr int kNoCard = -1;
+  constexpr int kTaxDodgeCardId = 3;  // by registry id
   const struct {
     const char* name;
     int32_t human_gives;
     int32_t partner_gives;
+    int human_card;
+    int partner_card;
     const char* sending;
     const char* receiving;
   } cases[] = {
-      {"$10K for nothing", 0, 10, "This offer is cheap; expect a refusal.", "This offer is good for you."},
-      {"$2M for nothing", 0, 2000, "This offer is cheap; expect a refusal.", "This offer is good for you."},
-      {"a gift of $3M", 3000, 0, "This offer is generous to your partner.", "This offer asks too much of you."},
-      {"$1M for $1M", 1000, 1000, "This offer looks fair.", "This offer looks fair."},
+      {"$10K for nothing", 0, 10, kNoCard, kNoCard, "This offer is cheap; expect a refusal.",
+       "This offer is good for you."},
+      {"$2M for nothing", 0, 2000, kNoCard, kNoCard, "This offer is cheap; expect a refusal.",
+       "This offer is good for you."},
+      {"a card for nothing", 0, 0, kNoCard, kTaxDodgeCardId, "This offer is cheap; expect a refusal.",
+       "This offer is good for you."},
+      {"a gift of $3M", 3000, 0, kNoCard, kNoCard, "This offer is generous to your partner.",
+       "This offer asks too much of you."},
+      {"a gift of a card", 0, 0, kTaxDodgeCardId, kNoCard, "This offer is generous to your partner.",
+       "This offer asks too much of you."},
+      {"$1M for $1M", 1000, 1000, kNoCard, kNoCard, "This offer looks fair.", "This offer looks fair."},
   };
   for (const bool answering : {false, true}) {
     for (const auto& c : cases) {
@@ -212,6 +225,11 @@ TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
       DealOffer& partners_side = human == 0 ? screen_deal_.right : screen_deal_.left;
       humans_side.SetMoney(c.human_gives);
       partners_side.SetMoney(c.partner_gives);
+      for (const auto& [side, card] : {std::pair{&humans_side, c.human_card}, std::pair{&partners_side, c.partner_card}}) {
+        if (card == kNoCard) continue;
+        model_->TransferCard(-1, card, side->GetPlayer()->GetIndex());
+        side->AddCard(model_->GetCardById(card));
+      }
       deal->OnOfferChanged();
       ASSERT_EQ(AdvisorMessages(), 1);
       EXPECT_EQ(std::string(screen_->GetAdvisor()->GetMessageText(0).CStr()), answering ? c.receiving : c.sending);
@@ -219,6 +237,83 @@ TEST_F(DealPresenterTest, TheAdvisorsRatingSaysWhatTheOfferIsToThePartner) {
       screen_->CloseGame();
       log_.clear();
     }
+  }
+}
+
+// Money offered for a rent the human owes is no gift: the partner forgoes
+// the rent, which the advisor weighs against the money.
+TEST_F(DealPresenterTest, TheAdvisorWeighsTheRentTheOfferSettles) {
+  Open({SeatKind::kRandom, SeatKind::kComputer});
+  P(0)->SetMoney(40000);
+  P(1)->SetMoney(40000);
+  auto deal = Deal();
+  StepFrame(deal.get());
+  ASSERT_EQ(deal->GetPartner(), P(1));
+  // As the screen lays out the rent to negotiate on the human's side.
+  screen_deal_.left.SetAdjustment(2000);
+  screen_deal_.left.SetMoney(10);
+  deal->OnOfferChanged();
+  ASSERT_EQ(AdvisorMessages(), 1);
+  EXPECT_EQ(std::string(screen_->GetAdvisor()->GetMessageText(0).CStr()), "This offer is cheap; expect a refusal.");
+}
+
+// A deal opened in place of a rent, whoever pays and whoever owns: the
+// screen says before any answer which rent the deal settles; an accepted
+// deal logs the rent as settled, for what it was; a refused one logs
+// nothing of it (the rent is then paid), nor does a deal without a rent.
+TEST_F(DealPresenterTest, ADealThatSettlesARentSaysSoAndLogsItWhenAccepted) {
+  enum class Answer { kComputer, kAccept, kRefuse };
+  const struct {
+    const char* name;
+    std::vector<SeatKind> seats;  // seat 0 pays, seat 1 owns
+    bool rent_due;
+    Answer owner;
+    bool settled;
+  } cases[] = {
+      {"a computer pays a human, who accepts", {SeatKind::kComputer, SeatKind::kRandom}, true, Answer::kAccept, true},
+      {"a computer pays a human, who refuses", {SeatKind::kComputer, SeatKind::kRandom}, true, Answer::kRefuse, false},
+      {"a computer pays a computer", {SeatKind::kComputer, SeatKind::kComputer}, true, Answer::kComputer, true},
+      {"a human pays a computer", {SeatKind::kRandom, SeatKind::kComputer}, true, Answer::kComputer, true},
+      {"a human pays a human, who accepts", {SeatKind::kRandom, SeatKind::kRandom}, true, Answer::kAccept, true},
+      {"no rent due", {SeatKind::kRandom, SeatKind::kComputer}, false, Answer::kComputer, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.seats);
+    P(0)->SetMoney(40000);
+    P(1)->SetMoney(40000);
+    Own(1, 5);
+    Own(0, 9);
+    District* landed = model_->GetDistrictById(5);
+    P(0)->GetData()->set_board_position(static_cast<uint32_t>(landed->GetPosition()));
+    const int32_t rent = landed->GetRent(true, true);
+    ASSERT_GT(rent, 0);
+    if (c.rent_due) model_->SetRentDue(rent);
+    AI* payer = ComputerPlayerOf(P(0));
+    if (payer != nullptr) payer->RequestClearRentDeal(landed);
+    auto deal = Deal();
+    StepFrame(deal.get());
+    EXPECT_EQ(Logged("deal settles rent 0 1 " + std::to_string(rent)), c.rent_due);
+    if (payer != nullptr) {
+      StepWhile(*deal, QMDealCommand::kWaitOffer);
+    } else {
+      screen_deal_.left.SetMoney(5000);
+      ASSERT_TRUE(deal->OnOffer());
+      StepFrame(deal.get());
+    }
+    ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitAnswer);
+    if (c.owner == Answer::kAccept) deal->OnAccept();
+    if (c.owner == Answer::kRefuse) deal->OnRefuse();
+    StepWhile(*deal, QMDealCommand::kWaitAnswer);
+    ASSERT_EQ(deal->GetWaitState(), QMDealCommand::kWaitResult);
+    EXPECT_EQ(deal->GetNoAgreement(), c.owner == Answer::kRefuse);
+    const std::vector<std::string> history = History();
+    const auto settled_rent = [](const std::string& line) { return line.rfind("71 ", 0) == 0; };
+    EXPECT_EQ(std::count_if(history.begin(), history.end(), settled_rent), c.settled ? 1 : 0);
+    EXPECT_EQ(InHistory("71 p0 p1 " + std::to_string(rent) + " d5"), c.settled);
+    deal.reset();
+    screen_->CloseGame();
+    log_.clear();
   }
 }
 

@@ -30,6 +30,9 @@ class RecordingDealScreen : public DealInterface, public RecordingView {
   Player* GetLeftPlayer() const override { return left.GetPlayer(); }
   Player* GetRightPlayer() const override { return right.GetPlayer(); }
   void SetAmountToNegotiate(int32_t amount) override { Note("rent " + N(amount)); }
+  void ShowSettledRent(const Player* payer, const Player* owner, int32_t rent) override {
+    Note("settles rent " + N(Seat(payer)) + " " + N(Seat(owner)) + " " + N(rent));
+  }
   void Start(int32_t left_limit, int32_t right_limit) override {
     Note("start " + N(left_limit) + " " + N(right_limit));
     open = true;

@@ -48,12 +48,13 @@ class DealScreenStates : public DealScreenTest {
     if (what == "counter") Run("OnCounter(" + std::to_string(side) + ")");
     if (what == "cash") Act(side, A::kThousandsUp);
   }
-  // The computer player offers the districts for $1M of the player's, as
-  // the presenter shows a decision's offer.
-  void OfferFromComputer(std::initializer_list<int> ids) {
+  // The computer player offers the districts and cards for $1M of the
+  // player's, as the presenter shows a decision's offer.
+  void OfferFromComputer(std::initializer_list<int> ids, std::initializer_list<int> card_ids = {}) {
     DealOfferPair offer;
     offer.First().SetPlayer(P(kComputer));
     for (int id : ids) offer.First().AddDistrict(D(id));
+    for (int id : card_ids) offer.First().AddCard(Model()->GetCardById(id));
     offer.Second().SetPlayer(P(kHuman));
     offer.Second().SetMoney(1000);
     deal_->SetPlayers(P(kComputer), P(kHuman));
@@ -139,13 +140,18 @@ TEST_F(DealScreenStates, OnAComputersOfferOnlyThePlayersControlsAct) {
 }
 
 // A computer's offer edited and put back as it was is the offer the player
-// was made: Accept is live again; an edit left in place is a
-// counter-offer.
+// was made: Accept is live again; an edit left in place, of the cash, the
+// districts or the cards alone, is a counter-offer.
 TEST_F(DealScreenStates, AComputersOfferPutBackAsItWasCanBeAccepted) {
+  constexpr int kCard = 4;
   Give(kComputer, {20, 21});
+  GiveCard(kComputer, kCard);
   // District 20 on the computer's side, out and in again.
   const auto out = [this] { Act(0, A::kRemove, left_->FindSlotOfDistrict(20)); };
   const auto in = [this] { Add(0, 20); };
+  // The card, in the slot after the districts, out and in again.
+  const auto card_out = [this] { Act(0, A::kRemove, 2); };
+  const auto card_in = [this] { Add(0, DealDialog::kFirstCardIcon + kCard); };
   const struct {
     const char* name;
     std::vector<std::function<void()>> edits;
@@ -157,10 +163,12 @@ TEST_F(DealScreenStates, AComputersOfferPutBackAsItWasCanBeAccepted) {
        "accept refuse | counter *"},
       {"a district out and in again, now after the other", {out, in}, "accept refuse | counter *"},
       {"a district out", {out}, "counter refuse | accept *"},
+      {"the card out and in again", {card_out, card_in}, "accept refuse | counter *"},
+      {"the card out", {card_out}, "counter refuse | accept *"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OfferFromComputer({20, 21});
+    OfferFromComputer({20, 21}, {kCard});
     for (const auto& edit : c.edits) edit();
     EXPECT_EQ(Look("right"), c.right);
     deal_->Close();
@@ -327,6 +335,48 @@ TEST_F(DealScreenTest, TheResultPageShowsTheCashTheResultLeaves) {
     EXPECT_EQ(Label(right_, "player_cashvalue_text"), MoneyLabel(P(kPartner)->GetMoney() + c.right_change).CStr());
     Run("OnBtnOk()");
   }
+}
+
+// The rent a deal settles shows between the panels with the sum, the payer
+// and the owner, and is no item of either offer; the result page, closing
+// and a deal without a rent take it away.
+TEST_F(DealScreenTest, TheRentTheDealSettlesShowsBetweenThePanels) {
+  P(kComputer)->GetData()->set_name("Ann");
+  P(kHuman)->GetData()->set_name("Bob");
+  const auto note = [this] {
+    auto* text = dynamic_cast<TText*>(deal_->FindChild("rent_note_text", -1));
+    if (text == nullptr) return std::string("missing");
+    return Shown("rent_note") ? std::string(text->GetLabel().CStr()) : std::string("hidden");
+  };
+  const auto text = [](const char* payer, const char* owner) {
+    return std::string("This deal settles the rent of $1.25{ that ") + payer + " owes " + owner + ".";
+  };
+  DealOfferPair offer;
+  offer.First().SetPlayer(P(kComputer));
+  offer.First().SetMoney(700);
+  offer.Second().SetPlayer(P(kHuman));
+  const auto open = [&](int32_t rent) {
+    deal_->SetPlayers(P(kComputer), P(kHuman));
+    deal_->ShowSettledRent(P(kComputer), P(kHuman), rent);
+    deal_->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
+    deal_->SetOffers(offer);
+    deal_->PassOffer(DealInterface::kPresenterSide);
+  };
+  EXPECT_EQ(note(), "hidden") << "a new screen says nothing of a rent";
+  open(1250);
+  EXPECT_EQ(note(), text("Ann", "Bob"));
+  EXPECT_EQ(deal_->GetLeftOffer().GetAdjustment(), 0) << "the computer's answers see no other offer";
+  EXPECT_EQ(deal_->GetRightOffer().GetAdjustment(), 0);
+  EXPECT_EQ(deal_->GetLeftOffer().GetMoney(), 700);
+  deal_->ShowResult(DealResult::kAccepted);
+  deal_->UpdateArrows();
+  EXPECT_EQ(note(), "hidden") << "the result page's panels stand there";
+  Run("OnBtnOk()");
+  open(1250);
+  deal_->Close();
+  EXPECT_EQ(note(), "hidden");
+  open(0);
+  EXPECT_EQ(note(), "hidden");
 }
 
 // Start joins the board's picking once, with the two players' districts

@@ -228,12 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SeedCase{1,
                                {"Btn_ActionBar_DiceRoll", "OnBuyPopupButton", "OnRentPopupButton", "with the seat key",
                                 "btn_offer_left", "Btn_mortgage_accept"}},
-                      SeedCase{2, {"Btn_injail_double", "Btn_injail_usecard", "Btn_industrytax_pay"}},
+                      SeedCase{2, {"Btn_injail_paybail", "Btn_negativebalance_deal"}},
                       SeedCase{5, {"Btn_negativebalance_deal", "OnRentPopupButtonDeal"}},
                       SeedCase{7, {"Btn_injail_paybail", "Btn_industrytax_pay", "justvisitingdialog"}},
-                      SeedCase{9, {"Btn_industrytax_dodge"}},
+                      SeedCase{9, {"Btn_injail_double", "Btn_industrytax_pay"}},
                       SeedCase{10, {"cancel the district choice of kind 13"}},
-                      SeedCase{30, {"click btn_start", "with the seat key"}}),
+                      SeedCase{30, {"click btn_start", "with the seat key"}},
+                      SeedCase{232, {"Btn_industrytax_dodge"}},
+                      SeedCase{483, {"Btn_injail_double", "Btn_injail_usecard", "Btn_industrytax_pay"}}),
     [](const ::testing::TestParamInfo<SeedCase>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace

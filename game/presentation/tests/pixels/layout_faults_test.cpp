@@ -226,6 +226,19 @@ TEST_F(LayoutFaultsTest, TheDealScreenWithTheAdvisor) {
   advisor->AddMessage("hud.deal.pick");
   advisor->Show();
   ExpectNoFaults("deal");
+  // The note of a rent the deal settles, with two of the widest names, the
+  // advisor on either side.
+  deal->ShowSettledRent(Model()->GetPlayer(0), Model()->GetPlayer(2), kLargeSum);
+  ExpectNoFaults("deal settling a rent");
+  advisor->PlaceAtRight();
+  ExpectNoFaults("deal settling a rent, the advisor at the right");
+  advisor->PlaceAtLeft();
+  // Under it the turn marks of the side composing, then of the side
+  // answering.
+  deal->Start(DealInterface::kUnlimited, DealInterface::kUnlimited);
+  ExpectNoFaults("deal settling a rent, the left side's turn");
+  deal->PassOffer(DealInterface::kPresenterSide);
+  ExpectNoFaults("deal settling a rent, the right side answering");
   for (const DealResult result : {DealResult::kAccepted, DealResult::kRefused, DealResult::kExchangesSpent}) {
     deal->ShowResult(result);
     deal->UpdateArrows();
