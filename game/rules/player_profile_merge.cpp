@@ -49,6 +49,23 @@ void TakeTheirEdits(const google::protobuf::Message& was, const google::protobuf
   }
 }
 
+// The career of a profile both copies changed since was. A reset is an
+// edit: the copy that reset keeps its career, with only the play saved
+// after the reset added. This save writes this copy's reset, so the other's
+// play that the file holds came before it; the other's reset is in the
+// file already, so this copy's play since was came after it.
+void MergeCareers(const PlayerData::PersistentStats& was, const PlayerData::PersistentStats& theirs,
+                  PlayerData::PersistentStats* ours) {
+  if (ours->reset_mark() != was.reset_mark()) return;
+  if (theirs.reset_mark() != was.reset_mark()) {
+    PlayerData::PersistentStats played_here(*ours);
+    *ours = theirs;
+    AddCareerGains(ours, played_here, was);
+    return;
+  }
+  AddCareerGains(ours, theirs, was);
+}
+
 // Both copies changed the profile: field by field, the edits of both stay
 // (see TakeTheirEdits), and what the other played since (counters, its
 // cash record, its achievements) is added to this copy's play.
@@ -60,8 +77,8 @@ void MergeBothChanges(const StoredRecord& theirs, const std::string& was_bytes, 
                  {PlayerData::kUidFieldNumber, PlayerData::kPersistentStatsFieldNumber,
                   PlayerData::kAchievementsFieldNumber});
   PlayerData* data = ours->mutable_player_data();
-  AddCareerGains(data->mutable_persistent_stats(), theirs.player_data().persistent_stats(),
-                 was.player_data().persistent_stats());
+  MergeCareers(was.player_data().persistent_stats(), theirs.player_data().persistent_stats(),
+               data->mutable_persistent_stats());
   data->set_achievements(data->achievements() | theirs.player_data().achievements());
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/platform/folder_lock.h"
+#include "game/rules/career_gains.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -419,6 +420,85 @@ TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
     }
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, c.stored);
+  }
+}
+
+// A reset of a career is an edit: the copy that reset keeps it, with only
+// the play saved after the reset added, whichever copy saves first.
+TEST_F(ProfilesTest, AResetCareerStaysWithOnlyThePlaySavedAfterIt) {
+  // wins, games played, cash record
+  using Career = std::tuple<uint32_t, uint32_t, uint32_t>;
+  enum class Act { kReset, kPlay, kSave };
+  // A game ended adds the wins and takes the cash as a record when higher.
+  struct Step {
+    int copy;
+    Act act;
+    uint32_t wins = 0;
+    uint32_t cash = 0;
+  };
+  constexpr int kA = 0;
+  constexpr int kB = 1;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Career career;
+  };
+  const Case cases[] = {
+      {"one resets, the other then ends a game: the reset and that game",
+       {{kA, Act::kReset}, {kA, Act::kSave}, {kB, Act::kPlay, 1, 40000}, {kB, Act::kSave}},
+       {1, 1, 37700}},
+      {"one resets, the other then ends a game with a cash record",
+       {{kA, Act::kReset}, {kA, Act::kSave}, {kB, Act::kPlay, 0, 120000}, {kB, Act::kSave}},
+       {0, 1, 120000}},
+      {"one ends a game, the other then resets: the reset",
+       {{kB, Act::kPlay, 1, 120000}, {kB, Act::kSave}, {kA, Act::kReset}, {kA, Act::kSave}, {kB, Act::kSave}},
+       {0, 0, 37700}},
+      {"both play on after one reset: each game once",
+       {{kA, Act::kReset}, {kA, Act::kSave}, {kB, Act::kPlay, 1}, {kB, Act::kSave}, {kA, Act::kPlay, 1},
+        {kA, Act::kSave}, {kB, Act::kPlay}, {kB, Act::kSave}},
+       {2, 3, 37700}},
+      {"both reset: the later save's, with its play",
+       {{kB, Act::kReset}, {kB, Act::kPlay, 1}, {kB, Act::kSave}, {kA, Act::kReset}, {kA, Act::kPlay}, {kA, Act::kSave},
+        {kB, Act::kSave}},
+       {0, 1, 37700}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path_);
+    {
+      PlayerProfileManager first;
+      Profile* bob = first.AddProfile(kProfileHuman);
+      bob->GetPlayer()->GetData()->set_name("Bob");
+      PlayerData::PersistentStats* stats = bob->GetPlayer()->GetData()->mutable_persistent_stats();
+      stats->set_wins(5);
+      stats->set_games_played(8);
+      stats->set_highest_cash(90000);
+      ASSERT_TRUE(first.Save(path_));
+    }
+    PlayerProfileManager copies[2];
+    for (PlayerProfileManager& copy : copies) ASSERT_TRUE(copy.Load(path_));
+    for (const Step& step : c.steps) {
+      PlayerProfileManager& copy = copies[step.copy];
+      PlayerData::PersistentStats* stats = copy.FindByName("Bob")->GetPlayer()->GetData()->mutable_persistent_stats();
+      switch (step.act) {
+        case Act::kReset:
+          ResetCareer(stats);
+          break;
+        case Act::kPlay:
+          stats->set_wins(stats->wins() + step.wins);
+          stats->set_games_played(stats->games_played() + 1);
+          stats->set_highest_cash(std::max(stats->highest_cash(), step.cash));
+          break;
+        case Act::kSave:
+          ASSERT_TRUE(copy.Save(path_));
+          break;
+      }
+    }
+    PlayerProfileManager loaded;
+    ASSERT_TRUE(loaded.Load(path_));
+    ASSERT_EQ(loaded.CountProfiles(), 1);
+    const PlayerData::PersistentStats& stats = loaded.FindByName("Bob")->GetRecord()->player_data().persistent_stats();
+    EXPECT_EQ(Career(stats.wins(), stats.games_played(), stats.highest_cash()), c.career);
   }
 }
 
