@@ -49,6 +49,9 @@ namespace {
 bool IsNewProfileEntryName(const std::string& upper) { return upper == UpperCaseName(LocalText("player.new").CStr()); }
 
 bool IsAnotherProfilesName(const std::string& upper, const Profile* own) {
+  // The name the profile has already (two copies of the program may each
+  // have made a "Default"): keeping it makes no new clash.
+  if (own && own->GetPlayer() && own->GetPlayer()->GetUpperCaseName() == upper) return false;
   for (const auto& profile : KestraneGame::Instance()->GetProfiles().GetProfiles()) {
     if (profile.get() != own && profile->GetPlayer() && profile->GetPlayer()->GetUpperCaseName() == upper) return true;
   }

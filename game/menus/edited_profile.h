@@ -38,7 +38,7 @@ class EditedProfile {
 void ResetCareerStats(PlayerData* data);
 // Whether another profile than own (human or computer) has the name, or
 // it is the profile lists' new-profile entry ("player.new"), letter case
-// aside.
+// aside. Own's present name is no clash, even where another has it too.
 bool IsNameTakenByAnother(const std::string& name, const Profile* own);
 // An editor's problem line ("profile_problem") says the text, or hides
 // for an empty one.
