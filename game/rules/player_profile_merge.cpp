@@ -102,9 +102,30 @@ Profile* PlayerProfileManager::ReplaceRecord(Profile* profile, const StoredRecor
   return it->get();
 }
 
-void PlayerProfileManager::MergeStored(const PlayerProfilesData& stored) {
+void PlayerProfileManager::MergeStored(const std::string& path, const PlayerProfilesData& stored) {
   PlayerProfilesData* data = EnsureData();
+  if (file_mark_ && stored.file_mark() != *file_mark_) {
+    // Started anew (the one read was set aside as damaged, or deleted): no
+    // record in it is an edit or a deletion of one of this manager's.
+    Log(kLogWarning, "Profiles: %s is not the file this copy of the game read, which is gone; its %d profiles and "
+        "this copy's %d are kept side by side", path.c_str(), stored.profiles_size(), CountProfiles());
+    stored_.clear();
+  }
+  if (stored.has_file_mark()) {
+    data->set_file_mark(stored.file_mark());
+  } else {
+    data->clear_file_mark();
+  }
+  file_mark_ = stored.file_mark();
   uint32_t highest = std::max(HighestStoredUid(*data), HighestStoredUid(stored));
+  // A new uid must also pass those the saved games' seats hold; read only
+  // when one is needed.
+  bool elsewhere_counted = false;
+  const auto next_uid = [&] {
+    if (!elsewhere_counted && highest_elsewhere_) highest = std::max(highest, highest_elsewhere_());
+    elsewhere_counted = true;
+    return ++highest;
+  };
   // The file's records by uid, the first of a uid winning (as FindByUid
   // finds it); each left here at the end is one this manager does not have.
   std::map<uint32_t, const StoredRecord*> theirs;
@@ -136,7 +157,7 @@ void PlayerProfileManager::MergeStored(const PlayerProfilesData& stored) {
       // Both copies made a profile of this uid before either saved: this
       // one's takes a new uid and the other's joins.
       if (there != mine) {
-        own->mutable_player_data()->set_uid(++highest);
+        own->mutable_player_data()->set_uid(next_uid());
         Log(kLogWarning, "Profiles: another copy of the game also made a profile of uid %u; this one's is now %u",
             uid, highest);
       } else {
