@@ -4,16 +4,11 @@
 #include "game/menus/menu_lookup.h"
 #include "game/menus/player_profile_menu.h"
 #include "game/presentation/kestrane_game.h"
+#include "game/rules/career_gains.h"
 #include "game/rules/player.h"
 #include "game/rules/profile.h"
 #include "gen_src/PlayerData.pb.h"
 #include "gen_src/PlayerProfilesData.pb.h"
-
-namespace {
-
-constexpr uint32_t kStartingCash = 37700;
-
-}  // namespace
 
 void EditedProfile::Set(Profile* profile) {
   set_ = profile != nullptr;
@@ -44,15 +39,7 @@ PlayerData* EditedProfile::Data() const {
 }
 
 void ResetCareerStats(PlayerData* data) {
-  if (!data) return;
-  PlayerData::PersistentStats* stats = data->mutable_persistent_stats();
-  stats->set_wins(0);
-  stats->set_losses(0);
-  stats->set_ties(0);
-  stats->set_games_played(0);
-  stats->set_time_played(0);
-  stats->set_highest_cash(kStartingCash);
-  stats->set_total_salary(0);
+  if (data) ResetCareer(data->mutable_persistent_stats());
 }
 
 namespace {
@@ -62,6 +49,9 @@ namespace {
 bool IsNewProfileEntryName(const std::string& upper) { return upper == UpperCaseName(LocalText("player.new").CStr()); }
 
 bool IsAnotherProfilesName(const std::string& upper, const Profile* own) {
+  // The name the profile has already (two copies of the program may each
+  // have made a "Default"): keeping it makes no new clash.
+  if (own && own->GetPlayer() && own->GetPlayer()->GetUpperCaseName() == upper) return false;
   for (const auto& profile : KestraneGame::Instance()->GetProfiles().GetProfiles()) {
     if (profile.get() != own && profile->GetPlayer() && profile->GetPlayer()->GetUpperCaseName() == upper) return true;
   }

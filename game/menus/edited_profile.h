@@ -33,11 +33,12 @@ class EditedProfile {
 };
 
 // The career counters back to a new profile's, the highest cash to the
-// starting money.
+// starting money; marked as a reset, so that the play another copy of the
+// program merges in later does not bring the old career back.
 void ResetCareerStats(PlayerData* data);
 // Whether another profile than own (human or computer) has the name, or
 // it is the profile lists' new-profile entry ("player.new"), letter case
-// aside.
+// aside. Own's present name is no clash, even where another has it too.
 bool IsNameTakenByAnother(const std::string& name, const Profile* own);
 // An editor's problem line ("profile_problem") says the text, or hides
 // for an empty one.

@@ -13,6 +13,7 @@
 #include "game/base/shown_name.h"
 #include "game/base/sound_bank.h"
 #include "game/presentation/save_files.h"
+#include "game/presentation/saved_seat_uids.h"
 #include "game/rules/atomic_file_writer.h"
 #include "game/rules/board_tables.h"
 #include "game/rules/checkpoint_file.h"
@@ -54,6 +55,7 @@ bool KestraneGame::Init() {
   controller_.reset();
   ai_parameters_ = std::make_unique<LuaAIParameters>(table.get());
   controller_ = std::make_unique<QMGameController>();
+  profiles_.SetHighestUidElsewhere(HighestSavedSeatUid);
   LoadProfiles();
   return true;
 }

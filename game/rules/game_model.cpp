@@ -41,9 +41,6 @@ std::time_t Now() {
 // The low 32 bits of the time in seconds.
 uint32_t SeedFromTime() { return static_cast<uint32_t>(static_cast<uint64_t>(Now())); }
 
-// A saved game is a few kilobytes; anything far larger is not one of ours.
-constexpr size_t kMaxSaveFileBytes = 16 * 1024 * 1024;
-
 std::unique_ptr<GameModelData> Refuse(std::string* error, const std::string& message) {
   Log(kLogError, "Cannot load saved game: %s", message.c_str());
   if (error) *error = message;

@@ -6,6 +6,7 @@
 //
 // Sections: construction and files, players, districts and pieces, chance
 // deck and cards, turn data, settings and hints.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -52,6 +53,8 @@ class GameModel {
   // in the debug log) when the file cannot be read, parsed or trusted.
   static std::unique_ptr<GameModel> Load(const std::string& path, bool as_new_game,
                                          std::string* error = nullptr);
+  // A saved game is a few kilobytes; anything far larger is not one of ours.
+  static constexpr std::size_t kMaxSaveFileBytes = 16 * 1024 * 1024;
   // Reads the bytes of a saved game's file whole; false, with the reason in
   // error (and in the debug log), when it cannot be read, is not a regular
   // file (never waiting on a FIFO) or is far too large to be a saved game.

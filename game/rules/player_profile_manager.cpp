@@ -33,6 +33,13 @@ bool Fail(std::string* error, const std::string& reason) {
   return false;
 }
 
+uint64_t NewFileMark() {
+  std::random_device draw;
+  uint64_t mark = 0;
+  while (mark == 0) mark = (uint64_t{draw()} << 32) | draw();
+  return mark;
+}
+
 }  // namespace
 
 PlayerProfileManager::PlayerProfileManager() : data_(std::make_unique<PlayerProfilesData>()) {}
@@ -88,6 +95,7 @@ bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
   set_aside_path_.clear();
   protected_path_.clear();
   stored_.clear();
+  file_mark_.reset();
   path_ = path;
 
   std::string reason;
@@ -113,6 +121,7 @@ bool PlayerProfileManager::Load(const std::string& path, std::string* error) {
   }
   for (int i = 0; i < data_->profiles_size(); ++i) profiles_.push_back(std::make_unique<Profile>(data_->mutable_profiles(i)));
   RememberStored(*data_);
+  file_mark_ = data_->file_mark();
   return true;
 }
 
@@ -125,6 +134,7 @@ bool PlayerProfileManager::SetAside(const std::string& path, std::string* error)
     return false;
   }
   set_aside_path_ = aside;
+  set_aside_in_run_ = true;
   return true;
 }
 
@@ -164,7 +174,15 @@ bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
     Log(kLogWarning, "Profiles: %s; it was set aside as %s", reason.c_str(), set_aside_path_.c_str());
   }
   protected_path_.clear();
-  if (state == Stored::kRead) MergeStored(stored);
+  if (state == Stored::kRead) {
+    MergeStored(path, stored);
+  } else {
+    if (state == Stored::kMissing && file_mark_) {
+      Log(kLogWarning, "Profiles: %s is gone since this copy of the game read it; a new one is started with this "
+          "copy's profiles", path.c_str());
+    }
+    data_->set_file_mark(NewFileMark());
+  }
   // Present even at its default, so that no file of profiles is empty
   // (Load takes an empty one for a damaged file).
   data_->set_last_uid(data_->last_uid());
@@ -186,10 +204,33 @@ bool PlayerProfileManager::Save(const std::string& path, std::string* error) {
   // The text form is for people to read; the game never reads it.
   if (!written.text) Log(kLogWarning, "Profiles saved, but not their text form: %s", reason.c_str());
   RememberStored(kept);
+  file_mark_ = kept.file_mark();
   return true;
 }
 
+namespace {
+
+// Another copy of the program may still hold the profiles of a file that is
+// gone, with uids that neither the new file nor a saved game shows: new
+// uids leap past any it can hold (no file held a million profiles), by a
+// random length, so that a file lost again does not lead to the same uids.
+uint32_t LeapPastLostUids(uint32_t highest) {
+  constexpr uint32_t kLeastLeap = 1u << 20;
+  std::random_device draw;
+  const uint32_t leap = kLeastLeap + draw() % (kLeastLeap << 4);
+  return highest < PlayerProfileManager::kFirstRunOnlyUid - 1 - leap ? highest + leap : highest;
+}
+
+}  // namespace
+
+bool PlayerProfileManager::MayFollowLostProfiles(uint32_t highest) const {
+  return highest > 0 || file_mark_.has_value() || set_aside_in_run_;
+}
+
 uint32_t PlayerProfileManager::TakeUid(uint32_t highest) {
+  // A uid a saved game's seat holds stays that seat's, whatever became of
+  // the profiles file that gave it.
+  if (highest_elsewhere_) highest = std::max(highest, highest_elsewhere_());
   if (path_.empty()) return highest + 1;
   // A uid counts as taken only once the file holds it: another copy of the
   // program reading the file then never hands it out too.
@@ -200,7 +241,12 @@ uint32_t PlayerProfileManager::TakeUid(uint32_t highest) {
   if (lock) state = ReadStored(path_, &stored, &reason);
   if (state == Stored::kRead || state == Stored::kMissing) {
     for (const auto& record : stored.profiles()) highest = std::max(highest, record.player_data().uid());
-    const uint32_t uid = std::max(highest, stored.last_uid()) + 1;
+    highest = std::max(highest, stored.last_uid());
+    if (state == Stored::kMissing) {
+      if (MayFollowLostProfiles(highest)) highest = LeapPastLostUids(highest);
+      stored.set_file_mark(NewFileMark());
+    }
+    const uint32_t uid = highest + 1;
     stored.set_last_uid(uid);
     std::string binary;
     std::string text;

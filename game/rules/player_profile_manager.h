@@ -10,9 +10,14 @@
 // Copies of the program may share the file. A save therefore reads it again
 // under a lock on its folder and merges it by uid with what this copy holds
 // (see Save), and a new profile's uid comes after every uid the file holds.
+// Each new file carries a mark of its own, so that a copy finds out when
+// the file it read was replaced (set aside as damaged, or deleted) by
+// another's.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,7 +53,11 @@ class PlayerProfileManager {
   // changed one it is merged field by field: an edit (name, token, traits)
   // made by one copy only stays, where both edited a field this copy's
   // stays (this save is the later), and the other's play is added to the
-  // career. Profiles of this run only are not written. Then
+  // career, or, where either reset the career, only the play saved after
+  // the reset. A file that replaced the one this manager read (another
+  // mark) holds none of its profiles: its profiles join as others', and
+  // this manager's stay, each under its uid unless the file's has it
+  // (then a new one). Profiles of this run only are not written. Then
   // writes the binary message to path and its text form to path + ".txt",
   // each through a temporary file renamed into place; a text form that
   // cannot be written is only logged. False, leaving the previous file
@@ -57,9 +66,12 @@ class PlayerProfileManager {
   // set aside first, as Load does).
   bool Save(const std::string& path, std::string* error = nullptr);
 
-  // A new profile with the next uid, after every uid this manager and the
-  // file it loaded hold (the file then keeps that uid as its last, so that
-  // another copy of the program never hands it out again). When the file
+  // A new profile with the next uid, after every uid this manager, the file
+  // it loaded and the saved games (see SetHighestUidElsewhere) hold (the
+  // file then keeps that uid as its last, so that another copy of the
+  // program never hands it out again). A new file started where profiles
+  // were before (its uids gone with it) begins after a random leap: a copy
+  // still holding that file's profiles keeps their uids. When the file
   // cannot keep it (its folder is locked past the wait, or it cannot be
   // read or written), the profile lasts for this run only (IsRunOnly): a
   // uid of its own that no file holds, and no save writes it. kProfileHuman
@@ -76,6 +88,14 @@ class PlayerProfileManager {
 
   // Whether the profile lasts for this run only (see AddProfile).
   bool IsRunOnly(const Profile& profile) const;
+  // Run-only uids are drawn at and above this, far from those files hand
+  // out.
+  static constexpr uint32_t kFirstRunOnlyUid = 0x80000000u;
+
+  // highest finds the highest uid kept outside the profiles file (the
+  // seats of saved games; run-only uids aside), which AddProfile then never
+  // hands out again, even when the profiles file that gave it is gone.
+  void SetHighestUidElsewhere(std::function<uint32_t()> highest) { highest_elsewhere_ = std::move(highest); }
 
   // The first match in list order, or nullptr. Names compare byte for byte.
   Profile* FindByUid(uint32_t uid) const;
@@ -109,17 +129,20 @@ class PlayerProfileManager {
   PlayerProfilesData* EnsureData();
   // Renames a damaged file to the first free "<path>.corrupt[.n]" name.
   bool SetAside(const std::string& path, std::string* error);
-  // Run-only uids are drawn at and above this, far from those files hand
-  // out.
-  static constexpr uint32_t kFirstRunOnlyUid = 0x80000000u;
-  // The uid after highest and after every uid the loaded file now holds,
-  // which then keeps it as its last; a run-only uid when the file cannot.
+  // The uid after highest, after every uid the loaded file now holds and
+  // after the uids kept elsewhere, which the file then keeps as its last;
+  // a run-only uid when the file cannot.
   uint32_t TakeUid(uint32_t highest);
+  // Whether profiles may have existed before, whose uids a new file would
+  // no longer show: this manager held a file or profiles, set one aside,
+  // or highest (uids kept elsewhere among them) is not 0.
+  bool MayFollowLostProfiles(uint32_t highest) const;
   // The highest uid the message has handed out, this run's run-only ones
   // aside.
   uint32_t HighestStoredUid(const PlayerProfilesData& data) const;
-  // Takes in another copy's changes from the file's message (see Save).
-  void MergeStored(const PlayerProfilesData& stored);
+  // Takes in another copy's changes from the file's message, and its mark
+  // (see Save).
+  void MergeStored(const std::string& path, const PlayerProfilesData& stored);
   // Remembers the records as the file now holds them.
   void RememberStored(const PlayerProfilesData& stored);
 
@@ -132,6 +155,12 @@ class PlayerProfileManager {
   // The file Load last read (whether or not it was there), consulted for
   // new uids; empty before any Load.
   std::string path_;
+  // The mark of the file this manager last read or wrote (0: a file from
+  // before marks); none while it knows no file.
+  std::optional<uint64_t> file_mark_;
+  // A damaged file was set aside in this run: its profiles' uids are gone.
+  bool set_aside_in_run_ = false;
+  std::function<uint32_t()> highest_elsewhere_;
   // Each record's bytes by uid as the file held them when this manager last
   // read or wrote it: what neither side changed since.
   std::map<uint32_t, std::string> stored_;

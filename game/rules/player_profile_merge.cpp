@@ -49,6 +49,23 @@ void TakeTheirEdits(const google::protobuf::Message& was, const google::protobuf
   }
 }
 
+// The career of a profile both copies changed since was. A reset is an
+// edit: the copy that reset keeps its career, with only the play saved
+// after the reset added. This save writes this copy's reset, so the other's
+// play that the file holds came before it; the other's reset is in the
+// file already, so this copy's play since was came after it.
+void MergeCareers(const PlayerData::PersistentStats& was, const PlayerData::PersistentStats& theirs,
+                  PlayerData::PersistentStats* ours) {
+  if (ours->reset_mark() != was.reset_mark()) return;
+  if (theirs.reset_mark() != was.reset_mark()) {
+    PlayerData::PersistentStats played_here(*ours);
+    *ours = theirs;
+    AddCareerGains(ours, played_here, was);
+    return;
+  }
+  AddCareerGains(ours, theirs, was);
+}
+
 // Both copies changed the profile: field by field, the edits of both stay
 // (see TakeTheirEdits), and what the other played since (counters, its
 // cash record, its achievements) is added to this copy's play.
@@ -60,8 +77,8 @@ void MergeBothChanges(const StoredRecord& theirs, const std::string& was_bytes, 
                  {PlayerData::kUidFieldNumber, PlayerData::kPersistentStatsFieldNumber,
                   PlayerData::kAchievementsFieldNumber});
   PlayerData* data = ours->mutable_player_data();
-  AddCareerGains(data->mutable_persistent_stats(), theirs.player_data().persistent_stats(),
-                 was.player_data().persistent_stats());
+  MergeCareers(was.player_data().persistent_stats(), theirs.player_data().persistent_stats(),
+               data->mutable_persistent_stats());
   data->set_achievements(data->achievements() | theirs.player_data().achievements());
 }
 
@@ -85,9 +102,30 @@ Profile* PlayerProfileManager::ReplaceRecord(Profile* profile, const StoredRecor
   return it->get();
 }
 
-void PlayerProfileManager::MergeStored(const PlayerProfilesData& stored) {
+void PlayerProfileManager::MergeStored(const std::string& path, const PlayerProfilesData& stored) {
   PlayerProfilesData* data = EnsureData();
+  if (file_mark_ && stored.file_mark() != *file_mark_) {
+    // Started anew (the one read was set aside as damaged, or deleted): no
+    // record in it is an edit or a deletion of one of this manager's.
+    Log(kLogWarning, "Profiles: %s is not the file this copy of the game read, which is gone; its %d profiles and "
+        "this copy's %d are kept side by side", path.c_str(), stored.profiles_size(), CountProfiles());
+    stored_.clear();
+  }
+  if (stored.has_file_mark()) {
+    data->set_file_mark(stored.file_mark());
+  } else {
+    data->clear_file_mark();
+  }
+  file_mark_ = stored.file_mark();
   uint32_t highest = std::max(HighestStoredUid(*data), HighestStoredUid(stored));
+  // A new uid must also pass those the saved games' seats hold; read only
+  // when one is needed.
+  bool elsewhere_counted = false;
+  const auto next_uid = [&] {
+    if (!elsewhere_counted && highest_elsewhere_) highest = std::max(highest, highest_elsewhere_());
+    elsewhere_counted = true;
+    return ++highest;
+  };
   // The file's records by uid, the first of a uid winning (as FindByUid
   // finds it); each left here at the end is one this manager does not have.
   std::map<uint32_t, const StoredRecord*> theirs;
@@ -119,7 +157,7 @@ void PlayerProfileManager::MergeStored(const PlayerProfilesData& stored) {
       // Both copies made a profile of this uid before either saved: this
       // one's takes a new uid and the other's joins.
       if (there != mine) {
-        own->mutable_player_data()->set_uid(++highest);
+        own->mutable_player_data()->set_uid(next_uid());
         Log(kLogWarning, "Profiles: another copy of the game also made a profile of uid %u; this one's is now %u",
             uid, highest);
       } else {

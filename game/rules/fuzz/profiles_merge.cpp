@@ -2,7 +2,8 @@
 // program loads it, and as another copy left it before this one saves, so
 // that the save reads and merges it. The input: one byte of changes made
 // here (bit 0 adds a computer profile, bit 1 counts a win for the first
-// profile, bit 2 removes the last one), a two-byte little-endian length and
+// profile, bit 2 removes the last one, bit 3 resets the first one's
+// career), a two-byte little-endian length and
 // the first file, then the second file. A save that succeeds leaves a file
 // that loads with every profile the manager holds.
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/rules/career_gains.h"
 #include "game/rules/fuzz/fuzz_user_folder.h"
 #include "game/rules/player.h"
 #include "game/rules/player_profile_manager.h"
@@ -51,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player->mutable_persistent_stats()->set_wins(player->persistent_stats().wins() + 1);
   }
   if ((changes & 4) && ours.CountProfiles() > 0) ours.RemoveProfile(ours.GetProfiles().back().get());
+  if ((changes & 8) && ours.CountProfiles() > 0) {
+    ResetCareer(ours.GetProfiles().front()->GetPlayer()->GetData()->mutable_persistent_stats());
+  }
 
   WriteMergeFuzzFile(path, data + 3 + first, size - 3 - first);
   if (!ours.Save(path)) return 0;

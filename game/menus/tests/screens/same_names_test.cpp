@@ -12,6 +12,8 @@
 
 #include "engine/windows/button.h"
 #include "game/menus/computer_profile_menu.h"
+#include "game/menus/custom_text_edit.h"
+#include "game/menus/profile_hand_over.h"
 #include "game/menus/setup_menu.h"
 #include "game/menus/tests/support/setup_menu_fixture.h"
 #include "game/rules/game_model.h"
@@ -123,6 +125,49 @@ TEST_F(SameNamesTest, EachOfTwoProfilesOfOneNameCanBeChosen) {
   EXPECT_EQ(seat->persistent_stats().wins(), 9u);
   EXPECT_EQ(seat->name(), "Default");
   EXPECT_EQ(seat->setup_name(), "Default");
+}
+
+// Each of two profiles of one name (two copies of the program each made a
+// "Default") is edited and accepted under the name it has, in either
+// editor: keeping its name makes no clash. Taking another profile's name
+// still does.
+TEST_F(SameNamesTest, EachOfTwoProfilesOfOneNameIsEditedUnderItsName) {
+  AddProfile(kProfileHuman, "Ann");
+  Profile* pias[] = {AddProfile(kProfileHuman, "Pia"), AddProfile(kProfileHuman, "Pia")};
+  Profile* defaults[] = {AddProfile(kProfileComputer, "Default"), AddProfile(kProfileComputer, "Default")};
+  root_ = OpenMenus();
+  ASSERT_NE(root_, nullptr);
+  struct Editor {
+    MenuWindow* screen;
+    Profile* const* same_named;
+    const char* name_field;
+    const char* name_check;
+    const char* accept;
+  };
+  const Editor editors[] = {
+      {root_->GetPlayerProfileMenu(), pias, "1_profile_name", "PlayerCheckNameDuplicated()",
+       "OnPlayerProfileBtnAccept()"},
+      {root_->GetComputerProfileMenu(), defaults, "profile_name", "ComputerCheckNameDuplicated()",
+       "OnComputerProfileBtnAccept()"},
+  };
+  for (const Editor& editor : editors) {
+    for (int which = 0; which < 2; ++which) {
+      Profile* profile = editor.same_named[which];
+      const std::string own = profile->GetPlayer()->GetName();
+      const std::pair<std::string, bool> names[] = {{"Ann", false}, {own, true}};
+      for (const auto& [name, accepted] : names) {
+        SCOPED_TRACE(own + " " + std::to_string(which) + " as " + name);
+        dynamic_cast<ProfileEditor*>(editor.screen)->SetProfile(profile, ProfileEditor::kExistingProfile);
+        editor.screen->Show();
+        Child<TCustomTextEdit>(editor.screen, editor.name_field)->SetLabel(name.c_str());
+        EXPECT_EQ(Eval(editor.name_check), accepted ? "false" : "true");
+        Run(editor.accept);
+        EXPECT_NE(editor.screen->IsShown(), accepted);
+        EXPECT_EQ(Shown(editor.screen, "profile_problem"), !accepted);
+        EXPECT_EQ(profile->GetPlayer()->GetName(), own);
+      }
+    }
+  }
 }
 
 // Two human profiles of one name: the one a row plays is disabled in the

@@ -103,6 +103,69 @@ class KestraneGameTest : public UserFolderGameTest {
 
 };
 
+// A new profile's uid comes after every uid a seat of a saved game holds:
+// a slot's (the set-up's slot 0 among them) or the running game's
+// checkpoint's, even above the profiles file's last uid; a file that is no
+// slot, and a seat of a profile of its run only, count for nothing.
+TEST_F(KestraneGameTest, ANewProfileTakesNoUidASavedSeatHolds) {
+  struct Case {
+    const char* file;
+    uint32_t first_seat;
+    uint32_t uid;
+  };
+  const Case cases[] = {
+      {"SAVE_00", 200, 203},
+      {"SAVE_05", 300, 303},
+      {kQuickSaveFile, 400, 403},
+      {"SAVE_06", 500, 3},
+      {"SAVE_01", PlayerProfileManager::kFirstRunOnlyUid + 16, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    KestraneGame::Release();
+    fs::remove(UserFile("PROFILES"));
+    {
+      PlayerProfileManager profiles;
+      profiles.AddProfile(kProfileHuman);
+      profiles.AddProfile(kProfileComputer);
+      ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
+    }
+    std::unique_ptr<GameModel> model = MakeGame();
+    for (int i = 0; i < model->GetPlayerCount(); ++i) model->GetPlayer(i)->GetData()->set_uid(c.first_seat + i);
+    ASSERT_TRUE(GameModel::Save(UserFile(c.file), model.get()));
+    EXPECT_EQ(KestraneGame::Instance()->GetProfiles().AddProfile(kProfileHuman)->GetUid(), c.uid);
+    fs::remove(UserFile(c.file));
+  }
+}
+
+// The profiles file was emptied: the next start sets it aside, and Xena,
+// made then, takes no uid of the profiles that went with it. Ann's game in
+// a slot, loaded, keeps Ann's career, not Xena's.
+TEST_F(KestraneGameTest, AProfileMadeAfterTheProfilesWereLostTakesNoneOfTheirUids) {
+  {
+    PlayerProfileManager profiles;
+    profiles.Load(UserFile("PROFILES"));
+    profiles.AddProfile(kProfileHuman)->GetPlayer()->GetData()->set_name("Ann");
+    ASSERT_TRUE(profiles.Save(UserFile("PROFILES")));
+  }
+  std::unique_ptr<GameModel> model = MakeGame();
+  PlayerData* ann = model->GetPlayer(0)->GetData();
+  ann->set_uid(1);
+  ann->mutable_persistent_stats()->set_wins(4);
+  ASSERT_TRUE(GameModel::Save(UserFile("SAVE_02"), model.get()));
+  WriteBytes(UserFile("PROFILES"), "");
+
+  KestraneGame* game = KestraneGame::Instance();
+  ASSERT_EQ(game->GetProfilesSetAside(), UserFile("PROFILES.corrupt"));
+  Profile* xena = game->GetProfiles().AddProfile(kProfileHuman);
+  xena->GetPlayer()->GetData()->set_name("Xena");
+  ASSERT_TRUE(game->SaveProfiles());
+  ASSERT_TRUE(game->LoadGame(2));
+  const GameModel* loaded = game->GetController()->GetModel();
+  for (int i = 0; i < loaded->GetPlayerCount(); ++i) EXPECT_NE(loaded->GetPlayer(i)->GetData()->uid(), xena->GetUid());
+  EXPECT_EQ(loaded->GetPlayer(0)->GetData()->persistent_stats().wins(), 4u);
+}
+
 TEST_F(KestraneGameTest, SlotFileNames) {
   const std::pair<int, const char*> cases[] = {{0, "SAVE_00"}, {1, "SAVE_01"}, {3, "SAVE_03"}, {5, "SAVE_05"}};
   for (const auto& [slot, name] : cases) EXPECT_EQ(KestraneGame::GetSaveFileName(slot), name);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/platform/folder_lock.h"
+#include "game/rules/career_gains.h"
 #include "game/rules/debug_log.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
@@ -419,6 +420,199 @@ TEST_F(ProfilesTest, TwoManagersOnOneFileKeepEachOthersChanges) {
     }
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, c.stored);
+  }
+}
+
+// A reset of a career is an edit: the copy that reset keeps it, with only
+// the play saved after the reset added, whichever copy saves first.
+TEST_F(ProfilesTest, AResetCareerStaysWithOnlyThePlaySavedAfterIt) {
+  // wins, games played, cash record
+  using Career = std::tuple<uint32_t, uint32_t, uint32_t>;
+  enum class Act { kReset, kPlay, kSave };
+  // A game ended adds the wins and takes the cash as a record when higher.
+  struct Step {
+    int copy;
+    Act act;
+    uint32_t wins = 0;
+    uint32_t cash = 0;
+  };
+  constexpr int kA = 0;
+  constexpr int kB = 1;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Career career;
+  };
+  const Case cases[] = {
+      {"one resets, the other then ends a game: the reset and that game",
+       {{kA, Act::kReset}, {kA, Act::kSave}, {kB, Act::kPlay, 1, 40000}, {kB, Act::kSave}},
+       {1, 1, 37700}},
+      {"one resets, the other then ends a game with a cash record",
+       {{kA, Act::kReset}, {kA, Act::kSave}, {kB, Act::kPlay, 0, 120000}, {kB, Act::kSave}},
+       {0, 1, 120000}},
+      {"one ends a game, the other then resets: the reset",
+       {{kB, Act::kPlay, 1, 120000}, {kB, Act::kSave}, {kA, Act::kReset}, {kA, Act::kSave}, {kB, Act::kSave}},
+       {0, 0, 37700}},
+      {"both play on after one reset: each game once",
+       {{kA, Act::kReset}, {kA, Act::kSave}, {kB, Act::kPlay, 1}, {kB, Act::kSave}, {kA, Act::kPlay, 1},
+        {kA, Act::kSave}, {kB, Act::kPlay}, {kB, Act::kSave}},
+       {2, 3, 37700}},
+      {"both reset: the later save's, with its play",
+       {{kB, Act::kReset}, {kB, Act::kPlay, 1}, {kB, Act::kSave}, {kA, Act::kReset}, {kA, Act::kPlay}, {kA, Act::kSave},
+        {kB, Act::kSave}},
+       {0, 1, 37700}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path_);
+    {
+      PlayerProfileManager first;
+      Profile* bob = first.AddProfile(kProfileHuman);
+      bob->GetPlayer()->GetData()->set_name("Bob");
+      PlayerData::PersistentStats* stats = bob->GetPlayer()->GetData()->mutable_persistent_stats();
+      stats->set_wins(5);
+      stats->set_games_played(8);
+      stats->set_highest_cash(90000);
+      ASSERT_TRUE(first.Save(path_));
+    }
+    PlayerProfileManager copies[2];
+    for (PlayerProfileManager& copy : copies) ASSERT_TRUE(copy.Load(path_));
+    for (const Step& step : c.steps) {
+      PlayerProfileManager& copy = copies[step.copy];
+      PlayerData::PersistentStats* stats = copy.FindByName("Bob")->GetPlayer()->GetData()->mutable_persistent_stats();
+      switch (step.act) {
+        case Act::kReset:
+          ResetCareer(stats);
+          break;
+        case Act::kPlay:
+          stats->set_wins(stats->wins() + step.wins);
+          stats->set_games_played(stats->games_played() + 1);
+          stats->set_highest_cash(std::max(stats->highest_cash(), step.cash));
+          break;
+        case Act::kSave:
+          ASSERT_TRUE(copy.Save(path_));
+          break;
+      }
+    }
+    PlayerProfileManager loaded;
+    ASSERT_TRUE(loaded.Load(path_));
+    ASSERT_EQ(loaded.CountProfiles(), 1);
+    const PlayerData::PersistentStats& stats = loaded.FindByName("Bob")->GetRecord()->player_data().persistent_stats();
+    EXPECT_EQ(Career(stats.wins(), stats.games_played(), stats.highest_cash()), c.career);
+  }
+}
+
+// A uid once given is never given again: besides the profiles file, the
+// seats of the saved games hold uids, which a file that is gone (set aside
+// as damaged, or deleted) no longer shows; a new file then also leaps past
+// any uid a running copy may still hold from the old one. A first start
+// (nothing saved anywhere) begins at 1.
+TEST_F(ProfilesTest, NoUidASavedGameHoldsIsGivenAgain) {
+  struct Case {
+    const char* name;
+    std::function<void()> change_file;
+    uint32_t highest_seat;
+    uint32_t uid;  // 0: past the leap
+  };
+  const Case cases[] = {
+      {"the file is there", [] {}, 7, 8},
+      {"the file is damaged", [&] { WriteAll(path_, ""); }, 7, 0},
+      {"the file is damaged, nothing saved", [&] { WriteAll(path_, ""); }, 0, 0},
+      {"the file is deleted", [&] { fs::remove(path_); }, 7, 0},
+      {"a first start", [&] { fs::remove(path_); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    {
+      PlayerProfileManager first;
+      first.AddProfile(kProfileHuman);
+      first.AddProfile(kProfileComputer);
+      ASSERT_TRUE(first.Save(path_));
+    }
+    c.change_file();
+    PlayerProfileManager m;
+    m.SetHighestUidElsewhere([&c] { return c.highest_seat; });
+    m.Load(path_);
+    const uint32_t uid = m.AddProfile(kProfileHuman)->GetUid();
+    if (c.uid != 0) {
+      EXPECT_EQ(uid, c.uid);
+    } else {
+      EXPECT_GT(uid, c.highest_seat + (1u << 20));
+      EXPECT_LT(uid, PlayerProfileManager::kFirstRunOnlyUid);
+    }
+    EXPECT_FALSE(m.IsRunOnly(*m.FindByUid(uid)));
+    EXPECT_EQ(m.AddProfile(kProfileHuman)->GetUid(), uid + 1) << "the new file keeps it";
+  }
+}
+
+// Copy A found the profiles file both copies read damaged (or gone) and
+// started a new one with two profiles of its own; copy B, with six, saves
+// after. None of B's is taken for deleted, or for edited by A's of its
+// uid: both copies' profiles stay, each under its uid, so that each
+// copy's saved games still credit its own, and B's log says what happened.
+// A file from before the mark counts as one as much as a marked one.
+TEST_F(ProfilesTest, AFileStartedAnewByAnotherCopyTakesNoneOfThisCopysProfiles) {
+  const char* const b_names[] = {"Ann", "Default", "Carl", "Dee", "Eve", "Fay"};
+  for (const bool marked : {true, false}) {
+    for (const bool damaged : {true, false}) {
+      SCOPED_TRACE(std::string(marked ? "marked" : "unmarked") + (damaged ? ", damaged" : ", deleted"));
+      for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+      {
+        PlayerProfileManager first;
+        for (const char* name : b_names) {
+          first.AddProfile(name == std::string("Default") ? kProfileComputer : kProfileHuman)
+              ->GetPlayer()->GetData()->set_name(name);
+        }
+        ASSERT_TRUE(first.Save(path_));
+      }
+      if (!marked) {
+        PlayerProfilesData old;
+        ASSERT_TRUE(old.ParseFromString(ReadAll(path_)));
+        ASSERT_TRUE(old.has_file_mark());
+        old.clear_file_mark();
+        WriteAll(path_, old.SerializeAsString());
+      }
+      const auto seats_of_slots = [] { return 2u; };  // Ann and Default
+      PlayerProfileManager b;
+      b.SetHighestUidElsewhere(seats_of_slots);
+      ASSERT_TRUE(b.Load(path_));
+      if (damaged) {
+        WriteAll(path_, "");
+      } else {
+        fs::remove(path_);
+      }
+      PlayerProfileManager a;
+      a.SetHighestUidElsewhere(seats_of_slots);
+      EXPECT_FALSE(a.Load(path_));
+      a.AddProfile(kProfileHuman)->GetPlayer()->GetData()->set_name("Xena");
+      a.AddProfile(kProfileComputer)->GetPlayer()->GetData()->set_name("Default");
+      ASSERT_TRUE(a.Save(path_));
+
+      PlayerData::PersistentStats* ann = b.FindByName("Ann")->GetPlayer()->GetData()->mutable_persistent_stats();
+      ann->set_wins(ann->wins() + 1);
+      std::ostringstream log;
+      SetDebugLogStream(&log);
+      SetDebugLogLevelMask(kLogWarning);
+      ASSERT_TRUE(b.Save(path_));
+      ResetDebugLog();
+      EXPECT_NE(log.str().find("is not the file this copy of the game read"), std::string::npos) << log.str();
+      ASSERT_TRUE(a.Save(path_));
+
+      PlayerProfileManager loaded;
+      ASSERT_TRUE(loaded.Load(path_));
+      for (uint32_t uid = 1; uid <= 6; ++uid) {
+        ASSERT_NE(loaded.FindByUid(uid), nullptr) << uid;
+        EXPECT_EQ(loaded.FindByUid(uid)->GetPlayer()->GetName(), b_names[uid - 1]);
+      }
+      EXPECT_EQ(loaded.FindByUid(1)->GetRecord()->player_data().persistent_stats().wins(), 1u);
+      EXPECT_GT(loaded.FindByName("Xena")->GetUid(), 6u);
+      EXPECT_EQ(loaded.CountProfiles(), 8);
+      for (const PlayerProfileManager* copy : {&a, &b}) {
+        EXPECT_EQ(copy->CountProfiles(), 8);
+        EXPECT_EQ(copy->FindByUid(3)->GetPlayer()->GetName(), "Carl");
+      }
+    }
   }
 }
 
