@@ -39,6 +39,14 @@ QMGameController::~QMGameController() { Quit(); }
 
 std::string QMGameController::GetCheckpointSavePath() const { return UserFilePath(kQuickSaveFile); }
 
+void QMGameController::OnCommandStepping(Command* command) {
+  if (step_watcher_ != nullptr) step_watcher_->OnStepping(*command);
+}
+
+void QMGameController::OnCommandStepped(Command* command) {
+  if (step_watcher_ != nullptr) step_watcher_->OnStepped(*command);
+}
+
 // One line per presenter.
 
 DiceRollCommand* QMGameController::PostDiceRollCommand(int die1, int die2) {

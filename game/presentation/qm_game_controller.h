@@ -19,7 +19,18 @@
 #include "game/ai/computer_choice_policy.h"
 #include "game/rules/policy_driven_controller.h"
 
+class Command;
 class GameWindow;
+
+// Told before and after every step of a pending command: what reads the
+// model beside the game (the whole-game tests' reading of the game log)
+// sees it on both sides of each change.
+class CommandStepWatcher {
+ public:
+  virtual ~CommandStepWatcher() = default;
+  virtual void OnStepping(const Command& command) = 0;
+  virtual void OnStepped(const Command& command) = 0;
+};
 
 class QMGameController : public PolicyDrivenController {
  public:
@@ -30,6 +41,8 @@ class QMGameController : public PolicyDrivenController {
   // owned; null detaches).
   void SetGameWindow(GameWindow* window) { game_window_ = window; }
   GameWindow* GetGameWindow() const { return game_window_; }
+  // Not owned; null (the default) watches nothing.
+  void SetStepWatcher(CommandStepWatcher* watcher) { step_watcher_ = watcher; }
 
   // The computer players' phases of every command, the presenters' too.
   ComputerChoicePolicy& GetComputerPolicy() { return policy_; }
@@ -87,8 +100,13 @@ class QMGameController : public PolicyDrivenController {
   static constexpr int kPaymentToPlayerSound = 56;
   static constexpr int kPaymentToBankSound = 68;
 
+ protected:
+  void OnCommandStepping(Command* command) override;
+  void OnCommandStepped(Command* command) override;
+
  private:
   GameWindow* game_window_ = nullptr;
+  CommandStepWatcher* step_watcher_ = nullptr;
   // Asked through a const accessor by the commands; its runners change.
   mutable ComputerChoicePolicy policy_;
 };
