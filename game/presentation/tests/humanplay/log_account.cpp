@@ -221,6 +221,7 @@ struct LogGrammar {
          [](A& a, const V& v) {
            a.Counted(Int(v[1]), v[2], "space");
            a.GiveCard(Int(v[0]), kBankSeat, kTaxi);
+           a.rent_due_ = {};
            a.Move(Int(v[0]), v[3] == "backward" ? -Int(v[1]) : Int(v[1]));
          }},
         {"{P} rides the railroad to {D}\\.",
@@ -252,6 +253,7 @@ struct LogGrammar {
          [](A& a, const V& v) {
            a.Lands(Int(v[0]), kSpaceDistrict, kDistrictTable[Int(v[1])].position);
            if (!a.books_.mortgaged[Int(v[1])]) a.Fault("the line says the district is mortgaged");
+           a.rent_due_ = {};
          }},
         // Money.
         {"{P} collects a wage of {$}\\.",
@@ -266,10 +268,18 @@ struct LogGrammar {
            a.Pay(Int(v[0]), kBankSeat, Int(v[2]));
            a.Own(Int(v[1]), Int(v[0]));
          }},
-        {"{P} pays {$} rent to {P}\\.", [](A& a, const V& v) { a.Pay(Int(v[0]), Int(v[2]), Int(v[1])); }},
+        {"{P} pays {$} rent to {P}\\.",
+         [](A& a, const V& v) {
+           a.Pay(Int(v[0]), Int(v[2]), Int(v[1]));
+           a.Rent(Int(v[0]), Int(v[2]));
+         }},
         {"{P} dodges {$} of rent owed to {P}\\.",
-         [](A& a, const V& v) { a.GiveCard(Int(v[0]), kBankSeat, kRentDodge); }},
-        {"{P} settles the rent of {$} owed to {X} on {D}\\.", nullptr},
+         [](A& a, const V& v) {
+           a.GiveCard(Int(v[0]), kBankSeat, kRentDodge);
+           a.Rent(Int(v[0]), Int(v[2]));
+         }},
+        {"{P} settles the rent of {$} owed to {X} on {D}\\.",
+         [](A& a, const V& v) { a.Rent(Int(v[0]), SeatOf(v[2])); }},
         {"{P} pays {$} industry tax\\.", [](A& a, const V& v) { a.Pay(Int(v[0]), kBankSeat, Int(v[1])); }},
         {"{P} dodges the industry tax with a card\\.",
          [](A& a, const V& v) { a.GiveCard(Int(v[0]), kBankSeat, kTaxDodge); }},
@@ -356,6 +366,7 @@ void LogAccount::Follow(const GameModel& model) {
     model_ = &model;
     books_ = FromModel(model);
     read_ = stored;
+    rent_due_ = {};
     estates_.clear();
     segment_.clear();
     return;
@@ -480,8 +491,23 @@ void LogAccount::Move(int seat, int steps) {
   Place(seat, books_.seats[seat].position + steps);
 }
 
+// A move that ends: a district of another seat's, not mortgaged, asks for
+// its rent, which a line must then settle (or the token leaves by taxi).
 void LogAccount::Place(int seat, int position) {
-  if (IsSeat(seat)) books_.seats[seat].position = Wrap(position);
+  if (!IsSeat(seat)) return;
+  if (rent_due_.seat == seat) {
+    Fault("P" + std::to_string(seat) + " moves on from district " + std::to_string(rent_due_.district) +
+          " with its rent to P" + std::to_string(rent_due_.owner) + " unsettled");
+    rent_due_ = {};
+  }
+  books_.seats[seat].position = Wrap(position);
+  for (int id = 0; id < kDistrictCount; ++id) {
+    if (kDistrictTable[id].position != books_.seats[seat].position) continue;
+    const int owner = books_.owner[id];
+    if (IsSeat(owner) && owner != seat && books_.seats[owner].active && !books_.mortgaged[id]) {
+      rent_due_ = {seat, id, owner};
+    }
+  }
 }
 
 void LogAccount::Jail(int seat) {
@@ -528,6 +554,10 @@ void LogAccount::Counted(int count, const std::string& noun, const std::string& 
   if ((count == 1) != (noun == singular)) Fault(std::to_string(count) + " " + noun);
 }
 
+void LogAccount::Rent(int payer, int owner) {
+  if (rent_due_.seat == payer && rent_due_.owner == owner) rent_due_ = {};
+}
+
 // What a bankrupt still holds goes to the creditor still in the game, or
 // to the bank: his districts, his cards.
 void LogAccount::SettleEstates() {
@@ -547,6 +577,11 @@ void LogAccount::SettleEstates() {
 
 void LogAccount::Compare(const GameModel& model, const char* where) {
   ++comparisons_;
+  if (rent_due_.seat >= 0) {
+    Fault("P" + std::to_string(rent_due_.seat) + " lands on district " + std::to_string(rent_due_.district) +
+          " of P" + std::to_string(rent_due_.owner) + ": no line pays, dodges or settles its rent");
+    rent_due_ = {};
+  }
   SettleEstates();
   const Books truth = FromModel(model);
   std::string differences;

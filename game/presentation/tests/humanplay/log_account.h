@@ -12,9 +12,10 @@
 // between steps of a turn (each checkpoint, and the end): every difference
 // is a change no line names, or a line that names what did not happen. A
 // line he cannot read, a count that disagrees with its noun ("1 spaces"),
-// and a space a line says the token lands on that the lines put it nowhere
-// near are faults as well. After each difference the books are taken from
-// the model again, so that one fault is told once.
+// a space a line says the token lands on that the lines put it nowhere
+// near, and a landing on another's district whose rent no line pays,
+// dodges or settles are faults as well. After each difference the books
+// are taken from the model again, so that one fault is told once.
 //
 // A seat gone bankrupt hands what it still has to its creditor (the bank
 // when none, or when he has left too): the lines name the money and the
@@ -71,6 +72,12 @@ class LogAccount : public CommandStepWatcher {
   // for the bank, "{D4}", "{$1200}"), as the reader sees them.
   static std::string Tokens(const GameModel& model, const std::string& line);
 
+  // A landing's rent that no line has settled yet.
+  struct Pending {
+    int seat = -1;
+    int district = -1;
+    int owner = -1;
+  };
   struct Estate {
     int seat = -1;
     int creditor = -1;
@@ -95,6 +102,7 @@ class LogAccount : public CommandStepWatcher {
   void Own(int district, int seat);
   void GiveCard(int giver, int taker, int type);
   void Bankrupt(int seat, int creditor);
+  void Rent(int payer, int owner);
   // A count and its noun agree ("1 space", "2 spaces").
   void Counted(int count, const std::string& noun, const std::string& singular);
   int Seats() const { return static_cast<int>(books_.seats.size()); }
@@ -104,6 +112,7 @@ class LogAccount : public CommandStepWatcher {
   const GameModel* model_ = nullptr;
   Books books_;
   int read_ = 0;
+  Pending rent_due_;
   std::vector<Estate> estates_;
   // What happened since the last comparison, shown with a fault.
   std::vector<std::string> segment_;
