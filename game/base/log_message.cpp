@@ -24,12 +24,15 @@ namespace {
 
 // What one label argument (%2 to %5) renders, and from which of A1..A4.
 enum class Render : uint8_t {
-  kNone, kNumber, kMoney, kName, kDistrict, kType, kKind, kTaxiWay, kUnitFamily, kCard, kChanceCard
+  kNone, kNumber, kMoney, kName, kDistrict, kType, kKind, kTaxiWay, kSpaces, kUnits, kCard, kChanceCard
 };
 
+// kUnits counts the units of its argument in the family (residential or
+// industrial) of its second.
 struct Slot {
   Render render = Render::kNone;
   uint8_t argument = 0;
+  uint8_t second = 0;
 };
 
 struct Pattern {
@@ -42,13 +45,15 @@ constexpr Slot P(int a) { return {Render::kName, static_cast<uint8_t>(a)}; }
 constexpr Slot D(int a) { return {Render::kDistrict, static_cast<uint8_t>(a)}; }
 constexpr Slot T(int a) { return {Render::kType, static_cast<uint8_t>(a)}; }
 constexpr Slot K(int a) { return {Render::kKind, static_cast<uint8_t>(a)}; }
+// A build's units: their count (A3) in their family (A1).
+constexpr Slot kBuiltUnits{Render::kUnits, 2, 0};
 
-// The 24 argument patterns; %1 is always the acting player's name.
+// The 25 argument patterns; %1 is always the acting player's name.
 const Pattern kPatterns[] = {
     {},                                                                   // 0
     {{N(0)}},                                                             // 1
     {{N(0), N(1)}},                                                       // 2
-    {{{Render::kTaxiWay, 0}, N(1)}},                                      // 3
+    {{{Render::kTaxiWay, 0}, {Render::kSpaces, 1}}},                      // 3
     {{M(0)}},                                                             // 4
     {{D(0)}},                                                             // 5
     {{D(0), M(1)}},                                                       // 6
@@ -61,7 +66,7 @@ const Pattern kPatterns[] = {
     {{K(0), P(1), D(2)}},                                                 // 13
     {{T(0), D(1)}},                                                       // 14
     {{P(0), M(1)}},                                                       // 15
-    {{N(2), {Render::kUnitFamily, 0}, D(1), M(3)}},                       // 16
+    {{kBuiltUnits, D(1), M(3)}},                                          // 16
     {{T(0), D(1), M(2)}},                                                 // 17
     {{T(0), D(1), M(2)}},                                                 // 18
     {},                                                                   // 19
@@ -69,6 +74,7 @@ const Pattern kPatterns[] = {
     {{P(0)}},                                                             // 21
     {{P(0), {Render::kCard, 1}}},                                         // 22
     {{{Render::kChanceCard, 0}}},                                         // 23
+    {{kBuiltUnits, D(1)}},                                                // 24
 };
 
 struct Message {
@@ -85,8 +91,8 @@ const Message kMessages[kLogMessageCount] = {
     {"log.doublejail", 0},
     {"log.injaildouble", 1},
     {"log.injailnodouble", 0},
-    {"log.injailbail", 0},
-    {"log.injailnodoublebail", 0},
+    {"log.injailbail", 4},
+    {"log.injailnodoublebail", 1},
     {"log.injailcard", 0},
     {"log.taxi", 3},
     {"log.passgo", 0},
@@ -102,7 +108,7 @@ const Message kMessages[kLogMessageCount] = {
     {"log.landplanpermbuild", 9},
     {"log.builtcant", 0},
     {"log.landindustrytax", 0},
-    {"log.landindustrytaxpay", 0},
+    {"log.landindustrytaxpay", 4},
     {"log.landindustrytaxno", 0},
     {"log.landindustrytaxcard", 0},
     {"log.landjustvisit", 0},
@@ -113,7 +119,7 @@ const Message kMessages[kLogMessageCount] = {
     {"log.landgotojail", 0},
     {"log.gotojail", 0},
     {"log.landchance", 0},
-    {"log.chancefreebuild", 5},
+    {"log.chancefreebuild", 24},
     {"log.chancenoeffect", 0},
     {"log.chanceinheritance", 5},
     {"log.chancesteal", 11},
@@ -149,7 +155,7 @@ const Message kMessages[kLogMessageCount] = {
     {"log.dealmoney", 15},
     {"log.dealcard", 22},
     {"log.dealclearrent", 20},
-    {"log.negativebalance", 0},
+    {"log.negativebalance", 7},
     {"log.negativebalancesolved", 0},
     {"log.resign", 0},
     {"log.bankruptcybank", 0},
@@ -157,6 +163,10 @@ const Message kMessages[kLogMessageCount] = {
     {"log.dealexchanges", 12},
     {"log.chanceadvancefreeparking", 0},
     {"log.chancecard", 23},
+    {"log.debtpaid", 7},
+    {"log.bankruptleftover", 7},
+    {"log.cardhandover", 22},
+    {"log.debtpart", 7},
 };
 
 // The cards a player holds and trades, by card type, as the deal's sides
@@ -251,6 +261,9 @@ TString InColor(const TColor& color, const TString& text) {
   return colored;
 }
 
+// The arguments of a label that counts (%1%: the number).
+std::array<TString, 5> Counted(int number) { return {TString::Format("%d", number)}; }
+
 TString WrongKind(int id, int argument) {
   TraceLog("Game log: message %d has an argument A%d of another kind\n", id, argument + 1);
   return TString();
@@ -291,8 +304,15 @@ TString RenderSlot(int id, const Slot& slot, const LogArguments& arguments) {
       return LogText(*number >= kBonusFirst && *number <= kBonusLast ? "log.planperm.bonus" : "log.planperm.hazard");
     case Render::kTaxiWay:
       return LogText(*number == 1 ? "log.taxi.backward" : "log.taxi.forward");
-    case Render::kUnitFamily:
-      return LogText(*number == 0 ? "residential" : "industrial");
+    case Render::kSpaces:
+      return *number == 1 ? LogText("log.spaces.one") : LogText("log.spaces", Counted(*number).data());
+    case Render::kUnits: {
+      const int* family = std::get_if<int>(&arguments[slot.second]);
+      if (family == nullptr) return WrongKind(id, slot.second);
+      const bool residential = *family == 0;
+      if (*number == 1) return LogText(residential ? "log.units.residential.one" : "log.units.industrial.one");
+      return LogText(residential ? "log.units.residential" : "log.units.industrial", Counted(*number).data());
+    }
     case Render::kCard: {
       const char* label = HeldCardLabel(*number);
       return label != nullptr ? LogText(label) : WrongKind(id, slot.argument);

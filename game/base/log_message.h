@@ -1,5 +1,5 @@
 #pragma once
-// The game log's lines: FormatLogMessage turns a message id (0 to 79) and
+// The game log's lines: FormatLogMessage turns a message id (0 to 83) and
 // its arguments into the localised line that the history dialog shows and
 // the saved game keeps, player and district names in their colours.
 //
@@ -24,12 +24,12 @@ class Player;
 using LogArgument = std::variant<std::monostate, int, const District*, const Player*>;
 using LogArguments = std::array<LogArgument, 4>;
 
-inline constexpr int kLogMessageCount = 80;
+inline constexpr int kLogMessageCount = 84;
 
 // The line of the id about the acting player (null: the bank); empty for
-// an id outside 0..79. A line that the bank opens starts with a capital.
+// an id outside 0..83. A line that the bank opens starts with a capital.
 TString FormatLogMessage(int id, const Player* player, const LogArguments& arguments);
-// The string-table label of the id; null outside 0..79.
+// The string-table label of the id; null outside 0..83.
 const char* LogMessageLabel(int id);
 // The escaped name in the player's colour; the bank's text for null.
 TString ColoredPlayerName(const Player* player);

@@ -23,6 +23,7 @@
 // game_window_presenter_ops.cpp (the operations for the presenters).
 //
 // Main thread only.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -212,6 +213,15 @@ class GameWindow : public CustomGame,
   // would say it again; the next taxi offer takes it (-1: none told).
   void SetSpaceToldByCard(int taxi_kind) { space_told_by_card_ = taxi_kind; }
   int TakeSpaceToldByCard() { return std::exchange(space_told_by_card_, -1); }
+  // The pieces a free-build card pays for, which the build carries out
+  // next: each one's line says it was free. Taking a piece forgets it.
+  void NoteFreePieces(std::vector<int> pieces) { free_pieces_ = std::move(pieces); }
+  bool TakeFreePiece(int piece) {
+    const auto found = std::find(free_pieces_.begin(), free_pieces_.end(), piece);
+    if (found == free_pieces_.end()) return false;
+    free_pieces_.erase(found);
+    return true;
+  }
   // Places the shown lower banner clear of the auction's strip and the
   // advisor; each frame, as they come and go.
   void PlaceLowerText();
@@ -345,6 +355,7 @@ class GameWindow : public CustomGame,
   // The action bar's button whose slot the selection's cancel covers; 0
   // for none.
   int select_cancel_slot_ = 0;
+  std::vector<int> free_pieces_;
   TText* upper_text_ = nullptr;
   std::shared_ptr<ButtonBuffer> buttons_;
   InputListeners input_listeners_;

@@ -12,7 +12,6 @@
 #include "game/presentation/commands/qm_card_transaction_command.h"
 #include "game/presentation/commands/qm_checkpoint_command.h"
 #include "game/presentation/commands/qm_choose_action_command.h"
-#include "game/presentation/commands/qm_collect_wage_command.h"
 #include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/commands/qm_default_choice_command.h"
 #include "game/presentation/commands/qm_desactivate_players_command.h"
@@ -39,6 +38,14 @@ QMGameController::QMGameController() = default;
 QMGameController::~QMGameController() { Quit(); }
 
 std::string QMGameController::GetCheckpointSavePath() const { return UserFilePath(kQuickSaveFile); }
+
+void QMGameController::OnCommandStepping(Command* command) {
+  if (step_watcher_ != nullptr) step_watcher_->OnStepping(*command);
+}
+
+void QMGameController::OnCommandStepped(Command* command) {
+  if (step_watcher_ != nullptr) step_watcher_->OnStepped(*command);
+}
 
 // One line per presenter.
 
@@ -68,8 +75,6 @@ CheckpointCommand* QMGameController::PostCheckpointCommand(int checkpoint) {
 ChooseActionCommand* QMGameController::PostChooseActionCommand(const std::map<std::string, std::string>& actions) {
   return Post(new QMChooseActionCommand(this, actions));
 }
-
-CollectWageCommand* QMGameController::PostCollectWageCommand() { return Post(new QMCollectWageCommand(this)); }
 
 DesactivatePlayersCommand* QMGameController::PostDesactivatePlayersCommand(uint32_t player_mask) {
   return Post(new QMDesactivatePlayersCommand(this, player_mask));

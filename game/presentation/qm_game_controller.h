@@ -1,9 +1,10 @@
 #pragma once
 // QMGameController: the controller of the game on screen. The rules ask it
 // for every step through the 38 factories; it plays the step's sound and
-// queues the command that presents the step on the game window; three
-// steps that show nothing (the plain dice roll and the two selections) are
-// posted as the headless controller posts them (both derive from
+// queues the command that presents the step on the game window; four
+// steps that show nothing (the plain dice roll, the two selections and the
+// wage's announcement, whose payment says what was paid) are posted as the
+// headless controller posts them (both derive from
 // PolicyDrivenController, a KestraneController). The computer players'
 // phases are answered by this controller's one ComputerChoicePolicy: a
 // computer player plays through the screen exactly as in the simulator.
@@ -18,7 +19,18 @@
 #include "game/ai/computer_choice_policy.h"
 #include "game/rules/policy_driven_controller.h"
 
+class Command;
 class GameWindow;
+
+// Told before and after every step of a pending command: what reads the
+// model beside the game (the whole-game tests' reading of the game log)
+// sees it on both sides of each change.
+class CommandStepWatcher {
+ public:
+  virtual ~CommandStepWatcher() = default;
+  virtual void OnStepping(const Command& command) = 0;
+  virtual void OnStepped(const Command& command) = 0;
+};
 
 class QMGameController : public PolicyDrivenController {
  public:
@@ -29,6 +41,8 @@ class QMGameController : public PolicyDrivenController {
   // owned; null detaches).
   void SetGameWindow(GameWindow* window) { game_window_ = window; }
   GameWindow* GetGameWindow() const { return game_window_; }
+  // Not owned; null (the default) watches nothing.
+  void SetStepWatcher(CommandStepWatcher* watcher) { step_watcher_ = watcher; }
 
   // The computer players' phases of every command, the presenters' too.
   ComputerChoicePolicy& GetComputerPolicy() { return policy_; }
@@ -45,7 +59,6 @@ class QMGameController : public PolicyDrivenController {
   CardTransactionCommand* PostCardTransactionCommand(int kind, int giver, int taker, int card_id) override;
   CheckpointCommand* PostCheckpointCommand(int checkpoint) override;
   ChooseActionCommand* PostChooseActionCommand(const std::map<std::string, std::string>& actions) override;
-  CollectWageCommand* PostCollectWageCommand() override;
   DesactivatePlayersCommand* PostDesactivatePlayersCommand(uint32_t player_mask) override;
   DrawChanceCommand* PostDrawChanceCommand() override;
   AuctionCommand* PostAuctionCommand(int mode, bool open, District* district,
@@ -87,8 +100,13 @@ class QMGameController : public PolicyDrivenController {
   static constexpr int kPaymentToPlayerSound = 56;
   static constexpr int kPaymentToBankSound = 68;
 
+ protected:
+  void OnCommandStepping(Command* command) override;
+  void OnCommandStepped(Command* command) override;
+
  private:
   GameWindow* game_window_ = nullptr;
+  CommandStepWatcher* step_watcher_ = nullptr;
   // Asked through a const accessor by the commands; its runners change.
   mutable ComputerChoicePolicy policy_;
 };

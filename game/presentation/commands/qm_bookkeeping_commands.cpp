@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kLogLandedMortgaged = 20;
+constexpr int kLogFreeBuild = 36;
 constexpr int kLogEarthquakeRemoval = 45;
 constexpr int kLogMortgage = 58;
 constexpr int kLogUnmortgage = 59;
@@ -156,10 +157,15 @@ bool QMSwapBuildingCommand::BeginHuman() {
   ShowBuildLevel(frame_, player);
   PlayOneOf(kSwapSounds);
   // The line names the family (0 residential, 1 industrial) and what the
-  // added units cost there.
+  // added units cost there, or that a free-build card paid for them.
   const int family = piece->GetType() / 3;
-  const int added_cost = district->GetUnitCost(piece->GetType()) * GetUnitChange();
-  frame_.WriteLogLine(kLogBuild, player, {family, district, GetUnitChange(), added_cost});
+  GameWindow* window = frame_.GetWindow();
+  if (window != nullptr && window->TakeFreePiece(GetNewPiece())) {
+    frame_.WriteLogLine(kLogFreeBuild, player, {family, district, GetUnitChange()});
+  } else {
+    const int added_cost = district->GetUnitCost(piece->GetType()) * GetUnitChange();
+    frame_.WriteLogLine(kLogBuild, player, {family, district, GetUnitChange(), added_cost});
+  }
   return true;
 }
 
@@ -228,14 +234,23 @@ bool QMFeedbackCommand::BeginHuman() {
     return true;
   }
   ShowLine(PresenterFrame::Text(GetFeedbackKey(kind)));
-  if (kind == kFeedbackNoRentMortgaged) {
-    Player* player = GetCurrentPlayer();
-    GameModel* model = frame_.GetModel();
-    District* district =
-        player && model ? model->GetDistrictAtPosition(static_cast<int>(player->GetData()->board_position())) : nullptr;
-    frame_.WriteLogLine(kLogLandedMortgaged, player, {district ? district->GetOwner() : nullptr, district});
-  }
+  WriteLine();
   return true;
+}
+
+bool QMFeedbackCommand::BeginAI() {
+  WriteLine();
+  return true;
+}
+
+// Every player's landing on a mortgaged district is in the log: no rent.
+void QMFeedbackCommand::WriteLine() const {
+  if (GetFeedbackId() != kFeedbackNoRentMortgaged) return;
+  Player* player = GetCurrentPlayer();
+  GameModel* model = frame_.GetModel();
+  District* district =
+      player && model ? model->GetDistrictAtPosition(static_cast<int>(player->GetData()->board_position())) : nullptr;
+  frame_.WriteLogLine(kLogLandedMortgaged, player, {district ? district->GetOwner() : nullptr, district});
 }
 
 bool QMFeedbackCommand::UpdateHuman() {

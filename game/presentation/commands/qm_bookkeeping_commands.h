@@ -74,8 +74,8 @@ class QMFeedbackCommand : public FeedbackCommand {
   bool BeginHuman() override;
   bool UpdateHuman() override;
   bool EndHuman() override;
-  // A computer player sees no notice.
-  bool BeginAI() override { return true; }
+  // A computer player sees no notice; the log has its line all the same.
+  bool BeginAI() override;
 
   // Kinds 14 and above use the lower line, the others the upper.
   static bool UsesLowerLine(int kind) { return kind >= kFeedbackNoRentMortgaged; }
@@ -85,6 +85,7 @@ class QMFeedbackCommand : public FeedbackCommand {
 
  private:
   void ShowLine(const TString& text) const;
+  void WriteLine() const;
 
   PresenterFrame frame_;
   int remaining_ms_ = 0;

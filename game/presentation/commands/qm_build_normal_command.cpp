@@ -76,8 +76,13 @@ void QMBuildNormalCommand::EnableTypeButtons(bool enabled) {
   if (BuildNormalViewInterface* panel = NormalPanel()) panel->EnableButtons(enabled);
 }
 
+// The card pays: the pieces' own lines say so (whatever the cart priced).
 void QMBuildNormalCommand::AfterCommit() {
-  if (GetKind() == kBuildFree) Frame().WriteLogLine(kFreeBuildLogLine, GetCurrentPlayer(), {GetDistrict()});
+  GameWindow* window = Frame().GetWindow();
+  if (GetKind() != kBuildFree || window == nullptr) return;
+  std::vector<int> pieces;
+  for (const TransactionCartItem& item : GetModel()->GetTransactionCart().GetItems()) pieces.push_back(item.piece);
+  window->NoteFreePieces(std::move(pieces));
 }
 
 // [Reports]

@@ -15,7 +15,6 @@ class QMBuildNormalCommand : public QMBuildPanelCommand {
  public:
   // The panel's interactive wait state.
   static constexpr int kPanelOpen = 3;
-  static constexpr int kFreeBuildLogLine = 36;
 
   QMBuildNormalCommand(QMGameController* controller, int kind, uint32_t offered_types);
 

@@ -34,21 +34,7 @@ bool QMCardTransactionCommand::UpdateHuman() {
 void QMCardTransactionCommand::ShowReceived(Player* receiver, int card_type) const {
   if (PlayerViewInterface* view = frame_.Views().GetPlayerView(receiver->GetIndex())) view->ShowCard(card_type);
   if (PlayerView2Interface* panel = frame_.GetPanelOf(receiver)) panel->ShowPart(card_type);
-  if (GetKind() == kKindDrawn) {
-    switch (card_type) {
-      case kCardTaxi:
-        frame_.WriteLogLine(kTaxiLogLine, receiver);
-        break;
-      case kCardTaxDodge:
-        frame_.WriteLogLine(kTaxDodgeLogLine, receiver);
-        break;
-      case kCardGetOutOfJail:
-        frame_.WriteLogLine(kOutOfJailLogLine, receiver);
-        break;
-      default:
-        break;
-    }
-  }
+  WriteLine(*receiver, card_type);
   if (KestraneGame* game = KestraneGame::Existing()) {
     AchievementManager& achievements = game->GetAchievementManager();
     if (GetKind() == kKindDeal && card_type <= kCardTaxDodge) achievements.Unlock(receiver, kDealCardAchievement);
@@ -56,10 +42,25 @@ void QMCardTransactionCommand::ShowReceived(Player* receiver, int card_type) con
     for (int type = 0; type < kHeldCardTypes; ++type) holds_every_kind = holds_every_kind && receiver->FindCard(type);
     if (holds_every_kind) achievements.Unlock(receiver, kAllCardsAchievement);
   }
-  // Only a rent dodge card is told by the rent-dodge line ("receives a
-  // Rent Dodge card from ..."): the other cards have their own lines, and a
-  // deal's cards are told by the deal's own lines.
-  if (card_type == kCardRentDodge && GetKind() != kKindDeal) {
-    frame_.WriteLogLine(kRentDodgeLogLine, receiver, {frame_.FindPlayer(GetGiver())});
+}
+
+// A deal's cards are told by the deal's own lines. The rent dodge card
+// names where it came from; a card drawn from the deck says the receiver
+// keeps it; a card a player hands over (a bankrupt's, to his creditor)
+// names both. A lander on free parking who holds the rent dodge card
+// keeps it: nothing changed hands.
+void QMCardTransactionCommand::WriteLine(const Player& receiver, int card_type) const {
+  const Player* giver = frame_.FindPlayer(GetGiver());
+  if (GetKind() == kKindDeal || giver == &receiver) return;
+  if (card_type == kCardRentDodge) {
+    frame_.WriteLogLine(kRentDodgeLogLine, &receiver, {giver});
+  } else if (giver != nullptr) {
+    frame_.WriteLogLine(kHandOverLogLine, giver, {&receiver, card_type});
+  } else if (card_type == kCardTaxi) {
+    frame_.WriteLogLine(kTaxiLogLine, &receiver);
+  } else if (card_type == kCardTaxDodge) {
+    frame_.WriteLogLine(kTaxDodgeLogLine, &receiver);
+  } else if (card_type == kCardGetOutOfJail) {
+    frame_.WriteLogLine(kOutOfJailLogLine, &receiver);
   }
 }

@@ -1,15 +1,16 @@
 #pragma once
 // QMCardTransactionCommand: a held card changes hands (drawn from the
-// deck, given back, or traded in a deal). The giver's and the receiver's
-// card icons follow, the game log says what the receiver keeps, and a
-// human receiver may earn the card achievements. The same for every
-// player, within the frame.
+// deck, handed over, given back, or traded in a deal). The giver's and the
+// receiver's card icons follow, the game log says who now holds it and
+// from whom, and a human receiver may earn the card achievements. The
+// same for every player, within the frame.
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/rules/card_transaction_command.h"
 
 class QMCardTransactionCommand : public CardTransactionCommand {
  public:
-  // Kinds of the model command: 0 drawn and kept, 1 traded in a deal.
+  // Kinds of the model command: 0 drawn, handed over or given back, 1
+  // traded in a deal.
   static constexpr int kKindDrawn = 0;
   static constexpr int kKindDeal = 1;
   // Log lines.
@@ -17,6 +18,7 @@ class QMCardTransactionCommand : public CardTransactionCommand {
   static constexpr int kTaxiLogLine = 56;
   static constexpr int kOutOfJailLogLine = 57;
   static constexpr int kRentDodgeLogLine = 31;
+  static constexpr int kHandOverLogLine = 82;
   // Achievements: a card of every kind held; a rent dodge, taxi or tax
   // dodge card won in a deal.
   static constexpr int kAllCardsAchievement = 17;
@@ -30,6 +32,7 @@ class QMCardTransactionCommand : public CardTransactionCommand {
 
  private:
   void ShowReceived(Player* receiver, int card_type) const;
+  void WriteLine(const Player& receiver, int card_type) const;
 
   PresenterFrame frame_;
 };

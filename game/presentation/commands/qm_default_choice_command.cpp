@@ -59,8 +59,8 @@ void QMDefaultChoiceCommand::ShowActions() {
       views.action_bar->ShowButton(bit);
     }
   }
+  // The debt's line was written once, by the payment that made it.
   if (player->GetMoney() < 0) {
-    frame_.WriteLogLine(kLogNegativeBalance, player);
     if (views.negative_balance) views.negative_balance->Show(static_cast<uint32_t>(GetOffered()));
     frame_.OfferHint(HintSlot::kNegativeBalance);
   }

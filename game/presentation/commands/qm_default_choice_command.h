@@ -13,7 +13,6 @@ class QMGameController;
 
 class QMDefaultChoiceCommand : public DefaultChoiceCommand {
  public:
-  static constexpr int kLogNegativeBalance = 72;
   static constexpr int kLogResign = 74;
   // Every district and space may be explored.
   static constexpr uint32_t kAllDistricts = 0xFFFFFFFFu;

@@ -127,7 +127,8 @@ bool QMDiceRollCommand::EndHuman() {
     // the attempts before it, and the last one is followed by the bail.
     frame_.WriteLogLine(kLogInJailNoDouble, player);
   } else {
-    frame_.WriteLogLine(kLogInJailNoDoubleBail, player);
+    // The bail follows, then the token moves by this throw.
+    frame_.WriteLogLine(kLogInJailNoDoubleBail, player, {a + b});
   }
   if (PlayerView2Interface* panel = frame_.GetPanelOf(player)) panel->ShowRolledDice();
   if (GameWindow* window = frame_.GetWindow()) window->SetFade(false, false);

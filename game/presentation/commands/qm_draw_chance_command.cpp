@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kLogGoToJail = 34;
 constexpr int kLogChanceCard = 79;
 // What graffiti costs per district and a toxic dump per piece (thousands).
 constexpr int kGraffitiPerDistrict = 50;
@@ -118,15 +117,10 @@ void QMDrawChanceCommand::ReactWithToken(int card_type) const {
     case kCardEasyMoney:
       if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kHappyMover);
       break;
+    // The jail line waits for the jail: a taxi may still take the player
+    // elsewhere.
     case kCardGoToJail:
-      frame_.WriteLogLine(kLogGoToJail, player);
-      if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kSadMover);
-      break;
     case kCardToxicWaste:
-      // Without a sewage plant the card sends the player to jail.
-      if (player != nullptr && CountPiecesOfType(*player, kSewagePlant) == 0) frame_.WriteLogLine(kLogGoToJail, player);
-      if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kSadMover);
-      break;
     case kCardMiddleton:
     case kCardDiamondHills:
       if (board != nullptr) board->PlayPlayerMoverAnimation(seat, kSadMover);

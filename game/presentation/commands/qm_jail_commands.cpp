@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kLogBail = 8;
 constexpr int kLogCard = 10;
+constexpr int kLogGoToJail = 34;
 // The card button shows with this option bit.
 constexpr int kHoldsJailCard = kJailUseCard;
 constexpr int kJailViewOpen = 0;
@@ -69,7 +69,6 @@ bool QMJailChoiceCommand::UpdateAI() {
 }
 
 void QMJailChoiceCommand::WriteAnswerLine(int answer) const {
-  if (answer == kJailPayBail) frame_.WriteLogLine(kLogBail, GetCurrentPlayer());
   if (answer == kJailUseCard) frame_.WriteLogLine(kLogCard, GetCurrentPlayer());
 }
 
@@ -79,8 +78,20 @@ QMJailCommand::QMJailCommand(QMGameController* controller) : JailCommand(control
 
 QMJailCommand::~QMJailCommand() { HidePopup(); }
 
+// The jail's door: the space, a card or a third double sent the player
+// here, and no taxi took him away.
+void QMJailCommand::WriteLine() const {
+  if (GetKind() == kJailEnter) frame_.WriteLogLine(kLogGoToJail, GetCurrentPlayer());
+}
+
+bool QMJailCommand::BeginAI() {
+  WriteLine();
+  return true;
+}
+
 bool QMJailCommand::BeginHuman() {
   const GameViews& views = frame_.Views();
+  WriteLine();
   switch (GetKind()) {
     case kJailVisit:
       popup_ = views.just_visiting_notice;

@@ -2,11 +2,12 @@
 // The jail presenters. QMJailChoiceCommand: a jailed player pays the bail,
 // tries for doubles or uses a get-out-of-jail card, in the jail view or by
 // the computer player's jail decision. QMJailCommand: the visit and the
-// going in with their pop-ups and sounds, the prison icon of the player
-// panel and the taxi button while visiting (the dice roll's line tells a
-// failed attempt, the third with its bail). A computer player's answers
-// come from the controller's policy, exactly as in the simulator; its jail
-// command ends in its first update.
+// going in with their pop-ups and sounds, the line of every player who goes
+// in (written here, once no taxi has taken the player away), the prison
+// icon of the player panel and the taxi button while visiting (the dice
+// roll's line tells a failed attempt, the payment the bail). A computer
+// player's answers come from the controller's policy, exactly as in the
+// simulator; its jail command ends in its first update.
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/choice_policy.h"
@@ -29,7 +30,8 @@ class QMJailChoiceCommand : public JailChoiceCommand {
   bool UpdateAI() override;
 
  private:
-  // The line of the answer (bail or card; doubles write none).
+  // The line of the answer: the card's (the bail's payment and the throw
+  // tell the others).
   void WriteAnswerLine(int answer) const;
 
   PresenterFrame frame_;
@@ -50,10 +52,12 @@ class QMJailCommand : public JailCommand {
   bool BeginHuman() override;
   bool UpdateHuman() override;
   bool EndHuman() override;
+  bool BeginAI() override;
   bool UpdateAI() override;
   bool EndAI() override { return EndHuman(); }
 
  private:
+  void WriteLine() const;
   void HidePopup();
 
   PresenterFrame frame_;

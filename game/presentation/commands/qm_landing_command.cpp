@@ -28,7 +28,7 @@ constexpr LandingLook kLandingLooks[] = {
     {-1, -1, -1, 0},                                // district
     {21, -1, 36, 0},                                // planning permission
     {35, -1, 34, 0},                                // chance
-    {33, 34, 35, BoardViewInterface::kMoverSad},    // go to jail
+    {33, -1, 35, BoardViewInterface::kMoverSad},    // go to jail (the jail writes its line)
     {29, -1, 3, 0},                                 // auction
     {-1, -1, 38, BoardViewInterface::kMoverHappy},  // Go
     {24, -1, 40, 0},                                // industry tax (without industry: below)

@@ -4,10 +4,15 @@
 #include "game/presentation/qm_game_controller.h"
 #include "game/rules/game_model.h"
 #include "game/rules/player.h"
+#include "gen_src/PlayerData.pb.h"
 
 namespace {
 
-// Log ids of the card-driven payments.
+// Log ids of the payments.
+constexpr int kLogBailPaid = 8;
+constexpr int kLogWage = 13;
+constexpr int kLogRentPaid = 18;
+constexpr int kLogIndustryTaxPaid = 25;
 constexpr int kLogRepossessedPayment = 41;
 constexpr int kLogEasyMoney = 42;
 constexpr int kLogGraffiti = 44;
@@ -15,6 +20,11 @@ constexpr int kLogToxicWaste = 47;
 constexpr int kLogMoneyPaid = 48;
 constexpr int kLogMoneyReceived = 49;
 constexpr int kLogCongestionCharge = 51;
+constexpr int kLogDebt = 72;
+constexpr int kLogOutOfDebt = 73;
+constexpr int kLogDebtPaid = 80;
+constexpr int kLogBankruptLeftover = 81;
+constexpr int kLogDebtOfIt = 83;
 
 // Note speeds (pixels per second) and arcs.
 constexpr int32_t kSpeedToBank = 100;
@@ -103,38 +113,64 @@ void QMMoneyTransactionCommand::StartNotes() {
   wait_state_ = GetKind() == kPayWage ? kPaid : kNotesFlying;
 }
 
-// The cards' payments: no other step says who paid whom how much. The
-// other kinds are told by the step that asked for them (rent, deal, wage,
-// purchase, tax, bail, mortgage, removal, bankruptcy).
+// The line of what the payee received (Apply has lowered the amount to
+// what the payer held), and the debt a payer short of money owes for the
+// rest. A purchase, a deal's money, a mortgage's repayment and a removal
+// are told, at their full sum, by the steps that asked for them: a debt
+// then says it is part of that sum.
 void QMMoneyTransactionCommand::WriteLine() const {
   Player* payer = frame_.FindPlayer(GetPayer());
   Player* payee = frame_.FindPlayer(GetPayee());
+  const int paid = GetAmount();
+  const int owed = GetAsked() - paid;
+  int debt_line = kLogDebt;
   switch (GetKind()) {
+    case kPayRent:
+      frame_.WriteLogLine(kLogRentPaid, payer, {paid, payee});
+      break;
+    case kPayWage:
+      frame_.WriteLogLine(kLogWage, payee, {paid});
+      break;
+    case kPayIndustryTax:
+      frame_.WriteLogLine(kLogIndustryTaxPaid, payer, {paid});
+      break;
+    case kPayJailBail:
+      frame_.WriteLogLine(kLogBailPaid, payer, {paid});
+      break;
+    case kPayCreditor:
+      frame_.WriteLogLine(kLogDebtPaid, payer, {paid, payee});
+      if (payer != nullptr && payer->GetData()->creditor_claim() <= 0) frame_.WriteLogLine(kLogOutOfDebt, payer);
+      return;
+    case kPayBankruptLeftover:
+      frame_.WriteLogLine(kLogBankruptLeftover, payer, {paid, payee});
+      break;
     case kPayCongestionCard:
-      frame_.WriteLogLine(kLogCongestionCharge, payer, {payee, GetAmount()});
+      frame_.WriteLogLine(kLogCongestionCharge, payer, {payee, paid});
       break;
     case kPayEasyMoneyCard:
-      frame_.WriteLogLine(kLogEasyMoney, payee, {payer, GetAmount()});
+      frame_.WriteLogLine(kLogEasyMoney, payee, {payer, paid});
       break;
     case kPayFreeBuildCard:
-      frame_.WriteLogLine(kLogMoneyReceived, payee, {GetAmount(), payer});
+      frame_.WriteLogLine(kLogMoneyReceived, payee, {paid, payer});
       break;
     case kPayGraffitiCard:
-      frame_.WriteLogLine(kLogGraffiti, payer, {GetAmount()});
+      frame_.WriteLogLine(kLogGraffiti, payer, {paid});
       break;
     case kPayRepossessedCard:
-      frame_.WriteLogLine(kLogRepossessedPayment, payer, {GetAmount(), payee});
+      frame_.WriteLogLine(kLogRepossessedPayment, payer, {paid, payee});
       break;
     case kPayToxicWasteCard:
-      frame_.WriteLogLine(kLogToxicWaste, payer, {GetAmount()});
+      frame_.WriteLogLine(kLogToxicWaste, payer, {paid});
       break;
     case kPayBudgetDayCard:
     case kPayInheritanceCard:
-      frame_.WriteLogLine(kLogMoneyPaid, payer, {GetAmount(), payee});
+      frame_.WriteLogLine(kLogMoneyPaid, payer, {paid, payee});
       break;
     default:
+      debt_line = kLogDebtOfIt;
       break;
   }
+  if (payer != nullptr && owed > 0) frame_.WriteLogLine(debt_line, payer, {owed, payee});
 }
 
 bool QMMoneyTransactionCommand::UpdateHuman() {

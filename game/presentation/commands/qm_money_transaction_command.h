@@ -2,9 +2,10 @@
 // QMMoneyTransactionCommand: a payment between players or with the bank.
 // Bank notes fly from the payer's panel to the payee's with the game
 // window's money emitter (waiting while an earlier payment's notes still
-// fly), the panels are refreshed, the card-driven payments write their log
-// lines, and the paying token sulks while rent or industry tax is paid. A
-// wage does not wait for its notes. No computer phases.
+// fly), the panels are refreshed, the log says what was paid (and what a
+// payer short of money now owes), and the paying token sulks while rent or
+// industry tax is paid. A wage does not wait for its notes. No computer
+// phases.
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/presentation/money_animation_emitter.h"
 #include "game/rules/money_transaction_command.h"

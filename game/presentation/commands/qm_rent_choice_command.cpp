@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kLogRentPaid = 18;
 constexpr int kLogRentDodged = 19;
 
 }  // namespace
@@ -68,7 +67,7 @@ bool QMRentChoiceCommand::UpdateHuman() {
   if (window->HasButton(kPopupRentPay)) {
     window->RemoveButton(kPopupRentPay);
     SetResult(kRentPay);
-    ShowPaid(true);
+    UnlockRentAchievements();
     return true;
   }
   if (window->HasButton(kPopupRentDeal)) {
@@ -92,17 +91,15 @@ bool QMRentChoiceCommand::EndHuman() {
 
 bool QMRentChoiceCommand::UpdateAI() {
   if (!AskComputerPolicy(frame_.GetController(), *this, poll_)) return false;
-  if (GetResult() == kRentPay) ShowPaid(false);
   if (GetResult() == kRentDodgeCard) ShowRentDodge();
   return true;
 }
 
-void QMRentChoiceCommand::ShowPaid(bool human) const {
-  District* district = GetDistrict();
+// The payment that follows says what was paid; a human who chose to pay a
+// big rent earns its achievements.
+void QMRentChoiceCommand::UnlockRentAchievements() const {
   Player* player = GetCurrentPlayer();
   const int rent = Rent();
-  frame_.WriteLogLine(kLogRentPaid, player, {rent, district ? district->GetOwner() : nullptr});
-  if (!human) return;
   if (rent >= kBigRent) UnlockAchievement(player, kBigRentAchievement);
   if (rent >= kHugeRent) UnlockAchievement(player, kHugeRentAchievement);
 }

@@ -4,8 +4,8 @@
 // district card and answers with its pay, deal or rent-dodge button, or
 // calls a taxi from the player panel; a computer player's answer comes
 // from the controller's policy (the taxi decision first, then the
-// owned-district decision). Either way the presenter then shows the
-// answer: the rent line, or the rent-dodge animation and its line.
+// owned-district decision). A dodged rent shows its animation and line; a
+// paid rent's line is the payment's, which says what was paid.
 #include "game/presentation/commands/presenter_frame.h"
 #include "game/rules/choice_commands.h"
 #include "game/rules/choice_policy.h"
@@ -32,9 +32,9 @@ class QMRentChoiceCommand : public RentChoiceCommand {
   bool UpdateAI() override;
 
  private:
-  // The rent quoted in the lines, and the district's owner.
+  // The rent quoted to the player.
   int Rent() const;
-  void ShowPaid(bool human) const;
+  void UnlockRentAchievements() const;
   void ShowRentDodge() const;
   void Hide();
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kLogTaxPaid = 25;
 constexpr int kLogTaxDodged = 27;
 
 PlayerView2Interface* CurrentPanel(const PresenterFrame& frame, const Player* player) {
@@ -73,14 +72,11 @@ bool QMIndustryTaxCommand::UpdateAI() {
   return true;
 }
 
+// A tax paid is told by its payment, which says what was paid (without an
+// industrial piece nothing is, as the landing's line has said).
 void QMIndustryTaxCommand::ShowAnswer(int answer) const {
-  Player* player = GetCurrentPlayer();
-  // Without an industrial piece nothing is paid, as the landing's line has
-  // said already.
-  if (answer == kTaxPay && player != nullptr && player->CountIndustrialBuildings() > 0) {
-    frame_.WriteLogLine(kLogTaxPaid, player);
-  }
   if (answer != kTaxDodgeCard) return;
+  Player* player = GetCurrentPlayer();
   GameWindow* window = frame_.GetWindow();
   BoardViewInterface* board = frame_.GetBoard();
   if (window != nullptr && board != nullptr && player != nullptr) {

@@ -28,7 +28,7 @@ class QMIndustryTaxCommand : public IndustryTaxCommand {
   bool UpdateAI() override;
 
  private:
-  // The line (and for the card the animation) of a pay or dodge answer.
+  // The tax-dodge animation and line of a dodge answer.
   void ShowAnswer(int answer) const;
   void Hide();
 

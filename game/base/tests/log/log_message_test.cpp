@@ -41,6 +41,11 @@ std::string ShowingTable() {
     rows += Row(label, std::string("T:") + label);
   }
   for (int type = 0; type < 18; ++type) rows += Row(Building::GetTypeName(type), std::string("T:") + Building::GetTypeName(type));
+  // Counts: the one's text, and the others' with the number.
+  for (const char* label : {"log.spaces", "log.units.residential", "log.units.industrial"}) {
+    rows += Row(std::string(label) + ".one", std::string("T:") + label + ".one");
+    rows += Row(label, std::string("T:") + label + " %1%");
+  }
   rows += Row("abc", "LABEL");
   return rows;
 }
@@ -93,19 +98,24 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
       {0, {}, {}},
       {3, {7}, {"7"}},
       {4, {3, 6}, {"3", "6"}},
-      {11, {1, 4}, {"T:log.taxi.backward", "4"}},
-      {11, {0, 2}, {"T:log.taxi.forward", "2"}},
-      {11, {5, 2}, {"T:log.taxi.forward", "2"}},
+      {8, {500}, {FormatMoney(500)}},
+      {9, {7}, {"7"}},
+      {11, {1, 4}, {"T:log.taxi.backward", "T:log.spaces 4"}},
+      {11, {0, 1}, {"T:log.taxi.forward", "T:log.spaces.one"}},
+      {11, {5, 2}, {"T:log.taxi.forward", "T:log.spaces 2"}},
       {13, {1500}, {money}},
       {14, {brown_}, {kBrown}},
       {15, {blue_, 1500}, {kBlue, money}},
       {18, {1500, bob_}, {money, kBob}},
       {20, {bob_, brown_}, {kBob, kBrown}},
       {22, {10, brown_}, {"T:log.planperm.bonus", kBrown}},
+      {25, {2000}, {FormatMoney(2000)}},
       {22, {13, brown_}, {"T:log.planperm.bonus", kBrown}},
       {22, {14, brown_}, {"T:log.planperm.hazard", kBrown}},
       {22, {17, brown_}, {"T:log.planperm.hazard", kBrown}},
       {31, {bob_}, {kBob}},
+      {36, {0, brown_, 1}, {"T:log.units.residential.one", kBrown}},
+      {36, {1, brown_, 2}, {"T:log.units.industrial 2", kBrown}},
       {39, {brown_, bob_}, {kBrown, kBob}},
       {41, {1500, bob_}, {money, kBob}},
       {42, {bob_, 1500}, {kBob, money}},
@@ -113,11 +123,12 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
       {45, {14, bob_, blue_}, {"T:log.planperm.hazard", kBob, kBlue}},
       {46, {16, blue_}, {"T:hazard.prison", kBlue}},
       {51, {bob_, 1500}, {kBob, money}},
-      {61, {0, brown_, 3, 1500}, {"3", "T:residential", kBrown, money}},
-      {61, {1, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
+      {61, {0, brown_, 3, 1500}, {"T:log.units.residential 3", kBrown, money}},
+      {61, {0, brown_, 1, 1500}, {"T:log.units.residential.one", kBrown, money}},
+      {61, {1, brown_, 2, 1500}, {"T:log.units.industrial 2", kBrown, money}},
       // Any family but 0 names the industrial one.
-      {61, {2, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
-      {61, {-1, brown_, 2, 1500}, {"2", "T:industrial", kBrown, money}},
+      {61, {2, brown_, 2, 1500}, {"T:log.units.industrial 2", kBrown, money}},
+      {61, {-1, brown_, 1, 1500}, {"T:log.units.industrial.one", kBrown, money}},
       {62, {6, blue_, 1500}, {"T:special.skyscraper", kBlue, money}},
       {63, {15, blue_, 1500}, {"T:hazard.sewageplant", kBlue, money}},
       {68, {bob_, brown_}, {kBob, kBrown}},
@@ -127,10 +138,15 @@ TEST_F(LogMessageTest, EveryIdFillsItsLabelByItsPattern) {
       {70, {bob_, kCardTaxDodge}, {kBob, "T:over.taxdodge"}},
       {70, {bob_, kCardGetOutOfJail}, {kBob, "T:over.getoutofjail"}},
       {71, {bob_, 1500, brown_}, {kBob, money, kBrown}},
+      {72, {1500, bob_}, {money, kBob}},
       {76, {bob_}, {kBob}},
       {77, {bob_}, {kBob}},
       {78, {}, {}},
       {79, {kCardToxicWaste}, {"T:chance.toxic"}},
+      {80, {1500, bob_}, {money, kBob}},
+      {81, {1500, bob_}, {money, kBob}},
+      {82, {bob_, kCardGetOutOfJail}, {kBob, "T:over.getoutofjail"}},
+      {83, {1500, bob_}, {money, kBob}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Line(c.id, ann_, c.arguments), Label(c.id, kAnn, c.expected[0], c.expected[1], c.expected[2], c.expected[3]))
@@ -193,11 +209,11 @@ TEST_F(LogMessageTest, ArgumentsOfAnotherKindRenderEmpty) {
 TEST_F(LogMessageTest, NamesFollowTheTableAndTheStringTest) {
   const LogArguments build = {0, brown_, 3, 1500};
   const std::string before = Line(61, ann_, build);
-  EXPECT_EQ(before, Label(61, kAnn, "3", "T:residential", kBrown, FormatMoney(1500)));
-  const std::string renamed = Row("STR_SUMMERGATE", "Summer Gate") + Row("residential", "homes");
+  EXPECT_EQ(before, Label(61, kAnn, "T:log.units.residential 3", kBrown, FormatMoney(1500)));
+  const std::string renamed = Row("STR_SUMMERGATE", "Summer Gate") + Row("log.units.residential", "%1% homes");
   ASSERT_TRUE(platform_.strings.AddText(renamed.data(), renamed.size()));
   EXPECT_EQ(Line(61, ann_, build),
-            Label(61, kAnn, "3", "homes", "<font color=\"a65220\">Summer Gate</font>", FormatMoney(1500)));
+            Label(61, kAnn, "3 homes", "<font color=\"a65220\">Summer Gate</font>", FormatMoney(1500)));
   SetConfig("stringtest", "1");
   const std::string masked = Line(61, ann_, build);
   SetConfig("stringtest", "0");
@@ -227,20 +243,30 @@ TEST_F(LogMessageTest, SeatsOfOneNameAreToldApart) {
   EXPECT_EQ(ann2->GetName(), "Ann");
 }
 
-// The shipped strings: every id renders without a missing label, with
-// realistic arguments of the right kinds.
-TEST(LogMessageShippedStrings, EveryLineIsComplete) {
+// The shipped strings, and two players Ann and Bob.
+class LogMessageShippedStrings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ifstream file(KESTRANE_SOURCE_DIR "/assets/strings.xml", std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    const std::string text = contents.str();
+    ASSERT_TRUE(platform.strings.AddText(text.data(), text.size()));
+    ann = model.AddPlayer();
+    ann->GetData()->set_name("Ann");
+    bob = model.AddPlayer();
+    bob->GetData()->set_name("Bob");
+  }
+
   FakePlatform platform;
-  std::ifstream file(KESTRANE_SOURCE_DIR "/assets/strings.xml", std::ios::binary);
-  std::stringstream contents;
-  contents << file.rdbuf();
-  const std::string text = contents.str();
-  ASSERT_TRUE(platform.strings.AddText(text.data(), text.size()));
-  GameModel model(5u);
-  Player* ann = model.AddPlayer();
-  ann->GetData()->set_name("Ann");
-  Player* bob = model.AddPlayer();
-  bob->GetData()->set_name("Bob");
+  GameModel model{5u};
+  Player* ann = nullptr;
+  Player* bob = nullptr;
+};
+
+// Every id renders without a missing label, with realistic arguments of
+// the right kinds.
+TEST_F(LogMessageShippedStrings, EveryLineIsComplete) {
   for (int id = 0; id < kLogMessageCount; ++id) {
     for (int district_id = 0; district_id < 22; ++district_id) {
       const District* district = model.GetDistrictById(district_id);
@@ -262,6 +288,51 @@ TEST(LogMessageShippedStrings, EveryLineIsComplete) {
   for (int type = 0; type < 18; ++type) EXPECT_TRUE(platform.strings.HasLabel(Building::GetTypeName(type))) << type;
   for (int id = 0; id < 22; ++id) EXPECT_TRUE(platform.strings.HasLabel(model.GetDistrictById(id)->GetNameKey().c_str()));
   for (const ChanceCardRow& row : kChanceCardTable) EXPECT_TRUE(platform.strings.HasLabel(row.key)) << row.key;
+}
+
+// The words: counts agree with their nouns, the lines speak in the
+// present, and sums are named where money moves.
+TEST_F(LogMessageShippedStrings, LinesReadAsEnglish) {
+  const District* district = model.GetDistrictById(0);
+  // The lines without their colours.
+  const auto plain = [](std::string line) {
+    for (size_t open = line.find('<'); open != std::string::npos; open = line.find('<')) {
+      line.erase(open, line.find('>', open) - open + 1);
+    }
+    return line;
+  };
+  const std::string where = plain(ColoredDistrictName(district).CStr());
+  struct Case {
+    int id;
+    LogArguments arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {3, {7}, "Ann rolls 7."},
+      {5, {}, "Ann rolls a third double."},
+      {8, {430}, "Ann pays $430} bail and leaves jail."},
+      {9, {7}, "Ann rolls 7, no double on the third try."},
+      {11, {0, 1}, "Ann takes a taxi 1 space forward."},
+      {11, {1, 2}, "Ann takes a taxi 2 spaces backward."},
+      {13, {3000}, "Ann collects a wage of $3{."},
+      {14, {district}, "Ann lands on " + where + "."},
+      {15, {district, 600}, "Ann buys " + where + " for $600}."},
+      {25, {2000}, "Ann pays $2{ industry tax."},
+      {36, {0, district, 1}, "Ann builds 1 residential unit on " + where + " for free."},
+      {61, {0, district, 1, 500}, "Ann builds 1 residential unit on " + where + " for $500}."},
+      {61, {1, district, 3, 1500}, "Ann builds 3 industrial units on " + where + " for $1.5{."},
+      {72, {1120, bob}, "Ann owes Bob $1.12{ more and must raise it."},
+      {72, {70, static_cast<const Player*>(nullptr)}, "Ann owes the Bank $70} more and must raise it."},
+      {73, {}, "Ann is out of debt."},
+      {74, {}, "Ann resigns."},
+      {75, {}, "Ann goes bankrupt to the Bank."},
+      {76, {bob}, "Ann goes bankrupt to Bob."},
+      {80, {500, bob}, "Ann pays Bob $500} of the debt."},
+      {81, {700, bob}, "Ann hands the last $700} to Bob."},
+      {82, {bob, kCardGetOutOfJail}, "Ann hands a Get Out of Jail card to Bob."},
+      {83, {4180, static_cast<const Player*>(nullptr)}, "Ann pays only part of it and owes the Bank $4.18{."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plain(FormatLogMessage(c.id, ann, c.arguments).CStr()), c.line) << c.id;
 }
 
 }  // namespace

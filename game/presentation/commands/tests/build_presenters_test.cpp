@@ -10,6 +10,7 @@
 
 #include "game/base/local_text.h"
 #include "game/presentation/advisor.h"
+#include "game/presentation/commands/qm_add_building_command.h"
 #include "game/presentation/commands/qm_build_hazard_command.h"
 #include "game/presentation/commands/qm_build_normal_command.h"
 #include "game/presentation/commands/qm_build_special_command.h"
@@ -32,6 +33,12 @@ class BuildPresenterTest : public BoardPresenterTest {
 
   // The builder at seat 0 (a human, or a computer player) owns the
   // district, selected, with three units to spend and money enough.
+  // The lines of the cart's first piece, added as the rules carry it out.
+  std::vector<std::string> CarryOutFront() {
+    QMAddBuildingCommand add(controller_, Cart()[0].piece, model_->GetDistrictById(kBuildDistrict));
+    RunToDone(&add, 2);
+    return History();
+  }
   void OpenBuildGame(SeatKind builder = SeatKind::kRandom) {
     OpenBoardGame({builder, SeatKind::kComputer});
     ASSERT_FALSE(HasFatalFailure());
@@ -271,8 +278,8 @@ TEST_F(BuildPresenterTest, AMergeDestroyedRestoresTheBuiltPiece) { CheckMergeUnd
 TEST_F(BuildPresenterTest, AMergeCancelledRestoresTheBuiltPiece) { CheckMergeUndone(true); }
 
 // A spending beyond the human's means waits for the dialog: "no" shows the
-// buy button again, "yes" commits. The free build never asks and logs its
-// line after the commit.
+// buy button again, "yes" commits. The free build never asks, and the piece
+// it carries out says it was free.
 TEST_F(BuildPresenterTest, TheSpendingConfirmationAndTheFreeBuild) {
   OpenBuildGame();
   P(0)->SetMoney(10);
@@ -303,8 +310,8 @@ TEST_F(BuildPresenterTest, TheSpendingConfirmationAndTheFreeBuild) {
   EXPECT_EQ(Cart()[0].amount, 0);
   normal_->Buy();
   EXPECT_FALSE(free_build->IsOpen());
-  EXPECT_EQ(History(), std::vector<std::string>{"36 p0 d1"});
   RunOut(free_build);
+  EXPECT_EQ(CarryOutFront(), std::vector<std::string>{"36 p0 0 d1 1"});
 }
 
 // Reports that come after the buy or the cancel change nothing.
@@ -424,8 +431,8 @@ TEST_F(BuildPresenterTest, HazardCommitsWithoutConfirmationAndCancels) {
 }
 
 // A computer player's builds are the policy's, decided and committed (or
-// given up with an empty cart) within one frame, without the panels; its
-// free build logs the free-build line.
+// given up with an empty cart) within one frame, without the panels; the
+// piece of its free build says it was free, whatever the cart priced.
 TEST_F(BuildPresenterTest, AComputerPlayersBuildsTakeOneFrame) {
   OpenBuildGame(SeatKind::kComputer);
   struct Case {
@@ -454,7 +461,10 @@ TEST_F(BuildPresenterTest, AComputerPlayersBuildsTakeOneFrame) {
     EXPECT_EQ(command->IsOpen(), !c.builds);
     EXPECT_EQ(Cart().Empty(), !c.builds);
     EXPECT_FALSE(normal_->open || hazard_.open);
-    EXPECT_EQ(History().size(), c.kind == kBuildFree ? 1u : 0u);
+    EXPECT_TRUE(History().empty());
+    if (c.kind == kBuildFree) {
+      EXPECT_EQ(CarryOutFront(), std::vector<std::string>{"36 p0 0 d1 1"});
+    }
   }
 }
 

@@ -34,8 +34,9 @@ TEST_F(DiceRollTest, TheThrowsLineHintAndMover) {
       {3, 3, 0, true, 1, "6 p0 3", 1, false},           // a double in jail
       {1, 2, 0, true, 0, "7 p0", 0, true},              // no double in jail
       {1, 2, 0, true, 1, "7 p0", 0, true},              // no double on the second try
-      // The third try: the jail counts it after the throw, then the bail.
-      {1, 2, 0, true, 2, "9 p0", 0, true},
+      // The third try: the jail counts it after the throw; the bail is
+      // paid next, and the token moves by the throw.
+      {1, 2, 0, true, 2, "9 p0 3", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -48,8 +49,8 @@ TEST_F(DiceRollTest, TheThrowsLineHintAndMover) {
     views_.action_bar.pressed = kActionDiceRoll;
     RunToDone(&roll);
     ASSERT_TRUE(roll.IsDone());
-    ASSERT_FALSE(History().empty());
-    EXPECT_EQ(History().back(), c.line);
+    // One line: the jail's, or the roll's.
+    EXPECT_EQ(History(), std::vector<std::string>{c.line});
     EXPECT_EQ(Hints() - hints_before, c.hints + 1) << "the interrupt hint, and the double hints";
     EXPECT_EQ(Called("board mover 0 kind 4"), c.sad);
     EXPECT_TRUE(Called("panel0 rolled dice"));

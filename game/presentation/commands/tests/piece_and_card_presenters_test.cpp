@@ -198,6 +198,12 @@ TEST_F(CardTransactionTest, IconsLinesAndTheDealAchievement) {
       {"the rent dodge won in a deal", 1, 1, 0, kCardRentDodge, {"view1 hide card 0", "view0 show card 0"}, {}, {}},
       {"a jail card won in a deal", 1, 1, 0, kCardGetOutOfJail, {"view1 hide card 3", "view0 show card 3"}, {}, {}},
       {"given back to the deck", 0, 0, -1, kCardTaxi, {"view0 hide card 1"}, {}, {}},
+      // A bankrupt's card goes to his creditor: both are named.
+      {"a jail card handed over", 0, 1, 0, kCardGetOutOfJail, {"view1 hide card 3", "view0 show card 3"},
+       {"82 p1 p0 3"}, {}},
+      // Free parking hands the rent dodge card to the lander, who holds it
+      // already: nothing changes hands.
+      {"the rent dodge to its holder", 0, 0, 0, kCardRentDodge, {"view0 hide card 0", "view0 show card 0"}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,7 +241,7 @@ TEST_F(CardTransactionTest, NotAHeldCardShowsNothing) {
 // Every log line of these presenters has its text.
 TEST_F(PieceAddedTest, TheirLogLinesHaveTheirStrings) {
   for (const char* key : {"log.landplanpermbuild", "log.landdodgerent", "log.chancefreebuild", "log.railroadbuild",
-                          "log.chancetaxdodge", "log.chancetaxi", "log.chanceoutofjail", "log.build",
+                          "log.chancetaxdodge", "log.chancetaxi", "log.chanceoutofjail", "log.cardhandover", "log.build",
                           "log.buildspecial"}) {
     EXPECT_NE(PresenterFrame::Text(key), TString(kMissingString)) << key;
   }

@@ -1,9 +1,7 @@
-// The one-phase presenters: the checkpoint, the wage line and the players
-// who leave.
+// The one-phase presenters: the checkpoint and the players who leave.
 #include <filesystem>
 
 #include "game/presentation/commands/qm_checkpoint_command.h"
-#include "game/presentation/commands/qm_collect_wage_command.h"
 #include "game/presentation/commands/qm_desactivate_players_command.h"
 #include "game/presentation/commands/tests/presenter_fixture.h"
 #include "game/presentation/save_files.h"
@@ -28,13 +26,6 @@ TEST_F(PresenterTest, CheckpointSavesTheQuickSaveAndHintsAHumanShortOfMoney) {
     TearDown();
     SetUp();
   }
-}
-
-TEST_F(PresenterTest, WageLineStatesTheBaseWage) {
-  OpenGame({SeatKind::kComputer, SeatKind::kComputer});
-  QMCollectWageCommand wage(controller_);
-  RunToDone(&wage, 1);
-  EXPECT_EQ(History().back(), "13 p0 2000");
 }
 
 TEST_F(PresenterTest, LeavingPlayersGoOnceTheTurnsRun) {

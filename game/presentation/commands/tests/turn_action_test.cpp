@@ -72,6 +72,7 @@ TEST_F(TurnActionTest, ResignationIsConfirmed) {
   } cases[] = {{1, -1, true, "74 p0"}, {0, -1, true, "75 p0"}, {-500, 1, true, "76 p0 p1"}, {-500, 1, false, "75 p0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
+    model_->GetData()->clear_history_entry();
     P(0)->SetMoney(c.money);
     P(0)->GetData()->set_creditor_id(c.creditor);
     P(1)->GetData()->set_active(c.creditor_active);
@@ -93,7 +94,9 @@ TEST_F(TurnActionTest, ResignationIsConfirmed) {
     RunToDone(&choice, 5);
     ASSERT_TRUE(choice.IsDone());
     EXPECT_EQ(choice.GetResult(), kActionBankrupt);
-    EXPECT_EQ(History().back(), c.line);
+    // The resignation's line alone: a debt was told once, by the payment
+    // that made it, not at each showing of the actions.
+    EXPECT_EQ(History(), std::vector<std::string>{c.line});
   }
 }
 

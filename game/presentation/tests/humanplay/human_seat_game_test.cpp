@@ -7,7 +7,8 @@
 // simulator's for `--policies random,ai,ai,ai --max-turns T`, replaying the
 // screen's clock (the outcomes whose odds depend on game time then fall the
 // same in the longer screen game). The game log has a line for every change
-// of a district's owner. The screen asks what the simulator's game asks:
+// of a district's owner, and read as a player reads it (LogAccount) it
+// tells every change the game made and nothing that did not happen. The screen asks what the simulator's game asks:
 // the questions of the seat's turns (all but the auction's and the deal's)
 // come in the same order in both games, each with the same answers, those
 // the screen's windows offer (its shown answer controls, the taxi button on
@@ -19,7 +20,8 @@
 // that CTest's shares run them side by side; the sanitized build cuts them
 // after 20 turns for time. To look at another game, KESTRANE_HUMANPLAY_SEED
 // plays that seed in place of each test's (run one with --gtest_filter) and
-// KESTRANE_HUMANPLAY_TURNS caps the turns (0: the whole game);
+// prints the account of its log (LogAccount); KESTRANE_HUMANPLAY_TURNS caps
+// the turns (0: the whole game);
 // KESTRANE_HUMANPLAY_DUMP=<path> writes both histories to <path>.screen and
 // <path>.simulated, the player's answers to <path>.actions and the
 // questions of both games to <path>.screen-questions and
@@ -45,6 +47,7 @@
 #include "game/ai/random_choice_policy.h"
 #include "game/ai/simulated_game.h"
 #include "game/presentation/tests/humanplay/human_player_driver.h"
+#include "game/presentation/tests/humanplay/log_account.h"
 #include "game/presentation/tests/humanplay/owner_changes.h"
 #include "game/presentation/tests/humanplay/screen_record.h"
 #include "game/presentation/tests/humanplay/seat_questions.h"
@@ -141,6 +144,7 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
   size_t recorded = 0;
   OwnerChanges owners;
   owners.Observe(*controller->GetModel());
+  LogAccount account(*controller);
   while (controller->GetRunState() == kRunRunning && idle < kIdleLimit && player.GetFault().empty() &&
          (setup.max_turns == 0 || controller->GetHistory().size() < capped_commands)) {
     player.BeforeFrame();
@@ -156,9 +160,17 @@ TEST_P(HumanSeatSeedTest, ARandomPlayerClicksTheSimulatorsGame) {
                               << "; achievement shown " << screen->GetBoundWindow("achievement_popup")->IsShown()
                               << ", advisor shown " << screen->GetAdvisor()->IsShown() << ", game time "
                               << controller->GetModel()->GetData()->game_timer();
-  // The log tells every change of owner.
+  // The log tells every change of owner, and read as a player reads it,
+  // every change the game made and nothing else.
   EXPECT_GT(owners.Count(), 0u);
   for (const std::string& fault : owners.Unlogged(*controller->GetModel())) ADD_FAILURE() << "not logged: " << fault;
+  if (controller->GetRunState() == kRunStopped) account.Finish();
+  account.Detach();
+  for (const std::string& fault : account.Faults()) ADD_FAILURE() << "the log: " << fault;
+  if (seed_text != nullptr) {
+    std::printf("log account: %zu commands, %zu lines, %zu comparisons, %zu faults\n", account.CommandsSeen(),
+                account.LinesRead(), account.Comparisons(), account.Faults().size());
+  }
   // The windows the seat answered on in the whole game.
   if (setup.max_turns == 0 && seed_text == nullptr) {
     for (const char* answer : GetParam().answers) {

@@ -14,8 +14,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/foundation/platform.h"
-#include "engine/foundation/task_list.h"
 #include "game/ai/ai_parameters.h"
 #include "game/ai/computer_choice_policy.h"
 #include "game/ai/random_choice_policy.h"
@@ -49,9 +47,10 @@ class OneGameTwoFaces : public GameScreenTest {
     HangWatch watch;
     bool copied = false;
     while (screen->GetPhase() != CustomWindow::kPhaseLeaving && watch.Moves(controller.GetHistory())) {
-      Frame();
-      // The animations' scripts, as the program's idle pump runs them.
-      TPlatform::Instance()->GetTaskList()->Run(0);
+      // The animations' scripts, as the program's idle pump runs them, and
+      // the sound card playing the frame's time: the sounds of a long game
+      // would otherwise stay live and each frame walk them all.
+      PlayFrame();
       const std::vector<std::string>& history = controller.GetHistory();
       if (!copied && checkpoint > 0 && history.size() > checkpoint_at_ + start &&
           history.back() == "CHECKPOINT_COMMAND") {
@@ -81,6 +80,8 @@ TEST_F(OneGameTwoFaces, TheScreenPlaysTheSimulatorsGame) {
   Play(screen, *controller, checkpoint);
   ASSERT_EQ(controller->GetRunState(), kRunStopped) << "the game ended; " << hang_;
   EXPECT_EQ(screen->GetPhase(), CustomWindow::kPhaseLeaving) << "for the menus";
+  // The sound card played the game as it went: its ended sounds are gone.
+  EXPECT_LT(sounds_->GetLiveStreams().size(), 64u);
   setup.replayed_clock = controller->GetHistoryClock();
   const SimulationResult simulated = RunSimulatedGame(setup);
   ASSERT_EQ(simulated.end, SimulationResult::End::kEnded);

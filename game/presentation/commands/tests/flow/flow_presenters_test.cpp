@@ -224,7 +224,8 @@ TEST_F(FlowPresenterTest, AMoveToJailEndsOnTheJailCell) {
 
 TEST_F(FlowPresenterTest, LandingKindsWriteTheirLines) {
   Open({SeatKind::kRandom, SeatKind::kRandom});
-  const std::vector<int> lines[] = {{}, {21}, {35}, {33, 34}, {29}, {}, {24, 26}, {28}, {30}};
+  // Going to jail is told by the jail, once no taxi has taken the player.
+  const std::vector<int> lines[] = {{}, {21}, {35}, {33}, {29}, {}, {24, 26}, {28}, {30}};
   for (int kind = 0; kind <= 8; ++kind) {
     views_.history.lines.clear();
     QMLandingCommand command(controller_, kind);
@@ -281,7 +282,6 @@ TEST_F(FlowPresenterTest, PaymentLinesAndAWageThatDoesNotWait) {
       {kPayRepossessedCard, 0, -1, "41 p0 500 p-1"}, {kPayRepossessedCard, -1, 0, "41 p-1 500 p0"},
       {kPayToxicWasteCard, 0, -1, "47 p0 500"},     {kPayBudgetDayCard, 1, 0, "48 p1 500 p0"},
       {kPayBudgetDayCard, -1, 0, "48 p-1 500 p0"},  {kPayInheritanceCard, 0, -1, "48 p0 500 p-1"},
-      {kPayRent, 0, 1, ""},
   };
   for (const Case& c : cases) {
     views_.history.lines.clear();
@@ -289,6 +289,48 @@ TEST_F(FlowPresenterTest, PaymentLinesAndAWageThatDoesNotWait) {
     command.Init(c.kind, c.payer, c.payee, 500);
     StepFrame(&command);
     EXPECT_EQ(views_.history.lines.empty() ? "" : views_.history.lines.front(), c.line) << c.kind;
+  }
+}
+
+// A payment's line says what the payee received, and a payer short of
+// money owes the rest, in a line of its own; a debtor's payment to his
+// creditor says what it hands over, and when the debt is gone. A purchase
+// is told by the purchase.
+TEST_F(FlowPresenterTest, PaymentLinesSayWhatWasPaidAndWhatIsOwed) {
+  Open({SeatKind::kRandom, SeatKind::kRandom});
+  struct Case {
+    const char* name;
+    int kind, payer, payee, asked;
+    int32_t payer_money, claim;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a wage with a stadium", kPayWage, -1, 0, 3000, 0, 0, {"13 p0 3000"}},
+      {"the wage of a taxi ride back over Go", kPayWage, -1, 1, 2000, 0, 0, {"13 p1 2000"}},
+      {"rent paid", kPayRent, 0, 1, 1200, 5000, 0, {"18 p0 1200 p1"}},
+      {"rent short of money", kPayRent, 0, 1, 1200, 80, 0, {"18 p0 80 p1", "72 p0 1120 p1"}},
+      {"industry tax", kPayIndustryTax, 0, -1, 2000, 5000, 0, {"25 p0 2000"}},
+      {"bail short of money", kPayJailBail, 0, -1, 500, 430, 0, {"8 p0 430", "72 p0 70 p-1"}},
+      {"part of a debt", kPayCreditor, 0, 1, 500, -200, 700, {"80 p0 500 p1"}},
+      {"the rest of a debt", kPayCreditor, 0, 1, 200, 0, 200, {"80 p0 200 p1", "73 p0"}},
+      {"what a bankrupt has left", kPayBankruptLeftover, 0, 1, 700, 700, 0, {"81 p0 700 p1"}},
+      {"graffiti short of money", kPayGraffitiCard, 0, -1, 150, 100, 0, {"44 p0 100", "72 p0 50 p-1"}},
+      {"a purchase", kPayPrice, 0, -1, 600, 5000, 0, {}},
+      // The repayment's own line named the whole sum: the debt is part of it.
+      {"a mortgage repaid short of money", kPayMortgage, 0, -1, 8000, 3820, 0, {"83 p0 4180 p-1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    views_.history.lines.clear();
+    if (c.payer >= 0) {
+      P(c.payer)->SetMoney(c.payer_money);
+      P(c.payer)->GetData()->set_creditor_claim(c.claim);
+      P(c.payer)->GetData()->set_creditor_id(c.claim > 0 ? c.payee : -1);
+    }
+    QMMoneyTransactionCommand command(controller_);
+    command.Init(c.kind, c.payer, c.payee, c.asked);
+    StepFrame(&command);
+    EXPECT_EQ(views_.history.lines, c.lines);
   }
 }
 

@@ -21,7 +21,10 @@ constexpr const char* kFlowKeys[] = {
     "log.chancerepossessedalt", "log.chanceeasymoney", "log.chancegraffiti", "log.chancetoxic", "log.moneyreceive",
     "log.chancegoback3spaces", "log.chancecongestioncharge", "log.chanceadvancemiddleton",
     "log.chanceadvancediamond", "log.chanceadvancego", "log.railroaduse", "log.chanceinheritance", "log.moneypay",
-    "log.chancecard",
+    "log.chancecard", "log.spaces", "log.spaces.one",
+    // Payments and debts.
+    "log.wage", "log.injailbail", "log.landindustrytaxpay", "log.negativebalance", "log.negativebalancesolved",
+    "log.debtpaid", "log.debtpart", "log.bankruptleftover",
 };
 
 TEST(FlowStringsTest, EveryKeyIsInTheShippedTable) {

@@ -233,19 +233,20 @@ TEST_F(TurnPresenterTest, TheCardsInstructionShowsOnceInTheChoiceItAsksFor) {
 
 // Every player's card is named in the log; a card that sends the player to
 // jail says so there (toxic waste without a sewage plant too).
+// The card is named; the way to jail is told by the jail itself, once no
+// taxi has taken the player elsewhere.
 TEST_F(TurnPresenterTest, TheLogNamesTheCardAndItsWayToJail) {
   struct Case {
     const char* name;
     int card_type;
     bool plant;
-    std::vector<std::string> lines;
+    bool to_jail;
   };
-  const std::string toxic = std::to_string(kCardToxicWaste);
   const Case cases[] = {
-      {"toxic waste without a sewage plant", kCardToxicWaste, false, {"79 p0 " + toxic, "34 p0"}},
-      {"toxic waste with a sewage plant", kCardToxicWaste, true, {"79 p0 " + toxic}},
-      {"go to jail", kCardGoToJail, false, {"79 p0 " + std::to_string(kCardGoToJail), "34 p0"}},
-      {"easy money", kCardEasyMoney, false, {"79 p0 " + std::to_string(kCardEasyMoney)}},
+      {"toxic waste without a sewage plant", kCardToxicWaste, false, true},
+      {"toxic waste with a sewage plant", kCardToxicWaste, true, false},
+      {"go to jail", kCardGoToJail, false, true},
+      {"easy money", kCardEasyMoney, false, false},
   };
   for (SeatKind seat : {SeatKind::kRandom, SeatKind::kComputer}) {
     for (const Case& c : cases) {
@@ -259,9 +260,17 @@ TEST_F(TurnPresenterTest, TheLogNamesTheCardAndItsWayToJail) {
       QMDrawChanceCommand chance(controller_);
       StepFrame(&chance);
       ASSERT_EQ(chance.GetCard()->GetType(), c.card_type);
-      EXPECT_EQ(views_.history.lines, c.lines);
+      EXPECT_EQ(views_.history.lines, std::vector<std::string>{"79 p0 " + std::to_string(c.card_type)});
       views_.chance.clicked = true;
       RunToDone(&chance, 200);
+      if (c.to_jail) {
+        QMJailCommand enter(controller_);
+        enter.SetKind(kJailEnter);
+        turn_views_.go_to_jail.clicked = true;
+        RunToDone(&enter, 5);
+        EXPECT_EQ(views_.history.lines.back(), "34 p0");
+      }
+      EXPECT_EQ(views_.history.lines.size(), c.to_jail ? 2u : 1u);
       screen_->CloseGame();
       views_.history.lines.clear();
     }
@@ -318,9 +327,10 @@ TEST_F(TurnPresenterTest, JailChoiceReadsTheFlagsInOrderAndShowsTheCardButtonOnl
     std::vector<int> lines;
   };
   const Case cases[] = {
-      {kJailPayBail | kJailThrowDice, kJailPayBail, kJailPayBail, {8}},
+      // The bail is told by its payment.
+      {kJailPayBail | kJailThrowDice, kJailPayBail, kJailPayBail, {}},
       {kJailPayBail | kJailThrowDice, kJailThrowDice, kJailThrowDice, {}},
-      {kJailPayBail | kJailThrowDice | kJailUseCard, kJailPayBail | kJailUseCard, kJailUseCard, {8, 10}},
+      {kJailPayBail | kJailThrowDice | kJailUseCard, kJailPayBail | kJailUseCard, kJailUseCard, {10}},
   };
   for (const Case& c : cases) {
     views_.history.lines.clear();
@@ -437,8 +447,9 @@ TEST_F(TurnPresenterTest, IndustryTaxPayReplacesATaxiOfTheSameFrame) {
     turn_views_.industry_tax.result = kTaxPay;
     RunToDone(&command, 5);
     EXPECT_EQ(command.GetResult(), kTaxPay);
-    // Without industry nothing is paid, and the landing has said so.
-    EXPECT_EQ(LineIds(), industry ? std::vector<int>({25}) : std::vector<int>());
+    // The payment tells what is paid; without industry nothing is, and the
+    // landing has said so.
+    EXPECT_TRUE(LineIds().empty());
     EXPECT_TRUE(Called("tax hide"));
   }
 
@@ -591,6 +602,15 @@ TEST_F(TurnPresenterTest, FeedbackStaysTwoSecondsAndAComputerSeesNone) {
   QMFeedbackCommand computer(controller_);
   computer.SetFeedbackId(kFeedbackNoRoom);
   EXPECT_LE(RunToDone(&computer), 3);
+  // A computer sees no notice, but its landing on a mortgaged district is in
+  // the log as a human's is.
+  views_.history.lines.clear();
+  Own(5, 0);
+  P(1)->GetData()->set_board_position(static_cast<uint32_t>(model_->GetDistrictById(5)->GetPosition()));
+  QMFeedbackCommand mortgaged(controller_);
+  mortgaged.SetFeedbackId(kFeedbackNoRentMortgaged);
+  EXPECT_LE(RunToDone(&mortgaged), 3);
+  EXPECT_EQ(views_.history.lines, std::vector<std::string>({"20 p1 p0 d5"}));
   QMFeedbackCommand outside(controller_);
   outside.SetFeedbackId(kFeedbackCount);
   model_->SetCurrentPlayerId(0);
@@ -629,8 +649,9 @@ TEST_F(TurnPresenterTest, MortgageAndRemovalLines) {
 }
 
 // A merge's line names the family and prices the added units at the
-// district's unit cost of that family; three districts above rent level 7
-// earn a human the skyline achievement.
+// district's unit cost of that family, or says a free-build card paid for
+// them; three districts above rent level 7 earn a human the skyline
+// achievement.
 TEST_F(TurnPresenterTest, SwapBuildingLogsTheMergeAndCountsTheSkyline) {
   struct Case {
     const char* name;
@@ -639,11 +660,14 @@ TEST_F(TurnPresenterTest, SwapBuildingLogsTheMergeAndCountsTheSkyline) {
     int new_type;
     int high_districts_before;
     bool skyline;
+    bool free;
   };
   const Case cases[] = {
-      {"residential, third high district", SeatKind::kRandom, kResidential, kResidentialTour, 2, true},
-      {"industrial, second high district", SeatKind::kRandom, kIndustrial, kIndustrialTour, 1, false},
-      {"a computer's third high district", SeatKind::kComputer, kResidential, kResidentialTour, 2, false},
+      {"residential, third high district", SeatKind::kRandom, kResidential, kResidentialTour, 2, true, false},
+      {"industrial, second high district", SeatKind::kRandom, kIndustrial, kIndustrialTour, 1, false, false},
+      {"a computer's third high district", SeatKind::kComputer, kResidential, kResidentialTour, 2, false, false},
+      // A free-build card's merge costs nothing: its line says so.
+      {"a free merge", SeatKind::kRandom, kResidential, kResidentialTour, 2, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -667,14 +691,15 @@ TEST_F(TurnPresenterTest, SwapBuildingLogsTheMergeAndCountsTheSkyline) {
     P(0)->GetData()->set_trade_united(true);
     // Three units to build, two of them taken by the merge.
     P(0)->GetData()->set_trade_unit_value(3);
+    if (c.free) screen_->NoteFreePieces({new_piece->GetId()});
     QMSwapBuildingCommand swap(controller_);
     swap.Init(old_piece->GetId(), new_piece->GetId(), district);
     RunToDone(&swap, 5);
     ASSERT_TRUE(swap.IsDone());
-    const int family = c.new_type / 3;
-    EXPECT_EQ(views_.history.lines,
-              std::vector<std::string>({"61 p0 " + std::to_string(family) + " d2 2 " +
-                                        std::to_string(district->GetCost(family) * 2)}));
+    const std::string family = std::to_string(c.new_type / 3);
+    const std::string line = c.free ? "36 p0 " + family + " d2 2"
+                                    : "61 p0 " + family + " d2 2 " + std::to_string(district->GetCost(c.new_type / 3) * 2);
+    EXPECT_EQ(views_.history.lines, std::vector<std::string>{line});
     EXPECT_EQ((Achievements(0) & (1u << QMSwapBuildingCommand::kSkylineAchievement)) != 0, c.skyline);
     EXPECT_TRUE(Called("bar level 2")) << "the build button shows what is left to build";
     TearDown();
