@@ -12,6 +12,7 @@
 #include "game/presentation/commands/qm_card_transaction_command.h"
 #include "game/presentation/commands/qm_checkpoint_command.h"
 #include "game/presentation/commands/qm_choose_action_command.h"
+#include "game/presentation/commands/qm_collect_wage_command.h"
 #include "game/presentation/commands/qm_deal_command.h"
 #include "game/presentation/commands/qm_default_choice_command.h"
 #include "game/presentation/commands/qm_desactivate_players_command.h"
@@ -75,6 +76,8 @@ CheckpointCommand* QMGameController::PostCheckpointCommand(int checkpoint) {
 ChooseActionCommand* QMGameController::PostChooseActionCommand(const std::map<std::string, std::string>& actions) {
   return Post(new QMChooseActionCommand(this, actions));
 }
+
+CollectWageCommand* QMGameController::PostCollectWageCommand() { return Post(new QMCollectWageCommand(this)); }
 
 DesactivatePlayersCommand* QMGameController::PostDesactivatePlayersCommand(uint32_t player_mask) {
   return Post(new QMDesactivatePlayersCommand(this, player_mask));

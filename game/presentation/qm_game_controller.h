@@ -1,10 +1,9 @@
 #pragma once
 // QMGameController: the controller of the game on screen. The rules ask it
 // for every step through the 38 factories; it plays the step's sound and
-// queues the command that presents the step on the game window; four
-// steps that show nothing (the plain dice roll, the two selections and the
-// wage's announcement, whose payment says what was paid) are posted as the
-// headless controller posts them (both derive from
+// queues the command that presents the step on the game window; three
+// steps that show nothing (the plain dice roll and the two selections) are
+// posted as the headless controller posts them (both derive from
 // PolicyDrivenController, a KestraneController). The computer players'
 // phases are answered by this controller's one ComputerChoicePolicy: a
 // computer player plays through the screen exactly as in the simulator.
@@ -59,6 +58,7 @@ class QMGameController : public PolicyDrivenController {
   CardTransactionCommand* PostCardTransactionCommand(int kind, int giver, int taker, int card_id) override;
   CheckpointCommand* PostCheckpointCommand(int checkpoint) override;
   ChooseActionCommand* PostChooseActionCommand(const std::map<std::string, std::string>& actions) override;
+  CollectWageCommand* PostCollectWageCommand() override;
   DesactivatePlayersCommand* PostDesactivatePlayersCommand(uint32_t player_mask) override;
   DrawChanceCommand* PostDrawChanceCommand() override;
   AuctionCommand* PostAuctionCommand(int mode, bool open, District* district,
