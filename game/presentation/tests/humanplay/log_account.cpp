@@ -379,7 +379,11 @@ void LogAccount::OnStepping(const Command& command) {
   const GameModel* model = game_command != nullptr ? game_command->GetModel() : nullptr;
   if (model == nullptr) return;
   Follow(*model);
-  if (command.GetPhase() == kPhaseNew) ++commands_;
+  if (command.GetPhase() == kPhaseNew) {
+    ++commands_;
+    // A new command may take the memory of the one before it.
+    last_command_ = nullptr;
+  }
   // Where a turn rests: every earlier command is done and no other waits.
   const bool rests = dynamic_cast<const CheckpointCommand*>(&command) != nullptr ||
                      dynamic_cast<const EndGameCommand*>(&command) != nullptr;
