@@ -436,8 +436,11 @@ void PlayerTurnState::Done(Command* command) {
       } else if (data->double_dice_count() < 3) {
         step_ = kTurnMove;
       } else {
-        // The third double of the turn: to jail, without moving by it.
-        PushState(kGoToJailState, kTurnEnd);
+        // The third double of the turn: to jail, without moving by it. A
+        // taxi taken instead rides from the landing's step, as from the
+        // go-to-jail space.
+        leg_done_ = true;
+        PushState(kGoToJailState, kTurnLanded);
       }
       break;
     }
@@ -532,7 +535,9 @@ uint32_t AllowedTurnActions(const GameModel* model, const Player* player, bool r
   uint32_t mask = 0;
   if (player->GetMoney() < 0) {
     mask = kActionIntervention | kActionDeal;
-  } else if (!data->thrown_double() || data->in_jail()) {
+  } else if (!data->thrown_double() || data->in_jail() || data->double_dice_count() >= 3) {
+    // A third double ends the throws even when a taxi kept the player out
+    // of jail.
     mask = kActionIntervention | kActionDone | kActionDeal;
   } else {
     mask = kActionIntervention | kActionDiceRoll | kActionDeal;

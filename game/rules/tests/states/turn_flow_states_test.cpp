@@ -41,6 +41,34 @@ TEST_F(TurnFlowTest, ThirdDoubleSendsToJailWithoutMovingByIt) {
   EXPECT_TRUE(Created("GoToJailState"));
 }
 
+// A taxi taken at the third double keeps the player out of jail: the token
+// rides to the space chosen, the card goes back, and the throws are over.
+TEST_F(TurnFlowTest, ATaxiTakenAtTheThirdDoubleRidesAndEndsTheThrows) {
+  NewGame(2);
+  SetPosition(0, 12);
+  Give(0, 7);  // position 14, where the first double ends
+  Give(0, 9);  // position 18, where the second double ends
+  Give(0, 8);  // position 16, where the taxi goes
+  GiveCard(0, kCardTaxi);
+  StartAtTurnStart(0);
+  SeedDice({1, 1, 2, 2, 3, 3});
+  policy_->QueueTaxi(true);
+  policy_->QueueSpaceChoice(16);
+  ActionLog log;
+  QueueLoggedAction(*policy_, &log, kActionDiceRoll);
+  QueueLoggedAction(*policy_, &log, kActionDiceRoll);
+  QueueLoggedAction(*policy_, &log, kActionDone);
+  ASSERT_TRUE(RunTurn());
+  const PlayerData* d = player(0)->GetData();
+  EXPECT_FALSE(d->in_jail());
+  EXPECT_EQ(Position(0), 16);
+  EXPECT_EQ(player(0)->FindCard(kCardTaxi), nullptr);
+  EXPECT_EQ(CountHistory("DICE_ROLL_COMMAND"), 3);
+  ASSERT_EQ(log.offered.size(), 3u);
+  EXPECT_EQ(log.offered[2] & kActionDiceRoll, 0u);
+  EXPECT_NE(log.offered[2] & kActionDone, 0u);
+}
+
 TEST_F(TurnFlowTest, DoubleInJailLeavesMovesAndOffersNoFurtherThrow) {
   NewGame(2);
   SetPosition(0, 10);
