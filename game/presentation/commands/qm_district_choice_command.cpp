@@ -268,12 +268,10 @@ bool QMDistrictChoiceCommand::OnDistrictClicked(int district_id) {
     }
     return true;
   }
-  if (kind == kChooseRemoveHazardDistrict) {
-    GameWindow* window = frame_.GetWindow();
-    if (window != nullptr && window->ConfirmSpending(HazardRemovalCost(*district), player)) return true;
-  }
   // Clearing a hazard costs money: the price is asked about before the
-  // district is taken.
+  // district is taken, and a price beyond the player's cash is then
+  // confirmed as any such spending is.
+  spending_asked_ = false;
   if ((IsPlanningKind(kind) || kind == kChooseRemoveHazardDistrict) && district->HasHazard() && dialog != nullptr) {
     const Building* hazard = district->GetHazardBuilding();
     dialog->Setup(ShownName(*player),
@@ -289,6 +287,15 @@ bool QMDistrictChoiceCommand::OnDistrictClicked(int district_id) {
 void QMDistrictChoiceCommand::OnDialogResult(int button) {
   const int kind = GetKind();
   if (button != 0 || phase_ != kChoosing || last_clicked_ < 0) return;
+  if (kind == kChooseRemoveHazardDistrict && !spending_asked_) {
+    const District* district = FindDistrict(last_clicked_);
+    GameWindow* window = frame_.GetWindow();
+    if (district != nullptr && window != nullptr &&
+        window->ConfirmSpending(HazardRemovalCost(*district), GetCurrentPlayer())) {
+      spending_asked_ = true;
+      return;
+    }
+  }
   if (IsPlanningKind(kind) || kind == kChooseRemoveHazardDistrict) ApplyChoice(last_clicked_);
 }
 

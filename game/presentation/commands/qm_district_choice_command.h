@@ -69,6 +69,9 @@ class QMDistrictChoiceCommand : public DistrictChoiceCommand,
   ChoicePoll poll_;
   int phase_ = kChoosing;
   int last_clicked_ = -1;
+  // The dialog up is the spending confirmation that follows the price of a
+  // hazard's clearing, not the price itself.
+  bool spending_asked_ = false;
   bool joined_ = false;
   // The chance card's instruction the lower banner held as the choice
   // began, which then stands for the choice's own.

@@ -581,29 +581,45 @@ TEST_F(FlowPresenterTest, MortgageCancelledPutsTheBannersBack) {
 
 // A choice that clears a hazard (a planning permission's on a district
 // with one, or the clear-hazard action's) asks first, naming the hazard and
-// what clearing it costs; only "Yes" takes the district.
+// what clearing it costs; only "Yes" takes the district. A clearing beyond
+// the player's cash is then confirmed as any such spending.
 TEST_F(FlowPresenterTest, AChoiceThatClearsAHazardTakesTheDistrictOnlyOnYes) {
-  for (const int kind : {kChoosePlanningPermissionDistrict, kChooseRemoveHazardDistrict}) {
-    SCOPED_TRACE(kind);
+  struct Case {
+    int kind;
+    bool short_of_cash;
+  };
+  for (const Case& c : {Case{kChoosePlanningPermissionDistrict, false}, Case{kChooseRemoveHazardDistrict, false},
+                        Case{kChooseRemoveHazardDistrict, true}}) {
+    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(c.short_of_cash);
     Open({SeatKind::kRandom, SeatKind::kRandom});
     District* district = model_->GetDistrictById(4);
     district->SetOwner(P(0));
     P(0)->AddDistrict(district);
     Building* prison = model_->GetFreeBuilding(kPrison);
     district->AddBuilding(prison);
-    QMDistrictChoiceCommand command(controller_, 1u << 4, kind);
+    const int cost = prison->GetHazardRemovalFactor() * QMDistrictChoiceCommand::kHazardRemovalUnit;
+    if (c.short_of_cash) P(0)->SetMoney(cost / 2);
+    QMDistrictChoiceCommand command(controller_, 1u << 4, c.kind);
     StepFrame(&command);
     EXPECT_TRUE(command.OnDistrictClicked(4));
     TStringTable* strings = TPlatform::Instance()->GetStringTable();
     const TString expected = strings->GetString(
-        "removehazardinfo2", strings->GetString(Building::GetTypeName(kPrison)),
-        TString(FormatMoney(prison->GetHazardRemovalFactor() * QMDistrictChoiceCommand::kHazardRemovalUnit).c_str()));
+        "removehazardinfo2", strings->GetString(Building::GetTypeName(kPrison)), TString(FormatMoney(cost).c_str()));
     EXPECT_EQ(views_.generic_dialog.text, std::string(expected.CStr()));
     EXPECT_TRUE(command.GetChosen().empty()) << "asked first";
     command.OnDialogResult(1);
     StepFrame(&command);
     EXPECT_TRUE(command.GetChosen().empty()) << "No";
     EXPECT_FALSE(command.IsDone());
+    if (c.short_of_cash) {
+      command.OnDistrictClicked(4);
+      command.OnDialogResult(0);
+      StepFrame(&command);
+      EXPECT_TRUE(command.GetChosen().empty()) << "the spending is asked about";
+      const char* spending = cost <= P(0)->GetWorth() ? "negbal.money" : "negbal.worth";
+      EXPECT_EQ(views_.generic_dialog.text, std::string(strings->GetString(spending).CStr()));
+    }
     command.OnDialogResult(0);
     StepFrame(&command);
     EXPECT_EQ(command.GetChosen(), std::vector<int>({4}));
