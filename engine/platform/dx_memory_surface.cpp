@@ -60,11 +60,7 @@ DxResult DxMemorySurface::Lock(const DxRect* rect, DxSurfaceDesc* desc, uint32_t
 DxResult DxMemorySurface::Unlock(const DxRect*) {
   if (!locked_) return DDERR_NOTLOCKED;
   locked_ = false;
-  if (locked_read_only_) {
-    AfterRead(lock_rect_);
-  } else {
-    AfterWrite(lock_rect_);
-  }
+  if (!locked_read_only_) AfterWrite(lock_rect_);
   return DD_OK;
 }
 

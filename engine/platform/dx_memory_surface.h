@@ -2,7 +2,7 @@
 // DxMemorySurface: a display surface whose pixels live in memory, rows top
 // to bottom. The fake's surfaces are these; the OpenGL implementation keeps
 // each texture's pixels in one (a copy in the surface's own format) and
-// derives its device-backed buffers from it through the four hooks.
+// derives its device-backed buffers from it through the three hooks.
 //
 // Copies between surfaces of the same bit count move the bits unchanged, as
 // DirectDraw does; between different depths each pixel is converted through
@@ -62,9 +62,6 @@ class DxMemorySurface : public IDxSurface {
   virtual void BeforeWrite(const DxRect& area) { (void)area; }
   // The memory of the area has changed.
   virtual void AfterWrite(const DxRect& area) { (void)area; }
-  // A lock for reading only has ended: the memory of the area was read and
-  // left as it was.
-  virtual void AfterRead(const DxRect& area) { (void)area; }
   // Exchanges the pixel memory with another memory surface of the same size.
   void SwapPixels(DxMemorySurface& other) { pixels_.swap(other.pixels_); }
   // For a back end whose device holds the pixels: gives the memory up, and

@@ -109,13 +109,12 @@ class GlFramebufferSurface : public DxMemorySurface {
   void BeforeRead(const DxRect& area) override;
   void BeforeWrite(const DxRect& area) override;
   void AfterWrite(const DxRect& area) override;
-  void AfterRead(const DxRect& area) override;
 
  private:
   // The front buffer takes desktop coordinates, as a primary surface does.
   DxRect FromDesktop(const DxRect& r) const;
   // The memory, made (zeroed) when the buffer is read or written through it
-  // and given up when that lock ends.
+  // and given up after a write, or when the buffer is next drawn on.
   void TakePixelMemory();
   void Attach();
   void Shown();

@@ -313,7 +313,13 @@ DxRect GlFramebufferSurface::FromDesktop(const DxRect& r) const {
   return DxRect{r.left - client.left, r.top - client.top, r.right - client.left, r.bottom - client.top};
 }
 
-void GlFramebufferSurface::NoteDrawn() { picture_ = system_->NextStamp(); }
+// A copy taken for reading is stale once the buffer is drawn on: it goes
+// then, so that a run of reads between two frames (a test reading pixel
+// after pixel) takes it once, and the frame after a read keeps none.
+void GlFramebufferSurface::NoteDrawn() {
+  picture_ = system_->NextStamp();
+  if (!IsLocked()) ReleasePixelMemory();
+}
 
 void GlFramebufferSurface::Shown() {
   if (front_) system_->Present(this, system_->TakeVsyncRequest());
@@ -324,8 +330,9 @@ void GlFramebufferSurface::TakePixelMemory() {
 }
 
 void GlFramebufferSurface::BeforeRead(const DxRect& area) {
-  TakePixelMemory();
+  // Drawing first: it gives up the memory taken before it.
   system_->FlushDraws();
+  TakePixelMemory();
   if (area.Width() <= 0 || area.Height() <= 0) return;
   const GlFunctions& gl = system_->Gl();
   gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -342,8 +349,8 @@ void GlFramebufferSurface::BeforeRead(const DxRect& area) {
 }
 
 void GlFramebufferSurface::BeforeWrite(const DxRect&) {
-  TakePixelMemory();
   system_->FlushDraws();
+  TakePixelMemory();
 }
 
 void GlFramebufferSurface::AfterWrite(const DxRect& area) {
@@ -357,10 +364,6 @@ void GlFramebufferSurface::AfterWrite(const DxRect& area) {
   ReleasePixelMemory();
   Shown();
 }
-
-// The framebuffer still has the picture, and each read takes its area anew:
-// a buffer-sized copy kept for a read of one pixel would stay for good.
-void GlFramebufferSurface::AfterRead(const DxRect&) { ReleasePixelMemory(); }
 
 DxResult GlFramebufferSurface::Lock(const DxRect* rect, DxSurfaceDesc* desc, uint32_t flags) {
   if (!rect || !front_) return DxMemorySurface::Lock(rect, desc, flags);
@@ -392,7 +395,7 @@ DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(level(f.r_mask), level(f.g_mask), level(f.b_mask), alpha);
     glClear(GL_COLOR_BUFFER_BIT);
-    picture_ = system_->NextStamp();
+    NoteDrawn();
     Shown();
     return DD_OK;
   }
@@ -417,8 +420,9 @@ DxResult GlFramebufferSurface::Blt(const DxRect* dest, IDxSurface* source, const
   gl.BlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                      stretch ? GL_LINEAR : GL_NEAREST);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  NoteDrawn();
   // A whole copy shows the source's picture, as every copy of it would.
-  picture_ = whole ? other->picture_ : system_->NextStamp();
+  if (whole) picture_ = other->picture_;
   Shown();
   return DD_OK;
 }

@@ -4,8 +4,8 @@
 // locks it again; a mipmapped picture shows its chain where it is drawn
 // smaller, and its texels where it is drawn at its size, and makes the
 // chain only once a draw shows it smaller, or when told to. A buffer
-// written from memory shows what was written and keeps no copy of it; one
-// read keeps none either.
+// written from memory shows what was written and keeps no copy of it; a
+// read keeps its copy only until the buffer is drawn on.
 #include <malloc.h>
 
 #include <cstdint>
@@ -190,10 +190,11 @@ TEST_F(GlTextureMemoryTest, ABufferWrittenFromMemoryShowsItAndKeepsNoCopy) {
   EXPECT_EQ(Pixel(9, 20), 0xFF000000u);
 }
 
-// The wait for a frame's drawing reads a pixel of the back buffer, as the
-// pixel tests do: the buffer-sized copy made for a read is not kept, and
-// reads and writes after it see the buffer as it stands.
-TEST_F(GlTextureMemoryTest, AReadOfTheBackBufferKeepsNoCopy) {
+// The wait for a frame's drawing reads a pixel of the back buffer, and the
+// pixel tests read pixel after pixel: the buffer-sized copy made for a read
+// serves the reads that follow it and goes when the buffer is drawn on
+// again; reads and writes see the buffer as it stands.
+TEST_F(GlTextureMemoryTest, AReadOfTheBackBufferKeepsNoCopyPastTheNextDrawing) {
   IDxSurface* back = Data().back_buffer.get();
   auto* memory = dynamic_cast<DxMemorySurface*>(back);
   ASSERT_NE(memory, nullptr);
@@ -201,13 +202,15 @@ TEST_F(GlTextureMemoryTest, AReadOfTheBackBufferKeepsNoCopy) {
   Background(TVec4(1, 0, 0, 1));
   const size_t before = HeapInUse();
   Renderer()->FinishDrawing();
-  EXPECT_EQ(memory->PixelAt(0, 0), 0u) << "the read keeps a copy";
+  EXPECT_EQ(Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(799, 599), 0xFFFF0000u);
+  Background(TVec4(1, 0, 0, 1));
+  EXPECT_EQ(memory->PixelAt(0, 0), 0u) << "the drawing keeps the read's copy";
   // OpenGL's first read of the buffer keeps some memory of its own, a
   // third of the copy's size.
   if (KESTRANE_HEAP_MEASURED) {
-    EXPECT_LT(HeapInUse(), before + copy * 3 / 4) << "the read keeps a copy";
+    EXPECT_LT(HeapInUse(), before + copy * 3 / 4) << "the drawing keeps the read's copy";
   }
-  EXPECT_EQ(Pixel(0, 0), 0xFFFF0000u);
   // One pixel written alone, then read and changed in one lock: each
   // changes only its own, and the next read sees it.
   struct Case {
@@ -231,9 +234,10 @@ TEST_F(GlTextureMemoryTest, AReadOfTheBackBufferKeepsNoCopy) {
     EXPECT_EQ(Pixel(6, 5), 0xFFFF0000u);
     EXPECT_EQ(Pixel(5, 4), 0xFFFF0000u);
   }
-  EXPECT_EQ(memory->PixelAt(5, 5), 0u) << "a later read or write keeps a copy";
+  Background(TVec4(0, 0, 1, 1));
+  EXPECT_EQ(memory->PixelAt(5, 5), 0u) << "the drawing keeps the copy of a later read or write";
   if (KESTRANE_HEAP_MEASURED) {
-    EXPECT_LT(HeapInUse(), before + copy * 3 / 4) << "a later read or write keeps a copy";
+    EXPECT_LT(HeapInUse(), before + copy * 3 / 4) << "the drawing keeps the copy of a later read or write";
   }
 }
 
