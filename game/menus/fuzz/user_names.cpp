@@ -3,7 +3,9 @@
 // and music levels as stored text, the others (at most 12) user names.
 // The user chooser must hand its layout exactly the stored names (the first
 // ten) as strings, and the count; the options window must hold its sliders
-// and the sound groups' volumes within 0..1. No script error may occur.
+// and the sound groups' volumes within 0..1, store a moved slider's level
+// within range and leave an untouched one's stored text as it was. No
+// script error may occur.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -156,10 +158,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto* options = new TOptions();
   world->root->AddChild(options, false);
-  for (const char* name : {"sfxlevelslider", "musiclevelslider"}) {
-    auto* slider = new TSlider();
-    slider->SetName(name);
-    options->AddChild(slider, false);
+  TSlider* sliders[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    sliders[i] = new TSlider();
+    sliders[i]->SetName(i == 0 ? "sfxlevelslider" : "musiclevelslider");
+    options->AddChild(sliders[i], false);
   }
   options->PostInit(&style);
   world->manager->ProcessMessages();
@@ -167,10 +170,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float volume = world->sounds->GetGroupVolume(group);
     Check(volume >= 0.0f && volume <= 1.0f);
   }
+  // The player moves the effects slider: its level is stored within
+  // range. The music slider, untouched, leaves its stored text alone.
+  const float moved_to = size > 0 ? static_cast<float>(data[size - 1]) / 255.0f : 0.5f;
+  const bool moves = moved_to != sliders[0]->GetValue();
+  sliders[0]->SetValue(moved_to, false);
+  const TString music_before = current >= 0 ? prefs.GetString("musiclevel", TString(), current) : TString();
   options->SaveVolumes();
   if (current >= 0) {
     const int stored = prefs.GetInt("soundlevel", 750, current);
-    Check(stored >= 0 && stored <= 1000);
+    if (moves) Check(stored >= 0 && stored <= 1000);
+    Check(prefs.GetString("musiclevel", TString(), current) == music_before);
   }
   Check(lua_gettop(L) == top);
 
