@@ -202,8 +202,8 @@ class TQmHiscores {
   // The score type whose table the last SubmitScore submitted from.
   TString submit_table_;
   // The medals the pending submission carries, marked submitted by what
-  // they are when the answer comes (the list may have changed since).
-  bool has_pending_medals_ = false;
+  // they are when the answer comes (the list may have changed since);
+  // empty while no submission carries medals.
   TString pending_medal_user_;
   HiscoreMedalList pending_medals_;
   // A server-library request whose entry point was missing.

@@ -1,6 +1,7 @@
 // TQmHiscores: reading the service's answers; the categories and the global
 // table they fill.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/config.h"
@@ -123,9 +124,10 @@ int TQmHiscores::TakeSubmissionAnswer(bool* score_accepted) {
   } else if (score_accepted) {
     *score_accepted = false;
   }
-  if (has_pending_medals_) {
-    has_pending_medals_ = false;
-    Change([user = pending_medal_user_, medals = pending_medals_](HiscoreLocalData& data) {
+  if (!pending_medals_.empty()) {
+    HiscoreMedalList medals;
+    medals.swap(pending_medals_);
+    Change([user = pending_medal_user_, medals = std::move(medals)](HiscoreLocalData& data) {
       data.MarkMedalsSubmitted(user, medals);
     });
   }

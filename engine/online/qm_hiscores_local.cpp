@@ -48,7 +48,7 @@ void TQmHiscores::AwardMedal(const TString& medal_name, int per_flag, const char
 
 void TQmHiscores::RemoveUser(const TString& user_name) {
   // The medals a pending submission carries went with the user.
-  if (has_pending_medals_ && pending_medal_user_ == user_name) has_pending_medals_ = false;
+  if (pending_medal_user_ == user_name) pending_medals_.clear();
   Change([user_name](HiscoreLocalData& data) { data.RemoveUser(user_name); });
 }
 

@@ -93,14 +93,13 @@ bool TQmHiscores::SubmitUserMedals(const char* name, const char* password, bool 
 }
 
 void TQmHiscores::SetPendingMedals(const HiscoreMedalList& medals) {
-  has_pending_medals_ = true;
   pending_medal_user_ = user_name_;
   pending_medals_ = medals;
 }
 
 bool TQmHiscores::SubmitScore(const char* name, const char* password, bool remember, bool with_medals) {
   submit_table_ = score_type_;
-  has_pending_medals_ = false;
+  pending_medals_.clear();
   const HiscoreEntry* entry = FindUserRow(false);
   const HiscoreMedalList* medals = local_.FindMedals(user_name_);
   if (!entry) return with_medals && SubmitUserMedals(name, password, remember);

@@ -1,9 +1,7 @@
 #include "game/presentation/saved_seat_uids.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "game/presentation/kestrane_game.h"
@@ -19,13 +17,10 @@ namespace {
 // Read without a word in the log: a slot that does not load is told where
 // it is shown or loaded.
 uint32_t HighestSeatUidIn(const std::string& path) {
-  std::error_code missing;
-  if (path.empty() || !std::filesystem::exists(path, missing)) return 0;
   std::string bytes;
   GameModelData game;
-  std::string reason;
   if (ReadUserFile(path, GameModel::kMaxSaveFileBytes, &bytes) != UserFileRead::kRead ||
-      !game.ParseFromString(bytes) || !CheckSavedGame(game, &reason)) {
+      !game.ParseFromString(bytes) || !CheckSavedGame(game, nullptr)) {
     return 0;
   }
   uint32_t highest = 0;

@@ -115,6 +115,18 @@ void PresenterFrame::WriteBankruptcyLine(const Player* player) const {
   }
 }
 
+void PresenterFrame::WriteUnitsLine(const Player* player, int family, const District* district, int units, int cost,
+                                    int piece_id) const {
+  constexpr int kLogFreeBuild = 36;
+  constexpr int kLogBuild = 61;
+  GameWindow* window = GetWindow();
+  if (window != nullptr && window->TakeFreePiece(piece_id)) {
+    WriteLogLine(kLogFreeBuild, player, {family, district, units});
+  } else {
+    WriteLogLine(kLogBuild, player, {family, district, units, cost});
+  }
+}
+
 void PresenterFrame::OfferHint(HintSlot slot) const {
   if (GameWindow* window = GetWindow()) window->GetHintManager().Get(slot).TryShow();
 }

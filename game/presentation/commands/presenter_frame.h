@@ -20,6 +20,7 @@
 
 class Advisor;
 class BoardViewInterface;
+class District;
 class GameModel;
 class GameWindow;
 class Player;
@@ -63,6 +64,11 @@ class PresenterFrame {
   // The line of a player gone bankrupt: to the creditor who takes what is
   // left, or to the bank when there is none or he has left the game too.
   void WriteBankruptcyLine(const Player* player) const;
+  // The line of units built or added to a piece of the family (0
+  // residential, 1 industrial): at their cost, or for free where a
+  // free-build card placed the piece (GameWindow::TakeFreePiece).
+  void WriteUnitsLine(const Player* player, int family, const District* district, int units, int cost,
+                      int piece_id) const;
   // Offers the first-time hint (shown once per saved game when the advisor
   // is on).
   void OfferHint(HintSlot slot) const;

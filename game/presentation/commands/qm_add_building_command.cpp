@@ -99,13 +99,8 @@ void QMAddBuildingCommand::WriteLogLine(const Building* piece, const District* d
   const Player* player = GetCurrentPlayer();
   const int type = piece->GetType();
   if (Building::IsResidentialType(type) || Building::IsIndustrialType(type)) {
-    const int family = Building::GetFamily(type);
-    GameWindow* window = frame_.GetWindow();
-    if (window != nullptr && window->TakeFreePiece(piece->GetId())) {
-      frame_.WriteLogLine(kFreeBuildLogLine, player, {family, district, Building::GetUnits(type)});
-    } else {
-      frame_.WriteLogLine(kBuildLogLine, player, {family, district, Building::GetUnits(type), AmountPaid()});
-    }
+    frame_.WriteUnitsLine(player, Building::GetFamily(type), district, Building::GetUnits(type), AmountPaid(),
+                          piece->GetId());
   } else if (type == kSkyscraper) {
     frame_.WriteLogLine(kBuildSpecialLogLine, player, {type, district, AmountPaid()});
   } else if (type == kStadium) {

@@ -12,8 +12,6 @@ class Building;
 class QMAddBuildingCommand : public AddBuildingCommand {
  public:
   // Log lines.
-  static constexpr int kBuildLogLine = 61;
-  static constexpr int kFreeBuildLogLine = 36;
   static constexpr int kBuildSpecialLogLine = 62;
   static constexpr int kPlacePieceLogLine = 22;
   // The prices the special pieces' line states.

@@ -26,11 +26,9 @@
 namespace {
 
 constexpr int kLogLandedMortgaged = 20;
-constexpr int kLogFreeBuild = 36;
 constexpr int kLogEarthquakeRemoval = 45;
 constexpr int kLogMortgage = 58;
 constexpr int kLogUnmortgage = 59;
-constexpr int kLogBuild = 61;
 constexpr int kLogRemoveHazard = 63;
 // Rent levels above this count towards the skyline achievement, on more
 // than this many districts.
@@ -158,14 +156,8 @@ bool QMSwapBuildingCommand::BeginHuman() {
   PlayOneOf(kSwapSounds);
   // The line names the family (0 residential, 1 industrial) and what the
   // added units cost there, or that a free-build card paid for them.
-  const int family = piece->GetType() / 3;
-  GameWindow* window = frame_.GetWindow();
-  if (window != nullptr && window->TakeFreePiece(GetNewPiece())) {
-    frame_.WriteLogLine(kLogFreeBuild, player, {family, district, GetUnitChange()});
-  } else {
-    const int added_cost = district->GetUnitCost(piece->GetType()) * GetUnitChange();
-    frame_.WriteLogLine(kLogBuild, player, {family, district, GetUnitChange(), added_cost});
-  }
+  frame_.WriteUnitsLine(player, Building::GetFamily(piece->GetType()), district, GetUnitChange(),
+                        district->GetUnitCost(piece->GetType()) * GetUnitChange(), GetNewPiece());
   return true;
 }
 

@@ -32,10 +32,10 @@ constexpr int kGoToJailSpace = 30;
 constexpr int kMiddletonSpace = 24;
 constexpr int kDiamondHillsSpace = 39;
 // Card types as a reader names them.
-constexpr int kRentDodge = 0;
-constexpr int kTaxi = 1;
-constexpr int kTaxDodge = 2;
-constexpr int kJailCard = 3;
+constexpr int kRentDodge = kCardRentDodge;
+constexpr int kTaxi = kCardTaxi;
+constexpr int kTaxDodge = kCardTaxDodge;
+constexpr int kJailCard = kCardGetOutOfJail;
 
 int Wrap(int position) { return ((position % kBoardSpaceCount) + kBoardSpaceCount) % kBoardSpaceCount; }
 
